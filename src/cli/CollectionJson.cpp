@@ -1,0 +1,188 @@
+#include "cli/CollectionJson.h"
+
+#include <stdexcept>
+
+#include "core/data/FieldTable.h"
+#include "core/text/Cp1252.h"
+
+namespace kv::cli {
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+namespace {
+
+std::string U(std::string_view cp1252) { return Cp1252ToUtf8(cp1252); }
+std::string C(const json& j) { return Utf8ToCp1252(j.get<std::string>()); }
+
+ordered_json LayoutToJson(const ColumnLayout& l) {
+    ordered_json a = ordered_json::array();
+    for (const TZelle& z : l) a.push_back({z.Feld, z.Spaltenbreite, z.Ausrichtung});
+    return a;
+}
+
+ColumnLayout LayoutFromJson(const json& a) {
+    ColumnLayout l;
+    for (const json& z : a) {
+        if (!z.is_array() || z.size() != 3) throw std::runtime_error("a column is [Feld, Spaltenbreite, Ausrichtung]");
+        l.push_back({z[0].get<int32_t>(), z[1].get<int32_t>(), z[2].get<int32_t>()});
+    }
+    return l;
+}
+
+const KategorieFlag& FlagNamed(const std::string& name) {
+    const KategorieFlag* f = FindKategorieFlag(name);
+    if (!f) throw std::runtime_error("unknown category flag \"" + name + "\"");
+    return *f;
+}
+
+void CategoryFromJson(const json& j, TKategorie& k) {
+    if (j.contains("Zellen")) k.Zellen = LayoutFromJson(j["Zellen"]);
+    if (j.contains("KatNummer")) k.KatNummer = j["KatNummer"].get<int32_t>();
+    if (j.contains("Name")) k.Name = C(j["Name"]);
+    if (j.contains("Kurz")) k.Kurz = C(j["Kurz"]);
+    if (j.contains("Piktogramm")) k.Piktogramm = C(j["Piktogramm"]);
+    if (j.contains("Buttonerz")) k.Buttonerz = j["Buttonerz"].get<bool>();
+    if (j.contains("Menueaufnahme")) k.Menueaufnahme = j["Menueaufnahme"].get<bool>();
+    if (j.contains("KatArt")) k.KatArt = j["KatArt"].get<int32_t>();
+    if (j.contains("Reserve1")) k.Reserve1 = j["Reserve1"].get<bool>();
+    if (j.contains("Reserve2")) k.Reserve2 = j["Reserve2"].get<bool>();
+    if (j.contains("used")) {
+        for (const KategorieFlag& f : KategorieFlags()) k.*f.member = false;
+        for (const json& n : j["used"]) k.*FlagNamed(n.get<std::string>()).member = true;
+    }
+    if (j.contains("unused"))
+        for (const json& n : j["unused"]) k.*FlagNamed(n.get<std::string>()).member = false;
+    if (j.contains("flags")) {
+        for (auto& [name, value] : j["flags"].items()) {
+            if (name.rfind("Zusatz", 0) == 0) {
+                int n = std::stoi(name.substr(6));
+                if (n < 1 || n > kExtraFieldCount) throw std::runtime_error("unknown flag " + name);
+                k.Zusatz[static_cast<std::size_t>(n - 1)] = value.get<bool>();
+            } else {
+                k.*FlagNamed(name).member = value.get<bool>();
+            }
+        }
+    }
+    if (j.contains("ZusatzB")) {
+        const json& b = j["ZusatzB"];
+        for (std::size_t i = 0; i < b.size() && i < k.ZusatzB.size(); ++i) k.ZusatzB[i] = C(b[i]);
+    }
+}
+
+void ArticleFromJson(const json& j, TDaten& d) {
+    for (const ArticleField& f : ArticleFields()) {
+        if (!j.contains(f.name)) continue;
+        const json& v = j[std::string(f.name)];
+        switch (f.type) {
+        case FieldType::Text: f.Text(d) = C(v); break;
+        case FieldType::Int: f.Int(d) = v.get<int32_t>(); break;
+        case FieldType::Bool: f.Bool(d) = v.get<bool>(); break;
+        case FieldType::Real:
+        case FieldType::Date: f.Real(d) = v.get<double>(); break;
+        }
+    }
+    d.EnsureText().Text = j.contains("Text") ? C(j["Text"]) : std::string();
+}
+
+} // namespace
+
+ordered_json CategoryToJson(const TKategorie& k) {
+    ordered_json j;
+    j["KatNummer"] = k.KatNummer;
+    j["Name"] = U(k.Name);
+    j["Kurz"] = U(k.Kurz);
+    j["Piktogramm"] = U(k.Piktogramm);
+    j["Buttonerz"] = k.Buttonerz;
+    j["Menueaufnahme"] = k.Menueaufnahme;
+    j["KatArt"] = k.KatArt;
+    j["Reserve1"] = k.Reserve1;
+    j["Reserve2"] = k.Reserve2;
+    j["Zellen"] = LayoutToJson(k.Zellen);
+    ordered_json flags;
+    for (const KategorieFlag& f : KategorieFlags()) flags[std::string(f.name)] = k.*f.member;
+    for (int i = 0; i < kExtraFieldCount; ++i) flags["Zusatz" + std::to_string(i + 1)] = k.Zusatz[static_cast<std::size_t>(i)];
+    j["flags"] = flags;
+    ordered_json captions = ordered_json::array();
+    for (const std::string& s : k.ZusatzB) captions.push_back(U(s));
+    j["ZusatzB"] = captions;
+    return j;
+}
+
+ordered_json ArticleToJson(const TDaten& d) {
+    ordered_json j;
+    for (const ArticleField& f : ArticleFields()) {
+        std::string name(f.name);
+        switch (f.type) {
+        case FieldType::Text: j[name] = U(f.Text(d)); break;
+        case FieldType::Int: j[name] = f.Int(d); break;
+        case FieldType::Bool: j[name] = f.Bool(d); break;
+        case FieldType::Real:
+        case FieldType::Date: j[name] = f.Real(d); break;
+        }
+    }
+    j["Text"] = U(d.TextOrEmpty());
+    return j;
+}
+
+ordered_json CollectionToJson(const Collection& c, std::string_view signature, bool isTemplate,
+                              int categoriesRepaired, bool damaged) {
+    ordered_json j;
+    j["signature"] = std::string(signature);
+    j["version"] = c.version;
+    j["template"] = isTemplate;
+    j["protection"] = c.protectionMode;
+    j["currency"] = U(c.currency);
+    j["gauge"] = U(c.gauge);
+    j["gaugeIndex"] = c.gaugeIndex;
+    j["MittelleiterAktiv"] = c.MittelleiterAktiv;
+    j["SammlerkatalogAktiv"] = c.SammlerkatalogAktiv;
+    j["wishFilter"] = static_cast<int32_t>(c.wishFilter);
+    j["highestItemNumber"] = c.highestItemNumber;
+    j["allArticlesLayout"] = LayoutToJson(c.allArticlesLayout);
+    ordered_json cats = ordered_json::array();
+    for (const TKategorie& k : c.categories) cats.push_back(CategoryToJson(k));
+    j["categories"] = cats;
+    j["currentCategory"] = c.currentCategory;
+    j["equalLayout"] = c.equalLayout;
+    j["sortKeys"] = {c.sortKeys[0], c.sortKeys[1], c.sortKeys[2]};
+    j["categoriesRepaired"] = categoriesRepaired;
+    j["damaged"] = damaged;
+    ordered_json arts = ordered_json::array();
+    for (ArticleHandle a = c.articles.First(); a; a = a->Naechster) arts.push_back(ArticleToJson(*a));
+    j["articles"] = arts;
+    return j;
+}
+
+void CollectionFromJson(const json& j, Collection& c) {
+    if (!j.is_object()) throw std::runtime_error("the JSON text must be an object");
+    c.version = j.value("version", static_cast<int16_t>(250));
+    if (j.contains("password")) c.SetPassword(C(j["password"]));
+    if (j.contains("currency")) c.currency = C(j["currency"]);
+    if (j.contains("gauge")) c.gauge = C(j["gauge"]);
+    c.gaugeIndex = GaugeIndexOf(c.gauge);
+    c.MittelleiterAktiv = j.value("MittelleiterAktiv", false);
+    c.SammlerkatalogAktiv = j.value("SammlerkatalogAktiv", false);
+    c.wishFilter = static_cast<WishFilter>(j.value("wishFilter", -2));
+    if (c.wishFilter != WishFilter::All && c.wishFilter != WishFilter::OnlyWishModels &&
+        c.wishFilter != WishFilter::NoWishModels)
+        throw std::runtime_error("wishFilter is -2, 0 or -1");
+    c.highestItemNumber = j.value("highestItemNumber", 0);
+    if (j.contains("allArticlesLayout")) c.allArticlesLayout = LayoutFromJson(j["allArticlesLayout"]);
+    if (j.contains("categories"))
+        for (const json& jk : j["categories"]) {
+            TKategorie k;
+            CategoryFromJson(jk, k);
+            c.categories.push_back(std::move(k));
+        }
+    c.currentCategory = j.value("currentCategory", kAllCategories);
+    c.equalLayout = j.value("equalLayout", false);
+    if (j.contains("sortKeys"))
+        for (std::size_t i = 0; i < 3 && i < j["sortKeys"].size(); ++i) c.sortKeys[i] = j["sortKeys"][i].get<int32_t>();
+    if (j.contains("articles"))
+        for (const json& ja : j["articles"]) ArticleFromJson(ja, *c.AppendArticle());
+    c.RecomputeMarks();
+    c.RecomputeExtraCaptions();
+}
+
+} // namespace kv::cli

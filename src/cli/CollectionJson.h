@@ -1,0 +1,20 @@
+#pragma once
+// The JSON form of a collection that `dump` prints and `build` reads (texts in UTF-8).
+#include <nlohmann/json.hpp>
+
+#include "core/data/Collection.h"
+#include "core/data/CollectionFile.h"
+
+namespace kv::cli {
+
+nlohmann::ordered_json CategoryToJson(const TKategorie& k);
+nlohmann::ordered_json ArticleToJson(const TDaten& d);
+nlohmann::ordered_json CollectionToJson(const Collection& c, std::string_view signature, bool isTemplate,
+                                        int categoriesRepaired, bool damaged);
+
+// Builds a collection from the JSON form. Members that are missing keep their defaults; a
+// category may list "used" (only these field flags set) or "unused" (these cleared) instead of
+// a full "flags" object. Throws std::runtime_error with a readable message on bad input.
+void CollectionFromJson(const nlohmann::json& j, Collection& c);
+
+} // namespace kv::cli

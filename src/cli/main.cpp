@@ -1,0 +1,218 @@
+// kvrolvenda-cli: the collection file from the command line, for scripts, tests and benchmarks.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/CollectionJson.h"
+#include "core/data/CollectionFile.h"
+#include "core/data/FileErrors.h"
+#include "core/data/OldFormatImport.h"
+#include "core/data/SampleCollection.h"
+#include "core/text/Cp1252.h"
+
+namespace fs = std::filesystem;
+using namespace kv;
+
+namespace {
+
+constexpr int kExitOk = 0, kExitWrite = 1, kExitUsage = 2, kExitRead = 3, kExitPassword = 4;
+
+const char* const kUsage =
+    "usage:\n"
+    "  kvrolvenda-cli dump FILE [--password P]\n"
+    "  kvrolvenda-cli convert IN OUT [--password P] [--format 250|170] [--set-password Q | --clear-password]\n"
+    "  kvrolvenda-cli generate OUT --articles N [--seed S] [--password P]\n"
+    "  kvrolvenda-cli build IN.json OUT [--template]\n"
+    "Old-format files are imported with the template normally.fvv of the program folder\n"
+    "(another one with --template-file PATH).\n";
+
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct Args {
+    std::vector<std::string> positional;
+    std::map<std::string, std::string> options;
+    bool Has(const std::string& k) const { return options.count(k) != 0; }
+    std::optional<std::string> Get(const std::string& k) const {
+        auto it = options.find(k);
+        return it == options.end() ? std::nullopt : std::optional<std::string>(it->second);
+    }
+};
+
+Args Parse(int argc, char** argv, const std::vector<std::string>& valued) {
+    Args a;
+    for (int i = 2; i < argc; ++i) {
+        std::string s = argv[i];
+        if (s.rfind("--", 0) == 0) {
+            bool needsValue = std::find(valued.begin(), valued.end(), s) != valued.end();
+            if (needsValue) {
+                if (i + 1 >= argc) throw UsageError(s + " needs a value");
+                a.options[s] = argv[++i];
+            } else {
+                a.options[s] = "";
+            }
+        } else {
+            a.positional.push_back(s);
+        }
+    }
+    return a;
+}
+
+fs::path ProgramFolder(const char* argv0) {
+    std::error_code ec;
+    fs::path self = fs::canonical("/proc/self/exe", ec);
+    if (ec) self = fs::absolute(argv0, ec);
+    return self.parent_path();
+}
+
+fs::path g_programFolder;
+
+// Loads any collection file: versions 250 and 170, or an old-format file through the template.
+LoadResult LoadAny(const fs::path& file, Collection& c, const std::optional<std::string>& password,
+                   const std::optional<std::string>& templateFile) {
+    LoadOptions opt;
+    opt.askPassword = [&](int16_t) { return password ? std::optional<std::string>(Utf8ToCp1252(*password)) : std::nullopt; };
+    if (ReadFileSignature(file) != FileSignature::OldFormat) return LoadCollection(file, c, opt);
+
+    fs::path tmpl = templateFile ? fs::path(*templateFile) : g_programFolder / "normally.fvv";
+    LoadCollection(tmpl, c, {});
+    c.articles.Clear();
+    c.highestItemNumber = 0;
+    OldImportResult r = ImportOldFormat(file, c, opt);
+    LoadResult lr;
+    lr.signature = FileSignature::OldFormat;
+    lr.articlesRead = r.articlesRead;
+    lr.damaged = r.damaged;
+    if (r.damaged) lr.damageMessage = "The data file ends early; the last item may be incomplete.";
+    return lr;
+}
+
+std::string SignatureOf(const fs::path& file, FileSignature s) {
+    if (s != FileSignature::OldFormat) return std::string(SignatureText(s));
+    std::ifstream in(file, std::ios::binary);
+    char buf[10] = {};
+    in.read(buf, 10);
+    return std::string(buf, static_cast<std::size_t>(in.gcount()));
+}
+
+int Dump(const Args& a) {
+    if (a.positional.size() != 1) throw UsageError("dump takes one file");
+    fs::path file = a.positional[0];
+    Collection c;
+    LoadResult r = LoadAny(file, c, a.Get("--password"), a.Get("--template-file"));
+    if (r.damaged) std::cerr << "warning: " << Cp1252ToUtf8(r.damageMessage) << "\n";
+    if (r.categoriesRepaired > 0) std::cerr << "warning: " << Cp1252ToUtf8(CategoriesRepairedMessage(r.categoriesRepaired)) << "\n";
+    auto j = cli::CollectionToJson(c, SignatureOf(file, r.signature), r.isTemplate, r.categoriesRepaired, r.damaged);
+    std::cout << j.dump() << "\n";
+    return kExitOk;
+}
+
+void ApplyPasswordOptions(const Args& a, Collection& c) {
+    if (a.Has("--set-password") && a.Has("--clear-password")) throw UsageError("--set-password or --clear-password, not both");
+    if (auto q = a.Get("--set-password")) {
+        if (q->empty()) throw UsageError("--set-password needs a non-empty password");
+        c.SetPassword(Utf8ToCp1252(*q));
+    }
+    if (a.Has("--clear-password")) c.SetPassword("");
+}
+
+int Convert(const Args& a) {
+    if (a.positional.size() != 2) throw UsageError("convert takes IN and OUT");
+    Collection c;
+    LoadResult r = LoadAny(a.positional[0], c, a.Get("--password"), a.Get("--template-file"));
+    if (r.damaged) std::cerr << "warning: " << Cp1252ToUtf8(r.damageMessage) << "\n";
+    std::string format = a.Get("--format").value_or("250");
+    if (format != "250" && format != "170") throw UsageError("--format is 250 or 170");
+    c.version = format == "170" ? kVersion170 : kVersion250;
+    ApplyPasswordOptions(a, c);
+    SaveOptions so;
+    so.asTemplate = r.isTemplate;
+    SaveCollection(a.positional[1], c, so);
+    return kExitOk;
+}
+
+int Generate(const Args& a) {
+    if (a.positional.size() != 1) throw UsageError("generate takes OUT");
+    auto n = a.Get("--articles");
+    if (!n) throw UsageError("generate needs --articles N");
+    long count = std::strtol(n->c_str(), nullptr, 10);
+    if (count < 0 || count > 10'000'000) throw UsageError("--articles is 0 .. 10000000");
+    auto seed = static_cast<uint32_t>(std::strtoul(a.Get("--seed").value_or("1").c_str(), nullptr, 10));
+    Collection c;
+    fs::path tmpl = a.Get("--template-file").value_or((g_programFolder / "normally.fvv").string());
+    if (fs::exists(tmpl)) LoadCollection(tmpl, c, {});
+    c.version = kVersion250;
+    if (c.gauge.empty()) c.gauge = "H0";
+    c.gaugeIndex = GaugeIndexOf(c.gauge);
+    if (c.currency.empty()) c.currency = "\x80";
+    AddSampleArticles(c, static_cast<int>(count), seed);
+    if (auto p = a.Get("--password")) c.SetPassword(Utf8ToCp1252(*p));
+    SaveCollection(a.positional[0], c);
+    return kExitOk;
+}
+
+int Build(const Args& a) {
+    if (a.positional.size() != 2) throw UsageError("build takes IN.json and OUT");
+    std::ifstream in(a.positional[0]);
+    if (!in) throw EReadError("Cannot open file \"" + a.positional[0] + "\"");
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(in);
+    } catch (const nlohmann::json::exception& e) {
+        throw EReadError(a.positional[0] + ": " + e.what());
+    }
+    Collection c;
+    try {
+        cli::CollectionFromJson(j, c);
+    } catch (const std::exception& e) {
+        throw EReadError(a.positional[0] + ": " + e.what());
+    }
+    SaveOptions so;
+    so.asTemplate = a.Has("--template");
+    SaveCollection(a.positional[1], c, so);
+    return kExitOk;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    g_programFolder = ProgramFolder(argv[0]);
+    if (argc < 2) {
+        std::cerr << kUsage;
+        return kExitUsage;
+    }
+    std::string cmd = argv[1];
+    const std::vector<std::string> valued = {"--password", "--format", "--set-password", "--articles", "--seed",
+                                             "--template-file"};
+    try {
+        Args a = Parse(argc, argv, valued);
+        if (cmd == "dump") return Dump(a);
+        if (cmd == "convert") return Convert(a);
+        if (cmd == "generate") return Generate(a);
+        if (cmd == "build") return Build(a);
+        if (cmd == "--help" || cmd == "-h" || cmd == "help") {
+            std::cout << kUsage;
+            return kExitOk;
+        }
+        throw UsageError("unknown command \"" + cmd + "\"");
+    } catch (const UsageError& e) {
+        std::cerr << "kvrolvenda-cli: " << e.what() << "\n" << kUsage;
+        return kExitUsage;
+    } catch (const EWrongPassword& e) {
+        std::cerr << e.what() << "\n";
+        return kExitPassword;
+    } catch (const EWriteError& e) {
+        std::cerr << e.what() << (e.detail().empty() ? "" : " (" + e.detail() + ")") << "\n";
+        return kExitWrite;
+    } catch (const std::exception& e) {
+        std::cerr << Cp1252ToUtf8(e.what()) << "\n";
+        return kExitRead;
+    }
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Category and article records of the collection file, shared by reader, writer and clipboard.
+#include <string>
+#include <string_view>
+
+#include "core/data/ByteReader.h"
+#include "core/data/TDaten.h"
+#include "core/data/TKategorie.h"
+
+namespace kv {
+
+// Reads a string and unscrambles it. With a key, a decoded 0 is read as 255: the wrap of the
+// scrambling at 255 turns a 255 into 0, and texts never hold NUL.
+void ReadString(ByteReader& r, std::string& out, int key);
+void WriteString(ByteWriter& w, std::string_view s, int key);
+
+void ReadCategoryRecord(ByteReader& r, TKategorie& k, int key, int version);
+void WriteCategoryRecord(ByteWriter& w, const TKategorie& k, int key, int version);
+
+// Reads an article record field by field; when it ends early the fields read so far stay and
+// EReadError is thrown.
+void ReadArticleRecord(ByteReader& r, TDaten& d, int key, int version);
+void WriteArticleRecord(ByteWriter& w, const TDaten& d, int key, int version);
+
+// Field ids in a version-170 file are one lower; ids 77 to 100 did not exist there.
+int32_t FieldIdTo170(int32_t id);
+inline int32_t FieldIdFrom170(int32_t id) { return id + 1; }
+
+} // namespace kv

@@ -1,0 +1,116 @@
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <system_error>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+#include "core/data/CollectionFile.h"
+#include "core/data/FileErrors.h"
+#include "core/text/Ascii.h"
+#include "core/text/Cp1252.h"
+
+namespace fs = std::filesystem;
+
+namespace kv {
+
+namespace {
+constexpr std::string_view kBackupMarker = ".sicherungskopie";
+constexpr std::string_view kBackupMarkers[] = {".sicherungskopie.", ".backup."};
+
+int SyncFile(std::FILE* f) {
+#ifdef _WIN32
+    return _commit(_fileno(f));
+#else
+    return fsync(fileno(f));
+#endif
+}
+} // namespace
+
+std::string ReadWholeFile(const fs::path& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) throw EReadError("Cannot open file \"" + path.string() + "\". " + std::strerror(errno));
+    std::string data;
+    std::error_code ec;
+    auto size = fs::file_size(path, ec);
+    if (!ec && size < (std::size_t(1) << 40)) data.reserve(static_cast<std::size_t>(size));
+    char buf[1 << 16];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
+    bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) throw EReadError("Cannot read file \"" + path.string() + "\".");
+    return data;
+}
+
+void WriteFileAtomically(const fs::path& path, std::string_view bytes, const fs::path* backupName) {
+    fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    std::random_device rd;
+    fs::path temp = dir / ("." + path.filename().string() + ".tmp" + std::to_string(rd() % 1000000));
+    std::FILE* f = std::fopen(temp.c_str(), "wb");
+    if (!f) throw EWriteError(std::strerror(errno));
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = std::fflush(f) == 0 && ok;
+    ok = SyncFile(f) == 0 && ok;
+    ok = std::fclose(f) == 0 && ok;
+    std::error_code ec;
+    if (!ok) {
+        fs::remove(temp, ec);
+        throw EWriteError("writing " + temp.string() + " failed");
+    }
+    if (backupName && fs::exists(path, ec)) {
+        // The backup is the previous file. A hard link keeps it without copying and without ever
+        // leaving the target missing; where links are not possible it is copied. Failures are
+        // ignored: the new file is still written.
+        fs::remove(*backupName, ec);
+        fs::create_hard_link(path, *backupName, ec);
+        if (ec) fs::copy_file(path, *backupName, fs::copy_options::overwrite_existing, ec);
+    }
+    fs::rename(temp, path, ec);
+    if (ec) {
+        std::error_code ignore;
+        fs::remove(temp, ignore);
+        throw EWriteError(ec.message());
+    }
+}
+
+fs::path BackupNameFor(const fs::path& file) {
+    fs::path out = file;
+    out.replace_filename(file.stem().string() + std::string(kBackupMarker) + file.extension().string());
+    return out;
+}
+
+bool IsBackupName(const fs::path& file) {
+    std::string name = file.filename().string();
+    for (std::string_view m : kBackupMarkers)
+        if (AsciiLowerCase(name).find(m) != std::string::npos) return true;
+    return false;
+}
+
+fs::path BackupSourceName(const fs::path& backup) {
+    std::string name = backup.filename().string();
+    std::string lower = AsciiLowerCase(name);
+    for (std::string_view m : kBackupMarkers) {
+        auto pos = lower.find(m);
+        if (pos != std::string::npos) {
+            fs::path out = backup;
+            out.replace_filename(name.substr(0, pos) + backup.extension().string());
+            return out;
+        }
+    }
+    return backup;
+}
+
+std::string BackupRecoveryQuestion(const fs::path& sourceName) {
+    return "You try to open a backup of your database. This includes all data of your next-to-last saving (if "
+           "automatic backup enabled). Should I recover this old version?\n\nWARNING: The original database "
+           "will be overwritten within your next saving!\nFollowing file will be recovered: " +
+           Utf8ToCp1252(sourceName.string());
+}
+
+} // namespace kv

@@ -1,0 +1,46 @@
+#pragma once
+// Progress of long operations (loading, saving, conversions) as the status bar shows it.
+#include <string>
+#include <string_view>
+
+namespace kv {
+
+// What a long operation reports.
+class ProgressSink {
+public:
+    virtual ~ProgressSink() = default;
+    // A non-empty caption starts the display; an empty one ends it.
+    virtual void Start(std::string_view caption) = 0;
+    virtual void Total(long long steps) = 0;
+    virtual void Position(long long step) = 0;
+    virtual void Step() = 0;
+};
+
+// Where the progress text goes (the status bar's simple panel).
+class ProgressView {
+public:
+    virtual ~ProgressView() = default;
+    // Switches to the simple panel showing `text`; an empty text switches back to the panels.
+    virtual void ShowProgressText(const std::string& text) = 0;
+};
+
+// The status bar's rule: the caption followed by the percentage, redrawn only when the
+// percentage has grown by at least 5 points or reaches 100.
+class ProgressDisplay : public ProgressSink {
+public:
+    explicit ProgressDisplay(ProgressView& view) : view_(view) {}
+    void Start(std::string_view caption) override;
+    void Total(long long steps) override { total_ = steps; }
+    void Position(long long step) override;
+    void Step() override { Position(position_ + 1); }
+    int LastShownPercent() const { return lastShown_; }
+
+private:
+    ProgressView& view_;
+    std::string caption_;
+    long long total_ = 0;
+    long long position_ = 0;
+    int lastShown_ = 0;
+};
+
+} // namespace kv
