@@ -1,0 +1,110 @@
+// The command-line tool as scripts use it: output, exit codes and messages.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+
+#include "core/data/CollectionFile.h"
+#include "core/support/TempDir.h"
+
+using namespace kv;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct CliRun {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+CliRun Cli(const std::string& args, const fs::path& dir) {
+    fs::path errFile = dir / "stderr.txt";
+    std::string cmd = std::string(KV_CLI) + " " + args + " 2>" + errFile.string();
+    CliRun r{};
+    std::FILE* p = popen(cmd.c_str(), "r");
+    std::array<char, 65536> buf;
+    std::size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.err = ReadWholeFile(errFile);
+    return r;
+}
+
+} // namespace
+
+TEST(Cli, GenerateDumpAndConvert) {
+    test::TempDir dir;
+    std::string file = (dir.path() / "g.fvd").string();
+    ASSERT_EQ(Cli("generate " + file + " --articles 40 --seed 7", dir.path()).code, 0);
+    CliRun d = Cli("dump " + file, dir.path());
+    ASSERT_EQ(d.code, 0) << d.err;
+    auto j = nlohmann::json::parse(d.out);
+    EXPECT_EQ(j["signature"], "KV-Zugo__300");
+    EXPECT_EQ(j["version"], 250);
+    EXPECT_EQ(j["articles"].size(), 40u);
+    EXPECT_EQ(j["damaged"], false);
+    EXPECT_EQ(j["categories"][0]["flags"].size(), 85u + 11u);
+    EXPECT_EQ(j["categories"][0]["ZusatzB"].size(), 11u);
+    EXPECT_EQ(j["currentCategory"], 2147483647);
+    EXPECT_EQ(j["articles"][0].size(), 100u); // every field and the text
+
+    // The same seed gives the same collection.
+    std::string again = (dir.path() / "again.fvd").string();
+    Cli("generate " + again + " --articles 40 --seed 7", dir.path());
+    EXPECT_EQ(ReadWholeFile(file), ReadWholeFile(again));
+
+    std::string old = (dir.path() / "old.fvd").string();
+    ASSERT_EQ(Cli("convert " + file + " " + old + " --format 170", dir.path()).code, 0);
+    auto j170 = nlohmann::json::parse(Cli("dump " + old, dir.path()).out);
+    EXPECT_EQ(j170["signature"], "KVZugo98D170");
+    EXPECT_EQ(j170["articles"][5]["Beschreibung"], j["articles"][5]["Beschreibung"]);
+}
+
+TEST(Cli, PasswordsAndExitCodes) {
+    test::TempDir dir;
+    std::string file = (dir.path() / "p.fvd").string();
+    ASSERT_EQ(Cli("generate " + file + " --articles 3 --password 'Geheim'", dir.path()).code, 0);
+    EXPECT_EQ(Cli("dump " + file, dir.path()).code, 4);
+    CliRun wrong = Cli("dump " + file + " --password geheim", dir.path());
+    EXPECT_EQ(wrong.code, 4);
+    EXPECT_NE(wrong.err.find("The file is protected by a password."), std::string::npos);
+    CliRun ok = Cli("dump " + file + " --password Geheim", dir.path());
+    ASSERT_EQ(ok.code, 0);
+    EXPECT_EQ(nlohmann::json::parse(ok.out)["protection"], -1);
+
+    std::string open = (dir.path() / "open.fvd").string();
+    ASSERT_EQ(Cli("convert " + file + " " + open + " --password Geheim --clear-password", dir.path()).code, 0);
+    EXPECT_EQ(nlohmann::json::parse(Cli("dump " + open, dir.path()).out)["protection"], 0);
+    std::string other = (dir.path() / "other.fvd").string();
+    ASSERT_EQ(Cli("convert " + open + " " + other + " --set-password 'Neu'", dir.path()).code, 0);
+    EXPECT_EQ(Cli("dump " + other + " --password Neu", dir.path()).code, 0);
+
+    EXPECT_EQ(Cli("", dir.path()).code, 2);
+    EXPECT_EQ(Cli("dump", dir.path()).code, 2);
+    EXPECT_EQ(Cli("convert a", dir.path()).code, 2);
+    EXPECT_EQ(Cli("frobnicate x", dir.path()).code, 2);
+    EXPECT_EQ(Cli("dump " + (dir.path() / "missing.fvd").string(), dir.path()).code, 3);
+
+    WriteFileAtomically(dir.path() / "junk.fvd", "this is not a collection file at all");
+    CliRun junk = Cli("dump " + (dir.path() / "junk.fvd").string(), dir.path());
+    EXPECT_EQ(junk.code, 3);
+    EXPECT_EQ(junk.err, "This file is no KV Rolvenda file or was saved by a newer version!\n");
+}
+
+TEST(Cli, DamagedFilesAreDumpedAsFarAsTheyGo) {
+    test::TempDir dir;
+    fs::path file = dir.path() / "d.fvd";
+    ASSERT_EQ(Cli("generate " + file.string() + " --articles 20", dir.path()).code, 0);
+    std::string bytes = ReadWholeFile(file);
+    WriteFileAtomically(file, bytes.substr(0, bytes.size() * 2 / 3));
+    CliRun d = Cli("dump " + file.string(), dir.path());
+    ASSERT_EQ(d.code, 0);
+    auto j = nlohmann::json::parse(d.out);
+    EXPECT_EQ(j["damaged"], true);
+    EXPECT_GT(j["articles"].size(), 5u);
+    EXPECT_NE(d.err.find("warning: The file ends early"), std::string::npos);
+}
