@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# Writes the seed corpora of the fuzz targets:
+#   fuzz/corpus-collection  small collection files for fuzz_collection (versions 250 and 170,
+#                           with and without password, empty, templates, write protection and the
+#                           earliest 170 variant)
+#   fuzz/corpus-oldformat   oldest-format data files with their text files for fuzz_oldformat
+#                           (data file, the line "\n@@FVT@@\n", text file)
+# Usage: scripts/fuzz-seeds.sh [BUILD_DIR]   (default: build-fuzz, else build; needs its bin/kvrolvenda-cli)
+# The fuzz targets answer every password question with "fuzz", so the protected seeds use it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build="${1:-}"
+if [ -z "$build" ]; then
+  for d in build-fuzz build; do
+    if [ -x "$d/bin/kvrolvenda-cli" ]; then build="$d"; break; fi
+  done
+fi
+cli="${build:-build}/bin/kvrolvenda-cli"
+template="${build:-build}/bin/normally.fvv"
+if [ ! -x "$cli" ] || [ ! -f "$template" ]; then
+  echo "No $cli or $template: build first (ninja -C BUILD_DIR kvrolvenda-cli kv_data)." >&2
+  exit 1
+fi
+
+out=fuzz/corpus-collection
+old=fuzz/corpus-oldformat
+mkdir -p "$out" "$old"
+password=fuzz
+
+# Version 250: empty, a few articles, with and without password; then each in version 170.
+for n in 0 1 3 8; do
+  "$cli" generate "$out/plain-$n.fvd" --articles "$n" --seed "$((n + 11))"
+  "$cli" generate "$out/pw-$n.fvd" --articles "$n" --seed "$((n + 21))" --password "$password"
+  "$cli" convert "$out/plain-$n.fvd" "$out/plain-$n-170.fvd" --format 170
+  "$cli" convert "$out/pw-$n.fvd" "$out/pw-$n-170.fvd" --password "$password" --format 170
+done
+# Templates: the standard one (250) and the same as a version 170 template.
+cp "$template" "$out/template-250.fvv"
+"$cli" convert "$template" "$out/template-170.fvv" --format 170
+
+# Variants the program no longer writes, made by rewriting the header of the files above:
+# write protection (mode 255 with stored length and key) and the earliest version 170 variant
+# (signature "KVZugo98_170", switches as a single byte).
+python3 - "$out" "$password" <<'PY'
+import struct, sys
+out, password = sys.argv[1], sys.argv[2].encode("latin-1")
+
+def key_of(p):
+    s = 0
+    for i in range(len(p), 0, -1):
+        s = s + p[i - 1] - i
+        if s > 255: s -= 255
+        elif s < 0: s += 255
+    return 100 if s == 0 and p else s
+
+def string_end(b, pos):
+    n = struct.unpack_from("<i", b, pos)[0]
+    return pos + 4 + n
+
+# Write protection: mode 255, then password length and key, then the scrambled password.
+for name in ("pw-3", "pw-3-170"):
+    b = open(f"{out}/{name}.fvd", "rb").read()
+    assert struct.unpack_from("<h", b, 12)[0] == -1
+    head = b[:12] + struct.pack("<hii", 255, len(password), key_of(password))
+    open(f"{out}/{name}-write-protected.fvd", "wb").write(head + b[14:])
+
+# Earliest 170 variant: same layout as 170 but one switch byte instead of an int32.
+for name in ("plain-3-170", "plain-0-170"):
+    b = open(f"{out}/{name}.fvd", "rb").read()
+    pos = string_end(b, string_end(b, 14))  # after currency and gauge
+    sw = struct.unpack_from("<i", b, pos)[0]
+    early = b"KVZugo98_170" + b[12:pos] + bytes([sw & 1]) + b[pos + 4:]
+    open(f"{out}/{name}-early.fvd", "wb").write(early)
+PY
+
+# Oldest format: data file and text file for every signature, a few records each.
+python3 - "$old" <<'PY'
+import math, struct, sys
+old = sys.argv[1]
+SEP = b"\n@@FVT@@\n"
+
+def s(t):
+    b = t.encode("cp1252")
+    return struct.pack("<i", len(b)) + b
+
+def real48(x):
+    if x == 0:
+        return bytes(6)
+    m, e = math.frexp(abs(x))           # x = m * 2^e, 0.5 <= m < 1
+    frac = round((m * 2 - 1) * (1 << 39))  # 39 bits after the leading 1
+    if frac >> 39:
+        frac, e = 0, e + 1
+    b = bytearray(6)
+    b[0] = e - 1 + 129
+    for i in range(1, 6):
+        b[i] = (frac >> (8 * (i - 1))) & 0xFF
+    if x < 0:
+        b[5] |= 0x80
+    return bytes(b)
+
+def record(v, i):
+    kat = [1, 2, 8, 0][i % 4]
+    r = struct.pack("<i", kat) + b"BW" + s(f"{3000 + i}")
+    if v >= 150:
+        r += s("A") + s("-1") + b"\0"
+    r += b"\0" + s(f"{i + 1:03d} 042-7") + b"\1" + struct.pack("<i", 1 + i % 2)
+    r += s("DB") + s(f"Dampflok BR {i + 1}") + real48(129.95 + i) + real48(-4.5 * i)
+    if v <= 121:
+        r += s(["12.03.1998", "1.1.97", "no date"][i % 3])
+    else:
+        r += struct.pack("<d", 36000.0 + i)
+    r += real48(22.5)
+    for t in ("ja", "", "nein", "", "ja", "NEM", "", "2"):
+        r += s(t)
+    r += s("Reed" if kat == 8 else "5-pol") + s("III")
+    if v >= 120:
+        r += s(f"bild{i}.jpg")
+    if v >= 121:
+        r += s("DCC") + s(f"{i + 3}")
+    if v >= 150:
+        r += b"\1" + s("1999") + s("2003") + struct.pack("<d", 37000.5) + s("x") + s("Zusatz")
+        r += struct.pack("<d", 0.35) + s("BR 01") + s("2'2' T32") + s("D 123")
+    return r
+
+for sig, v in (("FV98-V1.10", 110), ("FV98-V1.20", 120), ("FV98-V1.21", 121),
+               ("FVWG-V1.50", 150), ("FVPRO-V100", 110)):
+    for n in (0, 1, 3):
+        data = sig.encode() + (b"" if sig == "FVPRO-V100" else b"\3DM\0") + struct.pack("<i", n)
+        data += b"".join(record(v, i) for i in range(n))
+        texts = sig.encode() + struct.pack("<i", n) + b"".join(s(f"Text {i}\r\nZeile 2") for i in range(n))
+        name = f"{old}/{sig.lower().replace('-', '_').replace('.', '')}-{n}"
+        open(name + ".bin", "wb").write(data + SEP + texts)
+        if n == 3:
+            open(name + "-notext.bin", "wb").write(data)
+            open(name + "-wrongcount.bin", "wb").write(data + SEP + texts[:10] + struct.pack("<i", 2) + texts[14:])
+PY
+
+echo "Seeds: $(ls "$out" | wc -l) in $out, $(ls "$old" | wc -l) in $old"
