@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/CollectionJson.h"
+#include "cli/SubsidiaryCommands.h"
 #include "core/data/CollectionFile.h"
 #include "core/data/FileErrors.h"
 #include "core/data/OldFormatImport.h"
@@ -29,6 +30,7 @@ const char* const kUsage =
     "  kvrolvenda-cli convert IN OUT [--password P] [--format 250|170] [--set-password Q | --clear-password]\n"
     "  kvrolvenda-cli generate OUT --articles N [--seed S] [--password P]\n"
     "  kvrolvenda-cli build IN.json OUT [--template]\n"
+    "  kvrolvenda-cli subsidiary dump FILE | subsidiary defaults OUT\n"
     "Old-format files are imported with the template normally.fvv of the program folder\n"
     "(another one with --template-file PATH).\n";
 
@@ -189,6 +191,7 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
     std::string cmd = argv[1];
+    if (cmd == "subsidiary") return RunSubsidiary(argc, argv);
     const std::vector<std::string> valued = {"--password", "--format", "--set-password", "--articles", "--seed",
                                              "--template-file"};
     try {

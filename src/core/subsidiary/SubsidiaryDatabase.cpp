@@ -1,0 +1,83 @@
+#include "core/subsidiary/SubsidiaryDatabase.h"
+
+#include <system_error>
+
+#include "core/data/ByteReader.h"
+#include "core/data/CollectionFile.h"
+#include "core/data/FileErrors.h"
+#include "core/platform/Prompter.h"
+#include "core/subsidiary/SubsidiaryErrors.h"
+#include "core/text/Cp1252.h"
+
+namespace fs = std::filesystem;
+
+namespace kv {
+
+std::string SerializeSubsidiaryDatabase(const TAddressLists& addresses, const THilfsDBLists& lookups) {
+    ByteWriter w;
+    addresses.SaveToStream(w);
+    lookups.SaveToStream(w);
+    return std::move(w.Buffer());
+}
+
+void ParseSubsidiaryDatabase(std::string_view bytes, TAddressLists& addresses, THilfsDBLists& lookups) {
+    ByteReader r(bytes);
+    addresses.LoadFromStream(r);
+    lookups.LoadFromStream(r);
+}
+
+void LoadSubsidiaryDatabase(const fs::path& path, TAddressLists& addresses, THilfsDBLists& lookups) {
+    std::string bytes;
+    try {
+        bytes = ReadWholeFile(path);
+    } catch (const EReadError& e) {
+        // The message names the path, which the file system gives as UTF-8.
+        throw EReadError(Utf8ToCp1252(e.what()));
+    }
+    ParseSubsidiaryDatabase(bytes, addresses, lookups);
+}
+
+void SaveSubsidiaryDatabase(const fs::path& path, const TAddressLists& addresses, const THilfsDBLists& lookups) {
+    std::string bytes = SerializeSubsidiaryDatabase(addresses, lookups);
+    try {
+        std::error_code ec;
+        if (!path.parent_path().empty()) fs::create_directories(path.parent_path(), ec);
+        WriteFileAtomically(path, bytes);
+    } catch (const EWriteError& e) {
+        throw ESubsidiaryWriteError(e.detail());
+    } catch (const std::exception& e) {
+        throw ESubsidiaryWriteError(e.what());
+    }
+}
+
+bool SaveSubsidiaryDatabaseTelling(const fs::path& path, const TAddressLists& addresses, const THilfsDBLists& lookups,
+                                   Prompter& prompter) {
+    try {
+        SaveSubsidiaryDatabase(path, addresses, lookups);
+        return true;
+    } catch (const ESubsidiaryWriteError& e) {
+        prompter.Tell(e.what(), MessageKind::Information);
+        return false;
+    }
+}
+
+fs::path DefaultSubsidiaryPath(const fs::path& documentsFolder) {
+    return documentsFolder / "Kovantis" / "KV Rolvenda" / "subsidiarydata.rvh";
+}
+
+fs::path ResolveSubsidiaryPath(std::string_view stored, const fs::path& documentsFolder) {
+    if (stored.empty()) return DefaultSubsidiaryPath(documentsFolder);
+    std::string utf8 = Cp1252ToUtf8(stored);
+    bool unc = stored.size() >= 2 && stored[0] == '\\' && stored[1] == '\\';
+    bool drive = stored.size() >= 2 && ((stored[0] >= 'A' && stored[0] <= 'Z') || (stored[0] >= 'a' && stored[0] <= 'z')) &&
+                 stored[1] == ':';
+    if (stored[0] == '/' || unc || drive) return fs::path(utf8);
+    // A path without a drive, written on Windows: separators become ours.
+    std::size_t start = utf8.find_first_not_of('\\');
+    std::string rest = start == std::string::npos ? std::string() : utf8.substr(start);
+    for (char& c : rest)
+        if (c == '\\') c = '/';
+    return documentsFolder / rest;
+}
+
+} // namespace kv

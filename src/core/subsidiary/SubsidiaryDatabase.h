@@ -1,0 +1,46 @@
+#pragma once
+// The subsidiary database file "subsidiarydata.rvh": the address section, then the lookup
+// section, each "HDB", version 320, a count and the lists. It belongs to the user, not to a
+// collection.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "core/subsidiary/TAddressLists.h"
+#include "core/subsidiary/THilfsDBLists.h"
+
+namespace kv {
+
+class Prompter;
+
+// The stored path's default: relative to the common documents folder.
+inline constexpr const char* kDefaultSubsidiaryPathSetting = "\\Kovantis\\KV Rolvenda\\subsidiarydata.rvh";
+
+// Both sections as bytes.
+std::string SerializeSubsidiaryDatabase(const TAddressLists& addresses, const THilfsDBLists& lookups);
+// Reads the address section into `addresses`, then the lookup section into `lookups`. Throws
+// EAddressListsError or EHilfsDBListsError for a section without "HDB" and EReadError for one
+// that ends early; what was read before the failure stays.
+void ParseSubsidiaryDatabase(std::string_view bytes, TAddressLists& addresses, THilfsDBLists& lookups);
+
+// Reads the file; as ParseSubsidiaryDatabase, plus EReadError when it cannot be opened.
+void LoadSubsidiaryDatabase(const std::filesystem::path& path, TAddressLists& addresses, THilfsDBLists& lookups);
+// Writes both sections to a temporary file beside `path` and renames it over the old file, so a
+// failed save leaves the previous file as it was. A missing folder is created. Throws
+// ESubsidiaryWriteError "Error while writing subsidiary database file. ...".
+void SaveSubsidiaryDatabase(const std::filesystem::path& path, const TAddressLists& addresses,
+                            const THilfsDBLists& lookups);
+// Saves; when that fails, tells the user with the information beep and returns false. The lists
+// in memory stay as they are either way.
+bool SaveSubsidiaryDatabaseTelling(const std::filesystem::path& path, const TAddressLists& addresses,
+                                   const THilfsDBLists& lookups, Prompter& prompter);
+
+// "<documents>/Kovantis/KV Rolvenda/subsidiarydata.rvh".
+std::filesystem::path DefaultSubsidiaryPath(const std::filesystem::path& documentsFolder);
+// The file a stored path (Windows-1252, as the setting holds it) names. A path with a drive or
+// root ("/home/...", "X:\...", "\\server\...") stands as it is; any other, such as the default
+// "\Kovantis\KV Rolvenda\subsidiarydata.rvh", lies in `documentsFolder`. Loading and saving both
+// use this one rule. An empty path gives the default path.
+std::filesystem::path ResolveSubsidiaryPath(std::string_view storedPath, const std::filesystem::path& documentsFolder);
+
+} // namespace kv
