@@ -9,6 +9,8 @@ int GaugeIndexOf(const std::string& gauge) {
     static const char* const kGauges[] = {"2m (LGB)", "1", "0", "H0", "TT", "N", "Z", "S"};
     for (int i = 0; i < 8; ++i)
         if (gauge == kGauges[i]) return i;
+    // The gauge dialog offers "H0/00" for H0; a collection created with it keeps its index.
+    if (gauge == "H0/00") return 3;
     return 8;
 }
 

@@ -1,0 +1,476 @@
+#include "core/data/Document.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "core/data/FileErrors.h"
+#include "core/data/OldFormatImport.h"
+#include "core/data/PictureNames.h"
+#include "core/text/Ascii.h"
+#include "core/text/Cp1252.h"
+
+namespace fs = std::filesystem;
+
+namespace kv {
+
+namespace {
+
+constexpr const char* kAskQuit = "Do you really want to quit?";
+constexpr const char* kAskSaveChanges = "The data has changed. Do you want to save?";
+constexpr const char* kAskUpgrade =
+    "The data are saved in an old file format. Should them be saved in the current KV Rolvenda file format "
+    "(recommended)?";
+constexpr const char* kAskOldFormat = "CAUTION! If you save in an older file format, some data can be losed. Save although?";
+constexpr const char* kAskCopyPictures =
+    "The file possibly contains references to pictures of the items. Should I copy these pictures to a seperate "
+    "directory, which contains all of the used pictures?";
+constexpr const char* kStandardiseBody =
+    "If you do this, the fields of questions will be standardised. The extra fields will not be affected.\n"
+    "NOTE: This routine will run a few seconds or minutes.\n\nDo you want to run this routine?";
+constexpr const char* kAskStandardiseOld =
+    "You've opened a file from an older KV Rolvenda version. It is recommended, that the structure of the data "
+    "will be standardized.\n";
+constexpr const char* kStandardised =
+    "The standardization is finished. Now you can work normally with this file and redefine the structure of "
+    "fields shown on editing new articles by selecting the menu \"Extras/Define Categories\".";
+constexpr const char* kCopyDiskFull =
+    "The file could not be written (Error: Disk full)! Please insert a new disk Select \"Retry\" to write again, "
+    "\"Ignore\" if you don't want to write again or \"Cancel\" to abandon!\n";
+constexpr const char* kCopyGeneral = "Allgemeiner Fehler beim Kopieren einer Datei.\n";
+
+std::string Printf(const char* fmt, long long a, long long b = 0) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, fmt, a, b);
+    return buf;
+}
+
+std::string PathText(const fs::path& p) { return Utf8ToCp1252(p.string()); }
+
+} // namespace
+
+const std::vector<std::string>& OfferedGauges() {
+    static const std::vector<std::string> kGauges = {"2m (LGB)", "1", "0", "H0/00", "TT", "N", "Z", "S", "Other gauges"};
+    return kGauges;
+}
+
+bool PasswordOkEnabled(const std::string& password, const std::string& confirmation, bool confirmationVisible) {
+    return !password.empty() && (!confirmation.empty() || !confirmationVisible);
+}
+
+std::optional<std::string> PasswordOkCheck(const std::string& password, const std::string& confirmation,
+                                           bool confirmationVisible) {
+    if (confirmationVisible && confirmation != password) return std::string("The two passwords are not the same, please retry!");
+    return std::nullopt;
+}
+
+Document::Document(Prompter& prompter, DocumentDialogs& dialogs, DocumentView& view, DocumentOptions opts)
+    : options(std::move(opts)), prompter_(prompter), dialogs_(dialogs), view_(view) {}
+
+// --- state ---------------------------------------------------------------------------------------
+
+std::string Document::BaseName() const { return PathText(fileName_.stem()); }
+fs::path Document::Folder() const { return fileName_.parent_path() / ""; }
+
+std::string Document::Title() const {
+    std::string t = "KV Rolvenda";
+    if (!fileName_.empty()) t += " - " + BaseName();
+    return t;
+}
+
+void Document::SetFileName(const fs::path& name) {
+    fileName_ = name;
+    named_ = !name.empty();
+    if (!name.empty()) pictureFolder_ = PictureFolderFor(name);
+    view_.TitleChanged(Title());
+}
+
+void Document::SetModified(bool flag) {
+    if (!writable_) return;
+    modified_ = flag;
+    view_.ModifiedChanged(flag);
+}
+
+void Document::SetPassword(const std::string& password) {
+    collection.SetPassword(password);
+    view_.ProtectionChanged(!password.empty());
+}
+
+void Document::ShowError(const std::string& text, Buttons buttons) { prompter_.Tell(text, MessageKind::Error, buttons); }
+
+// --- discarding ----------------------------------------------------------------------------------
+
+bool Document::MayDiscard(bool closing) {
+    if (!modified_) {
+        if (closing && options.askOnQuit)
+            return prompter_.Ask(kAskQuit, MessageKind::Question, Buttons::YesNo) == Answer::Yes;
+        return true;
+    }
+    if (options.autoSaveOnEnd) {
+        if (closing && options.askOnQuit &&
+            prompter_.Ask(kAskQuit, MessageKind::Question, Buttons::YesNo) != Answer::Yes)
+            return false;
+    } else {
+        Answer a = prompter_.Ask(kAskSaveChanges, MessageKind::Warning, Buttons::YesNoCancel);
+        if (a == Answer::No) return true;
+        if (a != Answer::Yes) return false;
+    }
+    view_.DisableAutosave();
+    dialogs_.Pause(100);
+    // A failed or cancelled save must not let the changes go.
+    return Save() && !modified_;
+}
+
+void Document::Discard() {
+    view_.ResetView();
+    collection = Collection();
+    loaded_ = false;
+}
+
+// --- new -----------------------------------------------------------------------------------------
+
+bool Document::LoadTemplate(bool withDialog) {
+    fs::path tmpl = options.programFolder / "normally.fvv";
+    Collection fresh;
+    try {
+        LoadOptions lo;
+        lo.systemCurrency = options.systemCurrency;
+        LoadResult r = LoadCollection(tmpl, fresh, lo);
+        (void)r;
+    } catch (const std::exception& e) {
+        ShowError(e.what());
+        return false;
+    }
+    collection = std::move(fresh);
+    collection.version = kVersion250;
+    collection.currentCategory = 0;
+    SetFileName({}); // a template is new and unnamed
+    (void)withDialog;
+    return true;
+}
+
+void Document::BuildStandardCategories() {
+    if (!LoadTemplate(false)) return;
+    standardCategories = collection.categories;
+    startupComplete = true;
+    collection = Collection();
+    loaded_ = false;
+    view_.CollectionReplaced();
+}
+
+void Document::ApplyGaugeChoice(const GaugeChoice& g) {
+    collection.MittelleiterAktiv = g.mittelleiter;
+    collection.SammlerkatalogAktiv = g.sammlerkatalog;
+    collection.gauge = g.gauge;
+    const auto& gauges = OfferedGauges();
+    auto it = std::find(gauges.begin(), gauges.end(), g.gauge);
+    collection.gaugeIndex = it == gauges.end() ? GaugeIndexOf(g.gauge) : static_cast<int>(it - gauges.begin());
+    if (g.currency == CurrencyChoice::EuroIso) collection.currency = "EUR";
+    if (g.currency == CurrencyChoice::EuroSymbol) collection.currency = "\x80";
+}
+
+void Document::New() {
+    if (!MayDiscard()) return;
+    Discard();
+    writable_ = true;
+    SetModified(false);
+    SetPassword("");
+    if (!LoadTemplate(true)) {
+        view_.CollectionReplaced();
+        return;
+    }
+    if (startupComplete) collection.currency = options.systemCurrency.substr(0, 4);
+    SetPassword("");
+    loaded_ = true;
+    if (startupComplete) {
+        view_.SelectAllArticles();
+        GaugeChoice g;
+        g.collectorCatalogueName = options.collectorCatalogueName;
+        dialogs_.ChooseGauge(g);
+        ApplyGaugeChoice(g);
+        view_.SelectFirstCategory();
+    }
+    collection.RecomputeExtraCaptions();
+    view_.CollectionReplaced();
+}
+
+// --- open ----------------------------------------------------------------------------------------
+
+void Document::Open() {
+    if (!MayDiscard()) return;
+    view_.ResetView();
+    std::optional<OpenChoice> choice = dialogs_.ChooseCollectionToOpen(options.defaultDataFolder);
+    if (!choice) return;
+    if (EqualsIgnoringCase(choice->file.extension().string(), ".txt")) {
+        view_.ImportText(choice->file);
+        return;
+    }
+    OpenFile(choice->file, choice->readOnly);
+}
+
+bool Document::ImportOld(const fs::path& file) {
+    // The old data becomes a new collection from the template, named like the old file.
+    if (!LoadTemplate(true)) return false;
+    collection.currency = options.systemCurrency.substr(0, 4);
+    GaugeChoice g;
+    g.collectorCatalogueName = options.collectorCatalogueName;
+    dialogs_.ChooseGauge(g);
+    ApplyGaugeChoice(g);
+    SetFileName(file);
+    LoadOptions lo;
+    lo.systemCurrency = options.systemCurrency;
+    lo.shortDateFormat = options.shortDateFormat;
+    try {
+        ImportOldFormat(file, collection, lo);
+    } catch (const EFileFormatError& e) {
+        if (std::string(e.what()) == kMsgUnknownSignature) {
+            // A foreign text file: nothing of the import is kept.
+            SetFileName({});
+            LoadTemplate(false);
+            collection.articles.Clear();
+        }
+        ShowError(e.what(), Buttons::Abort);
+    } catch (const std::exception& e) {
+        ShowError(e.what());
+    }
+    return true;
+}
+
+bool Document::OpenFile(const fs::path& file, bool readOnly) {
+    fs::path target = file;
+    if (IsBackupName(file)) {
+        fs::path source = BackupSourceName(file);
+        if (prompter_.Ask(BackupRecoveryQuestion(source), MessageKind::Warning, Buttons::YesNo) == Answer::Yes)
+            target = source;
+    }
+    Discard();
+    writable_ = true;
+    SetModified(false);
+    SetPassword("");
+
+    if (ReadFileSignature(file) == FileSignature::OldFormat) {
+        bool ok = ImportOld(file);
+        loaded_ = ok;
+        writable_ = !readOnly;
+        if (ok && collection.version < 250 &&
+            prompter_.Ask(std::string(kAskStandardiseOld) + kStandardiseBody, MessageKind::Question, Buttons::YesNo) ==
+                Answer::Yes)
+            Standardise(false);
+        view_.CollectionReplaced();
+        return ok;
+    }
+
+    LoadOptions lo;
+    lo.progress = progress;
+    lo.systemCurrency = options.systemCurrency;
+    lo.shortDateFormat = options.shortDateFormat;
+    lo.askPassword = [this](int16_t mode) -> std::optional<std::string> {
+        PasswordResult r = dialogs_.AskPassword(PasswordUse::Opening, mode);
+        if (r.answer != PasswordAnswer::OK) return std::nullopt;
+        return r.password;
+    };
+    LoadResult result;
+    Collection loaded;
+    try {
+        result = LoadCollection(file, loaded, lo);
+    } catch (const EFileFormatError& e) {
+        SetFileName({});
+        ShowError(e.what(), Buttons::Abort);
+        view_.CollectionReplaced();
+        return false;
+    } catch (const std::exception& e) {
+        SetFileName({});
+        ShowError(e.what());
+        view_.CollectionReplaced();
+        return false;
+    }
+    collection = std::move(loaded);
+    loaded_ = true;
+    SetFileName(result.isTemplate ? fs::path() : target);
+    view_.ProtectionChanged(!collection.password.empty());
+    if (result.damaged) {
+        // Saving must not silently replace the original with what was left of it.
+        named_ = false;
+        prompter_.Tell(result.damageMessage +
+                           "\nThe collection is opened without its file name: saving asks where to save it, "
+                           "and the damaged file stays as it is.",
+                       MessageKind::Warning);
+    }
+    writable_ = !readOnly;
+    if (collection.version < 250 &&
+        prompter_.Ask(std::string(kAskStandardiseOld) + kStandardiseBody, MessageKind::Question, Buttons::YesNo) ==
+            Answer::Yes)
+        Standardise(false);
+    collection.RecomputeExtraCaptions();
+    if (result.categoriesRepaired > 0)
+        prompter_.Tell(CategoriesRepairedMessage(result.categoriesRepaired), MessageKind::Information);
+    view_.CollectionReplaced();
+    return true;
+}
+
+// --- save ----------------------------------------------------------------------------------------
+
+bool Document::WriteTo(const fs::path& file) {
+    SaveOptions so;
+    so.backup = options.backup;
+    so.progress = progress;
+    so.askUpgrade = [this] { return prompter_.Ask(kAskUpgrade, MessageKind::Question, Buttons::YesNo) == Answer::Yes; };
+    try {
+        SaveCollection(file, collection, so);
+    } catch (const EWriteError& e) {
+        prompter_.Tell(e.what(), MessageKind::Warning, Buttons::Abort);
+        return false;
+    }
+    return true;
+}
+
+bool Document::Save() {
+    if (!modified_) return true;
+    if (!named_) return SaveAs();
+    bool ok = WriteTo(fileName_);
+    SetModified(!ok);
+    return ok;
+}
+
+bool Document::SaveAs() {
+    fs::path oldPictureFolder = pictureFolder_;
+    std::optional<SaveChoice> choice = dialogs_.ChooseSaveTarget(options.defaultDataFolder);
+    if (!choice) return false;
+    switch (choice->format) {
+    case SaveFormat::TextTab: view_.ExportText(choice->file, '\t'); return !modified_;
+    case SaveFormat::TextComma: view_.ExportText(choice->file, ','); return !modified_;
+    case SaveFormat::TextSemicolon: view_.ExportText(choice->file, ';'); return !modified_;
+    case SaveFormat::Version170:
+        if (prompter_.Ask(kAskOldFormat, MessageKind::Warning, Buttons::YesNo) != Answer::Yes) return false;
+        collection.version = kVersion170;
+        break;
+    case SaveFormat::Current: collection.version = kVersion250; break;
+    }
+
+    bool copy = options.pictureCopy == PictureCopyMode::Always ||
+                (options.pictureCopy == PictureCopyMode::Ask &&
+                 prompter_.Ask(kAskCopyPictures, MessageKind::Question, Buttons::YesNo) == Answer::Yes);
+    if (!copy && !oldPictureFolder.empty()) {
+        // The new collection still finds the pictures where they are.
+        for (ArticleHandle a = collection.articles.First(); a; a = a->Naechster) {
+            a->Bild1 = AbsolutePictureName(a->Bild1, oldPictureFolder);
+            a->Bild2 = AbsolutePictureName(a->Bild2, oldPictureFolder);
+        }
+    }
+    SetFileName(choice->file);
+    loaded_ = true;
+    if (copy) CopyPictures(oldPictureFolder, pictureFolder_);
+    bool ok = WriteTo(fileName_);
+    SetModified(!ok); // a failed save leaves the changes marked as unsaved
+    return ok;
+}
+
+void Document::AutosaveTick() {
+    if (!modified_) return;
+    dialogs_.Pause(100);
+    Save();
+}
+
+void Document::PasswordCommand() {
+    PasswordResult r = dialogs_.AskPassword(PasswordUse::Command, 0);
+    if (r.answer == PasswordAnswer::OK) {
+        SetPassword(r.password);
+        SetModified(true);
+    } else if (r.answer == PasswordAnswer::Delete) {
+        SetPassword("");
+        SetModified(true);
+    }
+}
+
+// --- standardisation -----------------------------------------------------------------------------
+
+void Document::Standardise(bool ask) {
+    if (ask && prompter_.Ask(kStandardiseBody, MessageKind::Warning, Buttons::YesNo) != Answer::Yes) return;
+    for (const TKategorie& standard : standardCategories) {
+        for (TKategorie& k : collection.categories) {
+            if (k.Name != standard.Name) continue;
+            int32_t number = k.KatNummer;
+            auto extra = k.Zusatz;
+            auto captions = k.ZusatzB;
+            k.Assign(standard);
+            k.KatNummer = number;
+            k.Zusatz = extra;
+            k.ZusatzB = captions;
+        }
+    }
+    collection.RecomputeMarks();
+    collection.RecomputeExtraCaptions();
+    view_.SelectFirstCategory();
+    if (standardCategories.size() > collection.categories.size()) view_.AdoptNewCategories();
+    collection.sortKeys = {kNoSortKey, kNoSortKey, kNoSortKey};
+    view_.Resort();
+    SetModified(true);
+    prompter_.Tell(kStandardised, MessageKind::Plain);
+    if (progress) progress->Start("");
+}
+
+// --- pictures ------------------------------------------------------------------------------------
+
+bool Document::CopyPictureFile(const fs::path& source, const fs::path& target) {
+    if (EqualsIgnoringCase(source.lexically_normal().string(), target.lexically_normal().string())) return true;
+    std::error_code ec;
+    fs::create_directories(target.parent_path(), ec);
+    for (;;) {
+        std::string error;
+        bool diskError = false;
+        std::FILE* in = std::fopen(source.c_str(), "rb");
+        if (!in) {
+            error = std::strerror(errno);
+        } else {
+            std::FILE* out = std::fopen(target.c_str(), "wb");
+            if (!out) {
+                error = std::strerror(errno);
+                diskError = true;
+            } else {
+                char buf[2048];
+                std::size_t n;
+                while (error.empty() && (n = std::fread(buf, 1, sizeof buf, in)) > 0)
+                    if (std::fwrite(buf, 1, n, out) != n) {
+                        error = std::strerror(errno);
+                        diskError = true;
+                    }
+                if (std::ferror(in)) error = "read error";
+                if (std::fclose(out) != 0 && error.empty()) {
+                    error = std::strerror(errno);
+                    diskError = true;
+                }
+            }
+            std::fclose(in);
+        }
+        if (error.empty()) return true;
+        std::string text = std::string(diskError ? kCopyDiskFull : kCopyGeneral) + error;
+        if (prompter_.Ask(text, MessageKind::Warning, Buttons::AbortRetryIgnore) != Answer::Retry) return false;
+    }
+}
+
+void Document::CopyPictures(const fs::path& oldFolder, const fs::path& newFolder) {
+    if (oldFolder.empty() || (oldFolder / "").lexically_normal() == (newFolder / "").lexically_normal()) return;
+    const long long count = static_cast<long long>(collection.ArticleCount());
+    long long number = 0;
+    for (ArticleHandle a = collection.articles.First(); a; a = a->Naechster) {
+        ++number;
+        if (progress) progress->Start(Printf("Searching pictures. Item %lld of %lld. Please wait", number, count));
+        for (std::string* picture : {&a->Bild1, &a->Bild2}) {
+            if (picture->empty()) continue;
+            fs::path source = ResolvePicture(*picture, oldFolder);
+            std::string bare = PictureFileName(*picture);
+            if (progress)
+                progress->Start(Printf("Copy picture of item %lld", number) + " (" + a->Beschreibung + " " + a->Nummer +
+                                " " + a->Beschreibung + ")");
+            bool copied = CopyPictureFile(source, newFolder / Cp1252ToUtf8(bare));
+            if (progress)
+                progress->Start(Printf("Making topical the link in item %lld", number) + " (" + a->Beschreibung + " " +
+                                a->Nummer + ")");
+            // A picture that could not be copied keeps pointing at its old place.
+            *picture = copied ? bare : Utf8ToCp1252(source.string());
+        }
+    }
+    if (progress) progress->Start("");
+}
+
+} // namespace kv

@@ -1,0 +1,137 @@
+#pragma once
+// The open collection and its document state, and the commands that decide which collection is
+// open and how it is stored: New, Open, Save, Save As, the password command, the autosave, the
+// question before changes are discarded and the structure standardisation. The commands talk to
+// the user only through the Prompter and DocumentDialogs ports; the main window wires them.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/data/Collection.h"
+#include "core/data/CollectionFile.h"
+#include "core/platform/DocumentDialogs.h"
+#include "core/platform/Progress.h"
+#include "core/platform/Prompter.h"
+
+namespace kv {
+
+enum class PictureCopyMode { Always, Never, Ask };
+
+// The settings the document commands follow.
+struct DocumentOptions {
+    bool askOnQuit = true;     // "Anfrage"
+    bool autoSaveOnEnd = false; // "AutoSaveEnd"
+    bool backup = true;        // "Backup"
+    PictureCopyMode pictureCopy = PictureCopyMode::Ask; // "Graphik_Copy"
+    std::string systemCurrency = "\x80";
+    std::string shortDateFormat = "dd.mm.yyyy";
+    std::string collectorCatalogueName;
+    std::filesystem::path programFolder;     // holds the template "normally.fvv"
+    std::filesystem::path defaultDataFolder; // documents folder + "Kovantis/KV Rolvenda/"
+};
+
+// What the main window shows of the document and does around its commands.
+class DocumentView {
+public:
+    virtual ~DocumentView() = default;
+    virtual void TitleChanged(const std::string& title) { (void)title; }
+    virtual void ModifiedChanged(bool modified) { (void)modified; }
+    virtual void ProtectionChanged(bool protectedByPassword) { (void)protectedByPassword; }
+    // Another collection is open (or the open one was emptied): rebuild menus, list and totals.
+    virtual void CollectionReplaced() {}
+    // Before a collection is replaced: back to no pseudo-category, picture windows hidden.
+    virtual void ResetView() {}
+    virtual void SelectFirstCategory() {}
+    virtual void SelectAllArticles() {}
+    virtual void DisableAutosave() {}
+    // Re-sorts the articles by the collection's sort keys.
+    virtual void Resort() {}
+    // Adopts standard categories the collection lacks.
+    virtual void AdoptNewCategories() {}
+    // Text files: import into the open collection and export with a separator.
+    virtual void ImportText(const std::filesystem::path& file) { (void)file; }
+    virtual void ExportText(const std::filesystem::path& file, char separator) {
+        (void)file;
+        (void)separator;
+    }
+};
+
+class Document {
+public:
+    Document(Prompter& prompter, DocumentDialogs& dialogs, DocumentView& view, DocumentOptions options = {});
+
+    Collection collection;
+    // A copy of the template's categories, for the standardisation and for adopting categories.
+    std::vector<TKategorie> standardCategories;
+    DocumentOptions options;
+    ProgressSink* progress = nullptr;
+    bool startupComplete = false;
+
+    // --- state ----------------------------------------------------------------------------------
+    const std::filesystem::path& FileName() const { return fileName_; }
+    std::string BaseName() const; // without folder and extension
+    std::filesystem::path Folder() const;
+    const std::filesystem::path& PictureFolder() const { return pictureFolder_; }
+    bool Named() const { return named_; }
+    bool Modified() const { return modified_; }
+    bool Writable() const { return writable_; }
+    bool Loaded() const { return loaded_; }
+    // "KV Rolvenda", followed by " - " and the base name when there is a file name.
+    std::string Title() const;
+
+    void SetFileName(const std::filesystem::path& name);
+    void SetModified(bool flag);
+    void SetPassword(const std::string& password);
+
+    // --- commands -------------------------------------------------------------------------------
+    // Whether the open collection may be replaced (or the program end, with `closing`).
+    bool MayDiscard(bool closing = false);
+    void New();
+    // Loads the template for the standard categories at start-up, without any dialog.
+    void BuildStandardCategories();
+    void Open();
+    // Opens a collection file with every question of opening; false when nothing was opened.
+    bool OpenFile(const std::filesystem::path& file, bool readOnly = false);
+    // Save: writes a named collection, asks for a name otherwise. True when nothing is left unsaved.
+    bool Save();
+    bool SaveAs();
+    void PasswordCommand();
+    void AutosaveTick();
+    // `ask`: the menu command asks first; after opening an old file the question was already asked.
+    void Standardise(bool ask);
+
+    // Copies every picture of the collection into `newFolder` (Save As).
+    void CopyPictures(const std::filesystem::path& oldFolder, const std::filesystem::path& newFolder);
+    // One file with the Abort/Retry/Ignore question; true when it was copied.
+    bool CopyPictureFile(const std::filesystem::path& source, const std::filesystem::path& target);
+
+private:
+    bool WriteTo(const std::filesystem::path& file);
+    void Discard();
+    bool LoadTemplate(bool withDialog);
+    bool ImportOld(const std::filesystem::path& file);
+    void ApplyGaugeChoice(const GaugeChoice& g);
+    void ShowError(const std::string& text, Buttons buttons = Buttons::OK);
+
+    Prompter& prompter_;
+    DocumentDialogs& dialogs_;
+    DocumentView& view_;
+    std::filesystem::path fileName_;
+    std::filesystem::path pictureFolder_;
+    bool named_ = false;
+    bool modified_ = false;
+    bool writable_ = true;
+    bool loaded_ = false;
+};
+
+// The gauges the gauge dialog offers, in order; the position is the gauge index.
+const std::vector<std::string>& OfferedGauges();
+
+// The password dialog's rules: when OK is enabled, and the message when it is pressed with two
+// different texts (nothing when it may close).
+bool PasswordOkEnabled(const std::string& password, const std::string& confirmation, bool confirmationVisible);
+std::optional<std::string> PasswordOkCheck(const std::string& password, const std::string& confirmation,
+                                           bool confirmationVisible);
+
+} // namespace kv

@@ -1,0 +1,52 @@
+#pragma once
+// The dialogs the document commands need: choosing a collection to open or a place to save it,
+// the gauge and currency dialog of a new collection, and the password dialog.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace kv {
+
+struct OpenChoice {
+    std::filesystem::path file;
+    bool readOnly = false; // the dialog's box for opening read-only
+};
+
+// The entries of the save dialog's type list.
+enum class SaveFormat { Current = 1, Version170 = 2, TextTab = 3, TextComma = 4, TextSemicolon = 5 };
+
+struct SaveChoice {
+    std::filesystem::path file;
+    SaveFormat format = SaveFormat::Current;
+};
+
+// What the gauge and currency dialog starts with and gives back.
+enum class CurrencyChoice { Windows, EuroSymbol, EuroIso };
+struct GaugeChoice {
+    std::string gauge = "H0/00";
+    bool mittelleiter = true;  // `Puko`
+    bool sammlerkatalog = false;
+    CurrencyChoice currency = CurrencyChoice::EuroSymbol;
+    std::string collectorCatalogueName; // shown in the catalogue box's caption when not empty
+};
+
+enum class PasswordUse { Command, Opening };
+enum class PasswordAnswer { OK, Cancel, Delete, ReadOnly };
+struct PasswordResult {
+    PasswordAnswer answer = PasswordAnswer::Cancel;
+    std::string password; // Windows-1252
+};
+
+class DocumentDialogs {
+public:
+    virtual ~DocumentDialogs() = default;
+    virtual std::optional<OpenChoice> ChooseCollectionToOpen(const std::filesystem::path& initialFolder) = 0;
+    virtual std::optional<SaveChoice> ChooseSaveTarget(const std::filesystem::path& initialFolder) = 0;
+    virtual void ChooseGauge(GaugeChoice& choice) = 0;
+    // For opening, `mode` is the file's protection mode (255 offers "read only").
+    virtual PasswordResult AskPassword(PasswordUse use, int16_t mode) = 0;
+    // The short pauses before saving on close and on the autosave tick.
+    virtual void Pause(int milliseconds) { (void)milliseconds; }
+};
+
+} // namespace kv
