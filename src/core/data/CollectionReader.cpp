@@ -37,14 +37,6 @@ int32_t InventoryValue(const std::string& s) {
     return v;
 }
 
-class NullProgress : public ProgressSink {
-public:
-    void Start(std::string_view) override {}
-    void Total(long long) override {}
-    void Position(long long) override {}
-    void Step() override {}
-};
-
 } // namespace
 
 FileSignature ClassifySignature(std::string_view b) {

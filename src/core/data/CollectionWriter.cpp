@@ -7,14 +7,6 @@ namespace kv {
 
 namespace {
 
-class NullProgress : public ProgressSink {
-public:
-    void Start(std::string_view) override {}
-    void Total(long long) override {}
-    void Position(long long) override {}
-    void Step() override {}
-};
-
 void WriteCell(ByteWriter& w, const TZelle& z, int version) {
     w.I32(version < 250 ? FieldIdTo170(z.Feld) : z.Feld);
     w.I32(z.Spaltenbreite);

@@ -16,6 +16,15 @@ public:
     virtual void Step() = 0;
 };
 
+// Reports nothing; for operations nobody watches.
+class NullProgress : public ProgressSink {
+public:
+    void Start(std::string_view) override {}
+    void Total(long long) override {}
+    void Position(long long) override {}
+    void Step() override {}
+};
+
 // Where the progress text goes (the status bar's simple panel).
 class ProgressView {
 public:
