@@ -61,6 +61,27 @@ bool SaveSubsidiaryDatabaseTelling(const fs::path& path, const TAddressLists& ad
     }
 }
 
+bool ApplySubsidiaryPathChange(std::string_view oldStoredPath, std::string_view newStoredPath,
+                               const fs::path& documentsFolder, TAddressLists& addresses, THilfsDBLists& lookups,
+                               Prompter& prompter) {
+    if (newStoredPath == oldStoredPath) return false;
+    fs::path file = ResolveSubsidiaryPath(newStoredPath, documentsFolder);
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return false;
+    if (prompter.Ask(kMsgReplaceSubsidiaryQuestion, MessageKind::Question, Buttons::YesNo) != Answer::Yes) return false;
+    TAddressLists newAddresses;
+    THilfsDBLists newLookups;
+    try {
+        LoadSubsidiaryDatabase(file, newAddresses, newLookups);
+    } catch (const std::exception& e) {
+        prompter.Tell(e.what(), MessageKind::Error);
+        return false;
+    }
+    addresses = std::move(newAddresses);
+    lookups = std::move(newLookups);
+    return true;
+}
+
 fs::path DefaultSubsidiaryPath(const fs::path& documentsFolder) {
     return documentsFolder / "Kovantis" / "KV Rolvenda" / "subsidiarydata.rvh";
 }

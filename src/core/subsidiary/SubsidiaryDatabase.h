@@ -13,6 +13,12 @@ namespace kv {
 
 class Prompter;
 
+// The status text while the file is written at program end.
+inline constexpr const char* kMsgSavingSubsidiary = "Speichere Hilfsdatenbanken, bitte warten...";
+inline constexpr const char* kMsgReplaceSubsidiaryQuestion =
+    "There is a subsidiary database file in the selected path. ARE YOU SURE YOU WANT TO REPLACE IT? WARNING! THIS "
+    "CAN CAUSE LOSS OF DATA!";
+
 // The stored path's default: relative to the common documents folder.
 inline constexpr const char* kDefaultSubsidiaryPathSetting = "\\Kovantis\\KV Rolvenda\\subsidiarydata.rvh";
 
@@ -42,5 +48,14 @@ std::filesystem::path DefaultSubsidiaryPath(const std::filesystem::path& documen
 // "\Kovantis\KV Rolvenda\subsidiarydata.rvh", lies in `documentsFolder`. Loading and saving both
 // use this one rule. An empty path gives the default path.
 std::filesystem::path ResolveSubsidiaryPath(std::string_view storedPath, const std::filesystem::path& documentsFolder);
+
+// After the options dialog changed the stored path: when it differs from the old one and a file
+// exists there, asks whether that file replaces the lists in memory (Yes/No). Yes loads it; the
+// lists are replaced only when the whole file could be read, otherwise the error is shown and
+// they stay as they were. No (or no file) keeps the lists, which the next save writes to the new
+// path. Returns true when the lists were replaced.
+bool ApplySubsidiaryPathChange(std::string_view oldStoredPath, std::string_view newStoredPath,
+                               const std::filesystem::path& documentsFolder, TAddressLists& addresses,
+                               THilfsDBLists& lookups, Prompter& prompter);
 
 } // namespace kv

@@ -98,3 +98,31 @@ TEST_F(Startup, TheChosenFileIsLoadedWithFreshAttempts) {
     EXPECT_EQ(prompter.messages.size(), 2u);
     EXPECT_EQ(lookups.Items(0).Name, "chosen");
 }
+
+TEST_F(Startup, ANewPathReplacesTheListsOnlyWhenTheUserAgreesAndTheFileReads) {
+    WriteGood(dir / "other.rvh", "other");
+    std::ofstream(dir / "broken.rvh") << "HDB";
+    lookups.AddList("mine", false);
+    struct Case {
+        const char* newPath;
+        Answer answer;
+        bool replaced;
+        std::size_t questions;
+    } cases[] = {
+        {"same.rvh", Answer::Yes, false, 0},    // unchanged path
+        {"missing.rvh", Answer::Yes, false, 0}, // no file there: written at the next save
+        {"other.rvh", Answer::No, false, 1},
+        {"broken.rvh", Answer::Yes, false, 1},  // the error is shown, the lists stay
+        {"other.rvh", Answer::Yes, true, 1},
+    };
+    for (const auto& c : cases) {
+        test::RecordingPrompter p;
+        p.yesNoAnswer = c.answer;
+        bool replaced = ApplySubsidiaryPathChange("same.rvh", c.newPath, dir.path(), addresses, lookups, p);
+        EXPECT_EQ(replaced, c.replaced) << c.newPath;
+        std::size_t questions = 0;
+        for (const auto& m : p.messages) questions += m.kind == MessageKind::Question;
+        EXPECT_EQ(questions, c.questions) << c.newPath;
+        EXPECT_EQ(lookups.Items(0).Name, c.replaced ? "other" : "mine") << c.newPath;
+    }
+}

@@ -21,11 +21,12 @@ struct Message {
 
 class RecordingPrompter : public Prompter {
 public:
-    Answer Ask(std::string_view text, MessageKind kind, Buttons) override {
+    Answer Ask(std::string_view text, MessageKind kind, Buttons buttons) override {
         messages.push_back({std::string(text), kind});
-        return Answer::OK;
+        return buttons == Buttons::YesNo ? yesNoAnswer : Answer::OK;
     }
     std::vector<Message> messages;
+    Answer yesNoAnswer = Answer::No;
 };
 
 class ScriptedChooser : public FileChooser {
