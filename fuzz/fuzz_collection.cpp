@@ -1,7 +1,8 @@
 // Fuzz target for the collection file reader (versions 250 and 170, templates, protected files).
 // Whatever the bytes, loading may only succeed or throw one of the reader's own errors. A file
 // that loads is written again and read back: that second file must load, and writing it once
-// more must give the same bytes (nothing is lost or changed by a round trip).
+// more must give the same bytes (nothing is lost or changed by a round trip). A version 250
+// collection also makes the round trip through the older format 170.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -65,5 +66,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (again.categories.size() != c.categories.size()) Fail("the written file has another number of categories");
     std::string twice = kv::SerializeCollection(again, nullptr, second.isTemplate);
     if (twice != once) Fail("writing the reloaded collection gives other bytes");
+
+    // The same in the older format, which the user may choose to keep.
+    if (c.version >= kv::kVersion250) {
+        c.version = kv::kVersion170;
+        std::string old = kv::SerializeCollection(c, nullptr, first.isTemplate);
+        kv::Collection back;
+        try {
+            kv::LoadCollectionFromBytes(old, back, options);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "fuzz_collection: reloading the version 170 file failed: %s\n", e.what());
+            std::abort();
+        }
+        if (back.ArticleCount() != c.ArticleCount()) Fail("the version 170 file has another number of articles");
+        if (kv::SerializeCollection(back, nullptr, first.isTemplate) != old)
+            Fail("writing the reloaded version 170 collection gives other bytes");
+    }
     return 0;
 }
