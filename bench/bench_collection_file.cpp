@@ -65,7 +65,7 @@ Sample& SampleOf(int articles) {
         c.version = kVersion250;
         c.gauge = "H0";
         c.gaugeIndex = GaugeIndexOf(c.gauge);
-        if (c.currency.empty()) c.currency = "\x80";
+        if (c.currency.empty()) c.currency.assign(1, '\x80'); // the euro sign
         AddSampleArticles(c, articles, kSeed);
         s->bytes = SerializeCollection(c);
         s->file = Temp().Path() / ("load-" + std::to_string(articles) + ".fvd");
