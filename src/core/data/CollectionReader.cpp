@@ -158,7 +158,7 @@ LoadResult LoadCollectionFromBytes(std::string_view bytes, Collection& out, cons
     c.equalLayout = r.Bool();
     for (int32_t& s : c.sortKeys) {
         s = r.I32();
-        if (version < 250) s += 1;
+        if (version < 250) s = SortKeyFrom170(s);
     }
 
     // Articles. From here on a record that ends early is kept as far as it was read.

@@ -26,7 +26,9 @@ void WriteString(ByteWriter& w, std::string_view s, int key) {
     }
 }
 
-int32_t FieldIdTo170(int32_t id) { return (id >= 77 && id <= 100) ? 0 : id - 1; }
+int32_t FieldIdTo170(int32_t id) {
+    return (id >= 77 && id <= 100) ? 0 : static_cast<int32_t>(static_cast<uint32_t>(id) - 1u);
+}
 
 namespace {
 

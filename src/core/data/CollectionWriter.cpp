@@ -73,7 +73,7 @@ std::string SerializeCollection(Collection& c, ProgressSink* progressSink, bool 
 
     w.I32(c.currentCategory);
     w.Bool(c.equalLayout);
-    for (int32_t s : c.sortKeys) w.I32(version < 250 ? s - 1 : s);
+    for (int32_t s : c.sortKeys) w.I32(version < 250 ? SortKeyTo170(s) : s);
 
     w.I16(c.articles.Empty() ? -1 : 0);
     for (ArticleHandle a = c.articles.First(); a; a = a->Naechster) {

@@ -443,3 +443,20 @@ TEST(BackupNames, RecognisedAndTracedBackToTheirSource) {
                      "Following file will be recovered: /data/Loks.fvd"),
               std::string::npos);
 }
+
+TEST(CollectionFile, ExtremeIdsAndSortKeysOfTheOlderVersionWrapWithoutOverflow) {
+    // Ids and keys shift by one between the versions; at the ends of the range they wrap, so a
+    // file read and written again keeps its bytes.
+    Collection c;
+    c.version = 170;
+    c.categories.emplace_back();
+    c.categories[0].Zellen = {{INT32_MIN, 10, 0}, {INT32_MAX, 10, 0}};
+    c.allArticlesLayout = {{INT32_MIN, 1, 0}};
+    c.sortKeys = {INT32_MIN, INT32_MAX, 0};
+    std::string first = SerializeCollection(c);
+    Collection r;
+    LoadCollectionFromBytes(first, r);
+    EXPECT_EQ(SerializeCollection(r), first);
+    EXPECT_EQ(r.sortKeys, c.sortKeys);
+    EXPECT_EQ(r.categories[0].Zellen[1].Feld, INT32_MAX);
+}
