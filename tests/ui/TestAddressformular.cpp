@@ -144,6 +144,11 @@ private slots:
         d.SetViewOnly(true);
         ShowActive(d);
         QCOMPARE(d.windowTitle(), QStringLiteral("Fleischmann"));
+        // The language file of the program folder translated the designed texts.
+        QCOMPARE(d.findChild<QPushButton*>(QStringLiteral("ButtonAbbrechen"))->text(), QStringLiteral("Cancel"));
+        d.SetViewOnly(false);
+        QCOMPARE(d.windowTitle(), QStringLiteral("Maintain addresses"));
+        d.SetViewOnly(true);
         QVERIFY(!d.findChild<QPushButton*>(QStringLiteral("ButtonAbbrechen"))->isVisible());
         QVERIFY(!d.findChild<QPushButton*>(QStringLiteral("ButtonHilfe"))->isVisible());
         auto* ok = d.findChild<QPushButton*>(QStringLiteral("ButtonOK"));

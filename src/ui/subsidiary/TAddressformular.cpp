@@ -16,6 +16,7 @@
 #include "core/platform/Prompter.h"
 #include "core/subsidiary/SubsidiaryErrors.h"
 #include "ui/platform/QtText.h"
+#include "ui/settings/LocaleApplier.h"
 
 namespace kv {
 
@@ -174,6 +175,8 @@ TAddressformular::TAddressformular(Prompter& prompter, Shell& shell, QWidget* pa
         edits_[kKuerzel]->setCursorPosition(cursor);
     });
 
+    // Without a language file the dialog keeps its designed texts.
+    (void)TranslateWindow(*this);
     designedCaption_ = windowTitle();
     ShowAddress();
 }
