@@ -1,0 +1,77 @@
+#include "ui/data/QtDocumentDialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QThread>
+
+#include "core/text/Cp1252.h"
+#include "ui/data/TPasswort.h"
+#include "ui/data/TSpurwahl.h"
+#include "ui/platform/QtLocaleFormats.h"
+#include "ui/platform/QtText.h"
+
+namespace kv {
+
+namespace {
+
+const QString kCollectionFilter = QStringLiteral("KV Rolvenda 4.0.0 (*.fvd)");
+const QString kOldFilter = QStringLiteral("KV-Wagona/Wagona 99 (*.fvd)");
+const QString kTextFilter = QStringLiteral("Text File (*.txt)");
+
+QString Folder(const std::filesystem::path& p) {
+    QString folder = QString::fromStdString(p.string());
+    QDir().mkpath(folder); // the data folder is created on first use
+    return folder;
+}
+
+} // namespace
+
+std::optional<OpenChoice> QtDocumentDialogs::ChooseCollectionToOpen(const std::filesystem::path& initialFolder) {
+    QFileDialog dialog(parent_, QString::fromUtf8("Öffnen"), Folder(initialFolder));
+    dialog.setObjectName(QStringLiteral("DialogDateiOeffnen"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog); // it carries the read-only box
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilters({kCollectionFilter, kTextFilter});
+    dialog.setDefaultSuffix(QStringLiteral("fvd"));
+    auto* readOnly = new QCheckBox(QStringLiteral("Schreibgeschützt öffnen"), &dialog);
+    readOnly->setObjectName(QStringLiteral("OpenReadOnly"));
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) grid->addWidget(readOnly, grid->rowCount(), 0, 1, -1);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return OpenChoice{std::filesystem::path(dialog.selectedFiles().front().toStdString()), readOnly->isChecked()};
+}
+
+std::optional<SaveChoice> QtDocumentDialogs::ChooseSaveTarget(const std::filesystem::path& initialFolder) {
+    QFileDialog dialog(parent_, QStringLiteral("Speichern unter"), Folder(initialFolder));
+    dialog.setObjectName(QStringLiteral("DialogDateiSpeichern"));
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The text formats come with the text export.
+    dialog.setNameFilters({kCollectionFilter, kOldFilter});
+    dialog.setDefaultSuffix(QStringLiteral("fvd"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    SaveChoice c;
+    c.file = std::filesystem::path(dialog.selectedFiles().front().toStdString());
+    c.format = dialog.selectedNameFilter() == kOldFilter ? SaveFormat::Version170 : SaveFormat::Current;
+    return c;
+}
+
+void QtDocumentDialogs::ChooseGauge(GaugeChoice& choice) {
+    QApplication::beep();
+    TSpurwahl dialog(choice, SystemLocaleFormats().currencySymbol, parent_);
+    dialog.exec();
+    choice = dialog.Choice();
+}
+
+PasswordResult QtDocumentDialogs::AskPassword(PasswordUse use, int16_t mode) {
+    TPasswort dialog(use, mode, parent_);
+    dialog.exec();
+    return dialog.Result();
+}
+
+void QtDocumentDialogs::Pause(int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); }
+
+} // namespace kv

@@ -1,0 +1,24 @@
+#pragma once
+// The document dialogs on Qt: the open dialog with its read-only box, the save dialog with its
+// formats, the gauge and currency dialog and the password dialog.
+#include <QPointer>
+#include <QWidget>
+
+#include "core/platform/DocumentDialogs.h"
+
+namespace kv {
+
+class QtDocumentDialogs : public DocumentDialogs {
+public:
+    explicit QtDocumentDialogs(QWidget* parent) : parent_(parent) {}
+    std::optional<OpenChoice> ChooseCollectionToOpen(const std::filesystem::path& initialFolder) override;
+    std::optional<SaveChoice> ChooseSaveTarget(const std::filesystem::path& initialFolder) override;
+    void ChooseGauge(GaugeChoice& choice) override;
+    PasswordResult AskPassword(PasswordUse use, int16_t mode) override;
+    void Pause(int milliseconds) override;
+
+private:
+    QPointer<QWidget> parent_;
+};
+
+} // namespace kv

@@ -1,0 +1,564 @@
+#include "ui/mainwindow/THauptfenster.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "core/data/CommandLine.h"
+#include "core/settings/AutoSaveTimer.h"
+#include "core/settings/DateFormatSetup.h"
+#include "core/settings/SettingsPersistence.h"
+#include "core/subsidiary/DefaultLists.h"
+#include "core/subsidiary/SubsidiaryDatabase.h"
+#include "core/subsidiary/SubsidiaryStartup.h"
+#include "core/text/Cp1252.h"
+#include "ui/data/QtDocumentDialogs.h"
+#include "ui/platform/QtLocaleFormats.h"
+#include "ui/platform/QtText.h"
+#include "ui/settings/LocaleApplier.h"
+
+namespace kv {
+
+namespace {
+constexpr const char* kCaption = "KV Rolvenda 4.0.0";
+constexpr const char* kMailAddress = "support@kovantis.example";
+constexpr int kSaveZoneWidth = 73; // a double click this near the right edge saves
+} // namespace
+
+THauptfenster::THauptfenster(MainWindowStart start, QWidget* parent)
+    : QMainWindow(parent), start_(std::move(start)), prompter_(this), chooser_(this) {
+    setObjectName(QStringLiteral("Hauptfenster"));
+    setWindowTitle(QString::fromLatin1(kCaption));
+    locale_ = SystemLocaleFormats();
+
+    qtDialogs_ = std::make_unique<QtDocumentDialogs>(this);
+    prompt_ = start_.prompter ? start_.prompter : &prompter_;
+    dialogs_ = start_.dialogs ? start_.dialogs : qtDialogs_.get();
+    choose_ = start_.chooser ? start_.chooser : &chooser_;
+    progress_ = std::make_unique<ProgressDisplay>(static_cast<ProgressView&>(*this));
+    DocumentOptions o;
+    o.programFolder = start_.programFolder;
+    o.defaultDataFolder = start_.documentsFolder / "Kovantis" / "KV Rolvenda";
+    o.systemCurrency = locale_.currencySymbol;
+    o.shortDateFormat = locale_.shortDateFormat;
+    doc_ = std::make_unique<Document>(*prompt_, *dialogs_, static_cast<DocumentView&>(*this), o);
+    doc_->progress = progress_.get();
+
+    BuildMenusAndToolbars();
+
+    grid_ = new QTableView(this);
+    grid_->setObjectName(QStringLiteral("Datenbereich"));
+    model_ = new ArticleTableModel(grid_);
+    grid_->setModel(model_);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->verticalHeader()->hide();
+    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 8);
+    grid_->horizontalHeader()->setHighlightSections(false);
+    QFont headerFont = grid_->horizontalHeader()->font();
+    headerFont.setBold(true);
+    grid_->horizontalHeader()->setFont(headerFont);
+    grid_->setEnabled(false);
+    setCentralWidget(grid_);
+
+    BuildStatusBar();
+
+    autosave_ = new QTimer(this);
+    autosave_->setObjectName(QStringLiteral("SpeicherIntervall"));
+    connect(autosave_, &QTimer::timeout, this, &THauptfenster::SpeicherIntervallTimer);
+
+    resize(900, 600);
+    TranslateWindow(*this, QString::fromStdString((start_.programFolder / "english.lng").string()));
+    UpdateCommands();
+}
+
+THauptfenster::~THauptfenster() = default;
+
+// --- building ------------------------------------------------------------------------------------
+
+QAction* THauptfenster::AddAction(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key) {
+    auto* a = new QAction(caption, this);
+    a->setObjectName(name);
+    if (!key.isEmpty()) {
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WindowShortcut);
+    }
+    if (menu) menu->addAction(a);
+    commands_[name].append(a);
+    return a;
+}
+
+QAction* THauptfenster::AddSpeed(QToolBar* bar, const QString& name, const QString& hint, const QIcon& icon,
+                                 QAction* sameAs) {
+    auto* a = new QAction(icon, hint, this);
+    a->setObjectName(name);
+    a->setToolTip(hint);
+    bar->addAction(a);
+    if (sameAs) {
+        commands_[sameAs->objectName()].append(a);
+        connect(a, &QAction::triggered, sameAs, &QAction::trigger);
+        a->setCheckable(sameAs->isCheckable());
+    }
+    return a;
+}
+
+QToolBar* THauptfenster::AddToolBar(const QString& name, const QString& title) {
+    QToolBar* bar = addToolBar(title);
+    bar->setObjectName(name);
+    bar->setIconSize(QSize(20, 20));
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    toolbars_.append(bar);
+    return bar;
+}
+
+
+QAction* THauptfenster::Command(const QString& objectName) const {
+    auto it = commands_.find(objectName);
+    if (it != commands_.end() && !it->isEmpty()) return it->front();
+    for (const QList<QAction*>& list : commands_)
+        for (QAction* a : list)
+            if (a->objectName() == objectName) return a;
+    return nullptr;
+}
+
+void THauptfenster::SetCommandEnabled(const QString& menuName, bool enabled) {
+    for (QAction* a : commands_.value(menuName)) a->setEnabled(enabled);
+}
+
+void THauptfenster::BuildMenusAndToolbars() {
+    QStyle* st = style();
+    auto menu = [this](const QString& name, const QString& caption) {
+        QMenu* m = menuBar()->addMenu(caption);
+        m->setObjectName(name);
+        m->menuAction()->setObjectName(name);
+        return m;
+    };
+
+    // Datei
+    QMenu* datei = menu("MenuDatei", "&Datei");
+    QAction* neu = AddAction(datei, "MenuDateiNeu", "&Neu", QKeySequence("Ctrl+N"));
+    QAction* oeffnen = AddAction(datei, "MenuDateiOeffnen", QString::fromUtf8("&Öffnen..."), QKeySequence("Ctrl+O"));
+    QAction* speichern = AddAction(datei, "MenuDateiSpeichern", "&Speichern", QKeySequence("Ctrl+S"));
+    QAction* speichernUnter = AddAction(datei, "MenuDateiSpeichernunter", "Speichern &unter...");
+    datei->addSeparator();
+    QAction* passwort = AddAction(datei, "MenuDateiPasswort", "&Passwort...", QKeySequence("Ctrl+P"));
+    datei->addSeparator();
+    AddAction(datei, "MenuDateiImportieren", "&Importieren...");
+    AddAction(datei, "MenuDateiExportieren", "&Exportieren...");
+    datei->addSeparator();
+    QAction* drucken = AddAction(datei, "MenuDateiDrucken", "&Drucken...", QKeySequence("Ctrl+D"));
+    datei->addSeparator();
+    QAction* beenden = AddAction(datei, "MenuDateiBeenden", "&Beenden");
+    connect(neu, &QAction::triggered, this, &THauptfenster::MenuDateiNeuClick);
+    connect(oeffnen, &QAction::triggered, this, &THauptfenster::MenuDateiOeffnenClick);
+    connect(speichern, &QAction::triggered, this, &THauptfenster::MenuDateiSpeichernClick);
+    connect(speichernUnter, &QAction::triggered, this, &THauptfenster::MenuDateiSpeichernunterClick);
+    connect(passwort, &QAction::triggered, this, &THauptfenster::SpeedKeyClick);
+    connect(beenden, &QAction::triggered, this, &QWidget::close);
+
+    // Bearbeiten
+    QMenu* bearbeiten = menu("MenuBearbeiten", "&Bearbeiten");
+    QAction* artNeu = AddAction(bearbeiten, "MenuBearbeitenNeu", "&Neuer Artikel...", QKeySequence(Qt::Key_Insert));
+    QAction* aendern = AddAction(bearbeiten, "MenuBearbeitenAendern", QString::fromUtf8("&Ändern..."), QKeySequence(Qt::Key_F12));
+    AddAction(bearbeiten, "MenuBearbeitenPreisaendern", QString::fromUtf8("Schnelle &Preisänderung"), QKeySequence(Qt::Key_F11));
+    QAction* loeschen = AddAction(bearbeiten, "MenuBearbeitenLoeschen", QString::fromUtf8("&Löschen..."), QKeySequence(Qt::Key_Delete));
+    bearbeiten->addSeparator();
+    QAction* ausschneiden = AddAction(bearbeiten, "MenuBearbeitenAusschneiden", "&Ausschneiden...", QKeySequence("Ctrl+X"));
+    QAction* kopieren = AddAction(bearbeiten, "MenuBearbeitenKopieren", "&Kopieren", QKeySequence("Ctrl+C"));
+    QAction* einfuegen = AddAction(bearbeiten, "MenuBearbeitenEinfuegen", QString::fromUtf8("&Einfügen"), QKeySequence("Ctrl+V"));
+
+    // Kategorie: the fixed items; the categories follow the separator.
+    QMenu* kategorie = menu("MenuKategorie", "&Kategorie");
+    QAction* alles = AddAction(kategorie, "MenuKategorieAlleartikel", "&Alle Artikel", QKeySequence("Ctrl+A"));
+    QAction* loks = AddAction(kategorie, "MenuKategorieAlleLoks", "Alle &Loks", QKeySequence("Ctrl+Alt+L"));
+    QAction* wagen = AddAction(kategorie, "MenuKategorieAlleWagen", "Alle &Wagen", QKeySequence("Ctrl+Alt+W"));
+    QAction* fahrzeuge = AddAction(kategorie, "MenuKategorieAlleFahrzeuge", "Alle &Fahrzeuge", QKeySequence("Ctrl+Alt+F"));
+    QAction* zubehoer = AddAction(kategorie, "MenuKategorieAllesZubehoer", QString::fromUtf8("Alle &Zubehörarten"), QKeySequence("Ctrl+Alt+Z"));
+    kategorie->addSeparator()->setObjectName("N3");
+
+    // Ansicht
+    QMenu* ansicht = menu("MenuAnsicht", "&Ansicht");
+    AddAction(ansicht, "MenuAnsichtArtikelOeffnen", QString::fromUtf8("Artikel öffnen... (&Detailansicht)"), QKeySequence(Qt::Key_F8));
+    ansicht->addSeparator();
+    QAction* nurWunsch = AddAction(ansicht, "MenuAnsichtNurWunschmodelle", "Nur &Wunschmodelle");
+    QAction* keineWunsch = AddAction(ansicht, "MenuAnsichtKeineWunschmodelle", "&Keine Wunschmodelle");
+    ansicht->addSeparator();
+    QAction* sortierung = AddAction(ansicht, "MenuAnsichtSortierung", "&Sortierung...", QKeySequence("Ctrl+T"));
+    AddAction(ansicht, "MenuAnsichtFelder", "&Angezeigte Felder...");
+    ansicht->addSeparator();
+    QAction* info = AddAction(ansicht, "MenuAnsichtInformationen", "&Informationen zur Kategorie");
+    QAction* gesamt = AddAction(ansicht, "MenuAnsichtGesamt", "&Gesamtstatistik...", QKeySequence("Ctrl+G"));
+    ansicht->addSeparator();
+    toolbarMenu_ = ansicht->addMenu("S&ymbolleisten");
+    toolbarMenu_->setObjectName("MenuAnsichtSymbolleisten");
+    toolbarMenu_->menuAction()->setObjectName("MenuAnsichtSymbolleisten");
+
+    // Extras
+    QMenu* extras = menu("MenuExtras", "E&xtras");
+    QAction* suchen = AddAction(extras, "MenuExtrasSuchen", "Su&chen...", QKeySequence("Ctrl+F"));
+    QAction* weiter = AddAction(extras, "MenuExtrasWeitersuchen", "&Weitersuchen", QKeySequence(Qt::Key_F3));
+    QAction* filter = AddAction(extras, "MenuExtrasFilter", "&Filter...", QKeySequence("Ctrl+I"));
+    QAction* wartung = AddAction(extras, "MenuExtrasWartung", QString::fromUtf8("W&artung überprüfen..."), QKeySequence("Ctrl+W"));
+    extras->addSeparator();
+    AddAction(extras, "MenuExtrasOptionen", "&Einstellungen...");
+    AddAction(extras, "MenuExtrasHilfsDB", "&Hilfsdatenbanken bearbeiten...", QKeySequence("Ctrl+H"));
+    AddAction(extras, "MenuExtrasKategorien", "&Kategorien definieren...", QKeySequence("Ctrl+K"));
+    AddAction(extras, "MenuExtrasKategorienUebernahme", QString::fromUtf8("&Neue Kategorien übernehmen..."));
+    QAction* struktur = AddAction(extras, "MenuExtrasDatenstruktur", QString::fromUtf8("Datenstruktur überarbeiten"));
+    connect(struktur, &QAction::triggered, this, &THauptfenster::MenuExtrasDatenstrukturClick);
+    extras->addSeparator();
+    AddAction(extras, "MenuExtrasTipp", "&Tipp des Tages...");
+
+    QMenu* tools = menu("MenuTools", "&Tools");
+    tools->menuAction()->setVisible(false); // shown once the settings name tools
+
+    QMenu* online = menu("MenuOnline", "&Online");
+    AddAction(online, "OnlineCheckUpdates", QString::fromUtf8("Prüfe auf Updates"));
+    AddAction(online, "MenuOnlineBildsuche", "Bild suchen");
+    QAction* onlineFaq = AddAction(online, "MenuOnlineFAQ", QString::fromUtf8("Häufig gestellte Fragen"));
+
+    QMenu* hilfe = menu("MenuHilfe", "&Hilfe");
+    QAction* themen = AddAction(hilfe, "MenuHilfeHilfethemen", "&Hilfethemen", QKeySequence(Qt::Key_F1));
+    themen->setVisible(false);
+    addAction(themen); // the key works although the item is hidden
+    QAction* handbuch = AddAction(hilfe, "MenuHilfeHandbuch", "&Handbuch");
+    handbuch->setVisible(false);
+    QAction* forum = AddAction(hilfe, "MenuHilfeSupportforum", "&Supportforum");
+    forum->setVisible(false);
+    QAction* faq = AddAction(hilfe, "MenuHilfeFaqOnline", QString::fromUtf8("Häufig gestellte Fragen"));
+    QAction* internet = AddAction(hilfe, "MenuHilfeInternet", "Internet-Serviceseite laden");
+    hilfe->addSeparator();
+    QAction* feedback = AddAction(hilfe, "MenuHilfeEmailFeedback", "&Frage und Feedback");
+    QAction* vorschlag = AddAction(hilfe, "MenuHilfeEmailVerbesserung", "&Verbesserungsvorschlag");
+    hilfe->addSeparator();
+    AddAction(hilfe, "MenuHilfeUeber", "&Informationen...");
+    connect(themen, &QAction::triggered, this, [this] { shell_.OpenFile(start_.programFolder / "help" / "index.html"); });
+    connect(internet, &QAction::triggered, this, [this] { OpenHelpPage(""); });
+    connect(faq, &QAction::triggered, this, [this] { OpenHelpPage("faq-hilfemenu.htm"); });
+    connect(onlineFaq, &QAction::triggered, this, [this] { OpenHelpPage("faq-hilfemenu.htm"); });
+    connect(feedback, &QAction::triggered, this, [this] {
+        shell_.OpenUrl(std::string("mailto:") + kMailAddress + "?subject=Feedback%20to%20KV%20Rolvenda%204.0.0");
+    });
+    connect(vorschlag, &QAction::triggered, this, [this] {
+        shell_.OpenUrl(std::string("mailto:") + kMailAddress +
+                       "?subject=Improvement%20recommendation%20to%20KV%20Rolvenda%204.0.0");
+    });
+
+    // Toolbars, docked at the top; their layout is kept in the settings.
+    QToolBar* tbDatei = AddToolBar("Datei", "Datei");
+    AddSpeed(tbDatei, "SpeedNeueDatei", "Neue Datei", st->standardIcon(QStyle::SP_FileIcon), neu);
+    AddSpeed(tbDatei, "SpeedLaden", QString::fromUtf8("Datei öffnen"), st->standardIcon(QStyle::SP_DialogOpenButton), oeffnen);
+    AddSpeed(tbDatei, "SpeedSpeichern", "Speichern", st->standardIcon(QStyle::SP_DialogSaveButton), speichern);
+    AddSpeed(tbDatei, "SpeedKey", "Passwort", st->standardIcon(QStyle::SP_DialogResetButton), passwort);
+    AddSpeed(tbDatei, "SpeedDruck", "Drucken", st->standardIcon(QStyle::SP_FileDialogDetailedView), drucken);
+    QToolBar* tbDatensatz = AddToolBar("Datensatz", "Datensatz");
+    AddSpeed(tbDatensatz, "SpeedNeu", "Neuer Artikel", st->standardIcon(QStyle::SP_FileDialogNewFolder), artNeu);
+    AddSpeed(tbDatensatz, "SpeedAendern", QString::fromUtf8("Artikel ändern"), st->standardIcon(QStyle::SP_FileDialogContentsView), aendern);
+    AddSpeed(tbDatensatz, "SpeedLoeschen", QString::fromUtf8("Artikel löschen"), st->standardIcon(QStyle::SP_TrashIcon), loeschen);
+    QToolBar* tbClip = AddToolBar("Zwischenablage", "Zwischenablage");
+    AddSpeed(tbClip, "SpeedAusschneiden", "Ausschneiden", st->standardIcon(QStyle::SP_DialogDiscardButton), ausschneiden);
+    AddSpeed(tbClip, "SpeedKopieren", "Kopieren", st->standardIcon(QStyle::SP_FileDialogListView), kopieren);
+    AddSpeed(tbClip, "SpeedEinfuegen", QString::fromUtf8("Einfügen"), st->standardIcon(QStyle::SP_DialogApplyButton), einfuegen);
+    QToolBar* tbKategorie = AddToolBar("Kategorie", "Kategorie");
+    AddSpeed(tbKategorie, "SpeedAlles", "Alle Artikel", st->standardIcon(QStyle::SP_DirHomeIcon), alles);
+    QToolBar* tbPseudo = AddToolBar("Pseudokategorien", "Pseudokategorien");
+    AddSpeed(tbPseudo, "SpeedLoks", "Alle Loks", st->standardIcon(QStyle::SP_MediaPlay), loks);
+    AddSpeed(tbPseudo, "SpeedWagen", "Alle Wagen", st->standardIcon(QStyle::SP_MediaSeekForward), wagen);
+    AddSpeed(tbPseudo, "SpeedFahrzeuge", "Alle Fahrzeuge", st->standardIcon(QStyle::SP_MediaSkipForward), fahrzeuge);
+    AddSpeed(tbPseudo, "SpeedZubehoer", QString::fromUtf8("Alle Zubehörarten"), st->standardIcon(QStyle::SP_DriveNetIcon), zubehoer);
+    QToolBar* tbExtras = AddToolBar("Extras", "Extras");
+    AddSpeed(tbExtras, "SpeedSortieren", "Sortierung", st->standardIcon(QStyle::SP_ArrowDown), sortierung);
+    AddSpeed(tbExtras, "SpeedSuchen", "Suchen", st->standardIcon(QStyle::SP_FileDialogContentsView), suchen);
+    AddSpeed(tbExtras, "SpeedSuchenWeiter", "Weitersuchen", st->standardIcon(QStyle::SP_ArrowForward), weiter);
+    AddSpeed(tbExtras, "SpeedFilter", "Filter", st->standardIcon(QStyle::SP_FileDialogInfoView), filter);
+    AddSpeed(tbExtras, "SpeedWartung", "Wartung", st->standardIcon(QStyle::SP_BrowserReload), wartung);
+    AddSpeed(tbExtras, "SpeedInformation", "Informationen zur Kategorie", st->standardIcon(QStyle::SP_MessageBoxInformation), info);
+    AddSpeed(tbExtras, "SpeedGesamt", "Gesamtstatistik", st->standardIcon(QStyle::SP_ComputerIcon), gesamt);
+    QToolBar* tbWunsch = AddToolBar("Wunschmodell", "Wunschmodell");
+    AddSpeed(tbWunsch, "SpeedNurWunschmodelle", "Nur Wunschmodelle zeigen", st->standardIcon(QStyle::SP_DialogYesButton), nurWunsch);
+    AddSpeed(tbWunsch, "SpeedKeineWunschmodelle", "Keine Wunschmodelle zeigen", st->standardIcon(QStyle::SP_DialogNoButton), keineWunsch);
+
+    for (QToolBar* bar : toolbars_) {
+        QAction* toggle = bar->toggleViewAction();
+        toggle->setObjectName(bar->objectName());
+        toolbarMenu_->addAction(toggle);
+    }
+}
+
+void THauptfenster::BuildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("Statuszeile"));
+    bar->setSizeGripEnabled(true);
+    for (int i = 0; i < 5; ++i) {
+        auto* label = new QLabel(bar);
+        label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label->setTextFormat(Qt::PlainText);
+        panels_.append(label);
+        bar->addWidget(label, i == 0 ? 1 : 0);
+    }
+    progressLabel_ = new QLabel(bar);
+    progressLabel_->setObjectName(QStringLiteral("StatusProgress"));
+    progressLabel_->hide();
+    bar->addWidget(progressLabel_, 1);
+    bar->installEventFilter(this);
+    for (QLabel* l : panels_) l->installEventFilter(this);
+    SizeStatusPanels();
+}
+
+void THauptfenster::SizeStatusPanels() {
+    const int w = width();
+    int p2 = static_cast<int>(std::lround(w * 10.0 / 63.0));
+    int p3 = p2;
+    int p1 = static_cast<int>(std::lround(p2 * 3.0 / 4.0));
+    auto widen = [this](int panel, int width) {
+        int text = panels_[panel]->fontMetrics().horizontalAdvance(panels_[panel]->text()) + 7;
+        return std::max(width, text);
+    };
+    p2 = widen(2, p2);
+    p3 = widen(3, p3);
+    p1 = widen(1, p1);
+    int p4 = static_cast<int>(std::lround(1.5 * panels_[4]->fontMetrics().horizontalAdvance(QStringLiteral("Changed"))));
+    panels_[1]->setFixedWidth(p1);
+    panels_[2]->setFixedWidth(p2);
+    panels_[3]->setFixedWidth(p3);
+    panels_[4]->setFixedWidth(p4);
+}
+
+QString THauptfenster::StatusPanelText(int panel) const {
+    if (panel < 0 || panel >= panels_.size()) return progressLabel_->isVisible() ? progressLabel_->text() : QString();
+    return panels_[panel]->text();
+}
+
+// --- state shown ---------------------------------------------------------------------------------
+
+void THauptfenster::TitleChanged(const std::string& title) { setWindowTitle(ToQt(title)); }
+
+void THauptfenster::ModifiedChanged(bool modified) {
+    panels_[4]->setText(modified ? QStringLiteral("Changed") : QString());
+    SetCommandEnabled("MenuDateiSpeichern", modified);
+}
+
+void THauptfenster::ProtectionChanged(bool protectedByPassword) {
+    panels_[3]->setText(protectedByPassword ? QStringLiteral("protected by password") : QString());
+    SizeStatusPanels();
+}
+
+void THauptfenster::CollectionReplaced() {
+    RebuildList();
+    UpdateCommands();
+}
+
+void THauptfenster::DisableAutosave() { autosave_->stop(); }
+
+void THauptfenster::ShowProgressText(const std::string& text) {
+    if (text.empty()) {
+        progressLabel_->hide();
+        for (QLabel* l : panels_) l->show();
+    } else {
+        for (QLabel* l : panels_) l->hide();
+        progressLabel_->setText(ToQt(text));
+        progressLabel_->show();
+    }
+    statusBar()->repaint();
+}
+
+void THauptfenster::RebuildList() {
+    model_->Rebuild(doc_->Loaded() ? &doc_->collection : nullptr);
+    const ColumnLayout& layout = model_->Layout();
+    for (std::size_t i = 0; i < layout.size(); ++i)
+        grid_->setColumnWidth(static_cast<int>(i), std::max(8, layout[i].Spaltenbreite));
+    grid_->setEnabled(doc_->Loaded());
+    long long pieces = 0;
+    for (int r = 0; r < model_->rowCount(); ++r) pieces += model_->ArticleAt(r)->Stueck;
+    panels_[1]->setText(doc_->Loaded() ? QStringLiteral("%1 pcs.").arg(pieces) : QString());
+    SizeStatusPanels();
+}
+
+void THauptfenster::UpdateCommands() {
+    // Commands of later features stay disabled until they exist.
+    for (auto it = commands_.begin(); it != commands_.end(); ++it)
+        for (QAction* a : *it) a->setEnabled(false);
+    const bool loaded = doc_->Loaded();
+    for (const char* name : {"MenuDateiNeu", "MenuDateiOeffnen", "MenuDateiBeenden", "MenuHilfeHilfethemen",
+                             "MenuHilfeFaqOnline", "MenuHilfeInternet", "MenuHilfeEmailFeedback",
+                             "MenuHilfeEmailVerbesserung", "MenuOnlineFAQ"})
+        SetCommandEnabled(name, true);
+    SetCommandEnabled("MenuDateiSpeichernunter", loaded);
+    SetCommandEnabled("MenuDateiPasswort", loaded && doc_->Writable());
+    SetCommandEnabled("MenuExtrasDatenstruktur", loaded && doc_->Writable() && !doc_->standardCategories.empty());
+    SetCommandEnabled("MenuDateiSpeichern", doc_->Modified());
+}
+
+// --- start-up ------------------------------------------------------------------------------------
+
+void THauptfenster::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!firstActivationDone_) QTimer::singleShot(0, this, &THauptfenster::FormActivate);
+}
+
+void THauptfenster::FormActivate() {
+    if (firstActivationDone_) return;
+    firstActivationDone_ = true;
+
+    // Window placement and settings.
+    bool storeOpen = store_.Open();
+    if (storeOpen) {
+        LoadWindowPositions(settings_.Positions, store_);
+        MainWindowPlacement p = LoadMainWindowPlacement(store_);
+        QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1280, 800);
+        QRect r(p.Links, p.Oben, p.Breite, p.Hoehe);
+        if (!screen.intersects(r) || p.Breite < 200 || p.Hoehe < 150) r = QRect(1, 1, 640, 491);
+        setGeometry(r);
+        if (p.StateKnown && p.State == WindowState::Maximized) showMaximized();
+    }
+    if (!LoadSettings(settings_, store_, secrets_, Utf8ToCp1252(start_.documentsFolder.string()))) QApplication::beep();
+    doc_->options.askOnQuit = settings_.AnfrageProgrammEnde;
+    doc_->options.autoSaveOnEnd = settings_.AutoSaveEnd;
+    doc_->options.backup = settings_.Sicherungsdatei;
+    doc_->options.pictureCopy = settings_.GraphikCopy == GraphikKopieren::Immer ? PictureCopyMode::Always
+                                : settings_.GraphikCopy == GraphikKopieren::Nie ? PictureCopyMode::Never
+                                                                                 : PictureCopyMode::Ask;
+    doc_->options.collectorCatalogueName = settings_.Sammlerkatalog;
+
+    // The subsidiary database, with its retries.
+    SubsidiaryStartupInput in;
+    in.storedPath = settings_.Hilfsdatenbanken;
+    in.documentsFolder = start_.documentsFolder;
+    in.defaultPath = kv::DefaultSubsidiaryPath(std::filesystem::path(start_.documentsFolder));
+    in.programFolder = start_.programFolder;
+    subsidiaryPath_ = ResolveSubsidiaryPath(settings_.Hilfsdatenbanken, start_.documentsFolder);
+    std::error_code ec;
+    if (!std::filesystem::exists(subsidiaryPath_, ec) && !std::filesystem::exists(in.defaultPath, ec)) {
+        // The very first start: there is nothing to read yet, so the default lists are made
+        // without an error box; they are written when the program ends.
+        CreateDefaultLists(addresses_, lookups_);
+    } else {
+        SubsidiaryStartupResult sub = LoadSubsidiaryAtStartup(in, addresses_, lookups_, *prompt_, *choose_, clock_);
+        if (sub.loaded) subsidiaryPath_ = sub.path;
+    }
+
+    // Toolbar layout.
+    QByteArray bars = store_.ReadToolbarLayout();
+    if (!bars.isEmpty()) restoreState(bars);
+
+    // Date format, autosave timer.
+    locale_ = ApplyDateFormat(settings_, SystemLocaleFormats());
+    doc_->options.shortDateFormat = locale_.shortDateFormat;
+    AutoSaveTimerSetup timer = AutoSaveTimerAtStart(settings_);
+    autosave_->setInterval(timer.intervalMs);
+    if (timer.enabled) {
+        if (*timer.enabled)
+            autosave_->start();
+        else
+            autosave_->stop();
+    }
+
+    // The standard categories from the template, quietly.
+    QString caption = windowTitle();
+    doc_->BuildStandardCategories();
+    setWindowTitle(caption);
+    SetCommandEnabled("MenuExtrasHilfsDB", false);
+    grid_->setFocus();
+    UpdateCommands();
+    OpenFirstCollection();
+}
+
+void THauptfenster::OpenFirstCollection() {
+    std::optional<std::filesystem::path> file = CollectionFromCommandLine(start_.arguments, start_.programFolder);
+    if (!file && settings_.DateiAutoLaden && !settings_.Dateiname.empty())
+        file = std::filesystem::path(Cp1252ToUtf8(settings_.Dateiname));
+    if (file) {
+        doc_->OpenFile(*file);
+        return; // a failed open is reported; the open dialog does not follow
+    }
+    if (start_.openDialogWhenNothingLoaded) doc_->Open();
+}
+
+// --- commands ------------------------------------------------------------------------------------
+
+void THauptfenster::MenuDateiNeuClick() { doc_->New(); }
+void THauptfenster::MenuDateiOeffnenClick() { doc_->Open(); }
+
+void THauptfenster::MenuDateiSpeichernClick() {
+    bool running = autosave_->isActive();
+    autosave_->stop();
+    doc_->Save();
+    if (running) autosave_->start();
+}
+
+void THauptfenster::MenuDateiSpeichernunterClick() { doc_->SaveAs(); }
+void THauptfenster::SpeedKeyClick() { doc_->PasswordCommand(); }
+void THauptfenster::SpeicherIntervallTimer() { doc_->AutosaveTick(); }
+void THauptfenster::MenuExtrasDatenstrukturClick() {
+    doc_->Standardise(true);
+    CollectionReplaced();
+}
+
+void THauptfenster::OpenHelpPage(const std::string& path) {
+    std::string url = settings_.URL;
+    if (url.empty()) url = std::string(kMakerUrl);
+    if (!path.empty()) {
+        if (url.back() != '/') url += '/';
+        url += path;
+    }
+    shell_.OpenUrl(url);
+}
+
+// --- closing -------------------------------------------------------------------------------------
+
+void THauptfenster::closeEvent(QCloseEvent* event) {
+    closing_ = true;
+    bool may = doc_->MayDiscard(true);
+    closing_ = false;
+    if (!may) {
+        event->ignore();
+        return;
+    }
+    SaveOnClose();
+    event->accept();
+}
+
+void THauptfenster::SaveOnClose() {
+    ShowProgressText("Speichere Hilfsdatenbanken, bitte warten...");
+    SaveSubsidiaryDatabaseTelling(subsidiaryPath_, addresses_, lookups_, *prompt_);
+    ShowProgressText("");
+    if (!firstActivationDone_) return; // nothing was read, so nothing is written back
+    MainWindowPlacement p;
+    QRect r = normalGeometry();
+    p.Links = r.left();
+    p.Oben = r.top();
+    p.Breite = r.width();
+    p.Hoehe = r.height();
+    p.State = isMaximized() ? WindowState::Maximized : isMinimized() ? WindowState::Minimized : WindowState::Normal;
+    SaveMainWindowPlacement(p, settings_.Positions, store_);
+    SaveSettings(settings_, store_, secrets_);
+    store_.WriteToolbarLayout(saveState());
+    store_.Flush();
+}
+
+// --- status bar double click ---------------------------------------------------------------------
+
+bool THauptfenster::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        QPoint inWindow = static_cast<QWidget*>(watched)->mapTo(this, me->position().toPoint());
+        if (inWindow.x() >= width() - kSaveZoneWidth && doc_->Modified()) {
+            MenuDateiSpeichernClick();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::Resize && watched == statusBar()) SizeStatusPanels();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace kv

@@ -1,0 +1,133 @@
+#pragma once
+// The main window: menus, toolbars, the article grid, the status bar, the start-up sequence on
+// first activation and the closing sequence. The document commands live in core (Document);
+// this window wires them to menus, buttons and keys.
+#include <QHash>
+#include <QLabel>
+#include <QList>
+#include <QMainWindow>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/data/Document.h"
+#include "core/platform/Progress.h"
+#include "core/settings/Settings.h"
+#include "core/subsidiary/TAddressLists.h"
+#include "core/subsidiary/THilfsDBLists.h"
+#include "core/text/LocaleFormats.h"
+#include "ui/mainwindow/ArticleTableModel.h"
+#include "ui/platform/QtClock.h"
+#include "ui/platform/QtCredentialStore.h"
+#include "ui/platform/QtFileChooser.h"
+#include "ui/platform/QtPrompter.h"
+#include "ui/platform/QtSettingsStore.h"
+#include "ui/platform/QtShell.h"
+
+class QAction;
+class QMenu;
+
+namespace kv {
+
+class QtDocumentDialogs;
+
+struct MainWindowStart {
+    std::vector<std::string> arguments;    // the command line after the program name
+    std::filesystem::path programFolder;   // templates, language file, manual
+    std::filesystem::path documentsFolder; // the user's documents folder
+    bool openDialogWhenNothingLoaded = true;
+    // Where given, these take the place of the message boxes and the document dialogs.
+    Prompter* prompter = nullptr;
+    DocumentDialogs* dialogs = nullptr;
+    FileChooser* chooser = nullptr;
+};
+
+class THauptfenster : public QMainWindow, private DocumentView, private ProgressView {
+    Q_OBJECT
+public:
+    explicit THauptfenster(MainWindowStart start, QWidget* parent = nullptr);
+    ~THauptfenster() override;
+
+    Document& document() { return *doc_; }
+    Settings& settings() { return settings_; }
+    TAddressLists& addressLists() { return addresses_; }
+    THilfsDBLists& lookupLists() { return lookups_; }
+    QAction* Command(const QString& objectName) const;
+    QString StatusPanelText(int panel) const;
+    bool StartupDone() const { return firstActivationDone_; }
+
+    // Commands of the document.
+    void MenuDateiNeuClick();
+    void MenuDateiOeffnenClick();
+    void MenuDateiSpeichernClick();
+    void MenuDateiSpeichernunterClick();
+    void SpeedKeyClick();
+    void SpeicherIntervallTimer();
+    void MenuExtrasDatenstrukturClick();
+    // Runs the start-up sequence now (it runs by itself on the first activation).
+    void FormActivate();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // DocumentView
+    void TitleChanged(const std::string& title) override;
+    void ModifiedChanged(bool modified) override;
+    void ProtectionChanged(bool protectedByPassword) override;
+    void CollectionReplaced() override;
+    void DisableAutosave() override;
+    // ProgressView
+    void ShowProgressText(const std::string& text) override;
+
+    void BuildMenusAndToolbars();
+    void BuildStatusBar();
+    QAction* AddAction(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key = {});
+    QAction* AddSpeed(QToolBar* bar, const QString& name, const QString& hint, const QIcon& icon, QAction* sameAs);
+    QToolBar* AddToolBar(const QString& name, const QString& title);
+    void SetCommandEnabled(const QString& menuName, bool enabled);
+    void UpdateCommands();
+    void RebuildList();
+    void SizeStatusPanels();
+    void OpenFirstCollection();
+    void SaveOnClose();
+    void OpenHelpPage(const std::string& path);
+
+    MainWindowStart start_;
+    Settings settings_;
+    LocaleFormats locale_;
+    QtSettingsStore store_;
+    QtCredentialStore secrets_;
+    QtPrompter prompter_;
+    QtShell shell_;
+    QtClock clock_;
+    QtFileChooser chooser_;
+    std::unique_ptr<QtDocumentDialogs> qtDialogs_;
+    Prompter* prompt_ = nullptr;   // the message boxes in use
+    FileChooser* choose_ = nullptr; // the file dialogs in use
+    DocumentDialogs* dialogs_ = nullptr;
+    std::unique_ptr<ProgressDisplay> progress_;
+    std::unique_ptr<Document> doc_;
+    TAddressLists addresses_;
+    THilfsDBLists lookups_;
+    std::filesystem::path subsidiaryPath_;
+
+    QTableView* grid_ = nullptr;
+    ArticleTableModel* model_ = nullptr;
+    QList<QLabel*> panels_;
+    QLabel* progressLabel_ = nullptr;
+    QTimer* autosave_ = nullptr;
+    QHash<QString, QList<QAction*>> commands_; // menu name -> every action of the command
+    QList<QToolBar*> toolbars_;
+    QMenu* toolbarMenu_ = nullptr;
+    bool firstActivationDone_ = false;
+    bool closing_ = false;
+};
+
+} // namespace kv

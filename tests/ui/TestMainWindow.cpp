@@ -1,0 +1,128 @@
+// The real main window, offscreen, with scripted dialogs: opening from the command line, the
+// caption, the status panels and the enabled commands; New, Save As, password, close, reopen.
+#include <QAction>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <filesystem>
+
+#include "core/data/CollectionFile.h"
+#include "core/platform/FileChooser.h"
+#include "core/support/Fakes.h"
+#include "ui/mainwindow/THauptfenster.h"
+
+using namespace kv;
+namespace fs = std::filesystem;
+
+namespace {
+// Every file dialog is cancelled.
+struct NoFiles : FileChooser {
+    std::optional<fs::path> ChooseOpen(const FileDialogOptions&) override { return std::nullopt; }
+    std::optional<fs::path> ChooseSave(const FileDialogOptions&) override { return std::nullopt; }
+};
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir tmp;
+    NoFiles noFiles;
+    fs::path Dir() const { return fs::path(tmp.path().toStdString()); }
+
+    MainWindowStart Start(test::ScriptedPrompter& p, test::ScriptedDialogs& d, std::vector<std::string> args) {
+        MainWindowStart s;
+        s.arguments = std::move(args);
+        s.programFolder = KV_DATA_DIR;
+        s.documentsFolder = Dir();
+        s.prompter = &p;
+        s.dialogs = &d;
+        s.chooser = &noFiles;
+        s.openDialogWhenNothingLoaded = false;
+        return s;
+    }
+
+    static bool Enabled(THauptfenster& w, const char* name) {
+        QAction* a = w.Command(QString::fromLatin1(name));
+        if (!a) qFatal("no command %s", name);
+        return a->isEnabled();
+    }
+
+    static void Shot(QWidget& w, const char* name) {
+        QByteArray dir = qgetenv("KV_SHOT_DIR");
+        if (!dir.isEmpty()) w.grab().save(QString::fromUtf8(dir) + "/" + name);
+    }
+
+private slots:
+    void opensNewSavesAndReopens() {
+        fs::copy_file(fs::path(KV_DATA_DIR) / "demo.fvd", Dir() / "Samml.fvd");
+        test::ScriptedPrompter prompter;
+        test::ScriptedDialogs dialogs;
+        {
+            THauptfenster w(Start(prompter, dialogs, {(Dir() / "Samml.fvd").string(), "-nothemes"}));
+            w.resize(1100, 650);
+            w.show();
+            QTRY_VERIFY(w.StartupDone());
+            QCOMPARE(w.windowTitle(), QStringLiteral("KV Rolvenda - Samml"));
+            auto* grid = w.findChild<QTableView*>(QStringLiteral("Datenbereich"));
+            QVERIFY(grid);
+            QCOMPARE(grid->model()->rowCount(), 600);
+            QVERIFY(w.StatusPanelText(1).endsWith(QStringLiteral("pcs.")));
+            QCOMPARE(w.StatusPanelText(4), QString());
+            QVERIFY(!Enabled(w, "MenuDateiSpeichern"));
+            QVERIFY(!Enabled(w, "SpeedSpeichern"));
+            QVERIFY(Enabled(w, "MenuDateiSpeichernunter"));
+            QVERIFY(Enabled(w, "SpeedKey"));
+            QVERIFY(!Enabled(w, "MenuBearbeitenNeu")); // comes with the article commands
+            QVERIFY(!w.document().standardCategories.empty());
+            Shot(w, "mainwindow.png");
+
+            // New from the template with the gauge dialog.
+            dialogs.gauge.gauge = "N";
+            w.Command("MenuDateiNeu")->trigger();
+            QCOMPARE(dialogs.gaugeShown, 1);
+            QCOMPARE(w.windowTitle(), QStringLiteral("KV Rolvenda"));
+            QCOMPARE(grid->model()->rowCount(), 0);
+            QCOMPARE(w.document().collection.gauge, std::string("N"));
+
+            // A password marks the collection changed; Save As names it.
+            dialogs.passwords = {PasswordResult{PasswordAnswer::OK, "Geheim"}};
+            w.Command("SpeedKey")->trigger();
+            QCOMPARE(w.StatusPanelText(3), QStringLiteral("protected by password"));
+            QCOMPARE(w.StatusPanelText(4), QStringLiteral("Changed"));
+            QVERIFY(Enabled(w, "SpeedSpeichern"));
+            dialogs.saves = {SaveChoice{Dir() / "Neu.fvd", SaveFormat::Current}};
+            w.Command("MenuDateiSpeichern")->trigger(); // unnamed: Save asks for a name
+            QVERIFY(fs::exists(Dir() / "Neu.fvd"));
+            QCOMPARE(w.windowTitle(), QStringLiteral("KV Rolvenda - Neu"));
+            QCOMPARE(w.StatusPanelText(4), QString());
+            QVERIFY(!Enabled(w, "MenuDateiSpeichern"));
+            QVERIFY(w.close());
+        }
+        QVERIFY(fs::exists(Dir() / "Kovantis" / "KV Rolvenda" / "subsidiarydata.rvh"));
+
+        // Reopen the saved collection from the command line; the password is asked.
+        dialogs.passwords = {PasswordResult{PasswordAnswer::OK, "Geheim"}};
+        THauptfenster again(Start(prompter, dialogs, {(Dir() / "Neu.fvd").string()}));
+        again.show();
+        QTRY_VERIFY(again.StartupDone());
+        QCOMPARE(again.windowTitle(), QStringLiteral("KV Rolvenda - Neu"));
+        QCOMPARE(again.document().collection.gauge, std::string("N"));
+        QCOMPARE(again.StatusPanelText(3), QStringLiteral("protected by password"));
+        QVERIFY(again.close());
+    }
+
+    void aMissingFileIsReportedAndNothingIsOpen() {
+        test::ScriptedPrompter prompter;
+        test::ScriptedDialogs dialogs;
+        THauptfenster w(Start(prompter, dialogs, {(Dir() / "nichtda.fvd").string()}));
+        w.show();
+        QTRY_VERIFY(w.StartupDone());
+        QVERIFY(prompter.Saw("Cannot open file"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("KV Rolvenda"));
+        QVERIFY(!Enabled(w, "MenuDateiSpeichernunter"));
+        QVERIFY(w.close());
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "TestMainWindow.moc"
