@@ -121,9 +121,13 @@ bool Document::MayDiscard(bool closing) {
     return Save() && !modified_;
 }
 
-void Document::Discard() {
+void Document::ReplaceCollection(Collection&& next) {
     view_.ResetView();
-    collection = Collection();
+    collection = std::move(next);
+}
+
+void Document::Discard() {
+    ReplaceCollection(Collection());
     loaded_ = false;
 }
 
@@ -141,7 +145,7 @@ bool Document::LoadTemplate(bool withDialog) {
         ShowError(e.what());
         return false;
     }
-    collection = std::move(fresh);
+    ReplaceCollection(std::move(fresh));
     collection.version = kVersion250;
     collection.currentCategory = 0;
     SetFileName({}); // a template is new and unnamed
@@ -153,8 +157,7 @@ void Document::BuildStandardCategories() {
     if (!LoadTemplate(false)) return;
     standardCategories = collection.categories;
     startupComplete = true;
-    collection = Collection();
-    loaded_ = false;
+    Discard();
     view_.CollectionReplaced();
 }
 
@@ -284,7 +287,7 @@ bool Document::OpenFile(const fs::path& file, bool readOnly) {
         view_.CollectionReplaced();
         return false;
     }
-    collection = std::move(loaded);
+    ReplaceCollection(std::move(loaded));
     loaded_ = true;
     SetFileName(result.isTemplate ? fs::path() : target);
     view_.ProtectionChanged(!collection.password.empty());

@@ -40,7 +40,8 @@ public:
     virtual void ProtectionChanged(bool protectedByPassword) { (void)protectedByPassword; }
     // Another collection is open (or the open one was emptied): rebuild menus, list and totals.
     virtual void CollectionReplaced() {}
-    // Before a collection is replaced: back to no pseudo-category, picture windows hidden.
+    // Before a collection is replaced (its articles are about to be freed): forget every article,
+    // back to no pseudo-category, picture windows hidden.
     virtual void ResetView() {}
     virtual void SelectFirstCategory() {}
     virtual void SelectAllArticles() {}
@@ -109,6 +110,9 @@ public:
 private:
     bool WriteTo(const std::filesystem::path& file);
     void Discard();
+    // Every replacement of the collection goes through here: the view lets go of the old
+    // articles before they are freed.
+    void ReplaceCollection(Collection&& next);
     bool LoadTemplate(bool withDialog);
     bool ImportOld(const std::filesystem::path& file);
     void ApplyGaugeChoice(const GaugeChoice& g);

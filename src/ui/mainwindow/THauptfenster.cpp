@@ -358,6 +358,8 @@ void THauptfenster::CollectionReplaced() {
     UpdateCommands();
 }
 
+void THauptfenster::ResetView() { model_->Rebuild(nullptr); }
+
 void THauptfenster::DisableAutosave() { autosave_->stop(); }
 
 void THauptfenster::ShowProgressText(const std::string& text) {

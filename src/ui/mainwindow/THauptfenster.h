@@ -82,6 +82,7 @@ private:
     void ModifiedChanged(bool modified) override;
     void ProtectionChanged(bool protectedByPassword) override;
     void CollectionReplaced() override;
+    void ResetView() override;
     void DisableAutosave() override;
     // ProgressView
     void ShowProgressText(const std::string& text) override;

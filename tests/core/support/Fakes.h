@@ -1,6 +1,7 @@
 #pragma once
 // Scripted fakes of the ports, for testing command flows without windows.
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,10 +38,12 @@ public:
     std::deque<PasswordResult> passwords;
     GaugeChoice gauge; // what the user picks in the gauge dialog
     int gaugeShown = 0;
+    std::function<void()> whileGaugeShown; // runs while the dialog is open
     std::optional<OpenChoice> ChooseCollectionToOpen(const std::filesystem::path&) override { return Next(opens); }
     std::optional<SaveChoice> ChooseSaveTarget(const std::filesystem::path&) override { return Next(saves); }
     void ChooseGauge(GaugeChoice& c) override {
         ++gaugeShown;
+        if (whileGaugeShown) whileGaugeShown();
         std::string name = c.collectorCatalogueName;
         c = gauge;
         c.collectorCatalogueName = name;
