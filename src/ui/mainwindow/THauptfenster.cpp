@@ -447,6 +447,7 @@ void THauptfenster::FormActivate() {
     } else {
         SubsidiaryStartupResult sub = LoadSubsidiaryAtStartup(in, addresses_, lookups_, *prompt_, *choose_, clock_);
         if (sub.loaded) subsidiaryPath_ = sub.path;
+        subsidiaryUnreadable_ = !sub.loaded;
     }
 
     // Toolbar layout.
@@ -532,6 +533,13 @@ void THauptfenster::closeEvent(QCloseEvent* event) {
 
 void THauptfenster::SaveOnClose() {
     ShowProgressText("Speichere Hilfsdatenbanken, bitte warten...");
+    std::error_code ec;
+    if (subsidiaryUnreadable_ && std::filesystem::exists(subsidiaryPath_, ec)) {
+        // The file that could not be read is kept beside the new one rather than overwritten.
+        std::filesystem::path keep = subsidiaryPath_;
+        keep += ".unreadable";
+        std::filesystem::copy_file(subsidiaryPath_, keep, std::filesystem::copy_options::overwrite_existing, ec);
+    }
     SaveSubsidiaryDatabaseTelling(subsidiaryPath_, addresses_, lookups_, *prompt_);
     ShowProgressText("");
     if (!firstActivationDone_) return; // nothing was read, so nothing is written back

@@ -118,6 +118,7 @@ private:
     TAddressLists addresses_;
     THilfsDBLists lookups_;
     std::filesystem::path subsidiaryPath_;
+    bool subsidiaryUnreadable_ = false; // a file was there but could not be read at start-up
 
     QTableView* grid_ = nullptr;
     ArticleTableModel* model_ = nullptr;
