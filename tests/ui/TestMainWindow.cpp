@@ -1,8 +1,10 @@
 // The real main window, offscreen, with scripted dialogs: opening from the command line, the
 // caption, the status panels and the enabled commands; New, Save As, password, close, reopen.
 #include <QAction>
+#include <QMenu>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QtTest>
 #include <filesystem>
 
@@ -120,6 +122,27 @@ private slots:
         QVERIFY(prompter.Saw("Cannot open file"));
         QCOMPARE(w.windowTitle(), QStringLiteral("KV Rolvenda"));
         QVERIFY(!Enabled(w, "MenuDateiSpeichernunter"));
+        QVERIFY(w.close());
+    }
+
+    // The delivered language file turns the German designed texts into English ones.
+    void menusAndToolbarsAreEnglish() {
+        test::ScriptedPrompter prompter;
+        test::ScriptedDialogs dialogs;
+        THauptfenster w(Start(prompter, dialogs, {}));
+        w.show();
+        QTRY_VERIFY(w.StartupDone());
+        auto* datei = w.findChild<QMenu*>(QStringLiteral("MenuDatei"));
+        QVERIFY(datei);
+        QCOMPARE(datei->title(), QStringLiteral("&File"));
+        QCOMPARE(w.Command("MenuDateiNeu")->text(), QStringLiteral("&New"));
+        QCOMPARE(w.Command("MenuBearbeitenEinfuegen")->text(), QStringLiteral("&Paste"));
+        QAction* save = w.Command("SpeedSpeichern");
+        QCOMPARE(save->toolTip(), QStringLiteral("Save"));
+        QCOMPARE(save->statusTip(), QStringLiteral("Saves the collection"));
+        auto* bar = w.findChild<QToolBar*>(QStringLiteral("Zwischenablage"));
+        QVERIFY(bar);
+        QCOMPARE(bar->toggleViewAction()->text(), QStringLiteral("Clipboard"));
         QVERIFY(w.close());
     }
 };
