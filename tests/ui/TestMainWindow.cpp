@@ -2,6 +2,7 @@
 // caption, the status panels and the enabled commands; New, Save As, password, close, reopen.
 #include <QAction>
 #include <QMenu>
+#include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -55,6 +56,11 @@ class TestMainWindow : public QObject {
     }
 
 private slots:
+    void initTestCase() {
+        // A settings store of this run only: nothing read from earlier runs.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, tmp.path() + "/config");
+    }
+
     void opensNewSavesAndReopens() {
         fs::copy_file(fs::path(KV_DATA_DIR) / "demo.fvd", Dir() / "Samml.fvd");
         test::ScriptedPrompter prompter;
@@ -80,7 +86,14 @@ private slots:
 
             // New from the template with the gauge dialog.
             dialogs.gauge.gauge = "N";
+            // While the dialog is open the window repaints: the grid must not show freed articles.
+            int rowsWhileAsked = -1;
+            dialogs.whileGaugeShown = [&] {
+                rowsWhileAsked = grid->model()->rowCount();
+                grid->viewport()->repaint();
+            };
             w.Command("MenuDateiNeu")->trigger();
+            QCOMPARE(rowsWhileAsked, 0);
             QCOMPARE(dialogs.gaugeShown, 1);
             QCOMPARE(w.windowTitle(), QStringLiteral("KV Rolvenda"));
             QCOMPARE(grid->model()->rowCount(), 0);
