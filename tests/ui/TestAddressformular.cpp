@@ -9,40 +9,18 @@
 
 #include "core/platform/Prompter.h"
 #include "core/platform/Shell.h"
+#include "core/support/Fakes.h"
 #include "core/subsidiary/TAddress.h"
 #include "ui/subsidiary/TAddressformular.h"
 
 using namespace kv;
 
-namespace {
-
-class RecordingPrompter : public Prompter {
-public:
-    Answer Ask(std::string_view text, MessageKind, Buttons) override {
-        shown.emplace_back(text);
-        return Answer::OK;
-    }
-    std::vector<std::string> shown;
-};
-
-class RecordingShell : public Shell {
-public:
-    bool OpenUrl(std::string_view url) override {
-        urls.emplace_back(url);
-        return true;
-    }
-    bool OpenFile(const std::filesystem::path&) override { return true; }
-    bool StartProgram(const std::filesystem::path&, const std::vector<std::string>&) override { return true; }
-    std::vector<std::string> urls;
-};
-
-} // namespace
 
 class TestAddressformular : public QObject {
     Q_OBJECT
 
-    RecordingPrompter prompter;
-    RecordingShell shell;
+    test::ScriptedPrompter prompter;
+    test::RecordingShell shell;
 
     QLineEdit* Edit(QWidget& d, const char* name) {
         auto* e = d.findChild<QLineEdit*>(QString::fromLatin1(name));

@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "SubsidiaryFakes.h"
+#include "core/support/Fakes.h"
+#include "core/support/TempDir.h"
 #include "core/data/ByteReader.h"
 #include "core/subsidiary/SubsidiaryErrors.h"
 #include "core/subsidiary/TAddressLists.h"

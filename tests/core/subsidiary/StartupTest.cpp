@@ -3,7 +3,8 @@
 #include <chrono>
 #include <fstream>
 
-#include "SubsidiaryFakes.h"
+#include "core/support/Fakes.h"
+#include "core/support/TempDir.h"
 #include "core/subsidiary/DefaultLists.h"
 #include "core/subsidiary/SubsidiaryDatabase.h"
 #include "core/subsidiary/SubsidiaryStartup.h"
@@ -15,7 +16,7 @@ using namespace std::chrono_literals;
 namespace {
 
 struct Startup : ::testing::Test {
-    test::TempFolder dir;
+    test::TempDir dir;
     test::RecordingPrompter prompter;
     test::ScriptedChooser chooser;
     test::FakeClock clock;

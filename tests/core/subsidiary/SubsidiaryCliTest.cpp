@@ -5,7 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "SubsidiaryFakes.h"
+#include "core/support/Fakes.h"
+#include "core/support/TempDir.h"
 #include "core/subsidiary/SubsidiaryDatabase.h"
 
 using namespace kv;
@@ -27,7 +28,7 @@ int RunCli(const std::string& args, std::string* out = nullptr) {
 } // namespace
 
 TEST(SubsidiaryCli, WritesDefaultsAndDumpsFilesAsJson) {
-    test::TempFolder dir;
+    test::TempDir dir;
     std::string out;
     ASSERT_EQ(RunCli("subsidiary defaults '" + (dir / "d.rvh").string() + "'"), 0);
     ASSERT_EQ(RunCli("subsidiary dump '" + (dir / "d.rvh").string() + "'", &out), 0);

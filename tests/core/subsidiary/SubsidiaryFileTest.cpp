@@ -4,7 +4,8 @@
 #include <fstream>
 #include <string>
 
-#include "SubsidiaryFakes.h"
+#include "core/support/Fakes.h"
+#include "core/support/TempDir.h"
 #include "core/data/ByteReader.h"
 #include "core/data/FileErrors.h"
 #include "core/subsidiary/DefaultLists.h"
@@ -66,7 +67,7 @@ TEST(SubsidiaryFile, LayoutOfTheSections) {
 }
 
 TEST(SubsidiaryFile, EmptySetsGiveTheTwentyTwoByteFile) {
-    test::TempFolder dir;
+    test::TempDir dir;
     TAddressLists a;
     THilfsDBLists l;
     SaveSubsidiaryDatabase(dir / "s.rvh", a, l);
@@ -159,7 +160,7 @@ TEST(SubsidiaryFile, DefaultListsInTheirFixedOrder) {
 }
 
 TEST(SubsidiaryFile, SavingReplacesTheFileWholeAndReportsFailures) {
-    test::TempFolder dir;
+    test::TempDir dir;
     TAddressLists a;
     THilfsDBLists l;
     Fill(a, l);
