@@ -532,6 +532,7 @@ void THauptfenster::closeEvent(QCloseEvent* event) {
 }
 
 void THauptfenster::SaveOnClose() {
+    if (!firstActivationDone_) return; // nothing was read, so nothing is written back
     ShowProgressText("Speichere Hilfsdatenbanken, bitte warten...");
     std::error_code ec;
     if (subsidiaryUnreadable_ && std::filesystem::exists(subsidiaryPath_, ec)) {
@@ -542,7 +543,6 @@ void THauptfenster::SaveOnClose() {
     }
     SaveSubsidiaryDatabaseTelling(subsidiaryPath_, addresses_, lookups_, *prompt_);
     ShowProgressText("");
-    if (!firstActivationDone_) return; // nothing was read, so nothing is written back
     MainWindowPlacement p;
     QRect r = normalGeometry();
     p.Links = r.left();
