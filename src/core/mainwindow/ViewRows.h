@@ -33,6 +33,10 @@ public:
 
 private:
     std::vector<ArticleHandle> rows_;
+    // Addresses of the articles in the order the last walk met them. The next walk asks the memory
+    // for the articles it will probably meet a few steps ahead; the addresses are only hints, an
+    // article freed since is never read through them.
+    std::vector<std::uintptr_t> lastWalk_;
     ViewSums sums_;
 };
 

@@ -144,6 +144,19 @@ TEST_F(ViewFixture, RowsFollowTheDisplayChainWithSums) {
     EXPECT_EQ(r.RowOf(reversed[0]), -1);
 }
 
+TEST_F(ViewFixture, ARebuildAfterReorderingAndFreeingFollowsTheNewChain) {
+    ViewRows r;
+    r.Rebuild(c, ViewPredicate(c, kNoPseudoMask));
+    std::vector<ArticleHandle> order = c.articles.InStoredOrder();
+    c.articles.Destroy(order[1]);
+    order.erase(order.begin() + 1);
+    std::rotate(order.begin(), order.begin() + 2, order.end());
+    c.articles.Reorder(order);
+    r.Rebuild(c, ViewPredicate(c, kNoPseudoMask));
+    EXPECT_EQ(r.Rows(), order);
+    EXPECT_EQ(r.Sums().pieces, 16);
+}
+
 TEST(WishModelCommands, TogglesReturnToOff) {
     EXPECT_EQ(ToggledOnlyWishModels(WishFilter::All), WishFilter::OnlyWishModels);
     EXPECT_EQ(ToggledOnlyWishModels(WishFilter::OnlyWishModels), WishFilter::All);
