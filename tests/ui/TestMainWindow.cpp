@@ -1,6 +1,7 @@
 // The real main window, offscreen, with scripted dialogs: opening from the command line, the
 // caption, the status panels and the enabled commands; New, Save As, password, close, reopen.
 #include <QAction>
+#include <QHeaderView>
 #include <QMenu>
 #include <QSettings>
 #include <QTableView>
@@ -70,7 +71,7 @@ private slots:
             w.resize(1100, 650);
             w.show();
             QTRY_VERIFY(w.StartupDone());
-            QCOMPARE(w.windowTitle(), QStringLiteral("KV Rolvenda - Samml"));
+            QCOMPARE(w.windowTitle(), QStringLiteral("KV Rolvenda - Overall view: all articles - Samml"));
             auto* grid = w.findChild<QTableView*>(QStringLiteral("Datenbereich"));
             QVERIFY(grid);
             QCOMPARE(grid->model()->rowCount(), 600);
@@ -84,6 +85,32 @@ private slots:
             QVERIFY(!w.document().standardCategories.empty());
             Shot(w, "mainwindow.png");
 
+            // Views: a pseudo-category, a category, the wish-model state, the status choice.
+            w.Command("MenuKategorieAlleLoks")->trigger();
+            QCOMPARE(w.windowTitle(), QStringLiteral("KV Rolvenda - Overall view: Locomotions and railcars - Samml"));
+            const int locos = grid->model()->rowCount();
+            QVERIFY(locos > 0 && locos < 600);
+            w.Command("MenuKategorie1")->trigger();
+            QCOMPARE(w.windowTitle(), QStringLiteral("KV Rolvenda - Overall view: Lokomotiven - Samml"));
+            QVERIFY(grid->model()->rowCount() < locos);
+            Shot(w, "category.png");
+            w.Command("MenuAnsichtNurWunschmodelle")->trigger();
+            QVERIFY(w.windowTitle().endsWith(QStringLiteral(" - Only desired items")));
+            w.Command("MenuAnsichtNurWunschmodelle")->trigger();
+            w.Command("MenuStatusPositionen")->trigger();
+            QVERIFY(w.StatusPanelText(1).endsWith(QStringLiteral("items")));
+            w.Command("MenuKategorieAlleartikel")->trigger();
+            QCOMPARE(grid->model()->rowCount(), 600);
+            QVERIFY(w.StatusPanelText(1).startsWith(QStringLiteral("600")));
+
+            // Moving a column changes the layout and marks the collection changed.
+            const int32_t third = w.document().collection.allArticlesLayout[2].Feld;
+            grid->horizontalHeader()->moveSection(2, 0);
+            QCOMPARE(w.document().collection.allArticlesLayout[0].Feld, third);
+            QCOMPARE(w.StatusPanelText(4), QStringLiteral("Changed"));
+            w.document().SetModified(false);
+            w.Command("MenuStatusStueckzahl")->trigger();
+
             // New from the template with the gauge dialog.
             dialogs.gauge.gauge = "N";
             // While the dialog is open the window repaints: the grid must not show freed articles.
@@ -95,7 +122,7 @@ private slots:
             w.Command("MenuDateiNeu")->trigger();
             QCOMPARE(rowsWhileAsked, 0);
             QCOMPARE(dialogs.gaugeShown, 1);
-            QCOMPARE(w.windowTitle(), QStringLiteral("KV Rolvenda"));
+            QCOMPARE(w.windowTitle(), QStringLiteral("KV Rolvenda - Overall view: Lokomotiven"));
             QCOMPARE(grid->model()->rowCount(), 0);
             QCOMPARE(w.document().collection.gauge, std::string("N"));
 
@@ -108,7 +135,7 @@ private slots:
             dialogs.saves = {SaveChoice{Dir() / "Neu.fvd", SaveFormat::Current}};
             w.Command("MenuDateiSpeichern")->trigger(); // unnamed: Save asks for a name
             QVERIFY(fs::exists(Dir() / "Neu.fvd"));
-            QCOMPARE(w.windowTitle(), QStringLiteral("KV Rolvenda - Neu"));
+            QCOMPARE(w.windowTitle(), QStringLiteral("KV Rolvenda - Overall view: Lokomotiven - Neu"));
             QCOMPARE(w.StatusPanelText(4), QString());
             QVERIFY(!Enabled(w, "MenuDateiSpeichern"));
             QVERIFY(w.close());
@@ -120,7 +147,7 @@ private slots:
         THauptfenster again(Start(prompter, dialogs, {(Dir() / "Neu.fvd").string()}));
         again.show();
         QTRY_VERIFY(again.StartupDone());
-        QCOMPARE(again.windowTitle(), QStringLiteral("KV Rolvenda - Neu"));
+        QVERIFY(again.windowTitle().endsWith(QStringLiteral(" - Neu")));
         QCOMPARE(again.document().collection.gauge, std::string("N"));
         QCOMPARE(again.StatusPanelText(3), QStringLiteral("protected by password"));
         QVERIFY(again.close());

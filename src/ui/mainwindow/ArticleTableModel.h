@@ -1,10 +1,16 @@
 #pragma once
-// A plain table of the current view's articles for the grid `Datenbereich`: one row per article
-// of the view in display order, the columns of the active layout.
+// The grid's model: the rows of the current view in display order and the columns of the active
+// layout. Cell texts are computed only for the cells Qt asks for; a rebuild only walks the chain
+// once for the row list and the sums.
 #include <QAbstractTableModel>
-#include <vector>
+#include <memory>
 
 #include "core/data/Collection.h"
+#include "core/mainwindow/CellFormatter.h"
+#include "core/mainwindow/ViewPredicate.h"
+#include "core/mainwindow/ViewRows.h"
+#include "core/settings/Settings.h"
+#include "core/text/LocaleFormats.h"
 
 namespace kv {
 
@@ -13,10 +19,16 @@ class ArticleTableModel : public QAbstractTableModel {
 public:
     explicit ArticleTableModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
 
-    // Recomputes the rows and columns from the collection (null: empty grid).
-    void Rebuild(const Collection* collection);
-    ArticleHandle ArticleAt(int row) const;
+    // Recomputes rows, columns and sums (null collection: an empty grid that holds no article).
+    void Rebuild(const Collection* collection, const Settings& settings, const LocaleFormats& locale,
+                 int32_t pseudoMask);
+    ArticleHandle ArticleAt(int row) const { return rows_.At(row); }
+    int RowOf(ArticleHandle a) const { return rows_.RowOf(a); }
+    const ViewSums& Sums() const { return rows_.Sums(); }
     const ColumnLayout& Layout() const;
+    const CellFormatter* Formatter() const { return formatter_.get(); }
+    // The field id of a column, 0 outside the layout.
+    int FieldOfColumn(int column) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -25,7 +37,8 @@ public:
 
 private:
     const Collection* collection_ = nullptr;
-    std::vector<ArticleHandle> rows_;
+    ViewRows rows_;
+    std::unique_ptr<CellFormatter> formatter_;
 };
 
 } // namespace kv

@@ -10,9 +10,18 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <QActionGroup>
+#include <QFileInfo>
+#include <QPainter>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include "core/data/CommandLine.h"
+#include "core/mainwindow/CategoryShortcuts.h"
+#include "core/mainwindow/LayoutEditing.h"
+#include "core/mainwindow/StatusTexts.h"
+#include "core/mainwindow/WindowCaption.h"
 #include "core/settings/AutoSaveTimer.h"
 #include "core/settings/DateFormatSetup.h"
 #include "core/settings/SettingsPersistence.h"
@@ -31,6 +40,24 @@ namespace {
 constexpr const char* kCaption = "KV Rolvenda 4.0.0";
 constexpr const char* kMailAddress = "support@kovantis.example";
 constexpr int kSaveZoneWidth = 73; // a double click this near the right edge saves
+// A negative increase in value is drawn red, magenta in the selected row.
+class IncreaseDelegate : public QStyledItemDelegate {
+public:
+    IncreaseDelegate(const ArticleTableModel& model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (model_.FieldOfColumn(index.column()) == 74 && option->text.startsWith(QLatin1Char('-'))) {
+            option->palette.setColor(QPalette::Text, QColor(0xFF, 0x00, 0x00));
+            option->palette.setColor(QPalette::HighlightedText, QColor(0xFF, 0x00, 0xFF));
+        }
+    }
+
+private:
+    const ArticleTableModel& model_;
+};
+
 } // namespace
 
 THauptfenster::THauptfenster(MainWindowStart start, QWidget* parent)
@@ -67,6 +94,10 @@ THauptfenster::THauptfenster(MainWindowStart start, QWidget* parent)
     QFont headerFont = grid_->horizontalHeader()->font();
     headerFont.setBold(true);
     grid_->horizontalHeader()->setFont(headerFont);
+    grid_->setItemDelegate(new IncreaseDelegate(*model_, grid_));
+    grid_->horizontalHeader()->setSectionsMovable(true);
+    connect(grid_->horizontalHeader(), &QHeaderView::sectionMoved, this, &THauptfenster::OnSectionMoved);
+    connect(grid_->horizontalHeader(), &QHeaderView::sectionResized, this, &THauptfenster::OnSectionResized);
     grid_->setEnabled(false);
     setCentralWidget(grid_);
 
@@ -127,11 +158,54 @@ QAction* THauptfenster::Command(const QString& objectName) const {
     for (const QList<QAction*>& list : commands_)
         for (QAction* a : list)
             if (a->objectName() == objectName) return a;
+    for (QAction* a : categoryItems_)
+        if (a->objectName() == objectName) return a;
     return nullptr;
 }
 
 void THauptfenster::SetCommandEnabled(const QString& menuName, bool enabled) {
     for (QAction* a : commands_.value(menuName)) a->setEnabled(enabled);
+}
+
+void THauptfenster::SetCommandChecked(const QString& menuName, bool checked) {
+    for (QAction* a : commands_.value(menuName)) a->setChecked(checked);
+}
+
+void THauptfenster::BuildStatusMenu(QMenu* ansicht) {
+    statusPopup_ = new QMenu(QStringLiteral("S&tatus line"), this);
+    statusPopup_->setObjectName(QStringLiteral("StatuszeilenPopUp"));
+    statusPopup_->menuAction()->setObjectName(QStringLiteral("StatuszeilenPopUp"));
+    struct Item {
+        const char* name;
+        const char* caption;
+        int value;
+        bool count;
+    };
+    const Item items[] = {
+        {"MenuStatusStueckzahl", "St\u00fcckzahl", kStatusPieces, true},
+        {"MenuStatusPositionen", "Positionen", kStatusPositions, true},
+        {"MenuStatusKatalogpreis", "Summe Katalogpreise", kStatusCatalogue, false},
+        {"MenuStatusKaufpreis", "Summe Kaufpreise", kStatusPurchase, false},
+        {"MenuStatusSchaetzpreis", "Summe Sch\u00e4tzpreise", kStatusEstimate, false},
+        {"MenuStatusWertsteigerung3", "Wertsteigerung (anh. Katalogpreis) absolut", kStatusGainOnPurchase, false},
+        {"MenuStatusWertsteigerung4", "Wertsteigerung (anh. Sch\u00e4tzpreise) absolut", kStatusEstimateGain, false},
+        {"MenuStatusWertsteigerung1", "Wertsteigerung (anh. Katalogpreise) %", kStatusGainPercent, false},
+        {"MenuStatusWertsteigerung2", "Wertsteigerung (anh. Sch\u00e4tzpreise) %", kStatusEstimateGainPercent, false},
+    };
+    auto* countGroup = new QActionGroup(this);
+    auto* priceGroup = new QActionGroup(this);
+    for (const Item& it : items) {
+        if (!it.count && it.value == kStatusCatalogue) statusPopup_->addSeparator();
+        QAction* a = AddAction(statusPopup_, QString::fromLatin1(it.name), QString::fromUtf8(it.caption));
+        a->setCheckable(true);
+        (it.count ? countGroup : priceGroup)->addAction(a);
+        connect(a, &QAction::triggered, this, [this, it] {
+            (it.count ? settings_.StatusCount : settings_.StatusPrice) = it.value;
+            UpdateStatusTexts();
+        });
+    }
+    ansicht->addMenu(statusPopup_);
+    ansicht->addSeparator();
 }
 
 void THauptfenster::BuildMenusAndToolbars() {
@@ -184,6 +258,18 @@ void THauptfenster::BuildMenusAndToolbars() {
     QAction* fahrzeuge = AddAction(kategorie, "MenuKategorieAlleFahrzeuge", "Alle &Fahrzeuge", QKeySequence("Ctrl+Alt+F"));
     QAction* zubehoer = AddAction(kategorie, "MenuKategorieAllesZubehoer", QString::fromUtf8("Alle &Zubehörarten"), QKeySequence("Ctrl+Alt+Z"));
     kategorie->addSeparator()->setObjectName("N3");
+    kategorieMenu_ = kategorie;
+    for (QAction* a : {alles, loks, wagen, fahrzeuge, zubehoer}) a->setCheckable(true);
+    connect(alles, &QAction::triggered, this, [this] {
+        viewState_.ClearPseudoCategory();
+        SelectView(kAllCategories);
+    });
+    QAction* pseudo[] = {loks, wagen, fahrzeuge, zubehoer};
+    for (std::size_t i = 0; i < kPseudoCategories.size(); ++i)
+        connect(pseudo[i], &QAction::triggered, this, [this, i] {
+            viewState_.ChoosePseudoCategory(kPseudoCategories[i]);
+            SelectView(kAllCategories);
+        });
 
     // Ansicht
     QMenu* ansicht = menu("MenuAnsicht", "&Ansicht");
@@ -191,6 +277,16 @@ void THauptfenster::BuildMenusAndToolbars() {
     ansicht->addSeparator();
     QAction* nurWunsch = AddAction(ansicht, "MenuAnsichtNurWunschmodelle", "Nur &Wunschmodelle");
     QAction* keineWunsch = AddAction(ansicht, "MenuAnsichtKeineWunschmodelle", "&Keine Wunschmodelle");
+    nurWunsch->setCheckable(true);
+    keineWunsch->setCheckable(true);
+    connect(nurWunsch, &QAction::triggered, this, [this] {
+        doc_->collection.wishFilter = ToggledOnlyWishModels(doc_->collection.wishFilter);
+        SelectView(kRefreshView);
+    });
+    connect(keineWunsch, &QAction::triggered, this, [this] {
+        doc_->collection.wishFilter = ToggledNoWishModels(doc_->collection.wishFilter);
+        SelectView(kRefreshView);
+    });
     ansicht->addSeparator();
     QAction* sortierung = AddAction(ansicht, "MenuAnsichtSortierung", "&Sortierung...", QKeySequence("Ctrl+T"));
     AddAction(ansicht, "MenuAnsichtFelder", "&Angezeigte Felder...");
@@ -198,6 +294,7 @@ void THauptfenster::BuildMenusAndToolbars() {
     QAction* info = AddAction(ansicht, "MenuAnsichtInformationen", "&Informationen zur Kategorie");
     QAction* gesamt = AddAction(ansicht, "MenuAnsichtGesamt", "&Gesamtstatistik...", QKeySequence("Ctrl+G"));
     ansicht->addSeparator();
+    BuildStatusMenu(ansicht);
     toolbarMenu_ = ansicht->addMenu("S&ymbolleisten");
     toolbarMenu_->setObjectName("MenuAnsichtSymbolleisten");
     toolbarMenu_->menuAction()->setObjectName("MenuAnsichtSymbolleisten");
@@ -269,6 +366,7 @@ void THauptfenster::BuildMenusAndToolbars() {
     AddSpeed(tbClip, "SpeedKopieren", "Kopieren", st->standardIcon(QStyle::SP_FileDialogListView), kopieren);
     AddSpeed(tbClip, "SpeedEinfuegen", QString::fromUtf8("Einfügen"), st->standardIcon(QStyle::SP_DialogApplyButton), einfuegen);
     QToolBar* tbKategorie = AddToolBar("Kategorie", "Kategorie");
+    kategorieBar_ = tbKategorie;
     AddSpeed(tbKategorie, "SpeedAlles", "Alle Artikel", st->standardIcon(QStyle::SP_DirHomeIcon), alles);
     QToolBar* tbPseudo = AddToolBar("Pseudokategorien", "Pseudokategorien");
     AddSpeed(tbPseudo, "SpeedLoks", "Alle Loks", st->standardIcon(QStyle::SP_MediaPlay), loks);
@@ -341,7 +439,19 @@ QString THauptfenster::StatusPanelText(int panel) const {
 
 // --- state shown ---------------------------------------------------------------------------------
 
-void THauptfenster::TitleChanged(const std::string& title) { setWindowTitle(ToQt(title)); }
+void THauptfenster::TitleChanged(const std::string&) { UpdateCaption(); }
+
+void THauptfenster::UpdateCaption() {
+    const Collection& c = doc_->collection;
+    CaptionParts p;
+    p.view = doc_->Loaded() ? c.currentCategory : kNoView;
+    if (IsCategoryView(c, p.view)) p.categoryName = c.categories[static_cast<std::size_t>(p.view) - 1].Name;
+    p.pseudoTitle = viewState_.pseudoTitle;
+    p.fileName = doc_->FileName().string();
+    p.wish = c.wishFilter;
+    p.writeProtected = doc_->Loaded() && !doc_->Writable();
+    setWindowTitle(ToQt(WindowCaption(p)));
+}
 
 void THauptfenster::ModifiedChanged(bool modified) {
     panels_[4]->setText(modified ? QStringLiteral("Changed") : QString());
@@ -354,11 +464,103 @@ void THauptfenster::ProtectionChanged(bool protectedByPassword) {
 }
 
 void THauptfenster::CollectionReplaced() {
-    RebuildList();
+    BuildCategoryCommands();
+    SelectView(doc_->Loaded() ? doc_->collection.currentCategory : kNoView);
     UpdateCommands();
 }
 
-void THauptfenster::ResetView() { model_->Rebuild(nullptr); }
+void THauptfenster::SelectFirstCategory() {
+    viewState_.ClearPseudoCategory();
+    SelectView(doc_->collection.categories.empty() ? kAllCategories : 1);
+}
+
+void THauptfenster::SelectAllArticles() {
+    viewState_.ClearPseudoCategory();
+    SelectView(kAllCategories);
+}
+
+void THauptfenster::SelectView(int32_t code) {
+    Collection& c = doc_->collection;
+    if (doc_->Loaded()) ApplyViewCode(c, code);
+    const int32_t view = doc_->Loaded() ? c.currentCategory : kNoView;
+    UpdateCaption();
+    for (QAction* a : kategorieMenu_->actions()) a->setChecked(false);
+    for (QAction* a : categoryItems_) a->setChecked(false);
+    for (const char* name : {"MenuKategorieAlleartikel", "MenuKategorieAlleLoks", "MenuKategorieAlleWagen",
+                             "MenuKategorieAlleFahrzeuge", "MenuKategorieAllesZubehoer"})
+        SetCommandChecked(name, false);
+    if (IsAllArticlesView(view)) {
+        if (viewState_.HasPseudoCategory()) {
+            for (const PseudoCategory& p : kPseudoCategories)
+                if (p.mask == viewState_.pseudoMask) SetCommandChecked(QString::fromLatin1(p.menuItem.data(), static_cast<int>(p.menuItem.size())), true);
+        } else {
+            SetCommandChecked("MenuKategorieAlleartikel", true);
+        }
+    } else if (IsCategoryView(c, view)) {
+        viewState_.ClearPseudoCategory();
+        for (QAction* a : categoryItems_)
+            if (a->data().toInt() == view) a->setChecked(true);
+    }
+    UpdateWishChecks();
+    RebuildList();
+}
+
+void THauptfenster::UpdateWishChecks() {
+    const WishFilter w = doc_->collection.wishFilter;
+    SetCommandChecked("MenuAnsichtNurWunschmodelle", w == WishFilter::OnlyWishModels);
+    SetCommandChecked("MenuAnsichtKeineWunschmodelle", w == WishFilter::NoWishModels);
+}
+
+void THauptfenster::BuildCategoryCommands() {
+    for (QAction* a : categoryItems_) {
+        kategorieMenu_->removeAction(a);
+        kategorieBar_->removeAction(a);
+        delete a;
+    }
+    categoryItems_.clear();
+    if (!doc_->Loaded()) return;
+    const auto& cats = doc_->collection.categories;
+    for (std::size_t i = 0; i < cats.size(); ++i) {
+        const TKategorie& k = cats[i];
+        const int number = static_cast<int>(i) + 1;
+        // Pictogram names may be written the Windows way ("ICO\lok.bmp") and are relative to the
+        // program folder unless they have a folder part of their own.
+        QString icon = ToQt(k.Piktogramm).replace(QLatin1Char('\\'), QLatin1Char('/'));
+        if (!icon.isEmpty() && QFileInfo(icon).isRelative())
+            icon = QString::fromStdString((start_.programFolder / icon.toStdString()).string());
+        QPixmap pixmap;
+        if (!icon.isEmpty() && pixmap.load(icon) && pixmap.width() > pixmap.height())
+            pixmap = pixmap.copy(0, 0, pixmap.height(), pixmap.height());
+        auto* item = new QAction(ToQt(k.Name), this);
+        item->setObjectName(QStringLiteral("MenuKategorie%1").arg(number));
+        item->setData(number);
+        item->setCheckable(true);
+        item->setVisible(k.Menueaufnahme);
+        if (!pixmap.isNull()) item->setIcon(QIcon(pixmap));
+        if (auto sc = ShortcutOfCategory(number)) {
+            item->setShortcut(QKeySequence(QString::fromStdString(sc->Text())));
+            item->setShortcutContext(Qt::WindowShortcut);
+        }
+        kategorieMenu_->addAction(item);
+        auto* button = new QAction(pixmap.isNull() ? ToQt(k.Kurz) : ToQt(k.Name), this);
+        button->setObjectName(QStringLiteral("SpeedKategorie%1").arg(number));
+        button->setData(number);
+        button->setCheckable(true);
+        button->setToolTip(ToQt(k.Name));
+        button->setVisible(k.Buttonerz);
+        if (!pixmap.isNull()) button->setIcon(QIcon(pixmap));
+        kategorieBar_->addAction(button);
+        for (QAction* a : {item, button}) {
+            connect(a, &QAction::triggered, this, [this, number] { SelectView(number); });
+            categoryItems_.append(a);
+        }
+    }
+}
+
+void THauptfenster::ResetView() {
+    viewState_.ClearPseudoCategory();
+    model_->Rebuild(nullptr, settings_, locale_, kNoPseudoMask);
+}
 
 void THauptfenster::DisableAutosave() { autosave_->stop(); }
 
@@ -375,15 +577,57 @@ void THauptfenster::ShowProgressText(const std::string& text) {
 }
 
 void THauptfenster::RebuildList() {
-    model_->Rebuild(doc_->Loaded() ? &doc_->collection : nullptr);
+    rebuilding_ = true;
+    const bool loaded = doc_->Loaded() && doc_->collection.currentCategory != kNoView;
+    model_->Rebuild(loaded ? &doc_->collection : nullptr, settings_, locale_, viewState_.pseudoMask);
     const ColumnLayout& layout = model_->Layout();
     for (std::size_t i = 0; i < layout.size(); ++i)
         grid_->setColumnWidth(static_cast<int>(i), std::max(8, layout[i].Spaltenbreite));
-    grid_->setEnabled(doc_->Loaded());
-    long long pieces = 0;
-    for (int r = 0; r < model_->rowCount(); ++r) pieces += model_->ArticleAt(r)->Stueck;
-    panels_[1]->setText(doc_->Loaded() ? QStringLiteral("%1 pcs.").arg(pieces) : QString());
+    grid_->setEnabled(loaded);
+    rebuilding_ = false;
+    UpdateStatusTexts();
+}
+
+void THauptfenster::UpdateStatusTexts() {
+    const bool loaded = model_->Formatter() != nullptr;
+    const ViewSums& sums = model_->Sums();
+    panels_[1]->setText(loaded ? ToQt(CountStatusText(sums, settings_.StatusCount, locale_)) : QString());
+    panels_[2]->setText(loaded ? ToQt(PriceStatusText(sums, settings_.StatusPrice, model_->Formatter()->Money(), locale_))
+                               : QString());
+    for (QAction* a : statusPopup_->actions()) {
+        const QString n = a->objectName();
+        if (n == "MenuStatusStueckzahl") a->setChecked(settings_.StatusCount == kStatusPieces);
+        if (n == "MenuStatusPositionen") a->setChecked(settings_.StatusCount == kStatusPositions);
+    }
+    const char* priceItems[] = {"MenuStatusKatalogpreis", "MenuStatusKaufpreis", "MenuStatusSchaetzpreis",
+                                "MenuStatusWertsteigerung3", "MenuStatusWertsteigerung4",
+                                "MenuStatusWertsteigerung1", "MenuStatusWertsteigerung2"};
+    for (int i = 0; i < 7; ++i) SetCommandChecked(priceItems[i], settings_.StatusPrice == i + 1);
     SizeStatusPanels();
+}
+
+void THauptfenster::OnSectionMoved(int, int oldVisual, int newVisual) {
+    if (rebuilding_ || !model_->Formatter()) return;
+    {
+        // The layout takes the move; the header goes back to showing columns in layout order.
+        QSignalBlocker block(grid_->horizontalHeader());
+        grid_->horizontalHeader()->moveSection(newVisual, oldVisual);
+    }
+    if (MoveColumn(ActiveLayout(doc_->collection), static_cast<std::size_t>(oldVisual), static_cast<std::size_t>(newVisual))) {
+        doc_->collection.RecomputeMarks();
+        doc_->SetModified(true);
+    }
+    RebuildList();
+}
+
+void THauptfenster::OnSectionResized(int logical, int, int newSize) {
+    if (rebuilding_ || !model_->Formatter()) return;
+    ColumnLayout& layout = ActiveLayout(doc_->collection);
+    if (logical < 0 || static_cast<std::size_t>(logical) >= layout.size()) return;
+    if (layout[static_cast<std::size_t>(logical)].Spaltenbreite == newSize) return;
+    layout[static_cast<std::size_t>(logical)].Spaltenbreite = newSize;
+    doc_->collection.equalLayout = false;
+    doc_->SetModified(true);
 }
 
 void THauptfenster::UpdateCommands() {
@@ -399,6 +643,13 @@ void THauptfenster::UpdateCommands() {
     SetCommandEnabled("MenuDateiPasswort", loaded && doc_->Writable());
     SetCommandEnabled("MenuExtrasDatenstruktur", loaded && doc_->Writable() && !doc_->standardCategories.empty());
     SetCommandEnabled("MenuDateiSpeichern", doc_->Modified());
+    // The view commands work on any open collection.
+    for (const char* name : {"MenuKategorieAlleartikel", "MenuKategorieAlleLoks", "MenuKategorieAlleWagen",
+                             "MenuKategorieAlleFahrzeuge", "MenuKategorieAllesZubehoer",
+                             "MenuAnsichtNurWunschmodelle", "MenuAnsichtKeineWunschmodelle"})
+        SetCommandEnabled(name, loaded);
+    for (QAction* a : statusPopup_->actions()) a->setEnabled(true);
+    for (QAction* a : categoryItems_) a->setEnabled(loaded);
 }
 
 // --- start-up ------------------------------------------------------------------------------------

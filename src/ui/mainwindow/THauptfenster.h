@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/data/Document.h"
+#include "core/mainwindow/ViewState.h"
 #include "core/platform/Progress.h"
 #include "core/settings/Settings.h"
 #include "core/subsidiary/TAddressLists.h"
@@ -70,6 +71,8 @@ public:
     void MenuExtrasDatenstrukturClick();
     // Runs the start-up sequence now (it runs by itself on the first activation).
     void FormActivate();
+    // Switches to a view (a category number, kAllCategories, or a refresh code) and rebuilds.
+    void SelectView(int32_t code);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -83,16 +86,26 @@ private:
     void ProtectionChanged(bool protectedByPassword) override;
     void CollectionReplaced() override;
     void ResetView() override;
+    void SelectFirstCategory() override;
+    void SelectAllArticles() override;
     void DisableAutosave() override;
     // ProgressView
     void ShowProgressText(const std::string& text) override;
 
     void BuildMenusAndToolbars();
+    void BuildStatusMenu(QMenu* ansicht);
+    void BuildCategoryCommands();
+    void UpdateCaption();
+    void UpdateStatusTexts();
+    void UpdateWishChecks();
+    void OnSectionMoved(int logical, int oldVisual, int newVisual);
+    void OnSectionResized(int logical, int oldSize, int newSize);
     void BuildStatusBar();
     QAction* AddAction(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key = {});
     QAction* AddSpeed(QToolBar* bar, const QString& name, const QString& hint, const QIcon& icon, QAction* sameAs);
     QToolBar* AddToolBar(const QString& name, const QString& title);
     void SetCommandEnabled(const QString& menuName, bool enabled);
+    void SetCommandChecked(const QString& menuName, bool checked);
     void UpdateCommands();
     void RebuildList();
     void SizeStatusPanels();
@@ -128,6 +141,12 @@ private:
     QHash<QString, QList<QAction*>> commands_; // menu name -> every action of the command
     QList<QToolBar*> toolbars_;
     QMenu* toolbarMenu_ = nullptr;
+    QMenu* kategorieMenu_ = nullptr;
+    QToolBar* kategorieBar_ = nullptr;
+    QMenu* statusPopup_ = nullptr;
+    QList<QAction*> categoryItems_;   // dynamic menu items and buttons of the categories
+    ViewState viewState_;
+    bool rebuilding_ = false;
     bool firstActivationDone_ = false;
     bool closing_ = false;
 };
