@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QMenu>
+#include <QMenu>
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -151,6 +152,41 @@ private slots:
         QCOMPARE(again.document().collection.gauge, std::string("N"));
         QCOMPARE(again.StatusPanelText(3), QStringLiteral("protected by password"));
         QVERIFY(again.close());
+    }
+
+    void toolsMenuAndEqualisedColumnWidths() {
+        {
+            QSettings s(QStringLiteral("Kovantis"), QStringLiteral("Rolvenda"));
+            s.setValue(QStringLiteral("4.0/Tools/B-Werkzeug"), QStringLiteral("/bin/true"));
+            s.setValue(QStringLiteral("4.0/Tools/A&Z"), QStringLiteral("/bin/true"));
+        }
+        fs::copy_file(fs::path(KV_DATA_DIR) / "demo.fvd", Dir() / "Breiten.fvd", fs::copy_options::overwrite_existing);
+        test::ScriptedPrompter prompter;
+        test::ScriptedDialogs dialogs;
+        THauptfenster w(Start(prompter, dialogs, {(Dir() / "Breiten.fvd").string()}));
+        w.show();
+        QTRY_VERIFY(w.StartupDone());
+        auto* tools = w.findChild<QMenu*>(QStringLiteral("MenuTools"));
+        QVERIFY(tools && tools->menuAction()->isVisible());
+        QCOMPARE(tools->actions().size(), 2);
+        QCOMPARE(tools->actions()[0]->text(), QStringLiteral("A&&Z")); // sorted, no accelerator
+        QCOMPARE(tools->actions()[1]->text(), QStringLiteral("B-Werkzeug"));
+
+        // Resizing a column in a category view asks, then copies the layout to every category.
+        w.Command("MenuKategorie1")->trigger();
+        auto* grid = w.findChild<QTableView*>(QStringLiteral("Datenbereich"));
+        prompter.answers = {Answer::Yes};
+        grid->horizontalHeader()->resizeSection(1, 123);
+        QTest::mouseRelease(grid->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(prompter.Saw("The categories have a different appearance."));
+        const Collection& c = w.document().collection;
+        QCOMPARE(c.categories[0].Zellen[1].Spaltenbreite, 123);
+        QCOMPARE(c.categories[4].Zellen, c.categories[0].Zellen);
+        QCOMPARE(c.allArticlesLayout, c.categories[0].Zellen);
+        QVERIFY(c.equalLayout);
+        QVERIFY(w.document().Modified());
+        w.document().SetModified(false);
+        QVERIFY(w.close());
     }
 
     void aMissingFileIsReportedAndNothingIsOpen() {

@@ -96,6 +96,9 @@ THauptfenster::THauptfenster(MainWindowStart start, QWidget* parent)
     grid_->horizontalHeader()->setFont(headerFont);
     grid_->setItemDelegate(new IncreaseDelegate(*model_, grid_));
     grid_->horizontalHeader()->setSectionsMovable(true);
+    grid_->horizontalHeader()->viewport()->installEventFilter(this);
+    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid_, &QWidget::customContextMenuRequested, this, &THauptfenster::ShowDataPopup);
     connect(grid_->horizontalHeader(), &QHeaderView::sectionMoved, this, &THauptfenster::OnSectionMoved);
     connect(grid_->horizontalHeader(), &QHeaderView::sectionResized, this, &THauptfenster::OnSectionResized);
     grid_->setEnabled(false);
@@ -317,6 +320,7 @@ void THauptfenster::BuildMenusAndToolbars() {
 
     QMenu* tools = menu("MenuTools", "&Tools");
     tools->menuAction()->setVisible(false); // shown once the settings name tools
+    toolsMenu_ = tools;
 
     QMenu* online = menu("MenuOnline", "&Online");
     AddAction(online, "OnlineCheckUpdates", QString::fromUtf8("Prüfe auf Updates"));
@@ -384,6 +388,21 @@ void THauptfenster::BuildMenusAndToolbars() {
     QToolBar* tbWunsch = AddToolBar("Wunschmodell", "Wunschmodell");
     AddSpeed(tbWunsch, "SpeedNurWunschmodelle", "Nur Wunschmodelle zeigen", st->standardIcon(QStyle::SP_DialogYesButton), nurWunsch);
     AddSpeed(tbWunsch, "SpeedKeineWunschmodelle", "Keine Wunschmodelle zeigen", st->standardIcon(QStyle::SP_DialogNoButton), keineWunsch);
+
+    // The grid's popup menu: the article commands under their own names.
+    dataPopup_ = new QMenu(this);
+    dataPopup_->setObjectName(QStringLiteral("DatenPopUpMenu"));
+    const std::pair<const char*, QAction*> popupItems[] = {
+        {"DatenPopUpOeffnen", Command("MenuAnsichtArtikelOeffnen")}, {"DatenPopUpNeu", artNeu},
+        {"DatenPopUpAendern", aendern}, {"DatenPopUpLoeschen", loeschen}, {"DatenPopupAusschneiden", ausschneiden},
+        {"DatenPopUpKopieren", kopieren}, {"DatenPopupEinfuegen", einfuegen}};
+    for (const auto& [name, same] : popupItems) {
+        auto* a = new QAction(same->text(), this);
+        a->setObjectName(QString::fromLatin1(name));
+        dataPopup_->addAction(a);
+        commands_[same->objectName()].append(a);
+        connect(a, &QAction::triggered, same, &QAction::trigger);
+    }
 
     for (QToolBar* bar : toolbars_) {
         QAction* toggle = bar->toggleViewAction();
@@ -626,8 +645,50 @@ void THauptfenster::OnSectionResized(int logical, int, int newSize) {
     if (logical < 0 || static_cast<std::size_t>(logical) >= layout.size()) return;
     if (layout[static_cast<std::size_t>(logical)].Spaltenbreite == newSize) return;
     layout[static_cast<std::size_t>(logical)].Spaltenbreite = newSize;
-    doc_->collection.equalLayout = false;
+    resized_ = true;
     doc_->SetModified(true);
+}
+
+void THauptfenster::ApplyEqualisingRule() {
+    Collection& c = doc_->collection;
+    bool copy = EqualisesLayouts(settings_);
+    if (copy && AsksBeforeEqualising(settings_, c))
+        copy = prompt_->Ask(kEqualiseQuestion, MessageKind::Question, Buttons::YesNo) == Answer::Yes;
+    if (copy) {
+        EqualiseLayouts(c);
+        doc_->SetModified(true);
+    } else {
+        c.equalLayout = false;
+    }
+}
+
+void THauptfenster::BuildToolsMenu() {
+    toolsMenu_->clear();
+    for (const ToolEntry& tool : settings_.Tools) {
+        QString caption = ToQt(tool.caption);
+        auto* a = new QAction(QString(caption).replace(QLatin1Char('&'), QStringLiteral("&&")), toolsMenu_);
+        toolsMenu_->addAction(a);
+        connect(a, &QAction::triggered, this, [this, caption = tool.caption] {
+            const ToolEntry* t = FindTool(settings_.Tools, caption);
+            if (!t) return;
+            // The command is started directly, never through a shell; a document is opened with
+            // the program the desktop associates with it.
+            std::filesystem::path program(Cp1252ToUtf8(t->command));
+            QFileInfo info(QString::fromStdString(program.string()));
+            if (info.isFile() && info.isExecutable())
+                shell_.StartProgram(program, {Cp1252ToUtf8(t->command)});
+            else
+                shell_.OpenFile(program);
+        });
+    }
+    toolsMenu_->menuAction()->setVisible(!settings_.Tools.empty());
+}
+
+void THauptfenster::ShowDataPopup(const QPoint& pos) {
+    // Only below the header row (the viewport starts there); the row under the mouse becomes current.
+    QModelIndex index = grid_->indexAt(pos);
+    if (index.isValid()) grid_->setCurrentIndex(index);
+    dataPopup_->exec(grid_->viewport()->mapToGlobal(pos));
 }
 
 void THauptfenster::UpdateCommands() {
@@ -722,6 +783,7 @@ void THauptfenster::FormActivate() {
     doc_->BuildStandardCategories();
     setWindowTitle(caption);
     SetCommandEnabled("MenuExtrasHilfsDB", false);
+    BuildToolsMenu();
     grid_->setFocus();
     UpdateCommands();
     OpenFirstCollection();
@@ -810,7 +872,8 @@ void THauptfenster::SaveOnClose() {
 // --- status bar double click ---------------------------------------------------------------------
 
 bool THauptfenster::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonDblClick) {
+    const bool onStatusBar = watched == statusBar() || panels_.contains(static_cast<QLabel*>(watched));
+    if (event->type() == QEvent::MouseButtonDblClick && onStatusBar) {
         auto* me = static_cast<QMouseEvent*>(event);
         QPoint inWindow = static_cast<QWidget*>(watched)->mapTo(this, me->position().toPoint());
         if (inWindow.x() >= width() - kSaveZoneWidth && doc_->Modified()) {
@@ -819,6 +882,11 @@ bool THauptfenster::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     if (event->type() == QEvent::Resize && watched == statusBar()) SizeStatusPanels();
+    if (event->type() == QEvent::MouseButtonRelease && watched == grid_->horizontalHeader()->viewport() && resized_) {
+        resized_ = false;
+        ApplyEqualisingRule();
+        RebuildList();
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

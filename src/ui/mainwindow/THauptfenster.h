@@ -100,6 +100,10 @@ private:
     void UpdateWishChecks();
     void OnSectionMoved(int logical, int oldVisual, int newVisual);
     void OnSectionResized(int logical, int oldSize, int newSize);
+    // After the active layout changed: copies it to all layouts when the options say so.
+    void ApplyEqualisingRule();
+    void BuildToolsMenu();
+    void ShowDataPopup(const QPoint& pos);
     void BuildStatusBar();
     QAction* AddAction(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key = {});
     QAction* AddSpeed(QToolBar* bar, const QString& name, const QString& hint, const QIcon& icon, QAction* sameAs);
@@ -147,6 +151,9 @@ private:
     QList<QAction*> categoryItems_;   // dynamic menu items and buttons of the categories
     ViewState viewState_;
     bool rebuilding_ = false;
+    bool resized_ = false; // a column was resized while the mouse button is down
+    QMenu* toolsMenu_ = nullptr;
+    QMenu* dataPopup_ = nullptr;
     bool firstActivationDone_ = false;
     bool closing_ = false;
 };
