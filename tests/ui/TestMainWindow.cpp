@@ -100,6 +100,8 @@ private slots:
             w.Command("MenuAnsichtNurWunschmodelle")->trigger();
             w.Command("MenuStatusPositionen")->trigger();
             QVERIFY(w.StatusPanelText(1).endsWith(QStringLiteral("items")));
+            QTest::keyClick(grid, Qt::Key_2); // digit keys select categories 1..10
+            QCOMPARE(w.windowTitle(), QStringLiteral("KV Rolvenda - Overall view: Triebwagen - Samml"));
             w.Command("MenuKategorieAlleartikel")->trigger();
             QCOMPARE(grid->model()->rowCount(), 600);
             QVERIFY(w.StatusPanelText(1).startsWith(QStringLiteral("600")));

@@ -429,6 +429,9 @@ void THauptfenster::BuildStatusBar() {
     bar->addWidget(progressLabel_, 1);
     bar->installEventFilter(this);
     for (QLabel* l : panels_) l->installEventFilter(this);
+    bar->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(bar, &QWidget::customContextMenuRequested, this,
+            [this, bar](const QPoint& pos) { statusPopup_->exec(bar->mapToGlobal(pos)); });
     SizeStatusPanels();
 }
 
