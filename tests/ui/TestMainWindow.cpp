@@ -2,7 +2,11 @@
 // caption, the status panels and the enabled commands; New, Save As, password, close, reopen.
 #include <QAction>
 #include <QHeaderView>
+#include <QApplication>
+#include <QCheckBox>
 #include <QMenu>
+#include <QPushButton>
+#include <QTimer>
 #include <QMenu>
 #include <QSettings>
 #include <QTableView>
@@ -113,6 +117,21 @@ private slots:
             QCOMPARE(w.StatusPanelText(4), QStringLiteral("Changed"));
             w.document().SetModified(false);
             w.Command("MenuStatusStueckzahl")->trigger();
+
+            // The column chooser: drop the manufacturer column (the layouts are not known to be
+            // equal, so the copy to all categories is asked for and refused here).
+            QTimer::singleShot(0, [] {
+                QWidget* d = QApplication::activeModalWidget();
+                QVERIFY(d && d->objectName() == QStringLiteral("DatAnz"));
+                d->findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->setChecked(false);
+                d->findChild<QPushButton*>(QStringLiteral("Ok"))->click();
+            });
+            prompter.answers = {Answer::No};
+            w.Command("MenuAnsichtFelder")->trigger();
+            for (const TZelle& z : w.document().collection.allArticlesLayout) QVERIFY(z.Feld != 1);
+            QCOMPARE(grid->model()->columnCount(), int(w.document().collection.allArticlesLayout.size()));
+            QCOMPARE(w.StatusPanelText(4), QStringLiteral("Changed"));
+            w.document().SetModified(false);
 
             // New from the template with the gauge dialog.
             dialogs.gauge.gauge = "N";

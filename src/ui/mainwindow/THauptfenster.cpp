@@ -30,6 +30,7 @@
 #include "core/subsidiary/SubsidiaryStartup.h"
 #include "core/text/Cp1252.h"
 #include "ui/data/QtDocumentDialogs.h"
+#include "ui/mainwindow/TDatAnz.h"
 #include "ui/platform/QtLocaleFormats.h"
 #include "ui/platform/QtText.h"
 #include "ui/settings/LocaleApplier.h"
@@ -292,7 +293,8 @@ void THauptfenster::BuildMenusAndToolbars() {
     });
     ansicht->addSeparator();
     QAction* sortierung = AddAction(ansicht, "MenuAnsichtSortierung", "&Sortierung...", QKeySequence("Ctrl+T"));
-    AddAction(ansicht, "MenuAnsichtFelder", "&Angezeigte Felder...");
+    QAction* felder = AddAction(ansicht, "MenuAnsichtFelder", "&Angezeigte Felder...");
+    connect(felder, &QAction::triggered, this, &THauptfenster::MenuAnsichtFelderClick);
     ansicht->addSeparator();
     QAction* info = AddAction(ansicht, "MenuAnsichtInformationen", "&Informationen zur Kategorie");
     QAction* gesamt = AddAction(ansicht, "MenuAnsichtGesamt", "&Gesamtstatistik...", QKeySequence("Ctrl+G"));
@@ -712,6 +714,7 @@ void THauptfenster::UpdateCommands() {
                              "MenuKategorieAlleFahrzeuge", "MenuKategorieAllesZubehoer",
                              "MenuAnsichtNurWunschmodelle", "MenuAnsichtKeineWunschmodelle"})
         SetCommandEnabled(name, loaded);
+    SetCommandEnabled("MenuAnsichtFelder", loaded);
     for (QAction* a : statusPopup_->actions()) a->setEnabled(true);
     for (QAction* a : categoryItems_) a->setEnabled(loaded);
 }
@@ -821,6 +824,19 @@ void THauptfenster::SpeicherIntervallTimer() { doc_->AutosaveTick(); }
 void THauptfenster::MenuExtrasDatenstrukturClick() {
     doc_->Standardise(true);
     CollectionReplaced();
+}
+
+void THauptfenster::MenuAnsichtFelderClick() {
+    const CellFormatter* formatter = model_->Formatter();
+    if (!formatter) return;
+    Collection& c = doc_->collection;
+    TDatAnz dialog(ActiveLayout(c), [formatter](int id) { return formatter->Header(id); }, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    ActiveLayout(c) = dialog.Result();
+    ApplyEqualisingRule();
+    c.RecomputeMarks();
+    doc_->SetModified(true);
+    SelectView(kRefreshView);
 }
 
 void THauptfenster::OpenHelpPage(const std::string& path) {

@@ -69,6 +69,7 @@ public:
     void SpeedKeyClick();
     void SpeicherIntervallTimer();
     void MenuExtrasDatenstrukturClick();
+    void MenuAnsichtFelderClick();
     // Runs the start-up sequence now (it runs by itself on the first activation).
     void FormActivate();
     // Switches to a view (a category number, kAllCategories, or a refresh code) and rebuilds.
