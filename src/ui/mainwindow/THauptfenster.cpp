@@ -89,6 +89,7 @@ THauptfenster::THauptfenster(MainWindowStart start, QWidget* parent)
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setTextElideMode(Qt::ElideNone); // texts are clipped at the cell, as in a plain grid
     grid_->verticalHeader()->hide();
     grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 8);
     grid_->horizontalHeader()->setHighlightSections(false);
