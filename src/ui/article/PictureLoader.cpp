@@ -1,0 +1,81 @@
+#include "ui/article/PictureLoader.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImageReader>
+#include <cstring>
+
+#include "core/article/JpegDecoder.h"
+#include "core/article/TPCXBitmap.h"
+#include "core/data/CollectionFile.h"
+#include "core/data/PictureNames.h"
+#include "core/text/Ascii.h"
+
+namespace kv {
+
+namespace {
+
+constexpr std::uintmax_t kMaxPictureFile = 256u * 1024u * 1024u;
+
+QImage FromRgb(const RgbImage& img) {
+    QImage q(img.width, img.height, QImage::Format_RGB32);
+    for (int y = 0; y < img.height; ++y)
+        std::memcpy(q.scanLine(y), img.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(img.width),
+                    static_cast<std::size_t>(img.width) * 4);
+    return q;
+}
+
+QImage ReadWithQt(const std::string& bytes, const char* format) {
+    QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setDecideFormatFromContent(format == nullptr);
+    return reader.read();
+}
+
+} // namespace
+
+QImage LoadPicture(const std::string& name, const std::filesystem::path& pictureFolder) {
+    if (name.empty() || name == ".") return {};
+    const std::filesystem::path path = ResolvePicture(name, pictureFolder);
+    const std::string ext = AsciiLowerCase(path.extension().string());
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMaxPictureFile) throw EPictureError(kMsgPictureNotFound);
+    std::string bytes;
+    try {
+        bytes = ReadWholeFile(path);
+    } catch (const std::exception&) {
+        throw EPictureError(kMsgPictureNotFound);
+    }
+
+    QImage image;
+    if (ext == ".jpg" || ext == ".jpeg") {
+        try {
+            image = FromRgb(DecodeJpeg(bytes));
+        } catch (const EPictureError&) {
+        }
+    } else {
+        // Windows bitmaps; icons and metafiles by the platform's readers for them.
+        const char* format = (ext == ".ico") ? "ico" : (ext == ".wmf") ? "wmf" : "bmp";
+        image = ReadWithQt(bytes, format);
+    }
+    if (image.isNull() && ext == ".pcx") {
+        try {
+            image = FromRgb(TPCXBitmap::Decode(bytes));
+        } catch (const EPictureError&) {
+        }
+    }
+    const bool ownFormat = ext == ".jpg" || ext == ".jpeg" || ext == ".bmp" || ext == ".pcx" || ext == ".wmf" ||
+                           ext == ".ico";
+    if (image.isNull() && !ownFormat) { // GIF, TGA, PNG, TIFF, ...: by the extension, then by content
+        const std::string format = ext.size() > 1 ? ext.substr(1) : std::string();
+        if (!format.empty()) image = ReadWithQt(bytes, format.c_str());
+        if (image.isNull()) image = ReadWithQt(bytes, nullptr);
+    }
+    if (image.isNull()) throw EPictureError(kMsgPictureNotFound);
+    return image;
+}
+
+} // namespace kv

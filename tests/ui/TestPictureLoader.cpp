@@ -1,0 +1,74 @@
+// Picture files by format: JPEG, BMP, PCX, the formats Qt reads, and broken files.
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <fstream>
+
+#include "core/article/TPCXBitmap.h"
+#include "ui/article/PictureLoader.h"
+
+using namespace kv;
+
+class TestPictureLoader : public QObject {
+    Q_OBJECT
+    QTemporaryDir tmp;
+    std::filesystem::path Dir() const { return tmp.path().toStdString(); }
+
+    void Write(const char* name, const std::string& bytes) {
+        std::ofstream(Dir() / name, std::ios::binary) << bytes;
+    }
+
+private slots:
+    void loadsEachFormat() {
+        QImage red(12, 7, QImage::Format_RGB32);
+        red.fill(QColor(250, 0, 0));
+        QVERIFY(red.save(tmp.filePath("a.bmp")));
+        QVERIFY(red.save(tmp.filePath("a.jpg"), "JPG", 95));
+        QVERIFY(red.save(tmp.filePath("a.png")));
+        for (const char* name : {"a.bmp", "a.jpg", "a.png"}) {
+            QImage img = LoadPicture(name, Dir());
+            QCOMPARE(img.size(), QSize(12, 7));
+            QVERIFY(qRed(img.pixel(3, 3)) > 200);
+        }
+        // A 2x1 PCX with 256 colours: header, two literal bytes, the palette block.
+        std::string pcx(128, '\0');
+        pcx[0] = 10;
+        pcx[1] = 5;
+        pcx[2] = 1;
+        pcx[3] = 8;
+        pcx[8] = 1;  // Xmax = 1
+        pcx[65] = 1; // planes
+        pcx[66] = 2; // bytes per line
+        pcx += std::string("\x01\x02", 2);
+        std::string palette(769, '\0');
+        palette[0] = 12;
+        palette[1 + 3 * 1] = char(255); // colour 1 red
+        palette[1 + 3 * 2 + 2] = char(255); // colour 2 blue
+        Write("b.pcx", pcx + palette);
+        QImage p = LoadPicture("b.pcx", Dir());
+        QCOMPARE(p.size(), QSize(2, 1));
+        QCOMPARE(p.pixel(0, 0), qRgb(255, 0, 0));
+        QCOMPARE(p.pixel(1, 0), qRgb(0, 0, 255));
+        // An absolute name is used as it stands.
+        QCOMPARE(LoadPicture(tmp.filePath("a.bmp").toStdString(), "/nowhere").size(), QSize(12, 7));
+    }
+
+    void emptyNamesAndBrokenFiles() {
+        QVERIFY(LoadPicture("", Dir()).isNull());
+        QVERIFY(LoadPicture(".", Dir()).isNull());
+        Write("broken.jpg", "not a jpeg at all");
+        Write("broken.pcx", std::string(40, '\x0a'));
+        Write("broken.gif", "GIF89a");
+        for (const char* name : {"broken.jpg", "broken.pcx", "broken.gif", "missing.bmp"}) {
+            try {
+                LoadPicture(name, Dir());
+                QFAIL(name);
+            } catch (const EPictureError& e) {
+                QCOMPARE(QString::fromLatin1(e.what()), QStringLiteral("Bild nicht gefunden - Image file not found"));
+            }
+        }
+    }
+};
+
+QTEST_MAIN(TestPictureLoader)
+#include "TestPictureLoader.moc"
