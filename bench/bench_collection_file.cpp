@@ -79,11 +79,12 @@ void Report(benchmark::State& state, const Sample& s) {
     state.counters["file_bytes"] = static_cast<double>(s.bytes.size());
 }
 
-void BM_LoadFromBytes(benchmark::State& state) {
+// Loads the sample again and again with `load`; freeing the collection is not timed.
+template <typename Load> void RunLoad(benchmark::State& state, Load load) {
     Sample& s = SampleOf(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         auto c = std::make_unique<Collection>();
-        LoadResult r = LoadCollectionFromBytes(s.bytes, *c);
+        LoadResult r = load(s, *c);
         if (r.articlesRead != static_cast<std::size_t>(state.range(0))) state.SkipWithError("wrong article count");
         benchmark::DoNotOptimize(c.get());
         state.PauseTiming();
@@ -93,18 +94,12 @@ void BM_LoadFromBytes(benchmark::State& state) {
     Report(state, s);
 }
 
+void BM_LoadFromBytes(benchmark::State& state) {
+    RunLoad(state, [](const Sample& s, Collection& c) { return LoadCollectionFromBytes(s.bytes, c); });
+}
+
 void BM_LoadFile(benchmark::State& state) {
-    Sample& s = SampleOf(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        auto c = std::make_unique<Collection>();
-        LoadResult r = LoadCollection(s.file, *c);
-        if (r.articlesRead != static_cast<std::size_t>(state.range(0))) state.SkipWithError("wrong article count");
-        benchmark::DoNotOptimize(c.get());
-        state.PauseTiming();
-        c.reset();
-        state.ResumeTiming();
-    }
-    Report(state, s);
+    RunLoad(state, [](const Sample& s, Collection& c) { return LoadCollection(s.file, c); });
 }
 
 void BM_Serialize(benchmark::State& state) {
