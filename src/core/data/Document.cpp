@@ -133,7 +133,7 @@ void Document::Discard() {
 
 // --- new -----------------------------------------------------------------------------------------
 
-bool Document::LoadTemplate(bool withDialog) {
+bool Document::LoadTemplate() {
     fs::path tmpl = options.programFolder / "normally.fvv";
     Collection fresh;
     try {
@@ -149,12 +149,11 @@ bool Document::LoadTemplate(bool withDialog) {
     collection.version = kVersion250;
     collection.currentCategory = 0;
     SetFileName({}); // a template is new and unnamed
-    (void)withDialog;
     return true;
 }
 
 void Document::BuildStandardCategories() {
-    if (!LoadTemplate(false)) return;
+    if (!LoadTemplate()) return;
     standardCategories = collection.categories;
     startupComplete = true;
     Discard();
@@ -178,7 +177,7 @@ void Document::New() {
     writable_ = true;
     SetModified(false);
     SetPassword("");
-    if (!LoadTemplate(true)) {
+    if (!LoadTemplate()) {
         view_.CollectionReplaced();
         return;
     }
@@ -213,7 +212,7 @@ void Document::Open() {
 
 bool Document::ImportOld(const fs::path& file) {
     // The old data becomes a new collection from the template, named like the old file.
-    if (!LoadTemplate(true)) return false;
+    if (!LoadTemplate()) return false;
     collection.currency = options.systemCurrency.substr(0, 4);
     GaugeChoice g;
     g.collectorCatalogueName = options.collectorCatalogueName;
@@ -229,7 +228,7 @@ bool Document::ImportOld(const fs::path& file) {
         if (std::string(e.what()) == kMsgUnknownSignature) {
             // A foreign text file: nothing of the import is kept.
             SetFileName({});
-            LoadTemplate(false);
+            LoadTemplate();
             collection.articles.Clear();
         }
         ShowError(e.what(), Buttons::Abort);

@@ -113,7 +113,7 @@ private:
     // Every replacement of the collection goes through here: the view lets go of the old
     // articles before they are freed.
     void ReplaceCollection(Collection&& next);
-    bool LoadTemplate(bool withDialog);
+    bool LoadTemplate();
     bool ImportOld(const std::filesystem::path& file);
     void ApplyGaugeChoice(const GaugeChoice& g);
     void ShowError(const std::string& text, Buttons buttons = Buttons::OK);
