@@ -243,6 +243,7 @@ private slots:
         auto* model = qobject_cast<ArticleTableModel*>(grid->model());
         QVERIFY(model);
         model->ArticleAt(0)->Bild1 = "lok.jpg"; // lies in the collection's picture folder
+        model->ArticleAt(0)->EnsureText().Text = "Bought at the fair.\r\nSecond line.";
         grid->selectRow(0);
 
         // ">" ">" "<" then OK: rows 0, 1, 2, 1; each shows the article of its row.
@@ -257,6 +258,7 @@ private slots:
             if (step == 0) {
                 auto* view = static_cast<TAnsicht*>(&v);
                 QCOMPARE(view->ThumbnailPicture(), std::optional<int>(1));
+                QCOMPARE(view->Text(), std::string("Bought at the fair.\r\nSecond line."));
                 auto* pages = v.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
                 const char* names[] = {"detail-general.png", "detail-more.png", "detail-spareparts.png"};
                 for (int i = 0; i < 3; ++i) {

@@ -1,6 +1,7 @@
 #include "ui/article/TAnsicht.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -57,8 +58,6 @@ TAnsicht::TAnsicht(Settings& settings, const LocaleFormats& locale, Prompter& pr
     scroll_->setObjectName(QStringLiteral("AnsichtScroll"));
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     outer->addWidget(scroll_);
 
     auto* client = new QWidget;
@@ -98,7 +97,7 @@ TAnsicht::TAnsicht(Settings& settings, const LocaleFormats& locale, Prompter& pr
 
     // German designed texts, English ones from the language file; a missing file keeps German.
     (void)TranslateWindow(*this, languageFile.isEmpty() ? DefaultLanguageFile() : languageFile);
-    resize(kClientWidth, kClientHeight + (layout()->menuBar() ? layout()->menuBar()->sizeHint().height() : 0));
+    resize(kClientWidth, kClientHeight + layout()->menuBar()->sizeHint().height());
 }
 
 TAnsicht::~TAnsicht() = default;
@@ -542,6 +541,11 @@ void TAnsicht::PictureButtonToggled(int which, bool down) {
 void TAnsicht::showEvent(QShowEvent* event) {
     next_ = false;
     previous_ = false;
+    // At least the designed size, more when this article's texts in this font need it.
+    const QSize content = scroll_->widget()->sizeHint();
+    const int menu = layout()->menuBar()->sizeHint().height();
+    if (!screenFitted_ && (content.width() > width() || content.height() + menu > height()))
+        resize(std::max(width(), content.width()), std::max(height(), content.height() + menu));
     move(settings_.Positions.AnzeigeLinks, settings_.Positions.AnzeigeOben);
     QDialog::showEvent(event);
     if (settings_.GraphikAuto == GraphikZeige::Automatisch || settings_.GraphikAuto == GraphikZeige::Immer) {
@@ -576,8 +580,6 @@ void TAnsicht::FitToScreen() {
         screenFitted_ = true;
         move(1, 1);
         resize(screen.width(), screen.height() - 30);
-        scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     }
 }
 
