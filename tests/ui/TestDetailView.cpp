@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
@@ -193,8 +194,10 @@ private slots:
         TKategorie k;
         TDaten a;
         a.Beschreibung = "Dampflok";
+        const TAddressLists addresses;
+        const THilfsDBLists lookups;
         view.SetPictures("fehlt.jpg", "lok.jpg", Dir());
-        view.ShowArticle(a, k, TAddressLists{}, THilfsDBLists{});
+        view.ShowArticle(a, k, addresses, lookups);
         QVERIFY(!view.ThumbnailPicture());
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -213,6 +216,24 @@ private slots:
         view.accept();
         QCOMPARE(settings.Positions.GraphikLinks, 77);
         QCOMPARE(settings.Positions.AnzeigeLinks, view.x());
+    }
+
+    // Text mode: the memo takes the edit window's text and gives it back with CR LF line ends.
+    void textModeEditsTheMemo() {
+        TAnsicht view(settings, LocaleFormats{}, prompter, shell);
+        view.SetTextMode("erste\r\nzweite");
+        const TAddressLists addresses;
+        const THilfsDBLists lookups;
+        TDaten a;
+        a.EnsureText().Text = "not this one";
+        view.SetPictures("", "", Dir());
+        view.ShowArticle(a, TKategorie{}, addresses, lookups);
+        auto* memo = view.findChild<QPlainTextEdit*>(QStringLiteral("AnsichtText"));
+        QVERIFY(memo && !memo->isReadOnly());
+        QVERIFY(B(view, "Abbruch")->isVisibleTo(&view) && B(view, "Next")->isHidden());
+        memo->moveCursor(QTextCursor::End);
+        memo->insertPlainText(QStringLiteral("\ndritte \u00e4"));
+        QCOMPARE(view.Text(), std::string("erste\r\nzweite\r\ndritte \xe4"));
     }
 
     void stepsThroughTheViewFromTheMainWindow() {
@@ -290,6 +311,18 @@ private slots:
         driver.reset();
         QCOMPARE(shows, 1);
         QCOMPARE(grid->currentIndex().row(), last);
+
+        // A double click on a row opens that row's article.
+        QString shown;
+        driver = DriveDetailView([&](QWidget& v) {
+            shown = L(v, "AnzNummer")->text();
+            B(v, "Ok")->click();
+        });
+        const QRect cell = grid->visualRect(grid->model()->index(1, 0));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        driver.reset();
+        QCOMPARE(shown, ToQt(ArticleNumberText(*model->ArticleAt(1))));
         w.document().SetModified(false);
         QVERIFY(w.close());
     }
