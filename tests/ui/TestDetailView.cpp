@@ -41,7 +41,8 @@ struct FakePictureWindows : DetailPictureWindows {
     QStringList* log;
     bool visible[3] = {};
     explicit FakePictureWindows(QStringList* l) : log(l) {}
-    bool Show(int which, const std::string& name, const fs::path&, const QString& caption, QWidget&) override {
+    bool Show(int which, const std::string& name, const fs::path&, const QString& caption,
+              QWidget&) override {
         if (name.empty()) return false;
         visible[which] = true;
         log->append(QStringLiteral("show %1 %2 %3").arg(which).arg(QString::fromStdString(name), caption));
@@ -237,7 +238,8 @@ private slots:
     }
 
     void stepsThroughTheViewFromTheMainWindow() {
-        fs::copy_file(fs::path(KV_DATA_DIR) / "demo.fvd", Dir() / "Samml.fvd", fs::copy_options::overwrite_existing);
+        fs::copy_file(fs::path(KV_DATA_DIR) / "demo.fvd", Dir() / "Samml.fvd",
+                      fs::copy_options::overwrite_existing);
         fs::create_directories(Dir() / "Samml");
         WritePicture(Dir() / "Samml" / "lok.jpg");
         test::ScriptedDialogs dialogs;
@@ -251,7 +253,8 @@ private slots:
         s.openDialogWhenNothingLoaded = false;
         THauptfenster w(s);
         QStringList log;
-        w.SetDetailPictureWindowFactory([&log](QWidget&) { return std::make_unique<FakePictureWindows>(&log); });
+        w.SetDetailPictureWindowFactory(
+            [&log](QWidget&) { return std::make_unique<FakePictureWindows>(&log); });
         int opened = 0, closed = 0;
         connect(&w, &THauptfenster::DetailViewOpening, [&] { ++opened; });
         connect(&w, &THauptfenster::DetailViewClosed, [&] { ++closed; });

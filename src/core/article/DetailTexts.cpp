@@ -19,9 +19,13 @@ constexpr std::string_view kTimeStampPattern = "mm/dd/yyyy hh:MM";
 constexpr double kFirstDate = -693593.0;
 constexpr double kLastDate = 2958466.0;
 
-bool Blank(std::string_view s) { return Trim(s).empty(); }
+bool Blank(std::string_view s) {
+    return Trim(s).empty();
+}
 
-bool FormattableDate(double d) { return std::isfinite(d) && d >= kFirstDate && d < kLastDate; }
+bool FormattableDate(double d) {
+    return std::isfinite(d) && d >= kFirstDate && d < kLastDate;
+}
 
 const THilfsDB* FindEntryByKuerzel(const THilfsDBList& list, std::string_view kuerzel) {
     for (int i = 0; i < list.Count(); ++i)
@@ -43,11 +47,13 @@ struct PairRule {
 #define KV_FLAG(f) [](const K& k, const SW&) { return k.f; }
 #define KV_FIELD(f) [](const TDaten& a, const DetailSources&) -> std::string { return a.f; }
 #define KV_MONEY(expr) [](const TDaten& a, const DetailSources& s) { return s.money.Format(expr); }
-#define KV_LENGTH(expr) \
+#define KV_LENGTH(expr)                                                                                      \
     [](const TDaten& a, const DetailSources& s) { return FormatLength(expr, s.settings.Measure, s.locale); }
-#define KV_EXTRA(n)                                                                       \
-    {"AnzZusatz" #n, [](const K& k, const SW&) { return k.Zusatz[n - 1]; },             \
-     [](const TDaten& a, const DetailSources&) -> std::string { return a.Zusatz[n - 1]; }}
+#define KV_EXTRA(n)                                                                                          \
+    {                                                                                                        \
+        "AnzZusatz" #n, [](const K& k, const SW&) { return k.Zusatz[n - 1]; },                               \
+            [](const TDaten& a, const DetailSources&) -> std::string { return a.Zusatz[n - 1]; }             \
+    }
 
 const PairRule kPairs[] = {
     // Page "Allgemeine Daten"
@@ -59,7 +65,8 @@ const PairRule kPairs[] = {
      [](const TDaten& a, const DetailSources& s) {
          return s.addresses ? ManufacturerDisplayName(a.Firma, *s.addresses) : a.Firma;
      }},
-    {"AnzNummer", KV_FLAG(Nummer), [](const TDaten& a, const DetailSources&) { return ArticleNumberText(a); }},
+    {"AnzNummer", KV_FLAG(Nummer),
+     [](const TDaten& a, const DetailSources&) { return ArticleNumberText(a); }},
     {"AnzSammlernummer", [](const K& k, const SW& sw) { return k.Sammlernummer && sw.sammlerkatalogAktiv; },
      KV_FIELD(Sammlernummer)},
     {"AnzBetriebsnr", KV_FLAG(Betriebsnr), KV_FIELD(Betriebsnr)},
@@ -71,9 +78,11 @@ const PairRule kPairs[] = {
     {"AnzAchsfolge", KV_FLAG(Achsfolge), KV_FIELD(Achsfolge)},
     {"AAchsfolgeTender", KV_FLAG(AchsfolgeTender), KV_FIELD(AchsfolgeTender)},
     {"AnzFarbgebung", KV_FLAG(Farbgebung), KV_FIELD(Farbe)},
-    {"AnzStueck", KV_FLAG(Stueck), [](const TDaten& a, const DetailSources&) { return std::to_string(a.Stueck); }},
+    {"AnzStueck", KV_FLAG(Stueck),
+     [](const TDaten& a, const DetailSources&) { return std::to_string(a.Stueck); }},
     {"AnzPreis", KV_FLAG(Katalogwert), KV_MONEY(a.Preis)},
-    {"AnzGesamtPreis", [](const K& k, const SW&) { return k.Katalogwert && k.Stueck; }, KV_MONEY(a.TotalValue())},
+    {"AnzGesamtPreis", [](const K& k, const SW&) { return k.Katalogwert && k.Stueck; },
+     KV_MONEY(a.TotalValue())},
     {"AnzSchaetzwert", KV_FLAG(Schaetzwert), KV_MONEY(a.Schaetzwert)},
     {"AnzSchaetzwertGes", [](const K& k, const SW&) { return k.Schaetzwert && k.Stueck; },
      KV_MONEY(a.TotalEstimate())},
@@ -81,21 +90,28 @@ const PairRule kPairs[] = {
     {"AnzKaufpreisGes", [](const K& k, const SW&) { return k.Kaufpreis && k.Stueck; },
      KV_MONEY(a.TotalPurchasePrice())},
     {"AnzWertsteigerung", [](const K& k, const SW&) { return k.Kaufpreis && k.Katalogwert; },
-     [](const TDaten& a, const DetailSources& s) { return IncreaseInValueText(a.Preis, a.Kaufpreis, s.locale).text; }},
+     [](const TDaten& a, const DetailSources& s) {
+         return IncreaseInValueText(a.Preis, a.Kaufpreis, s.locale).text;
+     }},
     {"AnzKaufdatum", KV_FLAG(Kaufdatum),
-     [](const TDaten& a, const DetailSources& s) { return DetailDateText(a.Kaufdatum, s.locale.shortDateFormat); }},
+     [](const TDaten& a, const DetailSources& s) {
+         return DetailDateText(a.Kaufdatum, s.locale.shortDateFormat);
+     }},
     {"AnzWartung", KV_FLAG(Wartung),
-     [](const TDaten& a, const DetailSources& s) { return DetailDateText(a.Wartung, s.locale.shortDateFormat); }},
+     [](const TDaten& a, const DetailSources& s) {
+         return DetailDateText(a.Wartung, s.locale.shortDateFormat);
+     }},
     {"AModellart", KV_FLAG(Modellart), KV_FIELD(Modellart)},
     {"ALieferbar", [](const K& k, const SW&) { return k.Lieferbarkeit && (k.LieferbarAb || k.LieferbarBis); },
      [](const TDaten& a, const DetailSources& s) { return AvailabilityText(a, s.category); }},
     {"AKatalog", [](const K& k, const SW&) { return k.Katalogjahr || k.Katalogseite; },
      [](const TDaten& a, const DetailSources&) { return CatalogueText(a); }},
     {"AnzLaenge", KV_FLAG(Laenge), KV_LENGTH(a.Laenge)},
-    {"AnzGLaenge", KV_FLAG(Laenge), KV_LENGTH(a.Laenge * a.Stueck)},
+    {"AnzGLaenge", KV_FLAG(Laenge), KV_LENGTH(a.Laenge* a.Stueck)},
     {"ABreite", KV_FLAG(Breite), KV_LENGTH(a.Breite)},
     {"AHoehe", KV_FLAG(Hoehe), KV_LENGTH(a.Hoehe)},
-    {"AnzGewicht", KV_FLAG(Gewicht), [](const TDaten& a, const DetailSources& s) { return WeightText(a, s.locale); }},
+    {"AnzGewicht", KV_FLAG(Gewicht),
+     [](const TDaten& a, const DetailSources& s) { return WeightText(a, s.locale); }},
     {"AnzEpoche", KV_FLAG(Epoche), KV_FIELD(Epoche)},
     {"AnzZugnummer", KV_FLAG(Zugnummer), KV_FIELD(Zugnummer)},
     {"AnzDigi_Adresse", KV_FLAG(Digitaladresse), KV_FIELD(Digitaladresse)},
@@ -106,7 +122,8 @@ const PairRule kPairs[] = {
     // Page "Weitere Daten"
     {"AnzOVP", KV_FLAG(Originalverpackung),
      [](const TDaten& a, const DetailSources&) { return YesNo(a.Originalverpackung); }},
-    {"AnzGealtert", KV_FLAG(Gealtert), [](const TDaten& a, const DetailSources&) { return YesNo(a.Alterung); }},
+    {"AnzGealtert", KV_FLAG(Gealtert),
+     [](const TDaten& a, const DetailSources&) { return YesNo(a.Alterung); }},
     {"AnzIstRauchgenerator", KV_FLAG(IstRauchgenerator),
      [](const TDaten& a, const DetailSources&) { return YesNo(a.IstRauchgenerator); }},
     {"AnzIstBeleuchtung", [](const K& k, const SW&) { return k.IstIB || k.IstSB; },
@@ -115,7 +132,8 @@ const PairRule kPairs[] = {
      [](const TDaten& a, const DetailSources&) { return CountOrEmpty(a.AnzHaftreifen); }},
     {"AKupplungsart", KV_FLAG(Kupplungsart), KV_FIELD(Kupplungsart)},
     {"AnzSeriennummer", KV_FLAG(Seriennummer), KV_FIELD(Seriennummer)},
-    {"AAuflage", KV_FLAG(Auflage), [](const TDaten& a, const DetailSources&) { return CountOrEmpty(a.Auflage); }},
+    {"AAuflage", KV_FLAG(Auflage),
+     [](const TDaten& a, const DetailSources&) { return CountOrEmpty(a.Auflage); }},
     {"AVerbesserungen", KV_FLAG(Verbesserungen), KV_FIELD(Verbesserung)},
     {"AModellzustand", KV_FLAG(Modellzustand),
      [](const TDaten& a, const DetailSources&) { return ConditionText(a.Zustand); }},
@@ -126,8 +144,17 @@ const PairRule kPairs[] = {
     {"AnzLichtwechsel", KV_FLAG(Lichtwechsel), KV_FIELD(Lichtwechsel)},
     {"ASignalbegriffe", KV_FLAG(Signalbegriffe), KV_FIELD(Signalbegriffe)},
     {"AVorsignalbegriffe", KV_FLAG(Vorsignalbegriffe), KV_FIELD(Vorsignalbegriffe)},
-    KV_EXTRA(1), KV_EXTRA(2), KV_EXTRA(3), KV_EXTRA(4), KV_EXTRA(5), KV_EXTRA(6),
-    KV_EXTRA(7), KV_EXTRA(8), KV_EXTRA(9), KV_EXTRA(10), KV_EXTRA(11),
+    KV_EXTRA(1),
+    KV_EXTRA(2),
+    KV_EXTRA(3),
+    KV_EXTRA(4),
+    KV_EXTRA(5),
+    KV_EXTRA(6),
+    KV_EXTRA(7),
+    KV_EXTRA(8),
+    KV_EXTRA(9),
+    KV_EXTRA(10),
+    KV_EXTRA(11),
     // Page "Ersatzteilliste"
     {"AnzInnenbeleuchtung", KV_FLAG(Innenbeleuchtung), KV_FIELD(IB)},
     {"AnzErsatzbirne", KV_FLAG(ErsatzIB), KV_FIELD(IBErs)},
@@ -237,13 +264,15 @@ std::string TimeStampText(double stamp, const LocaleFormats& loc) {
 }
 
 std::string TimeStampsLine(const TDaten& a, const LocaleFormats& loc) {
-    return "Created: " + TimeStampText(a.Angelegt, loc) + "  |  " + "Last changings: " + TimeStampText(a.Geaendert, loc);
+    return "Created: " + TimeStampText(a.Angelegt, loc) + "  |  " +
+           "Last changings: " + TimeStampText(a.Geaendert, loc);
 }
 
 std::string AvailabilityText(const TDaten& a, const TKategorie& k) {
     std::string out;
     if (!Blank(a.LieferbarAb) && k.LieferbarAb) out = "since " + a.LieferbarAb + " ";
-    if (k.LieferbarBis && !a.Lieferbar) out += "until " + (Blank(a.LieferbarBis) ? std::string("????") : a.LieferbarBis);
+    if (k.LieferbarBis && !a.Lieferbar)
+        out += "until " + (Blank(a.LieferbarBis) ? std::string("????") : a.LieferbarBis);
     return out;
 }
 
@@ -251,7 +280,8 @@ std::string CatalogueText(const TDaten& a) {
     const bool noYear = Blank(a.KatalogJahr);
     const bool noPage = Blank(a.Katalogseite);
     if (noYear && noPage) return {};
-    return (noYear ? std::string("????") : Trim(a.KatalogJahr)) + ", page " + (noPage ? std::string("???") : a.Katalogseite);
+    return (noYear ? std::string("????") : Trim(a.KatalogJahr)) + ", page " +
+           (noPage ? std::string("???") : a.Katalogseite);
 }
 
 std::string WeightText(const TDaten& a, const LocaleFormats& loc) {
@@ -267,7 +297,9 @@ std::string LightingText(const TDaten& a, const TKategorie& k) {
     return {};
 }
 
-std::string CountOrEmpty(int32_t n) { return n < 1 ? std::string() : std::to_string(n); }
+std::string CountOrEmpty(int32_t n) {
+    return n < 1 ? std::string() : std::to_string(n);
+}
 
 TenderPair DetailTenderPair(const TKategorie& k) {
     if (k.Pantographentyp) return {"Collector type:", true};
@@ -277,11 +309,13 @@ TenderPair DetailTenderPair(const TKategorie& k) {
 std::vector<DetailPair> DetailPairs(const TDaten& a, const DetailSources& s) {
     std::vector<DetailPair> out;
     out.reserve(std::size(kPairs));
-    for (const PairRule& r : kPairs) out.push_back({std::string(r.label), r.text(a, s), r.visible(s.category, s.switches)});
+    for (const PairRule& r : kPairs)
+        out.push_back({std::string(r.label), r.text(a, s), r.visible(s.category, s.switches)});
     return out;
 }
 
-std::optional<bool> DetailPairVisible(std::string_view label, const TKategorie& k, const CollectionSwitches& sw) {
+std::optional<bool> DetailPairVisible(std::string_view label, const TKategorie& k,
+                                      const CollectionSwitches& sw) {
     for (const PairRule& r : kPairs)
         if (r.label == label) return r.visible(k, sw);
     return std::nullopt;
@@ -306,7 +340,8 @@ PictureRect FitPictureIntoBox(int pictureWidth, int pictureHeight, int boxWidth,
     if (pictureWidth <= 0 || pictureHeight <= 0 || boxWidth <= 0 || boxHeight <= 0) return {};
     double factor = 1.0;
     if (pictureWidth > boxWidth || pictureHeight > boxHeight)
-        factor = std::max(static_cast<double>(pictureWidth) / boxWidth, static_cast<double>(pictureHeight) / boxHeight);
+        factor = std::max(static_cast<double>(pictureWidth) / boxWidth,
+                          static_cast<double>(pictureHeight) / boxHeight);
     PictureRect r;
     r.width = static_cast<int>(pictureWidth / factor);
     r.height = static_cast<int>(pictureHeight / factor);

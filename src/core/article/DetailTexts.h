@@ -57,7 +57,9 @@ std::string WeightText(const TDaten& a, const LocaleFormats& loc);
 std::string LightingText(const TDaten& a, const TKategorie& k);
 // A count in decimal, empty below 1.
 std::string CountOrEmpty(int32_t n);
-inline std::string YesNo(bool b) { return b ? "Yes" : "No"; }
+inline std::string YesNo(bool b) {
+    return b ? "Yes" : "No";
+}
 
 // The tender pair's caption and which field it shows.
 struct TenderPair {
@@ -87,12 +89,13 @@ struct DetailPair {
 // tender and collector captions are in DetailCaptions.
 std::vector<DetailPair> DetailPairs(const TDaten& a, const DetailSources& s);
 // Whether the pair of value label `label` is shown for the category; nothing for unknown labels.
-std::optional<bool> DetailPairVisible(std::string_view label, const TKategorie& k, const CollectionSwitches& sw);
+std::optional<bool> DetailPairVisible(std::string_view label, const TKategorie& k,
+                                      const CollectionSwitches& sw);
 
 struct DetailCaptions {
-    std::string tender;                                    // "AnzTendertypT"
-    std::string collector;                                 // "AnzSammlernummerT"
-    std::array<std::string, kExtraFieldCount> extras;      // "AnzZusatz1T".. without a colon
+    std::string tender;                               // "AnzTendertypT"
+    std::string collector;                            // "AnzSammlernummerT"
+    std::array<std::string, kExtraFieldCount> extras; // "AnzZusatz1T".. without a colon
 };
 DetailCaptions DetailCaptionsFor(const TKategorie& k, const Settings& s);
 
@@ -111,8 +114,8 @@ PictureRect FitPictureIntoBox(int pictureWidth, int pictureHeight, int boxWidth,
 
 // How the view fits a screen that is too small for it.
 struct DetailScreenFit {
-    int memoSteps = 0;     // the memo shrinks and the buttons move up by 10 pixels this often
-    bool widen = false;    // moved to (1, 1), given the screen's width and height - 30, scrollable
+    int memoSteps = 0;  // the memo shrinks and the buttons move up by 10 pixels this often
+    bool widen = false; // moved to (1, 1), given the screen's width and height - 30, scrollable
 };
 // `memoHeight` bounds the steps: the memo never shrinks below 10 pixels.
 DetailScreenFit FitDetailViewToScreen(int viewWidth, int viewHeight, int memoHeight, int screenWidth,

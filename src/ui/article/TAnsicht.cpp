@@ -1,7 +1,6 @@
 #include "ui/article/TAnsicht.h"
 
 #include <QAction>
-#include <algorithm>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -19,6 +18,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/article/DetailTexts.h"
 #include "core/article/TPCXBitmap.h"
@@ -41,12 +41,14 @@ constexpr int kClientWidth = 702;
 constexpr int kClientHeight = 534;
 constexpr int kMemoHeight = 90;
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+QString U(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
 
 } // namespace
 
-TAnsicht::TAnsicht(Settings& settings, const LocaleFormats& locale, Prompter& prompter, Shell& shell, QWidget* parent,
-                   const QString& languageFile)
+TAnsicht::TAnsicht(Settings& settings, const LocaleFormats& locale, Prompter& prompter, Shell& shell,
+                   QWidget* parent, const QString& languageFile)
     : QDialog(parent), settings_(settings), locale_(locale), prompter_(prompter), shell_(shell) {
     setObjectName(QStringLiteral("Ansicht"));
     setWindowTitle(U("Übersicht über Artikel"));
@@ -86,7 +88,8 @@ TAnsicht::TAnsicht(Settings& settings, const LocaleFormats& locale, Prompter& pr
     kontrollTimer_->setObjectName(QStringLiteral("KontrollTimer"));
     kontrollTimer_->setInterval(500);
     connect(kontrollTimer_, &QTimer::timeout, this, [this] {
-        if (windows_ && !windows_->IsVisible(1) && !windows_->IsVisible(2)) windows_->StorePositions(settings_.Positions);
+        if (windows_ && !windows_->IsVisible(1) && !windows_->IsVisible(2))
+            windows_->StorePositions(settings_.Positions);
     });
     kontrollTimer_->start();
     slideshowTimer_ = new QTimer(this);
@@ -104,7 +107,8 @@ TAnsicht::~TAnsicht() = default;
 
 // --- building ------------------------------------------------------------------------------------
 
-QWidget* TAnsicht::BuildPanel(const char* name, std::initializer_list<std::pair<const char*, const char*>> pairs) {
+QWidget* TAnsicht::BuildPanel(const char* name,
+                              std::initializer_list<std::pair<const char*, const char*>> pairs) {
     auto* panel = new QFrame;
     panel->setObjectName(QString::fromLatin1(name));
     panel->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
@@ -246,10 +250,17 @@ QWidget* TAnsicht::BuildMorePage() {
                  1);
     h->addWidget(BuildPanel("Panel7", {{"ASignalbegriffe", "Signalbegriffe:"},
                                        {"AVorsignalbegriffe", "Vorsignalbegriffe:"},
-                                       {"AnzZusatz1", ""}, {"AnzZusatz2", ""}, {"AnzZusatz3", ""},
-                                       {"AnzZusatz4", ""}, {"AnzZusatz5", ""}, {"AnzZusatz6", ""},
-                                       {"AnzZusatz7", ""}, {"AnzZusatz8", ""}, {"AnzZusatz9", ""},
-                                       {"AnzZusatz10", ""}, {"AnzZusatz11", ""}}),
+                                       {"AnzZusatz1", ""},
+                                       {"AnzZusatz2", ""},
+                                       {"AnzZusatz3", ""},
+                                       {"AnzZusatz4", ""},
+                                       {"AnzZusatz5", ""},
+                                       {"AnzZusatz6", ""},
+                                       {"AnzZusatz7", ""},
+                                       {"AnzZusatz8", ""},
+                                       {"AnzZusatz9", ""},
+                                       {"AnzZusatz10", ""},
+                                       {"AnzZusatz11", ""}}),
                  1);
     return page;
 }
@@ -331,7 +342,8 @@ QHBoxLayout* TAnsicht::BuildButtonsAndMenu() {
     prev_ = button("Prev", QStringLiteral("<"));
     ok_ = button("Ok", QStringLiteral("&Ok"));
     nextButton_ = button("Next", QStringLiteral(">"));
-    for (QPushButton* b : {prev_, nextButton_}) b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("<<<<")) + 16);
+    for (QPushButton* b : {prev_, nextButton_})
+        b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("<<<<")) + 16);
     bild1_->setCheckable(true);
     bild2_->setCheckable(true);
     ok_->setDefault(true);
@@ -387,7 +399,9 @@ QHBoxLayout* TAnsicht::BuildButtonsAndMenu() {
     return row;
 }
 
-QLabel* TAnsicht::Value(const char* name) const { return findChild<QLabel*>(QString::fromLatin1(name)); }
+QLabel* TAnsicht::Value(const char* name) const {
+    return findChild<QLabel*>(QString::fromLatin1(name));
+}
 
 // --- modes and filling ---------------------------------------------------------------------------
 
@@ -396,13 +410,16 @@ void TAnsicht::SetCollection(const std::string& currency, const CollectionSwitch
     switches_ = switches;
 }
 
-void TAnsicht::SetPictures(const std::string& bild1, const std::string& bild2, const std::filesystem::path& folder) {
+void TAnsicht::SetPictures(const std::string& bild1, const std::string& bild2,
+                           const std::filesystem::path& folder) {
     pictureNames_ = {bild1, bild2};
     pictureFolder_ = folder;
     pictures_ = {};
 }
 
-void TAnsicht::SetPictureWindows(std::unique_ptr<DetailPictureWindows> windows) { windows_ = std::move(windows); }
+void TAnsicht::SetPictureWindows(std::unique_ptr<DetailPictureWindows> windows) {
+    windows_ = std::move(windows);
+}
 
 void TAnsicht::SetViewMode() {
     viewMode_ = true;
@@ -506,7 +523,8 @@ void TAnsicht::SetThumbnail(const QImage* image) {
 }
 
 void TAnsicht::AdvanceThumbnail() {
-    std::optional<int> shown = kv::AdvanceThumbnail(lastThumbnail_, [this](int which) { return Picture(which) != nullptr; });
+    std::optional<int> shown =
+        kv::AdvanceThumbnail(lastThumbnail_, [this](int which) { return Picture(which) != nullptr; });
     if (shown) {
         lastThumbnail_ = *shown;
         SetThumbnail(Picture(*shown));
@@ -523,8 +541,8 @@ void TAnsicht::PictureButtonToggled(int which, bool down) {
         return;
     }
     if (!windows_) return;
-    const bool shown = windows_->Show(which, pictureNames_[static_cast<std::size_t>(which - 1)], pictureFolder_,
-                                      caption_, *this);
+    const bool shown = windows_->Show(which, pictureNames_[static_cast<std::size_t>(which - 1)],
+                                      pictureFolder_, caption_, *this);
     if (!shown) {
         QSignalBlocker block(button);
         button->setChecked(false);
@@ -570,8 +588,8 @@ void TAnsicht::FitToScreen() {
     if (!s) return;
     const QRect screen = s->geometry();
     const QRect frame = frameGeometry();
-    const DetailScreenFit fit = FitDetailViewToScreen(frame.width(), frame.height(), memo_->height(), screen.width(),
-                                                      screen.height(), screenFitted_);
+    const DetailScreenFit fit = FitDetailViewToScreen(frame.width(), frame.height(), memo_->height(),
+                                                      screen.width(), screen.height(), screenFitted_);
     if (fit.memoSteps > 0) {
         memo_->setFixedHeight(memo_->height() - 10 * fit.memoSteps);
         resize(width(), height() - 10 * fit.memoSteps);
@@ -584,7 +602,8 @@ void TAnsicht::FitToScreen() {
 }
 
 bool TAnsicht::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         const QString name = watched->objectName();
         if (name == QLatin1String("AnsichtFirmaBild") || name == QLatin1String("ABild2") ||
             name == QLatin1String("Panel2") || name == QLatin1String("ABild2Panel")) {

@@ -48,7 +48,8 @@ public:
     // Collection values the texts need: its currency and its two switches.
     void SetCollection(const std::string& currency, const CollectionSwitches& switches);
     // The pictures of the article to show next; relative names lie in `pictureFolder`.
-    void SetPictures(const std::string& bild1, const std::string& bild2, const std::filesystem::path& pictureFolder);
+    void SetPictures(const std::string& bild1, const std::string& bild2,
+                     const std::filesystem::path& pictureFolder);
     void SetCategoryNumber(int number) { categoryNumber_ = number; }
     int CategoryNumber() const { return categoryNumber_; }
     // The view takes the pair of picture windows for its lifetime.

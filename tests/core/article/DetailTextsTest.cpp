@@ -14,7 +14,9 @@
 namespace kv {
 namespace {
 
-LocaleFormats German() { return LocaleFormats{}; } // "dd.mm.yyyy", ',' decimals, '.' thousands, euro after
+LocaleFormats German() {
+    return LocaleFormats{};
+} // "dd.mm.yyyy", ',' decimals, '.' thousands, euro after
 
 TEST(DetailTexts, IncreaseInValue) {
     const struct {
@@ -26,8 +28,7 @@ TEST(DetailTexts, IncreaseInValue) {
         {100, -5, "---", false},      // nor a negative one
         {80, 100, "-20,00 %", true},  // a loss is red
         {150, 100, "50,00 %", false}, // and a gain is not
-        {100, 100, "0,00 %", false},
-        {12345.678, 1, "1.234.467,80 %", false},
+        {100, 100, "0,00 %", false},   {12345.678, 1, "1.234.467,80 %", false},
         {1e308, 1e-308, "---", false}, // the computation overflows
     };
     for (const auto& c : cases) {
@@ -43,7 +44,10 @@ TEST(DetailTexts, CatalogueAvailabilityAndNumber) {
         const char* seite;
         const char* text;
     } catalogue[] = {
-        {"", "", ""}, {"  ", " ", ""}, {"2004", "", "2004, page ???"}, {"", "12", "????, page 12"},
+        {"", "", ""},
+        {"  ", " ", ""},
+        {"2004", "", "2004, page ???"},
+        {"", "12", "????, page 12"},
         {" 2004 ", "12", "2004, page 12"},
     };
     for (const auto& c : catalogue) {
@@ -93,9 +97,12 @@ TEST(DetailTexts, LightingConditionLengthsWeightAndDates) {
         bool ib, sb, kIB, kSB;
         const char* text;
     } lighting[] = {
-        {true, true, true, true, "With interiour- and taillight"}, {true, false, false, false, "With interiour lighting"},
-        {false, true, true, true, "With taillight"},               {false, false, true, true, "No interiour lighting"},
-        {false, false, false, true, "No taillight"},               {false, false, false, false, ""},
+        {true, true, true, true, "With interiour- and taillight"},
+        {true, false, false, false, "With interiour lighting"},
+        {false, true, true, true, "With taillight"},
+        {false, false, true, true, "No interiour lighting"},
+        {false, false, false, true, "No taillight"},
+        {false, false, false, false, ""},
     };
     for (const auto& c : lighting) {
         TDaten a;
@@ -205,16 +212,16 @@ TEST(DetailTexts, CaptionsAndPairVisibility) {
         {&TKategorie::Inventarnummer, {}, {"AInventarnummer", "AInventarnummer2"}},
         {&TKategorie::Lieferbarkeit, {}, {"ALieferbar"}},
         {&TKategorie::Stromabnehmer, {}, {"AnzStromabnehmer"}},
-        {nullptr, {false, true}, {"AnzMittelschleifer"}},    // centre conductor switched off
-        {nullptr, {true, false}, {"AnzSammlernummer"}},      // collector catalogue switched off
+        {nullptr, {false, true}, {"AnzMittelschleifer"}}, // centre conductor switched off
+        {nullptr, {true, false}, {"AnzSammlernummer"}},   // collector catalogue switched off
     };
     for (const auto& c : cases) {
         TKategorie cat;
         cat.Zusatz.fill(true);
         if (c.flag) cat.*c.flag = false;
         const CollectionSwitches all{true, true};
-        for (const DetailPair& p : DetailPairs(a, DetailSources{cat, s, LocaleFormats{}, MoneyFormat({}, ""),
-                                                                 c.flag ? all : c.switches})) {
+        for (const DetailPair& p : DetailPairs(
+                 a, DetailSources{cat, s, LocaleFormats{}, MoneyFormat({}, ""), c.flag ? all : c.switches})) {
             const bool hidden = std::find_if(c.hidden.begin(), c.hidden.end(),
                                              [&](const char* n) { return p.label == n; }) != c.hidden.end();
             EXPECT_EQ(p.visible, !hidden) << p.label;
@@ -238,8 +245,14 @@ TEST(DetailTexts, ThumbnailTurnAndScaling) {
         int last;
         std::optional<int> shown;
     } turns[] = {
-        {true, true, 0, 1}, {true, true, 1, 2}, {true, true, 2, 1}, {false, true, 0, 2},
-        {true, false, 1, 1}, {false, true, 2, 2}, {false, false, 0, std::nullopt}, {false, false, 1, std::nullopt},
+        {true, true, 0, 1},
+        {true, true, 1, 2},
+        {true, true, 2, 1},
+        {false, true, 0, 2},
+        {true, false, 1, 1},
+        {false, true, 2, 2},
+        {false, false, 0, std::nullopt},
+        {false, false, 1, std::nullopt},
     };
     for (const auto& t : turns) {
         std::vector<int> tried;
@@ -251,9 +264,9 @@ TEST(DetailTexts, ThumbnailTurnAndScaling) {
         EXPECT_LE(tried.size(), 2u);
     }
 
-    EXPECT_EQ(FitPictureIntoBox(100, 50, 239, 104), (PictureRect{69, 27, 100, 50}));   // never enlarged
-    EXPECT_EQ(FitPictureIntoBox(478, 104, 239, 104), (PictureRect{0, 26, 239, 52}));   // width decides
-    EXPECT_EQ(FitPictureIntoBox(200, 520, 239, 104), (PictureRect{99, 0, 40, 104}));  // height decides
+    EXPECT_EQ(FitPictureIntoBox(100, 50, 239, 104), (PictureRect{69, 27, 100, 50})); // never enlarged
+    EXPECT_EQ(FitPictureIntoBox(478, 104, 239, 104), (PictureRect{0, 26, 239, 52})); // width decides
+    EXPECT_EQ(FitPictureIntoBox(200, 520, 239, 104), (PictureRect{99, 0, 40, 104})); // height decides
     EXPECT_EQ(FitPictureIntoBox(2000, 500, 400, 300), (PictureRect{0, 100, 400, 100}));
     EXPECT_EQ(FitPictureIntoBox(0, 10, 239, 104), PictureRect{});
 }
