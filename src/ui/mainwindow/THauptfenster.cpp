@@ -13,6 +13,7 @@
 #include <QActionGroup>
 #include <QFileInfo>
 #include <QPainter>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
@@ -21,6 +22,7 @@
 #include "core/mainwindow/CategoryShortcuts.h"
 #include "core/mainwindow/LayoutEditing.h"
 #include "core/mainwindow/StatusTexts.h"
+#include "core/mainwindow/ViewStepping.h"
 #include "core/mainwindow/WindowCaption.h"
 #include "core/settings/AutoSaveTimer.h"
 #include "core/settings/DateFormatSetup.h"
@@ -29,6 +31,7 @@
 #include "core/subsidiary/SubsidiaryDatabase.h"
 #include "core/subsidiary/SubsidiaryStartup.h"
 #include "core/text/Cp1252.h"
+#include "ui/article/TAnsicht.h"
 #include "ui/data/QtDocumentDialogs.h"
 #include "ui/mainwindow/TDatAnz.h"
 #include "ui/platform/QtLocaleFormats.h"
@@ -105,6 +108,16 @@ THauptfenster::THauptfenster(MainWindowStart start, QWidget* parent)
     connect(grid_->horizontalHeader(), &QHeaderView::sectionResized, this, &THauptfenster::OnSectionResized);
     grid_->setEnabled(false);
     setCentralWidget(grid_);
+    // Opening the detail view: the menu item (F8, also the popup item), a double click, Enter.
+    connect(Command("MenuAnsichtArtikelOeffnen"), &QAction::triggered, this, &THauptfenster::MenuAnsichtArtikelOeffnenClick);
+    connect(grid_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid()) MenuAnsichtArtikelOeffnenClick();
+    });
+    for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* enter = new QShortcut(QKeySequence(key), grid_);
+        enter->setContext(Qt::WidgetShortcut);
+        connect(enter, &QShortcut::activated, this, &THauptfenster::MenuAnsichtArtikelOeffnenClick);
+    }
 
     BuildStatusBar();
 
@@ -609,6 +622,7 @@ void THauptfenster::RebuildList() {
     for (std::size_t i = 0; i < layout.size(); ++i)
         grid_->setColumnWidth(static_cast<int>(i), std::max(8, layout[i].Spaltenbreite));
     grid_->setEnabled(loaded);
+    SetCommandEnabled("MenuAnsichtArtikelOeffnen", loaded && model_->rowCount() > 0);
     rebuilding_ = false;
     UpdateStatusTexts();
 }
@@ -716,6 +730,7 @@ void THauptfenster::UpdateCommands() {
                              "MenuAnsichtNurWunschmodelle", "MenuAnsichtKeineWunschmodelle"})
         SetCommandEnabled(name, loaded);
     SetCommandEnabled("MenuAnsichtFelder", loaded);
+    SetCommandEnabled("MenuAnsichtArtikelOeffnen", loaded && model_->rowCount() > 0);
     for (QAction* a : statusPopup_->actions()) a->setEnabled(true);
     for (QAction* a : categoryItems_) a->setEnabled(loaded);
 }
@@ -838,6 +853,34 @@ void THauptfenster::MenuAnsichtFelderClick() {
     c.RecomputeMarks();
     doc_->SetModified(true);
     SelectView(kRefreshView);
+}
+
+void THauptfenster::MenuAnsichtArtikelOeffnenClick() {
+    if (!doc_->Loaded()) return;
+    ArticleHandle a = model_->ArticleAt(grid_->currentIndex().row());
+    if (!a) return;
+    Collection& c = doc_->collection;
+    TAnsicht view(settings_, locale_, *prompt_, shell_, this,
+                  QString::fromStdString((start_.programFolder / "english.lng").string()));
+    view.SetCollection(c.currency, CollectionSwitches{c.MittelleiterAktiv, c.SammlerkatalogAktiv});
+    view.SetViewMode();
+    emit DetailViewOpening();
+    if (detailPictureWindows_) view.SetPictureWindows(detailPictureWindows_(view));
+    const ViewPredicate inView(c, viewState_.pseudoMask);
+    while (a) {
+        grid_->selectRow(model_->RowOf(a));
+        view.SetPictures(a->Bild1, a->Bild2, doc_->PictureFolder());
+        view.SetCategoryNumber(a->Kategorie);
+        view.ShowArticle(*a, c.CategoryOf(*a), addresses_, lookups_);
+        view.exec();
+        if (view.NextRequested())
+            a = StepInView(a, StepDirection::Next, inView);
+        else if (view.PreviousRequested())
+            a = StepInView(a, StepDirection::Previous, inView);
+        else
+            a = nullptr;
+    }
+    emit DetailViewClosed();
 }
 
 void THauptfenster::OpenHelpPage(const std::string& path) {

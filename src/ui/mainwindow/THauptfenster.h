@@ -21,6 +21,7 @@
 #include "core/subsidiary/TAddressLists.h"
 #include "core/subsidiary/THilfsDBLists.h"
 #include "core/text/LocaleFormats.h"
+#include "ui/article/DetailPictureWindows.h"
 #include "ui/mainwindow/ArticleTableModel.h"
 #include "ui/platform/QtClock.h"
 #include "ui/platform/QtCredentialStore.h"
@@ -70,10 +71,20 @@ public:
     void SpeicherIntervallTimer();
     void MenuExtrasDatenstrukturClick();
     void MenuAnsichtFelderClick();
+    // Opens the detail view of the selected article; "<" and ">" step through the list.
+    void MenuAnsichtArtikelOeffnenClick();
+    // What makes the picture windows a detail view owns while it is open.
+    void SetDetailPictureWindowFactory(DetailPictureWindowFactory factory) { detailPictureWindows_ = std::move(factory); }
     // Runs the start-up sequence now (it runs by itself on the first activation).
     void FormActivate();
     // Switches to a view (a category number, kAllCategories, or a refresh code) and rebuilds.
     void SelectView(int32_t code);
+
+signals:
+    // Around the detail view: the main window's own picture windows give way to the view's pair
+    // when it opens and come back (for the selected row) when it has closed.
+    void DetailViewOpening();
+    void DetailViewClosed();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -157,6 +168,7 @@ private:
     QMenu* dataPopup_ = nullptr;
     bool firstActivationDone_ = false;
     bool closing_ = false;
+    DetailPictureWindowFactory detailPictureWindows_;
 };
 
 } // namespace kv
