@@ -28,6 +28,7 @@ std::string ArticleCommands::Caption(std::string_view title) {
 ArticleHandle ArticleCommands::New() {
     Collection& c = C();
     const int32_t view = c.currentCategory;
+    if (!IsCategoryView(c, view)) return nullptr;
     editor_.SetMode(EditorMode::New);
     editor_.SetCategory(view);
     ArticleHandle last = nullptr;
@@ -113,7 +114,7 @@ ArticleHandle ArticleCommands::Change(ArticleHandle selected) {
         if (!r.nextRequested) break;
         // The next article of the view, from the one that followed the changed article.
         ArticleHandle next = follower;
-        while (next && !host_.IsRow(*next)) next = next->AnzeigeNaechster;
+        if (next && !host_.IsRow(*next)) next = NeighbourInView(next, true);
         if (!next) {
             prompter_.Tell(kMsgItemNotFound, MessageKind::Information);
             break;
@@ -127,6 +128,13 @@ ArticleHandle ArticleCommands::Change(ArticleHandle selected) {
         host_.SelectView(last->Kategorie);
     host_.SelectArticle(last);
     return last;
+}
+
+ArticleHandle ArticleCommands::NeighbourInView(ArticleHandle a, bool forward) {
+    if (!a) return nullptr;
+    do a = forward ? a->AnzeigeNaechster : a->AnzeigeVorheriger;
+    while (a && !host_.IsRow(*a));
+    return a;
 }
 
 // ---- delete, copy, cut --------------------------------------------------------------------------

@@ -30,7 +30,8 @@ public:
                     Clock& clock, ClipboardPort& clipboard);
 
     // MenuBearbeitenNeuClick: new articles in the current category until the user stops asking
-    // for another. Returns the last article stored, or null.
+    // for another. Returns the last article stored, or null (also outside a category view, where
+    // the command is not offered).
     ArticleHandle New();
     // MenuBearbeitenAendernClick on the selected article; with "next" the following articles of
     // the view. Returns the last article edited.
@@ -45,6 +46,10 @@ public:
     // MenuBearbeitenEinfuegenClick: the pasted article, or null (no article on the clipboard, or
     // an unreadable block, which is reported).
     ArticleHandle Paste();
+
+    // The detail view's ">" and "<": the next or previous article of the display chain that is a
+    // row of the current view, or null.
+    ArticleHandle NeighbourInView(ArticleHandle a, bool forward);
 
     // The category rule of pasting: the category the pasted article goes to (asks when needed).
     int32_t PasteCategory(int32_t articleCategory);

@@ -180,6 +180,18 @@ TEST_F(CommandsFixture, ChangeWithNextWalksTheViewAndEndsWithItemNotFound) {
     EXPECT_EQ(editor.captions.front(), "Change article - Loks");
 }
 
+TEST_F(CommandsFixture, DetailViewStepsOverArticlesOutsideTheView) {
+    ArticleHandle a = Add(1, "a", "1");
+    Add(2, "other", "2");
+    ArticleHandle b = Add(1, "b", "3");
+    EXPECT_EQ(cmd.NeighbourInView(a, true), b);
+    EXPECT_EQ(cmd.NeighbourInView(b, false), a);
+    EXPECT_EQ(cmd.NeighbourInView(b, true), nullptr);
+    c.currentCategory = kAllCategories; // New is a command of category views only
+    EXPECT_EQ(cmd.New(), nullptr);
+    EXPECT_TRUE(editor.modes.empty());
+}
+
 TEST_F(CommandsFixture, CancelledChangeRestoresCategoryAndView) {
     ArticleHandle a = Add(1, "a", "1");
     editor.steps = {{Switch(3), nullptr}, {Cancel(3), nullptr}};
