@@ -38,7 +38,9 @@ Collection& Sample() {
         AddSampleArticles(*c, kArticles, 1);
         int i = 0;
         for (ArticleHandle a = c->articles.First(); a; a = a->Naechster, ++i)
-            a->EnsureText().Text = (i % 50 == 0) ? "Radsatz getauscht, Motor ge\xF6lt\r\n" : "Sammlerst\xFC" "ck\r\n";
+            a->EnsureText().Text = (i % 50 == 0) ? "Radsatz getauscht, Motor ge\xF6lt\r\n"
+                                                 : "Sammlerst\xFC"
+                                                   "ck\r\n";
         c->currentCategory = kAllCategories;
     }
     return *c;

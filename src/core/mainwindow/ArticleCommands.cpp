@@ -17,7 +17,8 @@ namespace kv {
 
 ArticleCommands::ArticleCommands(Document& document, ArticleCommandHost& host, ArticleEditor& editor,
                                  Prompter& prompter, Clock& clock, ClipboardPort& clipboard)
-    : doc_(document), host_(host), editor_(editor), prompter_(prompter), clock_(clock), clipboard_(clipboard) {}
+    : doc_(document), host_(host), editor_(editor), prompter_(prompter), clock_(clock),
+      clipboard_(clipboard) {}
 
 std::string ArticleCommands::Caption(std::string_view title) {
     return std::string(title) + " - " + host_.ViewTitle();
@@ -236,7 +237,8 @@ void ArticleCommands::ApplyPictureFolderRule(std::string& picture) {
     if (!copy) return;
     const std::string bare = PictureFileName(picture);
     if (Trim(bare).empty()) return;
-    if (doc_.CopyPictureFile(ResolvePicture(picture, doc_.PictureFolder()), doc_.PictureFolder() / Cp1252ToUtf8(bare)))
+    if (doc_.CopyPictureFile(ResolvePicture(picture, doc_.PictureFolder()),
+                             doc_.PictureFolder() / Cp1252ToUtf8(bare)))
         picture = bare;
 }
 

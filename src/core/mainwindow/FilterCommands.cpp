@@ -40,7 +40,8 @@ SearchOutcome Outcome(ArticleHandle hit, const Collection& c, Prompter& prompter
 
 } // namespace
 
-SearchOutcome NewSearch(ArticleSearch& search, TemplateEditor& editor, const Collection& c, Prompter& prompter) {
+SearchOutcome NewSearch(ArticleSearch& search, TemplateEditor& editor, const Collection& c,
+                        Prompter& prompter) {
     const auto start = ArticleSearch::NewSearchTemplate();
     std::optional<TemplateEntry> e = editor.EnterTemplate(TemplateMode::Search, *start);
     if (!e) return {};

@@ -30,7 +30,8 @@ struct SearchOutcome {
 
 // MenuExtrasSuchenClick: the template from the edit window, then a search from the head of the
 // stored chain; "Item not found" (error) when nothing matches.
-SearchOutcome NewSearch(ArticleSearch& search, TemplateEditor& editor, const Collection& c, Prompter& prompter);
+SearchOutcome NewSearch(ArticleSearch& search, TemplateEditor& editor, const Collection& c,
+                        Prompter& prompter);
 // MenuExtrasWeitersuchenClick: from the continue position with the last template.
 SearchOutcome ContinueSearch(ArticleSearch& search, const Collection& c, Prompter& prompter);
 

@@ -21,9 +21,11 @@ class FilterState {
 public:
     // --- state (read by the caption, the buttons and the menu items) ---------------------------
     bool Active() const { return templ_ != nullptr; }
-    bool FilterOn() const { return templ_ && !maintenance_; }     // SpeedFilter down, MenuExtrasFilter checked
-    bool MaintenanceOn() const { return templ_ && maintenance_; } // SpeedWartung down, MenuExtrasWartung checked
-    const std::string& Label() const { return label_; }           // "" without a filter
+    bool FilterOn() const { return templ_ && !maintenance_; } // SpeedFilter down, MenuExtrasFilter checked
+    bool MaintenanceOn() const {
+        return templ_ && maintenance_;
+    }                                                   // SpeedWartung down, MenuExtrasWartung checked
+    const std::string& Label() const { return label_; } // "" without a filter
     const MatchOptions& Options() const { return options_; }
     bool OnlyVehicles() const { return onlyVehicles_; }
     const TDaten* Template() const { return templ_.get(); }

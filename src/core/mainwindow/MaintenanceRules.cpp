@@ -46,11 +46,21 @@ std::unique_ptr<TDaten> MaintenanceTemplate(double today, int64_t days) {
     auto t = std::make_unique<TDaten>();
     for (const ArticleField& f : ArticleFields()) {
         switch (f.type) {
-        case FieldType::Text: f.Text(*t).clear(); break;
-        case FieldType::Int: f.Int(*t) = kFilterNoNumber; break;
-        case FieldType::Real: f.Real(*t) = kFilterNoReal; break;
-        case FieldType::Date: f.Real(*t) = kFilterNoDate; break;
-        case FieldType::Bool: f.Bool(*t) = false; break;
+        case FieldType::Text:
+            f.Text(*t).clear();
+            break;
+        case FieldType::Int:
+            f.Int(*t) = kFilterNoNumber;
+            break;
+        case FieldType::Real:
+            f.Real(*t) = kFilterNoReal;
+            break;
+        case FieldType::Date:
+            f.Real(*t) = kFilterNoDate;
+            break;
+        case FieldType::Bool:
+            f.Bool(*t) = false;
+            break;
         }
     }
     t->Kategorie = 0;

@@ -25,7 +25,7 @@ struct MatchOptions {
     bool exactOnly = false;   // texts must be equal; otherwise the template text may occur anywhere
     bool dateLimit = false;   // dates match when the article date lies before the template date
     std::array<bool, kYesNoFieldCount> ignore{true, true, true, true, true, true, true};
-    std::string noteText;     // looked for in the article's text block
+    std::string noteText; // looked for in the article's text block
 
     bool Ignores(YesNoField f) const { return ignore[static_cast<std::size_t>(f)]; }
 };

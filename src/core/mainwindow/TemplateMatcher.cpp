@@ -12,12 +12,15 @@ namespace {
 // Upper case of every byte by the ASCII rule, as a table for the inner loops.
 constexpr std::array<unsigned char, 256> MakeFold() {
     std::array<unsigned char, 256> t{};
-    for (int i = 0; i < 256; ++i) t[static_cast<std::size_t>(i)] = static_cast<unsigned char>(AsciiUpper(static_cast<char>(i)));
+    for (int i = 0; i < 256; ++i)
+        t[static_cast<std::size_t>(i)] = static_cast<unsigned char>(AsciiUpper(static_cast<char>(i)));
     return t;
 }
 constexpr std::array<unsigned char, 256> kFold = MakeFold();
 
-inline unsigned char Fold(char c) { return kFold[static_cast<unsigned char>(c)]; }
+inline unsigned char Fold(char c) {
+    return kFold[static_cast<unsigned char>(c)];
+}
 
 bool FoldedEqual(const char* a, const char* upperPattern, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i)
@@ -36,16 +39,12 @@ bool FoldedContains(const std::string& s, const std::string& upperPattern) {
     return false;
 }
 
-struct Entry {
-    int id;           // field id; 0: the text block
-    YesNoField yesNo; // for yes/no fields
-};
-
 } // namespace
 
 const std::vector<int>& TemplateMatcher::ComparedFieldIds() {
     static const std::vector<int> ids = [] {
-        std::vector<int> v{1, 3, 2, 4, 6, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 19, 20, 21, 22, 23, 24, 25, 27, 28, 29};
+        std::vector<int> v{1,  3,  2,  4,  6,  5,  7,  8,  9,  10, 11, 12, 13, 14,
+                           15, 16, 17, 19, 20, 21, 22, 23, 24, 25, 27, 28, 29};
         for (int i = 30; i <= 37; ++i) v.push_back(i);
         for (int i = 38; i <= 42; ++i) v.push_back(i);
         v.insert(v.end(), {43, 44, 45});
@@ -75,7 +74,9 @@ TemplateMatcher::TemplateMatcher(const TDatenFelder& t, const MatchOptions& o, T
         if (!lf || !lf->field) continue;
         const ArticleField* f = lf->field;
         switch (f->type) {
-        case FieldType::Text: addText(Rule::Text, f, f->Text(t)); break;
+        case FieldType::Text:
+            addText(Rule::Text, f, f->Text(t));
+            break;
         case FieldType::Int: {
             const int64_t v = f->Int(t);
             Comparison c{Rule::IntEqual, f, {}, v};
@@ -102,16 +103,17 @@ TemplateMatcher::TemplateMatcher(const TDatenFelder& t, const MatchOptions& o, T
         case FieldType::Date: {
             const double v = f->Real(t);
             if (v == (filter ? kFilterNoDate : kNoDate)) break;
-            comparisons_.push_back(Comparison{filter && o.dateLimit ? Rule::DateBefore : Rule::DateEqual, f, {}, 0, v});
+            comparisons_.push_back(
+                Comparison{filter && o.dateLimit ? Rule::DateBefore : Rule::DateEqual, f, {}, 0, v});
             break;
         }
         case FieldType::Bool: {
             static const struct {
                 int id;
                 YesNoField f;
-            } kYesNo[] = {{5, YesNoField::Kinematik},         {22, YesNoField::Lieferbar},
+            } kYesNo[] = {{5, YesNoField::Kinematik},           {22, YesNoField::Lieferbar},
                           {38, YesNoField::Originalverpackung}, {39, YesNoField::Alterung},
-                          {40, YesNoField::IstRauchgenerator}, {41, YesNoField::IBVorhanden},
+                          {40, YesNoField::IstRauchgenerator},  {41, YesNoField::IBVorhanden},
                           {42, YesNoField::SBVorhanden}};
             bool ignored = true;
             for (const auto& y : kYesNo)
@@ -132,18 +134,25 @@ bool TemplateMatcher::TextMatches(const std::string& a, const std::string& p) co
 
 bool TemplateMatcher::One(const Comparison& c, const TDaten& a) const {
     switch (c.rule) {
-    case Rule::Text: return TextMatches(c.field->Text(a), c.text);
-    case Rule::Note: return TextMatches(a.TextOrEmpty(), c.text);
-    case Rule::IntEqual: return c.field->Int(a) == c.whole;
-    case Rule::IntNotZero: return c.field->Int(a) != 0;
-    case Rule::IntAtLeast: return c.field->Int(a) >= c.whole;
+    case Rule::Text:
+        return TextMatches(c.field->Text(a), c.text);
+    case Rule::Note:
+        return TextMatches(a.TextOrEmpty(), c.text);
+    case Rule::IntEqual:
+        return c.field->Int(a) == c.whole;
+    case Rule::IntNotZero:
+        return c.field->Int(a) != 0;
+    case Rule::IntAtLeast:
+        return c.field->Int(a) >= c.whole;
     case Rule::RealEqual:
-    case Rule::DateEqual: return c.field->Real(a) == c.real;
+    case Rule::DateEqual:
+        return c.field->Real(a) == c.real;
     case Rule::DateBefore: {
         const double d = c.field->Real(a);
         return d < c.real || d == kNoDate;
     }
-    case Rule::BoolEqual: return c.field->Bool(a) == c.yes;
+    case Rule::BoolEqual:
+        return c.field->Bool(a) == c.yes;
     }
     return false;
 }

@@ -33,14 +33,14 @@ public:
 
 private:
     enum class Rule : uint8_t {
-        Text,          // equal, or contained unless exact only
-        Note,          // the text block, by the text rule
+        Text, // equal, or contained unless exact only
+        Note, // the text block, by the text rule
         IntEqual,
-        IntNotZero,    // filter -2
-        IntAtLeast,    // filter -3 and below: article value >= -t - 1
+        IntNotZero, // filter -2
+        IntAtLeast, // filter -3 and below: article value >= -t - 1
         RealEqual,
         DateEqual,
-        DateBefore,    // date-limit mode: before the template date, or no date
+        DateBefore, // date-limit mode: before the template date, or no date
         BoolEqual,
     };
     struct Comparison {

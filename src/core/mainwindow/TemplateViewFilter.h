@@ -28,7 +28,7 @@ private:
 };
 
 // Kind bits of categories that hold vehicles: locomotive, railcar, coach, freight car, special vehicle.
-inline constexpr int32_t kVehicleKindBits = kKatArtLok | kKatArtTriebwagen | kKatArtPersonenwagen |
-                                            kKatArtGueterwagen | kKatArtSonderfzg;
+inline constexpr int32_t kVehicleKindBits =
+    kKatArtLok | kKatArtTriebwagen | kKatArtPersonenwagen | kKatArtGueterwagen | kKatArtSonderfzg;
 
 } // namespace kv

@@ -21,8 +21,12 @@ namespace {
 
 const QDate kDayZero(1899, 12, 30);
 
-QDate ToQDate(double serial) { return kDayZero.addDays(static_cast<qint64>(std::floor(serial))); }
-double FromQDate(const QDate& d) { return static_cast<double>(kDayZero.daysTo(d)); }
+QDate ToQDate(double serial) {
+    return kDayZero.addDays(static_cast<qint64>(std::floor(serial)));
+}
+double FromQDate(const QDate& d) {
+    return static_cast<double>(kDayZero.daysTo(d));
+}
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text) {
     auto* l = new QLabel(text, parent);
@@ -41,11 +45,12 @@ TWartungForm::TWartungForm(Settings& settings, double today, const LocaleFormats
     auto* main = new QVBoxLayout(this);
     main->setSizeConstraint(QLayout::SetFixedSize);
 
-    QLabel* label1 = MakeLabel(this, "Label1",
-                               QStringLiteral("Hier k\u00f6nnen Sie alle Artikel anzeigen lassen, deren letzte "
-                                              "Wartung l\u00e4nger zur\u00fcckliegt als die angegebene Anzahl Tage. "
-                                              "Angezeigt werden nur Artikel aus Kategorien mit dem Feld "
-                                              "\u201eLetzte Wartung\u201c."));
+    QLabel* label1 =
+        MakeLabel(this, "Label1",
+                  QStringLiteral("Hier k\u00f6nnen Sie alle Artikel anzeigen lassen, deren letzte "
+                                 "Wartung l\u00e4nger zur\u00fcckliegt als die angegebene Anzahl Tage. "
+                                 "Angezeigt werden nur Artikel aus Kategorien mit dem Feld "
+                                 "\u201eLetzte Wartung\u201c."));
     label1->setWordWrap(true);
     label1->setMinimumWidth(360);
     main->addWidget(label1);
@@ -69,7 +74,8 @@ TWartungForm::TWartungForm(Settings& settings, double today, const LocaleFormats
     main->addWidget(grenzDatum_);
 
     auto* dateRow = new QHBoxLayout;
-    dateRow->addWidget(MakeLabel(this, "Label4", QStringLiteral("dieses entspricht den Artikeln, die nicht oder vor dem")));
+    dateRow->addWidget(
+        MakeLabel(this, "Label4", QStringLiteral("dieses entspricht den Artikeln, die nicht oder vor dem")));
     label6_ = MakeLabel(this, "Label6", QString());
     dateRow->addWidget(label6_);
     dateRow->addWidget(MakeLabel(this, "Label5", QStringLiteral("gewartet wurden.")));
@@ -77,7 +83,8 @@ TWartungForm::TWartungForm(Settings& settings, double today, const LocaleFormats
     main->addLayout(dateRow);
 
     nurFahrzeuge_ = new QCheckBox(
-        QStringLiteral("In der Ansicht \u201eAlle Artikel\u201c nur Fahrzeuge (Loks und Wagen) anzeigen"), this);
+        QStringLiteral("In der Ansicht \u201eAlle Artikel\u201c nur Fahrzeuge (Loks und Wagen) anzeigen"),
+        this);
     nurFahrzeuge_->setObjectName(QStringLiteral("NurFahrzeuge"));
     main->addWidget(nurFahrzeuge_);
 
@@ -104,11 +111,17 @@ TWartungForm::TWartungForm(Settings& settings, double today, const LocaleFormats
     connect(abbrechen_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-int64_t TWartungForm::Days() const { return MaintenanceDays(FromQt(anzahlTage_->text()), locale_); }
+int64_t TWartungForm::Days() const {
+    return MaintenanceDays(FromQt(anzahlTage_->text()), locale_);
+}
 
-bool TWartungForm::OnlyVehicles() const { return nurFahrzeuge_->isChecked(); }
+bool TWartungForm::OnlyVehicles() const {
+    return nurFahrzeuge_->isChecked();
+}
 
-void TWartungForm::ShowLimit(double date) { label6_->setText(ToQt(FormatDate(date, locale_.shortDateFormat))); }
+void TWartungForm::ShowLimit(double date) {
+    label6_->setText(ToQt(FormatDate(date, locale_.shortDateFormat)));
+}
 
 void TWartungForm::DaysEdited() {
     const double limit = MaintenanceLimitDate(today_, Days());

@@ -11,9 +11,9 @@
 #include "core/mainwindow/ArticleCommands.h"
 #include "core/mainwindow/ClipboardArticle.h"
 #include "core/mainwindow/ViewState.h"
-#include "core/text/DateTime.h"
 #include "core/support/Fakes.h"
 #include "core/support/TempDir.h"
+#include "core/text/DateTime.h"
 
 namespace kv {
 namespace {
@@ -57,9 +57,15 @@ struct ScriptedEditor : ArticleEditor {
     }
 };
 
-EditorResult Ok(int32_t cat, bool next = false) { return {true, next, false, cat}; }
-EditorResult Cancel(int32_t cat) { return {false, false, false, cat}; }
-EditorResult Switch(int32_t cat) { return {false, false, true, cat}; }
+EditorResult Ok(int32_t cat, bool next = false) {
+    return {true, next, false, cat};
+}
+EditorResult Cancel(int32_t cat) {
+    return {false, false, false, cat};
+}
+EditorResult Switch(int32_t cat) {
+    return {false, false, true, cat};
+}
 
 struct FakeClipboard : ClipboardPort {
     std::optional<std::string> block;
@@ -85,7 +91,8 @@ struct FakeHost : ArticleCommandHost {
         return IsAllArticlesView(c->currentCategory) || a.Kategorie == c->currentCategory;
     }
     std::string ViewTitle() override {
-        return IsAllArticlesView(c->currentCategory) ? "all articles" : c->CategoryAt(c->currentCategory).Name;
+        return IsAllArticlesView(c->currentCategory) ? "all articles"
+                                                     : c->CategoryAt(c->currentCategory).Name;
     }
     void ArticleRemoved(ArticleHandle a) override { removed.push_back(a); }
 };
@@ -127,8 +134,13 @@ struct CommandsFixture : ::testing::Test {
 };
 
 TEST(InventoryNumbers, LeadingNumberCounts) {
-    for (auto [text, value] : std::vector<std::pair<std::string, int32_t>>{
-             {"12", 12}, {" 7", 7}, {"12a", 12}, {"abc", 0}, {"", 0}, {"-3", -3}, {"99999999999", 2147483647}})
+    for (auto [text, value] : std::vector<std::pair<std::string, int32_t>>{{"12", 12},
+                                                                           {" 7", 7},
+                                                                           {"12a", 12},
+                                                                           {"abc", 0},
+                                                                           {"", 0},
+                                                                           {"-3", -3},
+                                                                           {"99999999999", 2147483647}})
         EXPECT_EQ(InventoryNumberValue(text), value) << text;
 }
 
@@ -198,7 +210,8 @@ TEST_F(CommandsFixture, CancelledChangeRestoresCategoryAndView) {
     cmd.Change(a);
     EXPECT_EQ(a->Kategorie, 1);
     EXPECT_EQ(c.currentCategory, 1);
-    EXPECT_EQ(editor.captions, (std::vector<std::string>{"Change article - Loks", "Change article - Gleise"}));
+    EXPECT_EQ(editor.captions,
+              (std::vector<std::string>{"Change article - Loks", "Change article - Gleise"}));
     EXPECT_FALSE(doc.Modified());
 }
 
@@ -225,10 +238,10 @@ TEST_F(CommandsFixture, PasteCategoryRule) {
         int32_t category;
         bool asked;
     };
-    for (const Case& k : {Case{3, 2, Answer::No, 2, true}, Case{3, 2, Answer::Yes, 3, true},
-                          Case{3, 3, Answer::No, 3, false}, Case{3, 9, Answer::No, 3, false},
-                          Case{2, 0, Answer::No, 2, false}, Case{kAllCategories, 9, Answer::No, 1, false},
-                          Case{kAllCategories, 2, Answer::No, 2, false}}) {
+    for (const Case& k :
+         {Case{3, 2, Answer::No, 2, true}, Case{3, 2, Answer::Yes, 3, true}, Case{3, 3, Answer::No, 3, false},
+          Case{3, 9, Answer::No, 3, false}, Case{2, 0, Answer::No, 2, false},
+          Case{kAllCategories, 9, Answer::No, 1, false}, Case{kAllCategories, 2, Answer::No, 2, false}}) {
         c.currentCategory = k.view;
         prompter.shown.clear();
         prompter.answers = {k.answer};

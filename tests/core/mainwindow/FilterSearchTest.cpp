@@ -87,11 +87,27 @@ TEST_F(FilterFixture, FilterTable) {
         {"AND, all neutral: everything", [](TDatenFelder&, MatchOptions&) {}, {0, 1, 2, 3, 4, 5}},
         {"OR, all neutral: nothing", [](TDatenFelder&, MatchOptions& o) { o.allMustMatch = false; }, {}},
         {"mä ignoring case: the m folds, ä and Ä stay apart",
-         [](TDatenFelder& t, MatchOptions&) { t.Firma = "m" + kae; }, {0, 1}},
+         [](TDatenFelder& t, MatchOptions&) { t.Firma = "m" + kae; },
+         {0, 1}},
         {"mÄ ignoring case", [](TDatenFelder& t, MatchOptions&) { t.Firma = "m" + kAe; }, {2, 3}},
-        {"mä with match case", [](TDatenFelder& t, MatchOptions& o) { t.Firma = "m" + kae; o.matchCase = true; }, {0}},
-        {"exact only, case folded", [](TDatenFelder& t, MatchOptions& o) { t.Firma = "M" + kAe; o.exactOnly = true; }, {3}},
-        {"exact only is no substring", [](TDatenFelder& t, MatchOptions& o) { t.Firma = "ma"; o.exactOnly = true; }, {4}},
+        {"mä with match case",
+         [](TDatenFelder& t, MatchOptions& o) {
+             t.Firma = "m" + kae;
+             o.matchCase = true;
+         },
+         {0}},
+        {"exact only, case folded",
+         [](TDatenFelder& t, MatchOptions& o) {
+             t.Firma = "M" + kAe;
+             o.exactOnly = true;
+         },
+         {3}},
+        {"exact only is no substring",
+         [](TDatenFelder& t, MatchOptions& o) {
+             t.Firma = "ma";
+             o.exactOnly = true;
+         },
+         {4}},
         {"quantity 0: wish models", [](TDatenFelder& t, MatchOptions&) { t.Stueck = 0; }, {1}},
         {"quantity -2: not 0", [](TDatenFelder& t, MatchOptions&) { t.Stueck = -2; }, {0, 2, 3, 4, 5}},
         {"quantity -4: 3 or more", [](TDatenFelder& t, MatchOptions&) { t.Stueck = -4; }, {2, 3, 5}},
@@ -208,8 +224,9 @@ TEST(MaintenanceRules, DaysAndCalendarMoveTogether) {
         const char* text;
         int64_t days;
     };
-    for (const Case& k : {Case{"180", 180}, Case{"-30", 30}, Case{" 12 ", 12}, Case{"", 0}, Case{"abc", 0},
-                          Case{"12x", 0}, Case{"1.095", 1095}, Case{"99999999999999999999", kMaxMaintenanceDays}})
+    for (const Case& k :
+         {Case{"180", 180}, Case{"-30", 30}, Case{" 12 ", 12}, Case{"", 0}, Case{"abc", 0}, Case{"12x", 0},
+          Case{"1.095", 1095}, Case{"99999999999999999999", kMaxMaintenanceDays}})
         EXPECT_EQ(MaintenanceDays(k.text, loc), k.days) << k.text;
     EXPECT_EQ(MaintenanceLimitDate(kToday, -30), kToday - 30);
     EXPECT_EQ(MaintenanceDaysText(kToday, kToday - 1095, loc), "1.095");
@@ -266,9 +283,12 @@ TEST_F(SearchFixture, NotFoundCases) {
         int hit;
     };
     const Case cases[] = {
-        {"all-articles view without all categories", kAllCategories, false, [](TDatenFelder& t) { t.Firma = "m"; }, -1},
-        {"all-articles view with all categories", kAllCategories, true, [](TDatenFelder& t) { t.Firma = "xm"; }, 2},
-        {"quantity 0 is neutral in a search", kAllCategories, true, [](TDatenFelder& t) { t.Firma = "ma"; }, 4},
+        {"all-articles view without all categories", kAllCategories, false,
+         [](TDatenFelder& t) { t.Firma = "m"; }, -1},
+        {"all-articles view with all categories", kAllCategories, true,
+         [](TDatenFelder& t) { t.Firma = "xm"; }, 2},
+        {"quantity 0 is neutral in a search", kAllCategories, true, [](TDatenFelder& t) { t.Firma = "ma"; },
+         4},
         {"quantity 3", kAllCategories, true, [](TDatenFelder& t) { t.Stueck = 3; }, 2},
         {"no such maker", 1, true, [](TDatenFelder& t) { t.Firma = "Zz"; }, -1},
         {"created and changed dates never take part", 2, false,
