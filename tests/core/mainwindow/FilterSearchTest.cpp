@@ -26,7 +26,7 @@ const std::string kAe = "\xc4"; // Ä
 //   1 cat 1 "Mäx"         wish     200 days ago
 //   2 cat 2 "xMÄy"        3 pieces never
 //   3 cat 2 "mÄ"          5 pieces 400 days ago
-//   4 cat 3 "ma"          2 pieces 500 days ago
+//   4 cat 3 "ma"          2 pieces 500 days ago, extra field 1 "dunkelrot"
 //   5 cat 1 "Fleischmann" 4 pieces 181 days ago, kinematics, text "needs oil", bought on day 45000
 struct FilterFixture : ::testing::Test {
     Collection c;
@@ -42,7 +42,7 @@ struct FilterFixture : ::testing::Test {
         Add(1, "M" + kae + "x", 0, kToday - 200);
         Add(2, "xM" + kAe + "y", 3, kNoDate);
         Add(2, "m" + kAe, 5, kToday - 400);
-        Add(3, "ma", 2, kToday - 500);
+        Add(3, "ma", 2, kToday - 500)->Zusatz[0] = "dunkelrot";
         ArticleHandle f = Add(1, "Fleischmann", 4, kToday - 181);
         f->Kinematik = true;
         f->EnsureText().Text = "needs oil\r\n";
@@ -119,6 +119,10 @@ TEST_F(FilterFixture, FilterTable) {
          },
          {5}},
         {"date compares for equality", [](TDatenFelder& t, MatchOptions&) { t.Kaufdatum = 45000; }, {5}},
+        {"extra field", [](TDatenFelder& t, MatchOptions&) { t.Zusatz[0] = "ROT"; }, {4}},
+        {"window inset, cardan shaft and gearing take no part",
+         [](TDatenFelder& t, MatchOptions&) { t.Fenstereinsatz = t.Kardanwelle = t.Getriebe = "zz"; },
+         {0, 1, 2, 3, 4, 5}},
         {"OR: maker contains ma, or 5 pieces",
          [](TDatenFelder& t, MatchOptions& o) {
              t.Firma = "ma";
