@@ -5,6 +5,7 @@
 #                           earliest 170 variant)
 #   fuzz/corpus-oldformat   oldest-format data files with their text files for fuzz_oldformat
 #                           (data file, the line "\n@@FVT@@\n", text file)
+#   fuzz/corpus-clipboard   clipboard blocks of one article for fuzz_clipboard
 # Usage: scripts/fuzz-seeds.sh [BUILD_DIR]   (default: build-fuzz, else build; needs its bin/kvrolvenda-cli)
 # The fuzz targets answer every password question with "fuzz", so the protected seeds use it.
 set -euo pipefail
@@ -136,4 +137,25 @@ for sig, v in (("FV98-V1.10", 110), ("FV98-V1.20", 120), ("FV98-V1.21", 121),
             open(name + "-wrongcount.bin", "wb").write(data + SEP + texts[:10] + struct.pack("<i", 2) + texts[14:])
 PY
 
-echo "Seeds: $(ls "$out" | wc -l) in $out, $(ls "$old" | wc -l) in $old"
+# The private clipboard block: one article record of version 250 and its text, unscrambled.
+clip=fuzz/corpus-clipboard
+mkdir -p "$clip"
+python3 - "$clip" <<'PY'
+import struct, sys
+clip = sys.argv[1]
+def s(b=b""): return struct.pack("<i", len(b)) + b
+def record(texts):
+    it = iter(texts)
+    n = lambda k: b"".join(s(next(it, b"")) for _ in range(k))
+    return (struct.pack("<i", 2) + n(5) + struct.pack("<i", 1) + n(9)
+            + struct.pack("<dddd", 12.5, 10.0, 45000.0, -999999999.0) + n(3) + struct.pack("<dd", 110.0, 250.0)
+            + n(8) + struct.pack("<H", 0x0181) + n(1) + struct.pack("<i", 7) + struct.pack("<d", 99.0) + n(28)
+            + n(1) + struct.pack("<i", 500) + struct.pack("<dddd", 30.0, 40.0, 45000.5, 45001.25) + n(7)
+            + struct.pack("<i", 2) + n(3 + 11))
+open(f"{clip}/empty.bin", "wb").write(record([]) + s())
+open(f"{clip}/texts.bin", "wb").write(record([b"BW", b"H", b"3000", b"A", b"C1", b"Modellbahn M\xfcller", b"DB"])
+                                      + s(b"Zeile 1\r\nZeile 2"))
+open(f"{clip}/padded.bin", "wb").write(record([b"x"]) + s(b"text") + b"\0" * 12)
+PY
+
+echo "Seeds: $(ls "$out" | wc -l) in $out, $(ls "$old" | wc -l) in $old, $(ls "$clip" | wc -l) in $clip"

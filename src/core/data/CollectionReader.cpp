@@ -4,6 +4,7 @@
 #include "core/data/CollectionFile.h"
 #include "core/data/CollectionRecords.h"
 #include "core/data/FileErrors.h"
+#include "core/data/InventoryNumbers.h"
 #include "core/data/Scrambler.h"
 #include "core/text/Ascii.h"
 
@@ -28,14 +29,8 @@ constexpr SignatureEntry kSignatures[] = {
 };
 constexpr std::string_view kOldSignatures[] = {"FV98-V1.10", "FV98-V1.20", "FV98-V1.21", "FVWG-V1.50", "FVPRO-V100"};
 
-// The integer value of an inventory number; anything that is not a whole number counts 0.
-int32_t InventoryValue(const std::string& s) {
-    std::string t = Trim(s);
-    int32_t v = 0;
-    auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (ec != std::errc() || p != t.data() + t.size()) return 0;
-    return v;
-}
+// The integer value of an inventory number: its leading whole number, else 0.
+int32_t InventoryValue(const std::string& s) { return InventoryNumberValue(s); }
 
 } // namespace
 

@@ -1,0 +1,43 @@
+#pragma once
+// The article edit window as the article commands use it: new, change and confirm (delete or
+// cut) mode. The window works on a working record of its own; the caller hands in its article
+// with LoadArticle and takes the edited values back with TakeArticle after the user confirmed.
+#include <cstdint>
+#include <string>
+
+#include "core/data/TDaten.h"
+
+namespace kv {
+
+enum class EditorMode { New, Change, ConfirmDelete, ConfirmCut };
+
+// What the window reports after it closed.
+struct EditorResult {
+    bool accepted = false;        // OK, "Delete", "Cut" or "Weiterer Artikel"
+    bool nextRequested = false;   // "Weiterer Artikel"
+    bool categoryChanged = false; // another category was picked: the window closed to be shown again
+    int32_t category = 1;         // the category chosen in `Kategoriewahl` (1-based)
+};
+
+class ArticleEditor {
+public:
+    virtual ~ArticleEditor() = default;
+    // Before the first LoadArticle of a command: the mode (help context 1002 for change and
+    // confirm), `Kategoriewahl` filled with the category names, the search options page removed.
+    virtual void SetMode(EditorMode mode) = 0;
+    virtual void SetCaption(const std::string& caption) = 0; // Windows-1252
+    // Selects the category in `Kategoriewahl` and sets the window's category number.
+    virtual void SetCategory(int32_t category) = 0;
+    // New mode: the default manufacturer, epoch and railway company go into the next new article.
+    virtual void ClearDefaultsApplied() = 0;
+    // A working record as a copy of `article`, text included, shown in the controls. Not called
+    // when the window is shown again after a category switch, so that the user's input survives.
+    virtual void LoadArticle(const TDaten& article) = 0;
+    // Shows the window modally and reports how it was closed.
+    virtual EditorResult ShowModal() = 0;
+    // After acceptance: assigns the working record to `target` (its text block included; `target`
+    // has one) and frees the working record.
+    virtual void TakeArticle(TDaten& target) = 0;
+};
+
+} // namespace kv
