@@ -167,8 +167,12 @@ TFensterEingabeFenster::TFensterEingabeFenster(EditWindowContext context, QWidge
     SetControlText(QStringLiteral("EingabeSammlernummerText"),
                    ToQt(CollectorNumberCaption(ctx_.settings ? ctx_.settings->Sammlerkatalog : std::string())));
 
+    // Tab runs through each page's fields in the order they were made.
+    for (const QList<QWidget*>& fields : pageFocus_)
+        for (int i = 1; i < fields.size(); ++i) QWidget::setTabOrder(fields[i - 1], fields[i]);
     connect(tabs_, &QTabWidget::currentChanged, this, &TFensterEingabeFenster::PageChanged);
     SetMode(EditMode::New);
+    PlaceNextTab(0);
     SizeWindow();
 }
 
@@ -777,6 +781,7 @@ void TFensterEingabeFenster::showEvent(QShowEvent* event) {
         SetControlText(QString::fromLatin1(n), ToQt(ctx_.currency));
     tabs_->setCurrentIndex(0);
     lastPage_ = 0;
+    PlaceNextTab(0);
     if (work_ && (mode_ == EditMode::Change || mode_ == EditMode::Confirm)) {
         const TKategorie* k = work_->Kategorie > 0 ? ChosenCategory() : nullptr;
         bool applied = true;
@@ -829,10 +834,8 @@ void TFensterEingabeFenster::ApplyShowingState() {
         else if (c->checkState() == Qt::PartiallyChecked) c->setCheckState(Qt::Unchecked);
     }
     Control(QStringLiteral("HinweisGrau"))->setVisible(tmpl);
-    if (tmpl) {
-        SetControlText(QStringLiteral("EingabeTendertypText"), QString::fromLatin1(kTenderCollectorCaption));
-        wunschmodell_->hide();
-    }
+    wunschmodell_->setVisible(!tmpl);
+    if (tmpl) SetControlText(QStringLiteral("EingabeTendertypText"), QString::fromLatin1(kTenderCollectorCaption));
 }
 
 void TFensterEingabeFenster::done(int r) {
@@ -950,18 +953,25 @@ void TFensterEingabeFenster::PageChanged(int index) {
     QWidget* page = tabs_->widget(index);
     lastPage_ = PageIndex(page);
     if (lastPage_ < 0) return;
+    PlaceNextTab(index);
+    if (isVisible()) FocusFirstField(lastPage_);
+}
+
+void TFensterEingabeFenster::PlaceNextTab(int index) {
     // The one-pixel button follows the page's last field, or the buttons on the last page.
+    const int page = PageIndex(tabs_->widget(index));
+    if (page < 0) return;
     if (index == tabs_->count() - 1) {
         nextTab_->setParent(buttonRow_);
+        nextTab_->move(0, 0);
         nextTab_->show();
         QWidget::setTabOrder(abbruch_, nextTab_);
     } else {
-        nextTab_->setParent(page);
+        nextTab_->setParent(tabs_->widget(index));
         nextTab_->move(0, 0);
         nextTab_->show();
-        if (!pageFocus_[lastPage_].isEmpty()) QWidget::setTabOrder(pageFocus_[lastPage_].back(), nextTab_);
+        if (!pageFocus_[page].isEmpty()) QWidget::setTabOrder(pageFocus_[page].back(), nextTab_);
     }
-    if (isVisible()) FocusFirstField(lastPage_);
 }
 
 void TFensterEingabeFenster::NextTabFocused() {

@@ -172,6 +172,7 @@ private:
     void CategoryPicked(int index);
     void PageChanged(int index);
     void NextTabFocused();
+    void PlaceNextTab(int index);
     void FocusFirstField(int page);
     int PageIndex(QWidget* page) const;
     void OkClicked();
