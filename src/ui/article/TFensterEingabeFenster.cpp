@@ -161,6 +161,8 @@ TFensterEingabeFenster::TFensterEingabeFenster(EditWindowContext context, QWidge
     controls_.insert(nextTab_->objectName(), nextTab_);
 
     (void)TranslateWindow(*this);
+    suchoptionenCaption_ = tabs_->tabText(3);
+    okCaption_ = ok_->text();
     if (ctx_.settings && ctx_.settings->Measure == Laengen::Amerika)
         for (const char* n : {"EingabeLaengeAngabe", "EingabeBreiteAngabe", "EingabeHoeheAngabe"})
             SetControlText(QString::fromLatin1(n), QStringLiteral("lines"));
@@ -303,7 +305,11 @@ void TFensterEingabeFenster::BuildPageDaten(QWidget* page) {
         connect(wunschmodell_, &QCheckBox::clicked, this, &TFensterEingabeFenster::WishModelClicked);
         AddRow(left, r++, 0, label("EingabeStueckText", "S&t\xFC" "ckzahl:"), {stueck_, upDown_, wunschmodell_});
     }
-    AddRow(left, r++, 0, label("EingabeHaendlerText", "&H\xE4ndler:"), {Combo(page, "EingabeHaendler", p)});
+    {
+        QComboBox* haendler = Combo(page, QStringLiteral("EingabeHaendler"), p);
+        haendler->setFixedWidth(kEditWidth + 80);
+        AddRow(left, r++, 0, label("EingabeHaendlerText", "&H\xE4ndler:"), {haendler});
+    }
     {
         QComboBox* bahn = Combo(page, QStringLiteral("EingabeBahngesell"), p);
         bahn->setFixedWidth(kShortEditWidth);
@@ -576,19 +582,20 @@ void TFensterEingabeFenster::BuildButtons() {
 }
 
 void TFensterEingabeFenster::SizeWindow() {
-    QSize natural = tabs_->sizeHint();
-    QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                     : QRect(0, 0, 1280, 1024);
+    QScreen* screenOf = QGuiApplication::primaryScreen();
+    const QRect screen = screenOf ? screenOf->availableGeometry() : QRect(0, 0, 1280, 1024);
     setMaximumSize(screen.width() - 10, screen.height() - 25);
-    const int buttons = buttonRow_->sizeHint().height();
-    const int frame = 8;
-    int width = natural.width() + 3;
-    int height = natural.height() + buttons + frame;
+    layout()->activate();
+    const QMargins m = layout()->contentsMargins();
+    const QSize pages = tabs_->sizeHint();
+    const int chrome = m.top() + m.bottom() + layout()->spacing() + buttonRow_->sizeHint().height();
+    int width = pages.width() + 3;
+    int height = pages.height() + chrome;
     if (height > screen.height() - 30) {
-        width = natural.width() + 19; // room for the scroll bar
+        width = pages.width() + 19; // room for the scroll bar
         height = screen.height() - 30;
     }
-    resize(std::min(width + frame, screen.width() - 10), height);
+    resize(std::min(width + m.left() + m.right(), screen.width() - 10), height);
 }
 
 QString TFensterEingabeFenster::ControlText(const QString& name) const {
@@ -626,11 +633,11 @@ void TFensterEingabeFenster::SetMode(EditMode mode, bool confirmCut) {
     confirmCut_ = confirmCut;
     const bool tmpl = IsTemplateMode(mode);
     const int at = tabs_->indexOf(pageSuchoptionen_);
-    if (tmpl && at < 0) tabs_->addTab(pageSuchoptionen_, T("Suchoptionen"));
+    if (tmpl && at < 0) tabs_->addTab(pageSuchoptionen_, suchoptionenCaption_);
     if (!tmpl && at >= 0) tabs_->removeTab(at);
     if (tmpl) {
         int i = tabs_->indexOf(pageSuchoptionen_);
-        if (mode == EditMode::Filter) tabs_->setTabText(i, QStringLiteral("Filter Options"));
+        tabs_->setTabText(i, mode == EditMode::Filter ? QStringLiteral("Filter Options") : suchoptionenCaption_);
         Control(QStringLiteral("Kategoriefrei"))->setVisible(mode == EditMode::Search);
     }
     pageSuchoptionen_->setVisible(tmpl && tabs_->currentWidget() == pageSuchoptionen_);
@@ -782,6 +789,7 @@ void TFensterEingabeFenster::showEvent(QShowEvent* event) {
     tabs_->setCurrentIndex(0);
     lastPage_ = 0;
     PlaceNextTab(0);
+    SizeWindow();
     if (work_ && (mode_ == EditMode::Change || mode_ == EditMode::Confirm)) {
         const TKategorie* k = work_->Kategorie > 0 ? ChosenCategory() : nullptr;
         bool applied = true;
@@ -809,7 +817,7 @@ int TFensterEingabeFenster::PageIndex(QWidget* page) const {
 void TFensterEingabeFenster::ApplyShowingState() {
     const bool tmpl = IsTemplateMode(mode_);
     const bool confirm = mode_ == EditMode::Confirm;
-    ok_->setText(confirm ? QString::fromLatin1(confirmCut_ ? "Cut" : "Delete") : T("&Ok"));
+    ok_->setText(confirm ? QString::fromLatin1(confirmCut_ ? "Cut" : "Delete") : okCaption_);
     ok_->setEnabled(true);
     kategoriewahl_->setEnabled(!confirm);
     textButton_->setEnabled(!confirm);

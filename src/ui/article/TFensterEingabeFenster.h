@@ -205,6 +205,8 @@ private:
     QScrollArea* scroll_ = nullptr;
     QWidget* pageSuchoptionen_ = nullptr;
     std::array<QWidget*, 4> pages_{};
+    QString suchoptionenCaption_;
+    QString okCaption_;
     int lastPage_ = 0;
     QComboBox* kategoriewahl_ = nullptr;
     QLineEdit* stueck_ = nullptr;
