@@ -193,11 +193,27 @@ private slots:
         QVERIFY(!w->IsAccepted());
     }
 
+    // Values the controls cannot pick or type survive a change: a long manufacturer text and a
+    // condition no button stands for. "until" follows the loaded availability.
+    void storedValuesSurviveAChange() {
+        TDaten a;
+        a.Firma = "Abcdef";
+        a.Zustand = 42;
+        a.Lieferbar = true;
+        auto w = Open(a, EditMode::Change);
+        QVERIFY(Find<QLineEdit>(*w, "EingabeLieferbarBis")->isHidden());
+        Find<QCheckBox>(*w, "EingabeLieferbar")->click();
+        QVERIFY(!Find<QLineEdit>(*w, "EingabeLieferbarBis")->isHidden());
+        Find<QPushButton>(*w, "EingabeOk")->click();
+        TDaten& r = w->TakeArticle();
+        QCOMPARE(r.Firma, std::string("Abcdef"));
+        QCOMPARE(r.Zustand, 42);
+        QVERIFY(!r.Lieferbar);
+    }
+
     void searchModeStartsGrey() {
         TDaten t;
-        t.Kategorie = 0;
-        t.Zustand = -1;
-        t.Originalverpackung = false;
+        PrepareTemplate(t);
         auto w = Open(t, EditMode::Search);
         for (std::string_view n : YesNoBoxes())
             QCOMPARE(Find<QCheckBox>(*w, std::string(n).c_str())->checkState(), Qt::PartiallyChecked);
@@ -234,8 +250,7 @@ private slots:
 
     void filterModeGivesNeutralValues() {
         TDaten t;
-        t.Kategorie = 0;
-        t.Zustand = -1;
+        PrepareTemplate(t);
         auto w = Open(t, EditMode::Filter);
         auto* tabs = Find<QTabWidget>(*w, "Seiten");
         QCOMPARE(tabs->tabText(3), QStringLiteral("Filter Options"));
@@ -366,8 +381,7 @@ private slots:
         auto w = Open(loco ? *loco : fresh, EditMode::New);
         Shoot(*w, "edit-new-page");
         TDaten t;
-        t.Kategorie = 0;
-        t.Zustand = -1;
+        PrepareTemplate(t);
         auto s = Open(t, EditMode::Search);
         Shoot(*s, "edit-search-page");
         std::swap(demo, collection);

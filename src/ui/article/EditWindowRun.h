@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/article/ArticleForm.h"
+#include "core/article/EditWindowSetup.h"
 #include "core/data/Collection.h"
 #include "ui/article/TFensterEingabeFenster.h"
 
@@ -18,14 +19,8 @@ struct EditRequest {
     // The category chosen at the start (1-based); 0 takes the article's own.
     int32_t category = 0;
 };
-
-// The caption the commands give the window: "New article - Dampfloks", "Search article", ...
-std::string EditWindowCaption(EditMode mode, bool confirmCut, const std::string& categoryName);
-// Help context of the help button in each mode.
-int EditWindowHelpContext(EditMode mode);
-// The labels of the extra fields of a template: the captions all categories share, else
-// "Extra n", each followed by ":".
-std::array<std::string, kExtraFieldCount> TemplateExtraCaptions(const Collection& collection);
+// A search or filter template is an article prepared with PrepareTemplate (no category); the
+// window then gets the captions "Search article"/"Define filter" and the template extra labels.
 
 // Creates the window for `article` (a copy is edited), ready for exec().
 std::unique_ptr<TFensterEingabeFenster> PrepareEditWindow(const Collection& collection, const TDaten& article,

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -262,7 +263,9 @@ void TFensterEingabeFenster::BuildPageDaten(QWidget* page) {
     {
         QComboBox* firma = Combo(page, QStringLiteral("EingabeFirma"), p);
         firma->setFixedWidth(kShortEditWidth);
-        firma->lineEdit()->setMaxLength(3);
+        // At most three characters typed; a longer stored text is still shown whole.
+        firma->lineEdit()->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^.{0,3}$")), firma));
         QComboBox* lang = Combo(page, QStringLiteral("EingabeFirmaLang"), p);
         lang->setFixedWidth(kEditWidth - kShortEditWidth - kGap + 40);
         AddRow(left, r++, 0, label("EingabeFirmaText", "&Firma:"), {firma, lang});
@@ -712,8 +715,10 @@ void TFensterEingabeFenster::ApplyForm(const ArticleForm& form, bool onlyFirstPa
                                                       : Qt::Unchecked);
     }
     if (!onlyFirstPage) {
-        for (QAbstractButton* b : zustand_->buttons())
-            if (b->property("tag").toInt() == form.zustand) b->setChecked(true);
+        // A value no button stands for stays in the record: no button is checked then.
+        zustand_->setExclusive(false);
+        for (QAbstractButton* b : zustand_->buttons()) b->setChecked(b->property("tag").toInt() == form.zustand);
+        zustand_->setExclusive(true);
     }
     if (form.withQuantity) {
         quantity_.Show(form.stueck);
@@ -721,6 +726,7 @@ void TFensterEingabeFenster::ApplyForm(const ArticleForm& form, bool onlyFirstPa
     } else {
         upDown_->hide();
     }
+    LieferbarClicked(); // the "until" box follows the box just set
 }
 
 ArticleForm TFensterEingabeFenster::CollectForm() const {
@@ -989,6 +995,12 @@ void TFensterEingabeFenster::NextTabFocused() {
 }
 
 void TFensterEingabeFenster::OkClicked() {
+    // OK by the Enter key leaves no box: the box with the focus is left here.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == Control(QStringLiteral("EingabeDatum")) || focus == Control(QStringLiteral("EingabeWartung")))
+        LeaveDate(static_cast<QLineEdit*>(focus));
+    else if (focus == Control(QStringLiteral("EingabePreis")) || focus == Control(QStringLiteral("EingabeKaufpreis")))
+        LeaveMoney(static_cast<QLineEdit*>(focus));
     if (!LeaveQuantity()) {
         stueck_->setFocus();
         return;
