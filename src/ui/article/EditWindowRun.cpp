@@ -10,6 +10,9 @@ namespace kv {
 std::unique_ptr<TFensterEingabeFenster> PrepareEditWindow(const Collection& collection, const TDaten& article,
                                                           const EditRequest& request, EditWindowContext context,
                                                           QWidget* parent) {
+    context.switches = {collection.MittelleiterAktiv, collection.SammlerkatalogAktiv};
+    context.currency = collection.currency;
+    context.gaugeIndex = collection.gaugeIndex;
     auto w = std::make_unique<TFensterEingabeFenster>(std::move(context), parent);
     w->SetCategories(collection.categories);
     w->SetMode(request.mode, request.confirmCut);

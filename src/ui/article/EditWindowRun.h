@@ -22,7 +22,8 @@ struct EditRequest {
 // A search or filter template is an article prepared with PrepareTemplate (no category); the
 // window then gets the captions "Search article"/"Define filter" and the template extra labels.
 
-// Creates the window for `article` (a copy is edited), ready for exec().
+// Creates the window for `article` (a copy is edited), ready for exec(). The collection's
+// switches, currency and gauge go into the context.
 std::unique_ptr<TFensterEingabeFenster> PrepareEditWindow(const Collection& collection, const TDaten& article,
                                                           const EditRequest& request, EditWindowContext context,
                                                           QWidget* parent = nullptr);

@@ -1013,8 +1013,7 @@ void TFensterEingabeFenster::OkClicked() {
 }
 
 void TFensterEingabeFenster::NextClicked() {
-    if (hooks_.leaveManufacturer && !hooks_.leaveManufacturer()) return;
-    next_ = true;
+    next_ = true; // OK below leaves the manufacturer box
     OkClicked();
     if (!accepted_) next_ = false;
 }
