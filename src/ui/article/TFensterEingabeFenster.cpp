@@ -26,6 +26,7 @@
 #include "core/platform/Prompter.h"
 #include "core/text/DateTime.h"
 #include "core/text/DecimalInput.h"
+#include "ui/article/EditWindowControls.h"
 #include "ui/dialogs/TDateform.h"
 #include "ui/platform/QtPrompter.h"
 #include "ui/platform/QtText.h"
@@ -33,147 +34,59 @@
 
 namespace kv {
 
-namespace {
-
-constexpr int kEditWidth = 150;
-constexpr int kSmallEditWidth = 25; // catalogue-number prefix and suffix
-constexpr int kShortEditWidth = 60;
-constexpr int kGap = 7;
-
-struct Zustand {
-    const char* name;
-    const char* text;
-    int tag;
-};
-constexpr Zustand kZustaende[] = {
-    {"Zust_Neuwertig", "Neuwertig", 10},        {"Zust_Ausgezeichnet", "Ausgezeichnet", 9},
-    {"Zust_SehrGut", "Sehr gut", 8},            {"Zust_Gut", "Gut", 7},
-    {"Zust_Befriedigend", "Befriedigend", 6},   {"Zust_Ausreichend", "Ausreichend", 5},
-    {"Zust_MangelLeicht", "Leichte M\xE4ngel", 4}, {"Zust_MangelSchwer", "Schwere M\xE4ngel", 3},
-    {"Zust_Abgestellt", "Abgestellt", 2},       {"Zust_Ausgemustert", "Ausgemustert", 1},
-    {"Zust_KeineBewertung", "Keine Bewertung", 0}, {"Zust_Ignorieren", "Ignorieren", -1},
-};
-
-struct Spare {
-    const char* name;
-    const char* label;
-};
-constexpr Spare kSpares[] = {
-    {"EingabeIB", "Innenbeleuchtung:"},
-    {"EingabeIBErs", "Ersatzbirne:"},
-    {"EingabeSB", "Schlussbeleuchtung:"},
-    {"EingabeSBErs", "Ersatzbirne f\xFCr SB:"},
-    {"EingabeMittelschleifer", "Mittelschleifer:"},
-    {"EingabeMotor", "Ersatzmotor:"},
-    {"EingabeHaftreifen", "Haftreifen:"},
-    {"EingabeKohle", "Kohleb\xFCrsten:"},
-    {"EingabeKupplung", "Kupplung:"},
-    {"EingabeDecoder", "Digitaldecoder:"},
-    {"EingabePlatine", "Platine:"},
-    {"EingabeGehaeuse", "Geh\xE4use:"},
-    {"EingabeFahrgestell", "Fahrgestell:"},
-    {"EingabeBodenplatte", "Bodenplatte:"},
-    {"EingabeGewichte", "Gewichte:"},
-    {"EingabeFenstereinsatz", "Fenstereinsatz:"},
-    {"EingabeKardanwelle", "Kardanwelle:"},
-    {"EingabeGetriebe", "Getriebe (komplett):"},
-    {"EingabeSchneckensatz", "Schneckensatz:"},
-    {"EingabeRadsatz", "Radsatz:"},
-    {"EingabeRadsatzHaftreifen", "Radsatz mit Haftreifen:"},
-    {"EingabeDrehgestell", "Drehgestell:"},
-    {"EingabeKupplungskammer", "Kupplungskammer:"},
-    {"EingabePantographen", "Ersatz-Stromabnehmer:"},
-    {"EingabeRauchgenerator", "Rauchgenerator:"},
-    {"EingabeReedkontakt", "Reedkontakt:"},
-};
-
-// Designed texts are Windows-1252 like every text of the program.
-QString T(const char* cp1252) { return ToQt(cp1252); }
-
-QWidget* Row(QWidget* parent, std::initializer_list<QWidget*> widgets, bool stretch = true) {
-    auto* w = new QWidget(parent);
-    auto* h = new QHBoxLayout(w);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(kGap);
-    for (QWidget* x : widgets) {
-        x->setParent(w);
-        h->addWidget(x);
-    }
-    if (stretch) h->addStretch(1);
-    return w;
-}
-
-QGridLayout* Grid(QWidget* parent) {
-    auto* g = new QGridLayout(parent);
-    g->setHorizontalSpacing(kGap);
-    g->setVerticalSpacing(4);
-    return g;
-}
-
-} // namespace
 
 TFensterEingabeFenster::TFensterEingabeFenster(EditWindowContext context, QWidget* parent)
-    : QDialog(parent), ctx_(std::move(context)) {
+    : QDialog(parent), ctx_(std::move(context)), c_(*this) {
     setObjectName(QStringLiteral("FensterEingabeFenster"));
-    setWindowTitle(T("Artikel"));
+    setWindowTitle(ToQt("Artikel"));
     setModal(true);
     if (ctx_.settings) railwayList_ = ctx_.settings->Kontinent == Bahnen::Europa ? 1 : 2;
 
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(4, 4, 4, 4);
-    tabs_ = new QTabWidget;
-    tabs_->setObjectName(QStringLiteral("Seiten"));
-    const std::pair<const char*, const char*> pages[] = {{"TabDaten", "Allgemeine Daten"},
-                                                         {"TabWeitereDaten", "Weitere Daten"},
-                                                         {"TabErsatzteile", "Ersatzteilliste"},
-                                                         {"TabSuchoptionen", "Suchoptionen"}};
-    for (const auto& [name, caption] : pages) {
-        auto* page = new QWidget;
-        page->setObjectName(QString::fromLatin1(name));
-        tabs_->addTab(page, T(caption));
-        pages_[tabs_->count() - 1] = page;
-    }
-    BuildPageDaten(tabs_->widget(0));
-    BuildPageWeitere(tabs_->widget(1));
-    BuildPageErsatzteile(tabs_->widget(2));
-    pageSuchoptionen_ = tabs_->widget(3);
-    BuildPageSuchoptionen(pageSuchoptionen_);
-
-    scroll_ = new QScrollArea;
+    scroll_ = new QScrollArea(this);
     scroll_->setObjectName(QStringLiteral("Rollbereich"));
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
-    scroll_->setWidget(tabs_);
+    scroll_->setWidget(c_.tabs);
     main->addWidget(scroll_, 1);
-    BuildButtons();
-    main->addWidget(buttonRow_);
+    main->addWidget(c_.buttonRow);
 
-    auto* combo = new QComboBox(this); // the lookup edits' drop-down
-    combo->setObjectName(QStringLiteral("Combo"));
-    combo->hide();
-    controls_.insert(combo->objectName(), combo);
-
-    nextTab_ = new QPushButton(tabs_->widget(0));
-    nextTab_->setObjectName(QStringLiteral("NextTab"));
-    nextTab_->setFixedSize(1, 1);
-    nextTab_->setFlat(true);
-    nextTab_->setAutoDefault(false);
-    nextTab_->installEventFilter(this);
-    controls_.insert(nextTab_->objectName(), nextTab_);
+    connect(c_.kategoriewahl, qOverload<int>(&QComboBox::activated), this, &TFensterEingabeFenster::CategoryPicked);
+    for (QToolButton* b : {c_.stueckUp, c_.stueckDown})
+        connect(b, &QToolButton::clicked, this, [this, d = b == c_.stueckUp ? 1 : -1] {
+            quantity_.SetText(FromQt(c_.stueck->text()));
+            quantity_.Step(d);
+            MirrorQuantity();
+        });
+    connect(c_.wunschmodell, &QCheckBox::clicked, this, &TFensterEingabeFenster::WishModelClicked);
+    connect(c_.lieferbar, &QCheckBox::clicked, this, &TFensterEingabeFenster::LieferbarClicked);
+    for (auto [picker, box] : {std::pair{"SelectKaufdatum", "EingabeDatum"}, std::pair{"SelectWartung", "EingabeWartung"}}) {
+        auto* e = static_cast<QLineEdit*>(Control(QString::fromLatin1(box)));
+        connect(static_cast<QToolButton*>(Control(QString::fromLatin1(picker))), &QToolButton::clicked, this,
+                [this, e] { PickDate(e); });
+    }
+    for (const char* n : {"EingabeStueck", "EingabeDigitaladresse", "EingabePreis", "EingabeKaufpreis", "EingabeDatum",
+                          "EingabeWartung", "NextTab"})
+        Control(QString::fromLatin1(n))->installEventFilter(this);
+    connect(c_.hilfe, &QPushButton::clicked, this, [this] {
+        if (hooks_.help) hooks_.help(helpContext_);
+    });
+    connect(c_.textButton, &QPushButton::clicked, this, &TFensterEingabeFenster::TextClicked);
+    connect(c_.naechster, &QPushButton::clicked, this, &TFensterEingabeFenster::NextClicked);
+    connect(c_.ok, &QPushButton::clicked, this, &TFensterEingabeFenster::OkClicked);
+    connect(c_.abbruch, &QPushButton::clicked, this, &TFensterEingabeFenster::CancelClicked);
 
     (void)TranslateWindow(*this);
-    suchoptionenCaption_ = tabs_->tabText(3);
-    okCaption_ = ok_->text();
+    suchoptionenCaption_ = c_.tabs->tabText(EditWindowControls::kSuchoptionen);
+    okCaption_ = c_.ok->text();
     if (ctx_.settings && ctx_.settings->Measure == Laengen::Amerika)
         for (const char* n : {"EingabeLaengeAngabe", "EingabeBreiteAngabe", "EingabeHoeheAngabe"})
             SetControlText(QString::fromLatin1(n), QStringLiteral("lines"));
     SetControlText(QStringLiteral("EingabeSammlernummerText"),
                    ToQt(CollectorNumberCaption(ctx_.settings ? ctx_.settings->Sammlerkatalog : std::string())));
 
-    // Tab runs through each page's fields in the order they were made.
-    for (const QList<QWidget*>& fields : pageFocus_)
-        for (int i = 1; i < fields.size(); ++i) QWidget::setTabOrder(fields[i - 1], fields[i]);
-    connect(tabs_, &QTabWidget::currentChanged, this, &TFensterEingabeFenster::PageChanged);
+    connect(c_.tabs, &QTabWidget::currentChanged, this, &TFensterEingabeFenster::PageChanged);
     SetMode(EditMode::New);
     PlaceNextTab(0);
     SizeWindow();
@@ -181,417 +94,14 @@ TFensterEingabeFenster::TFensterEingabeFenster(EditWindowContext context, QWidge
 
 TFensterEingabeFenster::~TFensterEingabeFenster() = default;
 
-void TFensterEingabeFenster::Register(QWidget* w, const QString& name, int page) {
-    w->setObjectName(name);
-    controls_.insert(name, w);
-    if (page >= 0) {
-        pageOf_.insert(name, page);
-        pageFocus_[page].append(w);
-    }
-}
-
-QLabel* TFensterEingabeFenster::Label(QWidget* parent, const QString& name, const QString& text) {
-    auto* l = new QLabel(text, parent);
-    Register(l, name, -1);
-    return l;
-}
-
-QLineEdit* TFensterEingabeFenster::Edit(QWidget* parent, const QString& name, int page) {
-    auto* e = new QLineEdit(parent);
-    e->setFixedWidth(kEditWidth);
-    Register(e, name, page);
-    return e;
-}
-
-QComboBox* TFensterEingabeFenster::Combo(QWidget* parent, const QString& name, int page) {
-    auto* c = new QComboBox(parent);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    c->setFixedWidth(kEditWidth);
-    Register(c, name, page);
-    return c;
-}
-
-QCheckBox* TFensterEingabeFenster::Check(QWidget* parent, const QString& name, const QString& text, int page) {
-    auto* c = new QCheckBox(text, parent);
-    Register(c, name, page);
-    return c;
-}
-
-QToolButton* TFensterEingabeFenster::SmallButton(QWidget* parent, const QString& name, const QString& text,
-                                                 const QString& hint) {
-    auto* b = new QToolButton(parent);
-    b->setText(text);
-    b->setToolTip(hint);
-    b->setFocusPolicy(Qt::TabFocus);
-    Register(b, name, -1);
-    return b;
-}
-
-void TFensterEingabeFenster::AddRow(QGridLayout* grid, int row, int column, QLabel* label,
-                                    std::initializer_list<QWidget*> fields) {
-    if (label) grid->addWidget(label, row, column);
-    grid->addWidget(Row(grid->parentWidget(), fields), row, column + 1);
-    if (label && fields.size() > 0) label->setBuddy(*fields.begin());
-}
-
-void TFensterEingabeFenster::BuildPageDaten(QWidget* page) {
-    auto* v = new QVBoxLayout(page);
-    auto* columns = new QHBoxLayout;
-    v->addLayout(columns);
-    auto* left = Grid(nullptr);
-    auto* right = Grid(nullptr);
-    auto* leftW = new QWidget(page);
-    auto* rightW = new QWidget(page);
-    leftW->setLayout(left);
-    rightW->setLayout(right);
-    columns->addWidget(leftW, 0, Qt::AlignTop);
-    columns->addSpacing(12);
-    columns->addWidget(rightW, 0, Qt::AlignTop);
-    columns->addStretch(1);
-    const int p = 0;
-    int r = 0;
-    auto label = [&](const char* name, const char* text) { return Label(page, QString::fromLatin1(name), T(text)); };
-
-    kategoriewahl_ = new QComboBox(page);
-    kategoriewahl_->setFixedWidth(kEditWidth + 80);
-    Register(kategoriewahl_, QStringLiteral("Kategoriewahl"), p);
-    connect(kategoriewahl_, qOverload<int>(&QComboBox::activated), this, &TFensterEingabeFenster::CategoryPicked);
-    AddRow(left, r++, 0, label("KategoriewahlText", "Kategorie:"), {kategoriewahl_});
-    AddRow(left, r++, 0, label("EingabeInventarnummerText", "Inventarnummer:"),
-           {Edit(page, "EingabeInventarnummer", p)});
-    {
-        QComboBox* firma = Combo(page, QStringLiteral("EingabeFirma"), p);
-        firma->setFixedWidth(kShortEditWidth);
-        // At most three characters typed; a longer stored text is still shown whole.
-        firma->lineEdit()->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^.{0,3}$")), firma));
-        QComboBox* lang = Combo(page, QStringLiteral("EingabeFirmaLang"), p);
-        lang->setFixedWidth(kEditWidth - kShortEditWidth - kGap + 40);
-        AddRow(left, r++, 0, label("EingabeFirmaText", "&Firma:"), {firma, lang});
-    }
-    {
-        QLineEdit* prefix = Edit(page, QStringLiteral("EingabeNummerPraefix"), p);
-        prefix->setFixedWidth(kSmallEditWidth);
-        nummer_ = Edit(page, QStringLiteral("EingabeNummer"), p);
-        QLineEdit* suffix = Edit(page, QStringLiteral("EingabeNummerSuffix"), p);
-        suffix->setFixedWidth(kSmallEditWidth);
-        QCheckBox* kin = Check(page, QStringLiteral("EingabeKinematik"), T("Kinematik"), p);
-        AddRow(left, r++, 0, label("EingabeNummerText", "Katalog&nummer:"), {prefix, nummer_, suffix, kin});
-    }
-    AddRow(left, r++, 0, label("EingabeSammlernummerText", "Catalogue no.:"), {Edit(page, "EingabeSammlernummer", p)});
-    {
-        stueck_ = Edit(page, QStringLiteral("EingabeStueck"), p);
-        stueck_->setFixedWidth(kShortEditWidth);
-        upDown_ = new QWidget(page);
-        upDown_->setObjectName(QStringLiteral("EingabeStueckUpDown"));
-        controls_.insert(upDown_->objectName(), upDown_);
-        auto* ud = new QVBoxLayout(upDown_);
-        ud->setContentsMargins(0, 0, 0, 0);
-        ud->setSpacing(0);
-        for (auto [name, arrow, delta] : {std::tuple{"EingabeStueckUp", Qt::UpArrow, 1},
-                                          std::tuple{"EingabeStueckDown", Qt::DownArrow, -1}}) {
-            auto* b = new QToolButton(upDown_);
-            b->setObjectName(QString::fromLatin1(name));
-            b->setArrowType(arrow);
-            b->setFixedSize(16, 11);
-            b->setFocusPolicy(Qt::NoFocus);
-            b->setAutoRepeat(true);
-            ud->addWidget(b);
-            connect(b, &QToolButton::clicked, this, [this, d = delta] {
-                quantity_.SetText(FromQt(stueck_->text()));
-                quantity_.Step(d);
-                MirrorQuantity();
-            });
-        }
-        wunschmodell_ = Check(page, QStringLiteral("EingabeWunschmodell"), T("Wunschmodell"), p);
-        connect(wunschmodell_, &QCheckBox::clicked, this, &TFensterEingabeFenster::WishModelClicked);
-        AddRow(left, r++, 0, label("EingabeStueckText", "S&t\xFC" "ckzahl:"), {stueck_, upDown_, wunschmodell_});
-    }
-    {
-        QComboBox* haendler = Combo(page, QStringLiteral("EingabeHaendler"), p);
-        haendler->setFixedWidth(kEditWidth + 80);
-        AddRow(left, r++, 0, label("EingabeHaendlerText", "&H\xE4ndler:"), {haendler});
-    }
-    {
-        QComboBox* bahn = Combo(page, QStringLiteral("EingabeBahngesell"), p);
-        bahn->setFixedWidth(kShortEditWidth);
-        QComboBox* lang = Combo(page, QStringLiteral("EingabeBahnGesellLang"), p);
-        lang->setFixedWidth(kEditWidth - kShortEditWidth - kGap + 40);
-        AddRow(left, r++, 0, label("EingabeBahngesellText", "Bahn&gesellschaft:"), {bahn, lang});
-    }
-    const std::pair<const char*, const char*> plainLeft[] = {
-        {"EingabeBaureihe", "Baureihe:"}, {"EingabeBetriebsnr", "Betriebsnummer:"},
-        {"EingabeBeschreibung", "&Kurzbeschreibung:"}, {"EingabeType", "Art:"},
-        {"EingabeTendertyp", "Tender:"}, {"EingabeFarbe", "Farbgebung:"}};
-    for (auto [name, text] : plainLeft) {
-        QLineEdit* e = Edit(page, QString::fromLatin1(name), p);
-        if (std::string_view(name) == "EingabeBeschreibung") e->setFixedWidth(kEditWidth + 80);
-        AddRow(left, r++, 0, Label(page, QString::fromLatin1(name) + "Text", T(text)), {e});
-    }
-    for (int i : {1, 2}) {
-        QString n = QString::number(i);
-        QLineEdit* e = Edit(page, "EingabeBild" + n, p);
-        QToolButton* open = SmallButton(page, "BildOeffnen" + n, QStringLiteral("..."), T("Bild ausw\xE4hlen"));
-        QToolButton* search = SmallButton(page, "BildSuchen" + n, QStringLiteral("www"), T("Bild im Internet suchen"));
-        open->setEnabled(false);
-        search->setEnabled(false);
-        AddRow(left, r++, 0, Label(page, "EingabeBild" + n + "Text", T(i == 1 ? "Bild 1:" : "Bild 2:")), {e, open, search});
-    }
-
-    // Right column.
-    r = 0;
-    const std::tuple<const char*, const char*, const char*> money[] = {
-        {"EingabePreis", "&Katalogwert:", "Currency2Text"},
-        {"EingabeSchaetzwert", "Sch\xE4tzwert:", "EingabeSchaetzwertCurrency"},
-        {"EingabeKaufpreis", "Ka&ufpreis:", "Currency1Text"}};
-    for (auto [name, text, currency] : money) {
-        QLineEdit* e = Edit(page, QString::fromLatin1(name), p);
-        e->setFixedWidth(kEditWidth - 40);
-        e->installEventFilter(this);
-        AddRow(right, r++, 0, Label(page, QString::fromLatin1(name) + "Text", T(text)),
-               {e, Label(page, QString::fromLatin1(currency), QStringLiteral("\u20AC"))});
-    }
-    const std::tuple<const char*, const char*, const char*, const char*> dates[] = {
-        {"EingabeDatum", "Kauf&datum:", "SelectKaufdatum", "Kaufdatum w\xE4hlen"},
-        {"EingabeWartung", "Letzte Wartung:", "SelectWartung", "Wartungstag w\xE4hlen"}};
-    for (auto [name, text, picker, hint] : dates) {
-        QLineEdit* e = Edit(page, QString::fromLatin1(name), p);
-        e->setFixedWidth(kEditWidth - 40);
-        e->installEventFilter(this);
-        QToolButton* b = SmallButton(page, QString::fromLatin1(picker), QStringLiteral("..."), T(hint));
-        connect(b, &QToolButton::clicked, this, [this, e] { PickDate(e); });
-        AddRow(right, r++, 0, Label(page, QString::fromLatin1(name) + "Text", T(text)), {e, b});
-    }
-    AddRow(right, r++, 0, label("EingabeModellartText", "Modellart:"), {Edit(page, "EingabeModellart", p)});
-    lieferbar_ = Check(page, QStringLiteral("EingabeLieferbar"), T("Lieferbar"), p);
-    connect(lieferbar_, &QCheckBox::clicked, this, &TFensterEingabeFenster::LieferbarClicked);
-    right->addWidget(Row(page, {lieferbar_}), r++, 1);
-    {
-        QLineEdit* ab = Edit(page, QStringLiteral("EingabeLieferbarAb"), p);
-        ab->setFixedWidth(kShortEditWidth);
-        QLineEdit* bis = Edit(page, QStringLiteral("EingabeLieferbarBis"), p);
-        bis->setFixedWidth(kShortEditWidth);
-        QLabel* bisText = label("EingabeLieferbarBisText", "bis:");
-        bisText->setBuddy(bis);
-        AddRow(right, r++, 0, label("EingabeLieferbarAbText", "Lieferbar seit:"), {ab, bisText, bis});
-    }
-    {
-        QLineEdit* jahr = Edit(page, QStringLiteral("EingabeKatalogJahr"), p);
-        jahr->setFixedWidth(kShortEditWidth);
-        QLineEdit* seite = Edit(page, QStringLiteral("EingabeKatalogseite"), p);
-        seite->setFixedWidth(kShortEditWidth - 20);
-        QLabel* seiteText = label("EingabeKatalogseiteText", "Seite:");
-        seiteText->setBuddy(seite);
-        AddRow(right, r++, 0, label("EingabeKatalogJahrText", "Katalogjahr:"), {jahr, seiteText, seite});
-    }
-    AddRow(right, r++, 0, label("EingabeAchsfolgeText", "Achsfolge:"), {Edit(page, "EingabeAchsfolge", p)});
-    AddRow(right, r++, 0, label("EingabeAchsfolgeTenderText", "Achsfolge Tender:"),
-           {Edit(page, "EingabeAchsfolgeTender", p)});
-    const std::tuple<const char*, const char*, const char*, const char*> measures[] = {
-        {"EingabeLaenge", "L\xE4nge:", "EingabeLaengeAngabe", "mm"},
-        {"EingabeBreite", "Breite:", "EingabeBreiteAngabe", "mm"},
-        {"EingabeHoehe", "H\xF6he:", "EingabeHoeheAngabe", "mm"},
-        {"EingabeGewicht", "Gewicht:", "Gewichtangabe", "g"}};
-    for (auto [name, text, unit, unitText] : measures) {
-        QLineEdit* e = Edit(page, QString::fromLatin1(name), p);
-        e->setFixedWidth(kEditWidth - 40);
-        AddRow(right, r++, 0, Label(page, QString::fromLatin1(name) + "Text", T(text)),
-               {e, Label(page, QString::fromLatin1(unit), T(unitText))});
-    }
-    const std::pair<const char*, const char*> plainRight[] = {
-        {"EingabeEpoche", "Epoche:"},
-        {"EingabeZugnummer", "&Zugnummer:"},
-        {"EingabeAufbewahrungsort", "Lagerort:"},
-        {"EingabeDigitaladresse", "Digitaladresse:"},
-        {"EingabeDigitalschnittstelle", "Digitalschnittstelle:"}};
-    for (auto [name, text] : plainRight) {
-        QLineEdit* e = Edit(page, QString::fromLatin1(name), p);
-        AddRow(right, r++, 0, Label(page, QString::fromLatin1(name) + "Text", T(text)), {e});
-    }
-    stueck_->installEventFilter(this);
-    Control(QStringLiteral("EingabeDigitaladresse"))->installEventFilter(this);
-
-    QLabel* hinweis = label("HinweisGrau", "Hinweis: \"Graue\" Checkbox-Felder werden bei der Suche ignoriert!");
-    hinweis->setStyleSheet(QStringLiteral("color: maroon"));
-    hinweis->hide();
-    QLabel* noPic = label("TxtNoPicFound", "Kein Bild gefunden!");
-    noPic->hide();
-    v->addWidget(hinweis);
-    v->addWidget(noPic);
-    v->addStretch(1);
-}
-
-void TFensterEingabeFenster::BuildPageWeitere(QWidget* page) {
-    const int p = 1;
-    auto* columns = new QHBoxLayout(page);
-    auto* leftW = new QWidget(page);
-    auto* left = Grid(leftW);
-    int r = 0;
-    const std::pair<const char*, const char*> checks[] = {
-        {"EingabeOriginalverpackung", "Originalverpackung vorh."},
-        {"EingabeAlterung", "Gealtert / Betriebsverschmutzt"},
-        {"EingabeIstRauchgenerator", "Mit Rauchgenerator ausgestattet"},
-        {"EingabeIBVorhanden", "Innenbeleuchtung vorhanden"},
-        {"EingabeSBVorhanden", "Schlussbeleuchtung vorhanden"}};
-    for (auto [name, text] : checks) left->addWidget(Check(page, QString::fromLatin1(name), T(text), p), r++, 0, 1, 2);
-    const std::pair<const char*, const char*> edits[] = {
-        {"EingabeAnzHaftreifen", "Anzahl Haftreifen:"},
-        {"EingabeKupplungsart", "Kupplungsart:"},
-        {"EingabeSeriennummer", "Seriennummer:"},
-        {"EingabeAuflage", "Auflage:"},
-        {"EingabeVerbesserung", "Verbesserungen:"},
-        {"EingabeWappen", "Wappen:"},
-        {"EingabeName", "Name:"},
-        {"EingabeBahngesellschaft_Ur", "Ursprgl. Bahngesell.:"},
-        {"EingabeBetriebsnummer_Ur", "Ursprgl. Betriebsnr.:"},
-        {"EingabeLichtwechsel", "Lichtwechsel:"},
-        {"EingabeSignalbegriffe", "Signalbegriffe:"},
-        {"EingabeVorsignalbegriffe", "Begriffe Vorsignal:"}};
-    for (auto [name, text] : edits) {
-        QLineEdit* e = Edit(page, QString::fromLatin1(name), p);
-        AddRow(left, r++, 0, Label(page, QString::fromLatin1(name) + "Text", T(text)), {e});
-    }
-    left->setRowStretch(r, 1);
-    columns->addWidget(leftW, 0, Qt::AlignTop);
-
-    auto* rightCol = new QVBoxLayout;
-    auto* box = new QGroupBox(T("&Zustand des Modells"), page);
-    Register(box, QStringLiteral("EingabeZustandbox"), -1);
-    auto* bl = new QGridLayout(box);
-    zustand_ = new QButtonGroup(this);
-    int i = 0;
-    for (const Zustand& z : kZustaende) {
-        auto* rb = new QRadioButton(T(z.text), box);
-        Register(rb, QString::fromLatin1(z.name), p);
-        rb->setProperty("tag", z.tag);
-        zustand_->addButton(rb);
-        bl->addWidget(rb, i % 6, i / 6);
-        ++i;
-        if (z.tag == -1) {
-            zustIgnorieren_ = rb;
-            rb->hide();
-        }
-    }
-    rightCol->addWidget(box);
-
-    auto* extra = new QGroupBox(T("Zusatz-Informationen"), page);
-    Register(extra, QStringLiteral("EingabeZusatzBox"), -1);
-    auto* el = Grid(extra);
-    for (int n = 1; n <= kExtraFieldCount; ++n) {
-        QString name = "EingabeZusatz" + QString::number(n);
-        QLineEdit* e = Edit(extra, name, p);
-        e->setFixedWidth(kEditWidth + 60);
-        QLabel* l = Label(extra, name + "Text", "Zusatz " + QString::number(n) + ":");
-        l->setBuddy(e);
-        el->addWidget(l, n - 1, 0);
-        el->addWidget(e, n - 1, 1);
-    }
-    rightCol->addWidget(extra);
-    rightCol->addStretch(1);
-    columns->addSpacing(12);
-    columns->addLayout(rightCol);
-    columns->addStretch(1);
-}
-
-void TFensterEingabeFenster::BuildPageErsatzteile(QWidget* page) {
-    const int p = 2;
-    auto* columns = new QHBoxLayout(page);
-    const int half = static_cast<int>(std::size(kSpares) + 1) / 2;
-    QGridLayout* grid = nullptr;
-    int r = 0;
-    for (int i = 0; i < static_cast<int>(std::size(kSpares)); ++i) {
-        if (i % half == 0) {
-            auto* col = new QWidget(page);
-            grid = Grid(col);
-            if (i > 0) columns->addSpacing(12);
-            columns->addWidget(col, 0, Qt::AlignTop);
-            r = 0;
-        }
-        QString name = QString::fromLatin1(kSpares[i].name);
-        QLineEdit* e = Edit(page, name, p);
-        AddRow(grid, r++, 0, Label(page, name + "Text", T(kSpares[i].label)), {e});
-    }
-    columns->addStretch(1);
-}
-
-void TFensterEingabeFenster::BuildPageSuchoptionen(QWidget* page) {
-    const int p = 3;
-    auto* v = new QVBoxLayout(page);
-    auto* einschr = new QGroupBox(T("Einschr\xE4nkungen"), page);
-    Register(einschr, QStringLiteral("GroupEinschraenkungen"), -1);
-    auto* el = new QVBoxLayout(einschr);
-    QCheckBox* frei = Check(einschr, QStringLiteral("Kategoriefrei"), T("In allen &Kategorien suchen"), p);
-    frei->setChecked(true);
-    el->addWidget(frei);
-    el->addWidget(Check(einschr, QStringLiteral("IstGleich"), T("Nur exakte \xDC" "bereinstimmungen"), p));
-    el->addWidget(Check(einschr, QStringLiteral("IstGross"), T("Gro\xDF- und Kleinschreibung beachten"), p));
-    v->addWidget(einschr);
-
-    auto* ueber = new QGroupBox(T("\xDC" "bereinstimmungen"), page);
-    Register(ueber, QStringLiteral("GroupUebereinstimmungen"), -1);
-    auto* ul = new QVBoxLayout(ueber);
-    auto* oder = new QRadioButton(T("ODER: Eine Eigenschaft muss \xFC" "bereinstimmen"), ueber);
-    Register(oder, QStringLiteral("IstODER"), p);
-    auto* und = new QRadioButton(T("UND: Alle Eigenschaften m\xFCssen \xFC" "bereinstimmen"), ueber);
-    Register(und, QStringLiteral("IstUND"), p);
-    und->setChecked(true);
-    ul->addWidget(oder);
-    ul->addWidget(und);
-    v->addWidget(ueber);
-
-    auto* text = new QGroupBox(T("In Begleittext suchen"), page);
-    Register(text, QStringLiteral("GroupBegleittext"), -1);
-    auto* tl = new QVBoxLayout(text);
-    QLabel* l = Label(text, QStringLiteral("SuchBegleittextText"),
-                      T("Es werden solche Artikel gefunden, die folgenden Text im &Begleittext enthalten:"));
-    l->setWordWrap(true);
-    auto* e = new QLineEdit(text);
-    Register(e, QStringLiteral("SuchBegleittext"), p);
-    l->setBuddy(e);
-    tl->addWidget(l);
-    tl->addWidget(e);
-    v->addWidget(text);
-    v->addStretch(1);
-}
-
-void TFensterEingabeFenster::BuildButtons() {
-    buttonRow_ = new QWidget(this);
-    buttonRow_->setObjectName(QStringLiteral("Knopfleiste"));
-    auto* h = new QHBoxLayout(buttonRow_);
-    h->setContentsMargins(4, 4, 4, 4);
-    auto button = [&](const char* name, const char* text, const char* hint) {
-        auto* b = new QPushButton(T(text), buttonRow_);
-        Register(b, QString::fromLatin1(name), -1);
-        if (hint) b->setToolTip(T(hint));
-        b->setAutoDefault(false);
-        h->addWidget(b);
-        return b;
-    };
-    hilfe_ = button("EingabeHilfe", "&Hilfe", nullptr);
-    h->addStretch(1);
-    textButton_ = button("EingabeTextButton", "Te&xt eingeben", "Einen begleitenden Text eingeben (Bemerkungen)");
-    naechster_ = button("EingabeNaechster", "Weiterer Artikel", "Eingaben \xFC" "bernehmen und ein weiteres Modell eingeben");
-    ok_ = button("EingabeOk", "&Ok", "Eingaben \xFC" "bernehmen");
-    ok_->setDefault(true);
-    abbruch_ = button("EingabeAbbruch", "Abbruch", "Eingaben verwerfen");
-    connect(hilfe_, &QPushButton::clicked, this, [this] {
-        if (hooks_.help) hooks_.help(helpContext_);
-    });
-    connect(textButton_, &QPushButton::clicked, this, &TFensterEingabeFenster::TextClicked);
-    connect(naechster_, &QPushButton::clicked, this, &TFensterEingabeFenster::NextClicked);
-    connect(ok_, &QPushButton::clicked, this, &TFensterEingabeFenster::OkClicked);
-    connect(abbruch_, &QPushButton::clicked, this, &TFensterEingabeFenster::CancelClicked);
-}
-
 void TFensterEingabeFenster::SizeWindow() {
     QScreen* screenOf = QGuiApplication::primaryScreen();
     const QRect screen = screenOf ? screenOf->availableGeometry() : QRect(0, 0, 1280, 1024);
     setMaximumSize(screen.width() - 10, screen.height() - 25);
     layout()->activate();
     const QMargins m = layout()->contentsMargins();
-    const QSize pages = tabs_->sizeHint();
-    const int chrome = m.top() + m.bottom() + layout()->spacing() + buttonRow_->sizeHint().height();
+    const QSize pages = c_.tabs->sizeHint();
+    const int chrome = m.top() + m.bottom() + layout()->spacing() + c_.buttonRow->sizeHint().height();
     int width = pages.width() + 3;
     int height = pages.height() + chrome;
     if (height > screen.height() - 30) {
@@ -601,49 +111,32 @@ void TFensterEingabeFenster::SizeWindow() {
     resize(std::min(width + m.left() + m.right(), screen.width() - 10), height);
 }
 
-QString TFensterEingabeFenster::ControlText(const QString& name) const {
-    QWidget* w = Control(name);
-    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
-    if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
-    if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
-    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
-    return {};
-}
-
-void TFensterEingabeFenster::SetControlText(const QString& name, const QString& text) {
-    QWidget* w = Control(name);
-    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(text);
-    else if (auto* c = qobject_cast<QComboBox*>(w)) c->setEditText(text);
-    else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(text);
-    else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(text);
-}
-
 void TFensterEingabeFenster::SetCategories(std::span<const TKategorie> categories) {
     categories_.assign(categories.begin(), categories.end());
-    kategoriewahl_->clear();
-    for (const TKategorie& k : categories_) kategoriewahl_->addItem(ToQt(k.Name));
-    if (categoryNumber_ >= 1 && categoryNumber_ <= kategoriewahl_->count())
-        kategoriewahl_->setCurrentIndex(categoryNumber_ - 1);
+    c_.kategoriewahl->clear();
+    for (const TKategorie& k : categories_) c_.kategoriewahl->addItem(ToQt(k.Name));
+    if (categoryNumber_ >= 1 && categoryNumber_ <= c_.kategoriewahl->count())
+        c_.kategoriewahl->setCurrentIndex(categoryNumber_ - 1);
 }
 
 void TFensterEingabeFenster::SetCategoryNumber(int32_t number) {
     categoryNumber_ = number;
-    if (number >= 1 && number <= kategoriewahl_->count()) kategoriewahl_->setCurrentIndex(number - 1);
+    if (number >= 1 && number <= c_.kategoriewahl->count()) c_.kategoriewahl->setCurrentIndex(number - 1);
 }
 
 void TFensterEingabeFenster::SetMode(EditMode mode, bool confirmCut) {
     mode_ = mode;
     confirmCut_ = confirmCut;
     const bool tmpl = IsTemplateMode(mode);
-    const int at = tabs_->indexOf(pageSuchoptionen_);
-    if (tmpl && at < 0) tabs_->addTab(pageSuchoptionen_, suchoptionenCaption_);
-    if (!tmpl && at >= 0) tabs_->removeTab(at);
+    const int at = c_.tabs->indexOf(c_.pages[EditWindowControls::kSuchoptionen]);
+    if (tmpl && at < 0) c_.tabs->addTab(c_.pages[EditWindowControls::kSuchoptionen], suchoptionenCaption_);
+    if (!tmpl && at >= 0) c_.tabs->removeTab(at);
     if (tmpl) {
-        int i = tabs_->indexOf(pageSuchoptionen_);
-        tabs_->setTabText(i, mode == EditMode::Filter ? QStringLiteral("Filter Options") : suchoptionenCaption_);
+        int i = c_.tabs->indexOf(c_.pages[EditWindowControls::kSuchoptionen]);
+        c_.tabs->setTabText(i, mode == EditMode::Filter ? QStringLiteral("Filter Options") : suchoptionenCaption_);
         Control(QStringLiteral("Kategoriefrei"))->setVisible(mode == EditMode::Search);
     }
-    pageSuchoptionen_->setVisible(tmpl && tabs_->currentWidget() == pageSuchoptionen_);
+    c_.pages[EditWindowControls::kSuchoptionen]->setVisible(tmpl && c_.tabs->currentWidget() == c_.pages[EditWindowControls::kSuchoptionen]);
 }
 
 void TFensterEingabeFenster::SetExtraCaptions(const std::array<std::string, kExtraFieldCount>& captions) {
@@ -652,7 +145,7 @@ void TFensterEingabeFenster::SetExtraCaptions(const std::array<std::string, kExt
 }
 
 const TKategorie* TFensterEingabeFenster::ChosenCategory() const {
-    int i = kategoriewahl_->currentIndex();
+    int i = c_.kategoriewahl->currentIndex();
     if (i < 0 || i >= static_cast<int>(categories_.size())) return nullptr;
     return &categories_[i];
 }
@@ -682,26 +175,26 @@ void TFensterEingabeFenster::LoadArticle(const TDaten& record) {
 
 void TFensterEingabeFenster::LayOut() {
     if (!work_) return;
-    if (work_->Kategorie > 0 && kategoriewahl_->currentIndex() < 0 && kategoriewahl_->count() > 0)
-        kategoriewahl_->setCurrentIndex(0);
+    if (work_->Kategorie > 0 && c_.kategoriewahl->currentIndex() < 0 && c_.kategoriewahl->count() > 0)
+        c_.kategoriewahl->setCurrentIndex(0);
     const TKategorie* k = work_->Kategorie > 0 ? ChosenCategory() : nullptr;
     static const TKategorie kAllFields;
     if (work_->Kategorie > 0 && k == nullptr) k = &kAllFields;
-    const EditLayout layout = LayOutEditWindow(k, ctx_.switches, lieferbar_->checkState() == Qt::Checked);
+    const EditLayout layout = LayOutEditWindow(k, ctx_.switches, c_.lieferbar->checkState() == Qt::Checked);
     for (const auto& [name, visible] : layout.visibility)
         if (QWidget* w = Control(ToQt(name))) w->setVisible(visible);
     if (layout.templateLayout) {
         if (auto* ovp = qobject_cast<QCheckBox*>(Control(QStringLiteral("EingabeOriginalverpackung"))))
             ovp->setCheckState(Qt::Unchecked);
-        zustIgnorieren_->setChecked(true);
+        c_.zustIgnorieren->setChecked(true);
     }
-    if (layout.numberBox) nummer_->setFixedWidth(layout.numberBox->width);
+    if (layout.numberBox) c_.nummer->setFixedWidth(layout.numberBox->width);
     if (layout.tenderCaption) SetControlText(QStringLiteral("EingabeTendertypText"), ToQt(*layout.tenderCaption));
     if (layout.extraCaptions) SetExtraCaptions(*layout.extraCaptions);
 }
 
 void TFensterEingabeFenster::ApplyForm(const ArticleForm& form, bool onlyFirstPage) {
-    auto wanted = [&](const QString& name) { return !onlyFirstPage || pageOf_.value(name, -1) == 0; };
+    auto wanted = [&](const QString& name) { return !onlyFirstPage || c_.PageOf(name) == 0; };
     for (const auto& [name, text] : form.texts) {
         QString n = ToQt(name);
         if (wanted(n)) SetControlText(n, ToQt(text));
@@ -716,26 +209,26 @@ void TFensterEingabeFenster::ApplyForm(const ArticleForm& form, bool onlyFirstPa
     }
     if (!onlyFirstPage) {
         // A value no button stands for stays in the record: no button is checked then.
-        zustand_->setExclusive(false);
-        for (QAbstractButton* b : zustand_->buttons()) b->setChecked(b->property("tag").toInt() == form.zustand);
-        zustand_->setExclusive(true);
+        c_.zustand->setExclusive(false);
+        for (QAbstractButton* b : c_.zustand->buttons()) b->setChecked(b->property("tag").toInt() == form.zustand);
+        c_.zustand->setExclusive(true);
     }
     if (form.withQuantity) {
         quantity_.Show(form.stueck);
         MirrorQuantity();
     } else {
-        upDown_->hide();
+        c_.upDown->hide();
     }
     LieferbarClicked(); // the "until" box follows the box just set
 }
 
 ArticleForm TFensterEingabeFenster::CollectForm() const {
     ArticleForm f;
-    for (auto it = pageOf_.cbegin(); it != pageOf_.cend(); ++it) {
+    for (auto it = c_.Fields().cbegin(); it != c_.Fields().cend(); ++it) {
         QWidget* w = Control(it.key());
         std::string name = FromQt(it.key());
         if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)) {
-            if (w != kategoriewahl_) f.texts[name] = FromQt(ControlText(it.key()));
+            if (w != c_.kategoriewahl) f.texts[name] = FromQt(ControlText(it.key()));
         } else if (auto* c = qobject_cast<QCheckBox*>(w)) {
             f.checks[name] = c->checkState() == Qt::Checked            ? CheckState::Checked
                              : c->checkState() == Qt::PartiallyChecked ? CheckState::Grey
@@ -743,13 +236,13 @@ ArticleForm TFensterEingabeFenster::CollectForm() const {
         }
     }
     f.zustand = work_ ? work_->Zustand : 0;
-    if (QAbstractButton* b = zustand_->checkedButton()) f.zustand = b->property("tag").toInt();
+    if (QAbstractButton* b = c_.zustand->checkedButton()) f.zustand = b->property("tag").toInt();
     return f;
 }
 
 void TFensterEingabeFenster::ReadControls() {
     if (!work_) return;
-    ReadArticleForm(CollectForm(), FormOptions(ChosenCategory()), kategoriewahl_->currentIndex(), *work_);
+    ReadArticleForm(CollectForm(), FormOptions(ChosenCategory()), c_.kategoriewahl->currentIndex(), *work_);
 }
 
 TDaten& TFensterEingabeFenster::TakeArticle() {
@@ -792,7 +285,7 @@ void TFensterEingabeFenster::showEvent(QShowEvent* event) {
     ApplyShowingState();
     for (const char* n : {"Currency1Text", "Currency2Text", "EingabeSchaetzwertCurrency"})
         SetControlText(QString::fromLatin1(n), ToQt(ctx_.currency));
-    tabs_->setCurrentIndex(0);
+    c_.tabs->setCurrentIndex(0);
     lastPage_ = 0;
     PlaceNextTab(0);
     SizeWindow();
@@ -802,43 +295,38 @@ void TFensterEingabeFenster::showEvent(QShowEvent* event) {
         ApplyForm(ShowArticleForm(*work_, FormOptions(k), applied), true);
     }
     QDialog::showEvent(event);
-    if (mode_ == EditMode::Confirm) abbruch_->setFocus(Qt::OtherFocusReason);
+    if (mode_ == EditMode::Confirm) c_.abbruch->setFocus(Qt::OtherFocusReason);
     else FocusFirstField(0);
 }
 
 void TFensterEingabeFenster::FocusFirstField(int page) {
-    for (QWidget* w : pageFocus_[page])
-        if (w->isVisibleTo(tabs_->widget(tabs_->currentIndex())) && w->isEnabled() && w->focusPolicy() != Qt::NoFocus) {
+    for (QWidget* w : c_.PageFields(page))
+        if (w->isVisibleTo(c_.tabs->widget(c_.tabs->currentIndex())) && w->isEnabled() && w->focusPolicy() != Qt::NoFocus) {
             w->setFocus(Qt::TabFocusReason);
             return;
         }
 }
 
-int TFensterEingabeFenster::PageIndex(QWidget* page) const {
-    for (int i = 0; i < 4; ++i)
-        if (pages_[i] == page) return i;
-    return -1;
-}
 
 void TFensterEingabeFenster::ApplyShowingState() {
     const bool tmpl = IsTemplateMode(mode_);
     const bool confirm = mode_ == EditMode::Confirm;
-    ok_->setText(confirm ? QString::fromLatin1(confirmCut_ ? "Cut" : "Delete") : okCaption_);
-    ok_->setEnabled(true);
-    kategoriewahl_->setEnabled(!confirm);
-    textButton_->setEnabled(!confirm);
-    textButton_->setVisible(!tmpl);
-    naechster_->setEnabled(!confirm);
-    naechster_->setVisible(!tmpl);
+    c_.ok->setText(confirm ? QString::fromLatin1(confirmCut_ ? "Cut" : "Delete") : okCaption_);
+    c_.ok->setEnabled(true);
+    c_.kategoriewahl->setEnabled(!confirm);
+    c_.textButton->setEnabled(!confirm);
+    c_.textButton->setVisible(!tmpl);
+    c_.naechster->setEnabled(!confirm);
+    c_.naechster->setVisible(!tmpl);
     // A confirmation only shows the article.
-    for (auto it = pageOf_.cbegin(); it != pageOf_.cend(); ++it) {
+    for (auto it = c_.Fields().cbegin(); it != c_.Fields().cend(); ++it) {
         QWidget* w = Control(it.key());
-        if (w == kategoriewahl_ || it.value() == 3) continue;
+        if (w == c_.kategoriewahl || it.value() == 3) continue;
         if (auto* e = qobject_cast<QLineEdit*>(w)) e->setReadOnly(confirm);
         else if (auto* c = qobject_cast<QComboBox*>(w)) c->setEnabled(!confirm);
         else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setEnabled(!confirm);
     }
-    upDown_->setEnabled(!confirm);
+    c_.upDown->setEnabled(!confirm);
     for (const char* n : {"SelectKaufdatum", "SelectWartung"}) Control(QString::fromLatin1(n))->setEnabled(!confirm);
 
     for (std::string_view n : YesNoBoxes()) {
@@ -848,7 +336,7 @@ void TFensterEingabeFenster::ApplyShowingState() {
         else if (c->checkState() == Qt::PartiallyChecked) c->setCheckState(Qt::Unchecked);
     }
     Control(QStringLiteral("HinweisGrau"))->setVisible(tmpl);
-    wunschmodell_->setVisible(!tmpl);
+    c_.wunschmodell->setVisible(!tmpl);
     if (tmpl) SetControlText(QStringLiteral("EingabeTendertypText"), QString::fromLatin1(kTenderCollectorCaption));
 }
 
@@ -862,18 +350,18 @@ void TFensterEingabeFenster::done(int r) {
 
 bool TFensterEingabeFenster::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
-        if (watched == nextTab_) {
+        if (watched == c_.nextTab) {
             NextTabFocused();
             return false;
         }
-        if (watched == stueck_ || watched == Control(QStringLiteral("EingabeDigitaladresse"))) EnterQuantity();
+        if (watched == c_.stueck || watched == Control(QStringLiteral("EingabeDigitaladresse"))) EnterQuantity();
     } else if (event->type() == QEvent::FocusOut && !leaving_) {
         auto* fe = static_cast<QFocusEvent*>(event);
         // Leaving for the OK or next button: the button runs the same check itself.
         QWidget* to = QApplication::focusWidget();
-        const bool toOk = to == ok_ || to == naechster_ || to == abbruch_;
+        const bool toOk = to == c_.ok || to == c_.naechster || to == c_.abbruch;
         if (fe->reason() == Qt::PopupFocusReason || fe->reason() == Qt::ActiveWindowFocusReason) return false;
-        if ((watched == stueck_ || watched == Control(QStringLiteral("EingabeDigitaladresse"))) && !toOk)
+        if ((watched == c_.stueck || watched == Control(QStringLiteral("EingabeDigitaladresse"))) && !toOk)
             LeaveQuantity();
         else if (watched == Control(QStringLiteral("EingabeDatum")) || watched == Control(QStringLiteral("EingabeWartung")))
             LeaveDate(static_cast<QLineEdit*>(watched));
@@ -884,26 +372,26 @@ bool TFensterEingabeFenster::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFensterEingabeFenster::MirrorQuantity() {
-    if (stueck_->text() != ToQt(quantity_.Text())) stueck_->setText(ToQt(quantity_.Text()));
-    wunschmodell_->setChecked(quantity_.IsWishModel());
+    if (c_.stueck->text() != ToQt(quantity_.Text())) c_.stueck->setText(ToQt(quantity_.Text()));
+    c_.wunschmodell->setChecked(quantity_.IsWishModel());
 }
 
 void TFensterEingabeFenster::EnterQuantity() {
-    quantity_.SetText(FromQt(stueck_->text()));
+    quantity_.SetText(FromQt(c_.stueck->text()));
     quantity_.Enter();
 }
 
 bool TFensterEingabeFenster::LeaveQuantity() {
-    if (stueck_->isReadOnly()) return true;
-    quantity_.SetText(FromQt(stueck_->text()));
+    if (c_.stueck->isReadOnly()) return true;
+    quantity_.SetText(FromQt(c_.stueck->text()));
     QuantityBox::LeaveResult r = quantity_.Leave(IsTemplateMode(mode_));
     if (r.warnNegative) Warn(kMsgNegativeQuantity);
-    stueck_->setText(ToQt(quantity_.Text()));
+    c_.stueck->setText(ToQt(quantity_.Text()));
     if (r.error) {
         Warn(*r.error, true);
         return false;
     }
-    if (!IsTemplateMode(mode_)) wunschmodell_->setChecked(quantity_.IsWishModel());
+    if (!IsTemplateMode(mode_)) c_.wunschmodell->setChecked(quantity_.IsWishModel());
     return true;
 }
 
@@ -935,7 +423,7 @@ void TFensterEingabeFenster::PickDate(QLineEdit* box) {
 }
 
 void TFensterEingabeFenster::WishModelClicked(bool checked) {
-    quantity_.SetText(FromQt(stueck_->text()));
+    quantity_.SetText(FromQt(c_.stueck->text()));
     quantity_.SetWishModel(checked);
     MirrorQuantity();
 }
@@ -943,7 +431,7 @@ void TFensterEingabeFenster::WishModelClicked(bool checked) {
 void TFensterEingabeFenster::LieferbarClicked() {
     if (IsTemplateMode(mode_)) return;
     const TKategorie* k = ChosenCategory();
-    const bool visible = k && LieferbarBisVisible(*k, lieferbar_->isChecked());
+    const bool visible = k && LieferbarBisVisible(*k, c_.lieferbar->isChecked());
     Control(QStringLiteral("EingabeLieferbarBis"))->setVisible(visible);
     Control(QStringLiteral("EingabeLieferbarBisText"))->setVisible(visible);
 }
@@ -961,11 +449,11 @@ void TFensterEingabeFenster::CategoryPicked(int index) {
 void TFensterEingabeFenster::PageChanged(int index) {
     if (work_ && lastPage_ >= 0 && lastPage_ < 3) {
         static constexpr unsigned kPages[] = {kPageDaten, kPageWeitere, kPageErsatzteile};
-        ReadArticleForm(CollectForm(), FormOptions(ChosenCategory()), kategoriewahl_->currentIndex(), *work_,
+        ReadArticleForm(CollectForm(), FormOptions(ChosenCategory()), c_.kategoriewahl->currentIndex(), *work_,
                         kPages[lastPage_]);
     }
-    QWidget* page = tabs_->widget(index);
-    lastPage_ = PageIndex(page);
+    QWidget* page = c_.tabs->widget(index);
+    lastPage_ = c_.PageIndex(page);
     if (lastPage_ < 0) return;
     PlaceNextTab(index);
     if (isVisible()) FocusFirstField(lastPage_);
@@ -973,25 +461,25 @@ void TFensterEingabeFenster::PageChanged(int index) {
 
 void TFensterEingabeFenster::PlaceNextTab(int index) {
     // The one-pixel button follows the page's last field, or the buttons on the last page.
-    const int page = PageIndex(tabs_->widget(index));
+    const int page = c_.PageIndex(c_.tabs->widget(index));
     if (page < 0) return;
-    if (index == tabs_->count() - 1) {
-        nextTab_->setParent(buttonRow_);
-        nextTab_->move(0, 0);
-        nextTab_->show();
-        QWidget::setTabOrder(abbruch_, nextTab_);
+    if (index == c_.tabs->count() - 1) {
+        c_.nextTab->setParent(c_.buttonRow);
+        c_.nextTab->move(0, 0);
+        c_.nextTab->show();
+        QWidget::setTabOrder(c_.abbruch, c_.nextTab);
     } else {
-        nextTab_->setParent(tabs_->widget(index));
-        nextTab_->move(0, 0);
-        nextTab_->show();
-        if (!pageFocus_[page].isEmpty()) QWidget::setTabOrder(pageFocus_[page].back(), nextTab_);
+        c_.nextTab->setParent(c_.tabs->widget(index));
+        c_.nextTab->move(0, 0);
+        c_.nextTab->show();
+        if (!c_.PageFields(page).isEmpty()) QWidget::setTabOrder(c_.PageFields(page).back(), c_.nextTab);
     }
 }
 
 void TFensterEingabeFenster::NextTabFocused() {
     if (!isVisible()) return;
-    int next = (tabs_->currentIndex() + 1) % tabs_->count();
-    tabs_->setCurrentIndex(next);
+    int next = (c_.tabs->currentIndex() + 1) % c_.tabs->count();
+    c_.tabs->setCurrentIndex(next);
 }
 
 void TFensterEingabeFenster::OkClicked() {
@@ -1002,7 +490,7 @@ void TFensterEingabeFenster::OkClicked() {
     else if (focus == Control(QStringLiteral("EingabePreis")) || focus == Control(QStringLiteral("EingabeKaufpreis")))
         LeaveMoney(static_cast<QLineEdit*>(focus));
     if (!LeaveQuantity()) {
-        stueck_->setFocus();
+        c_.stueck->setFocus();
         return;
     }
     if (hooks_.leaveManufacturer && !hooks_.leaveManufacturer()) return;

@@ -36,6 +36,7 @@
 #include "core/data/TKategorie.h"
 #include "core/settings/Settings.h"
 #include "core/text/LocaleFormats.h"
+#include "ui/article/EditWindowControls.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -128,9 +129,9 @@ public:
     SearchOptions SearchOptionsResult() const;
 
     // Controls by objectName (also for the lookups of other parts).
-    QWidget* Control(const QString& name) const { return controls_.value(name); }
-    QString ControlText(const QString& name) const;
-    void SetControlText(const QString& name, const QString& text);
+    QWidget* Control(const QString& name) const { return c_.Control(name); }
+    QString ControlText(const QString& name) const { return c_.ControlText(name); }
+    void SetControlText(const QString& name, const QString& text) { c_.SetControlText(name, text); }
 
     void done(int r) override;
 
@@ -139,22 +140,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void BuildPageDaten(QWidget* page);
-    void BuildPageWeitere(QWidget* page);
-    void BuildPageErsatzteile(QWidget* page);
-    void BuildPageSuchoptionen(QWidget* page);
-    void BuildButtons();
     void SizeWindow();
-
-    QLabel* Label(QWidget* parent, const QString& name, const QString& text);
-    QLineEdit* Edit(QWidget* parent, const QString& name, int page);
-    QComboBox* Combo(QWidget* parent, const QString& name, int page);
-    QCheckBox* Check(QWidget* parent, const QString& name, const QString& text, int page);
-    QToolButton* SmallButton(QWidget* parent, const QString& name, const QString& text, const QString& hint);
-    void Register(QWidget* w, const QString& name, int page);
-    // Adds a labelled row to a grid: the label (named name + "Text") and the fields.
-    void AddRow(QGridLayout* grid, int row, int column, QLabel* label, std::initializer_list<QWidget*> fields);
-
     const TKategorie* ChosenCategory() const;
     ArticleFormOptions FormOptions(const TKategorie* category) const;
     ArticleForm CollectForm() const;
@@ -174,7 +160,6 @@ private:
     void NextTabFocused();
     void PlaceNextTab(int index);
     void FocusFirstField(int page);
-    int PageIndex(QWidget* page) const;
     void OkClicked();
     void NextClicked();
     void CancelClicked();
@@ -198,31 +183,11 @@ private:
     std::unique_ptr<TDaten> work_;
     QuantityBox quantity_;
 
-    QHash<QString, QWidget*> controls_;
-    QHash<QString, int> pageOf_;
-    std::array<QList<QWidget*>, 4> pageFocus_; // the fields of each page in tab order
-    QTabWidget* tabs_ = nullptr;
+    EditWindowControls c_;
     QScrollArea* scroll_ = nullptr;
-    QWidget* pageSuchoptionen_ = nullptr;
-    std::array<QWidget*, 4> pages_{};
+    int lastPage_ = 0; // the data page shown last, read when it is left
     QString suchoptionenCaption_;
     QString okCaption_;
-    int lastPage_ = 0;
-    QComboBox* kategoriewahl_ = nullptr;
-    QLineEdit* stueck_ = nullptr;
-    QWidget* upDown_ = nullptr;
-    QCheckBox* wunschmodell_ = nullptr;
-    QCheckBox* lieferbar_ = nullptr;
-    QLineEdit* nummer_ = nullptr;
-    QButtonGroup* zustand_ = nullptr;
-    QRadioButton* zustIgnorieren_ = nullptr;
-    QPushButton* nextTab_ = nullptr;
-    QPushButton* ok_ = nullptr;
-    QPushButton* abbruch_ = nullptr;
-    QPushButton* naechster_ = nullptr;
-    QPushButton* textButton_ = nullptr;
-    QPushButton* hilfe_ = nullptr;
-    QWidget* buttonRow_ = nullptr;
 };
 
 } // namespace kv
