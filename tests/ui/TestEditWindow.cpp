@@ -3,7 +3,6 @@
 // run across pages. With KV_SHOT_DIR set it saves a picture of every page.
 #include <QApplication>
 #include <QCalendarWidget>
-#include <QToolButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -11,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QtTest>
 #include <filesystem>
 #include <string>
@@ -68,7 +68,9 @@ class TestEditWindowFensterEingabe : public QObject {
         if (auto* e = qobject_cast<QLineEdit*>(c)) e->selectAll();
         QTest::keyClicks(c, text);
     }
-    static void Leave(QWidget& w) { Find<QLineEdit>(w, "EingabeInventarnummer")->setFocus(Qt::TabFocusReason); }
+    static void Leave(QWidget& w) {
+        Find<QLineEdit>(w, "EingabeInventarnummer")->setFocus(Qt::TabFocusReason);
+    }
     static void Shoot(TFensterEingabeFenster& w, const QString& prefix) {
         QByteArray dir = qgetenv("KV_SHOT_DIR");
         if (dir.isEmpty()) return;
@@ -115,10 +117,13 @@ private slots:
         auto* nummer = Find<QLineEdit>(*w, "EingabeNummer");
         auto* label = Find<QLabel>(*w, "EingabeNummerText");
         QCOMPARE(nummer->width(), 153);
-        QCOMPARE(nummer->mapTo(w.get(), QPoint(0, 0)).x() - label->mapTo(w.get(), QPoint(label->width(), 0)).x(), 7);
+        QCOMPARE(nummer->mapTo(w.get(), QPoint(0, 0)).x() -
+                     label->mapTo(w.get(), QPoint(label->width(), 0)).x(),
+                 7);
         QVERIFY(Find<QWidget>(*w, "EingabeNummerPraefix")->isHidden());
         QVERIFY(w->findChild<QWidget*>(QStringLiteral("TabSuchoptionen"))->isHidden() ||
-                Find<QTabWidget>(*w, "Seiten")->indexOf(w->findChild<QWidget*>(QStringLiteral("TabSuchoptionen"))) < 0);
+                Find<QTabWidget>(*w, "Seiten")
+                        ->indexOf(w->findChild<QWidget*>(QStringLiteral("TabSuchoptionen"))) < 0);
         QCOMPARE(Find<QLabel>(*w, "Currency2Text")->text(), QStringLiteral("EUR"));
         QCOMPARE(Find<QLabel>(*w, "EingabeZusatz1Text")->text(), QStringLiteral("Heizer:"));
         QCOMPARE(w->windowTitle(), QStringLiteral("New article - Dampfloks"));
@@ -238,8 +243,8 @@ private slots:
         QVERIFY(o.allCategories);
         QCOMPARE(o.noteText, std::string("Umbau"));
         QVERIFY(!o.ignore.kinematik);
-        QVERIFY(o.ignore.lieferbar && o.ignore.originalverpackung && o.ignore.alterung && o.ignore.rauchgenerator &&
-                o.ignore.ib && o.ignore.sb);
+        QVERIFY(o.ignore.lieferbar && o.ignore.originalverpackung && o.ignore.alterung &&
+                o.ignore.rauchgenerator && o.ignore.ib && o.ignore.sb);
         TDaten& r = w->TakeArticle();
         QVERIFY(r.Text == nullptr);
         QVERIFY(r.Kinematik);
@@ -316,8 +321,8 @@ private slots:
             QVERIFY(Find<QLineEdit>(*w, "EingabeBaureihe")->isReadOnly());
             QVERIFY(!Find<QCheckBox>(*w, "EingabeKinematik")->isEnabled());
             QCOMPARE(QApplication::focusWidget(), Find<QPushButton>(*w, "EingabeAbbruch"));
-            QCOMPARE(w->windowTitle(),
-                     cut ? QStringLiteral("Cut and copy of an article - Dampfloks") : QStringLiteral("Delete article - Dampfloks"));
+            QCOMPARE(w->windowTitle(), cut ? QStringLiteral("Cut and copy of an article - Dampfloks")
+                                           : QStringLiteral("Delete article - Dampfloks"));
             ok->click();
             QVERIFY(w->IsAccepted());
         }
@@ -385,6 +390,11 @@ private slots:
         auto s = Open(t, EditMode::Search);
         Shoot(*s, "edit-search-page");
         std::swap(demo, collection);
+        TDateform d;
+        d.Prepare("24.12.2004", "dd.mm.yyyy", Today());
+        d.show();
+        QTest::qWait(50);
+        d.grab().save(qEnvironmentVariable("KV_SHOT_DIR") + "/dateform.png");
     }
 };
 

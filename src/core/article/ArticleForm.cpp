@@ -103,9 +103,10 @@ constexpr CheckBox kCheckBoxes[] = {
     {"EingabeIBVorhanden", &F::IBVorhanden, kPageWeitere},
     {"EingabeSBVorhanden", &F::SBVorhanden, kPageWeitere},
 };
-constexpr std::string_view kYesNoNames[] = {"EingabeKinematik",        "EingabeLieferbar",  "EingabeOriginalverpackung",
-                                            "EingabeIBVorhanden",      "EingabeSBVorhanden", "EingabeIstRauchgenerator",
-                                            "EingabeAlterung"};
+constexpr std::string_view kYesNoNames[] = {
+    "EingabeKinematik",   "EingabeLieferbar",   "EingabeOriginalverpackung",
+    "EingabeIBVorhanden", "EingabeSBVorhanden", "EingabeIstRauchgenerator",
+    "EingabeAlterung"};
 
 enum class Number { Money, Length, Weight };
 struct NumberBox {
@@ -114,9 +115,12 @@ struct NumberBox {
     Number kind;
 };
 constexpr NumberBox kNumberBoxes[] = {
-    {"EingabePreis", &F::Preis, Number::Money},     {"EingabeSchaetzwert", &F::Schaetzwert, Number::Money},
-    {"EingabeKaufpreis", &F::Kaufpreis, Number::Money}, {"EingabeLaenge", &F::Laenge, Number::Length},
-    {"EingabeBreite", &F::Breite, Number::Length},  {"EingabeHoehe", &F::Hoehe, Number::Length},
+    {"EingabePreis", &F::Preis, Number::Money},
+    {"EingabeSchaetzwert", &F::Schaetzwert, Number::Money},
+    {"EingabeKaufpreis", &F::Kaufpreis, Number::Money},
+    {"EingabeLaenge", &F::Laenge, Number::Length},
+    {"EingabeBreite", &F::Breite, Number::Length},
+    {"EingabeHoehe", &F::Hoehe, Number::Length},
     {"EingabeGewicht", &F::Gewicht, Number::Weight},
 };
 
@@ -127,7 +131,9 @@ constexpr std::string_view kWartung = "EingabeWartung";
 constexpr std::string_view kAnzHaftreifen = "EingabeAnzHaftreifen";
 constexpr std::string_view kAuflage = "EingabeAuflage";
 
-std::string ExtraName(std::size_t i) { return "EingabeZusatz" + std::to_string(i + 1); }
+std::string ExtraName(std::size_t i) {
+    return "EingabeZusatz" + std::to_string(i + 1);
+}
 
 std::string Trimmed(std::string_view s) {
     std::size_t b = s.find_first_not_of(' ');
@@ -149,7 +155,9 @@ CheckState ArticleForm::Check(std::string_view name) const {
     return it == checks.end() ? CheckState::Clear : it->second;
 }
 
-std::span<const std::string_view> YesNoBoxes() { return kYesNoNames; }
+std::span<const std::string_view> YesNoBoxes() {
+    return kYesNoNames;
+}
 
 std::string DateBoxText(double date, std::string_view shortDateFormat) {
     // Days from year 1 to year 9999; anything outside cannot be written as a date.
@@ -168,15 +176,16 @@ ArticleForm ShowArticleForm(const TDaten& r, const ArticleFormOptions& o, bool& 
 
     const bool tmpl = IsTemplateMode(o.mode);
     if (o.mode == EditMode::New && !defaultsApplied) {
-        f.texts["EingabeFirma"] = AsciiLowerCase(Trimmed(std::string_view(o.standardHersteller).substr(0, 3)));
+        f.texts["EingabeFirma"] =
+            AsciiLowerCase(Trimmed(std::string_view(o.standardHersteller).substr(0, 3)));
         f.texts["EingabeEpoche"] = o.standardEpoche;
         f.texts["EingabeBahngesell"] = Trimmed(o.standardBahngesellschaft);
         defaultsApplied = true;
     } else if (tmpl) {
-        for (std::string_view n : {kTender, kStueck, kDatum, kWartung})
-            f.texts[std::string(n)].clear();
+        for (std::string_view n : {kTender, kStueck, kDatum, kWartung}) f.texts[std::string(n)].clear();
         for (const NumberBox& b : kNumberBoxes) f.texts[std::string(b.control)].clear();
-        for (std::string_view n : {"EingabeDigitaladresse", "EingabeFirma", "EingabeBahngesell", "EingabeEpoche"})
+        for (std::string_view n :
+             {"EingabeDigitaladresse", "EingabeFirma", "EingabeBahngesell", "EingabeEpoche"})
             f.texts[std::string(n)].clear();
         f.checks["EingabeLieferbar"] = CheckState::Clear;
     }
@@ -204,7 +213,8 @@ ArticleForm ShowArticleForm(const TDaten& r, const ArticleFormOptions& o, bool& 
     return f;
 }
 
-void ReadArticleForm(const ArticleForm& f, const ArticleFormOptions& o, int chosenCategory, TDaten& r, unsigned pages) {
+void ReadArticleForm(const ArticleForm& f, const ArticleFormOptions& o, int chosenCategory, TDaten& r,
+                     unsigned pages) {
     const bool filter = o.mode == EditMode::Filter;
     auto empty = [&](std::string_view name) { return Trimmed(f.Text(name)).empty(); };
 
@@ -235,7 +245,8 @@ void ReadArticleForm(const ArticleForm& f, const ArticleFormOptions& o, int chos
         }
     }
     if (pages & kPageWeitere) {
-        r.AnzHaftreifen = filter && empty(kAnzHaftreifen) ? kFilterNoNumber : ReadLeadingInteger(f.Text(kAnzHaftreifen));
+        r.AnzHaftreifen =
+            filter && empty(kAnzHaftreifen) ? kFilterNoNumber : ReadLeadingInteger(f.Text(kAnzHaftreifen));
         r.Auflage = filter && empty(kAuflage) ? kFilterNoNumber : ReadLeadingInteger(f.Text(kAuflage));
         r.Zustand = f.zustand;
         for (std::size_t i = 0; i < kExtraFieldCount; ++i) r.Zusatz[i] = f.Text(ExtraName(i));

@@ -19,7 +19,9 @@ namespace kv {
 enum class EditMode { New, Change, Confirm, Search, Filter };
 
 // Search and filter templates: three-state check boxes, neutral values, no category.
-inline bool IsTemplateMode(EditMode m) { return m == EditMode::Search || m == EditMode::Filter; }
+inline bool IsTemplateMode(EditMode m) {
+    return m == EditMode::Search || m == EditMode::Filter;
+}
 
 // A check box; grey (partially checked) means "ignore" in a template and reads as clear.
 enum class CheckState { Clear, Checked, Grey };
@@ -64,8 +66,8 @@ ArticleForm ShowArticleForm(const TDaten& record, const ArticleFormOptions& opti
 
 // Copies the boxes of `pages` into `record`. `chosenCategory` is the position (0-based) chosen in
 // the category box; an article with a category moves to it.
-void ReadArticleForm(const ArticleForm& form, const ArticleFormOptions& options, int chosenCategory, TDaten& record,
-                     unsigned pages = kAllFormPages);
+void ReadArticleForm(const ArticleForm& form, const ArticleFormOptions& options, int chosenCategory,
+                     TDaten& record, unsigned pages = kAllFormPages);
 
 // A date field as the edit window shows it: "?" for no date or a value that cannot be written.
 std::string DateBoxText(double date, std::string_view shortDateFormat);

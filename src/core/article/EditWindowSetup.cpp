@@ -6,22 +6,31 @@ namespace kv {
 
 std::string EditWindowCaption(EditMode mode, bool confirmCut, const std::string& categoryName) {
     switch (mode) {
-    case EditMode::New: return "New article - " + categoryName;
-    case EditMode::Change: return "Change article - " + categoryName;
-    case EditMode::Confirm: return (confirmCut ? "Cut and copy of an article - " : "Delete article - ") + categoryName;
-    case EditMode::Search: return "Search article";
-    case EditMode::Filter: return "Define filter";
+    case EditMode::New:
+        return "New article - " + categoryName;
+    case EditMode::Change:
+        return "Change article - " + categoryName;
+    case EditMode::Confirm:
+        return (confirmCut ? "Cut and copy of an article - " : "Delete article - ") + categoryName;
+    case EditMode::Search:
+        return "Search article";
+    case EditMode::Filter:
+        return "Define filter";
     }
     return {};
 }
 
 int EditWindowHelpContext(EditMode mode) {
     switch (mode) {
-    case EditMode::New: return 1000;
-    case EditMode::Search: return 1003;
-    case EditMode::Filter: return 1004;
+    case EditMode::New:
+        return 1000;
+    case EditMode::Search:
+        return 1003;
+    case EditMode::Filter:
+        return 1004;
     case EditMode::Change:
-    case EditMode::Confirm: break;
+    case EditMode::Confirm:
+        break;
     }
     return 1002;
 }

@@ -36,12 +36,18 @@ struct Zustand {
     int tag;
 };
 constexpr Zustand kZustaende[] = {
-    {"Zust_Neuwertig", "Neuwertig", 10},        {"Zust_Ausgezeichnet", "Ausgezeichnet", 9},
-    {"Zust_SehrGut", "Sehr gut", 8},            {"Zust_Gut", "Gut", 7},
-    {"Zust_Befriedigend", "Befriedigend", 6},   {"Zust_Ausreichend", "Ausreichend", 5},
-    {"Zust_MangelLeicht", "Leichte M\xE4ngel", 4}, {"Zust_MangelSchwer", "Schwere M\xE4ngel", 3},
-    {"Zust_Abgestellt", "Abgestellt", 2},       {"Zust_Ausgemustert", "Ausgemustert", 1},
-    {"Zust_KeineBewertung", "Keine Bewertung", 0}, {"Zust_Ignorieren", "Ignorieren", -1},
+    {"Zust_Neuwertig", "Neuwertig", 10},
+    {"Zust_Ausgezeichnet", "Ausgezeichnet", 9},
+    {"Zust_SehrGut", "Sehr gut", 8},
+    {"Zust_Gut", "Gut", 7},
+    {"Zust_Befriedigend", "Befriedigend", 6},
+    {"Zust_Ausreichend", "Ausreichend", 5},
+    {"Zust_MangelLeicht", "Leichte M\xE4ngel", 4},
+    {"Zust_MangelSchwer", "Schwere M\xE4ngel", 3},
+    {"Zust_Abgestellt", "Abgestellt", 2},
+    {"Zust_Ausgemustert", "Ausgemustert", 1},
+    {"Zust_KeineBewertung", "Keine Bewertung", 0},
+    {"Zust_Ignorieren", "Ignorieren", -1},
 };
 
 struct Spare {
@@ -78,7 +84,9 @@ constexpr Spare kSpares[] = {
 };
 
 // Designed texts are Windows-1252 like every text of the program.
-QString T(const char* cp1252) { return ToQt(cp1252); }
+QString T(const char* cp1252) {
+    return ToQt(cp1252);
+}
 
 QWidget* Row(QWidget* parent, std::initializer_list<QWidget*> widgets, bool stretch = true) {
     auto* w = new QWidget(parent);
@@ -144,7 +152,6 @@ int EditWindowControls::PageIndex(const QWidget* page) const {
     return -1;
 }
 
-
 void EditWindowControls::Register(QWidget* w, const QString& name, int page) {
     w->setObjectName(name);
     controls_.insert(name, w);
@@ -183,7 +190,7 @@ QCheckBox* EditWindowControls::Check(QWidget* parent, const QString& name, const
 }
 
 QToolButton* EditWindowControls::SmallButton(QWidget* parent, const QString& name, const QString& text,
-                                                 const QString& hint) {
+                                             const QString& hint) {
     auto* b = new QToolButton(parent);
     b->setText(text);
     b->setToolTip(hint);
@@ -193,7 +200,7 @@ QToolButton* EditWindowControls::SmallButton(QWidget* parent, const QString& nam
 }
 
 void EditWindowControls::AddRow(QGridLayout* grid, int row, int column, QLabel* label,
-                                    std::initializer_list<QWidget*> fields) {
+                                std::initializer_list<QWidget*> fields) {
     if (label) grid->addWidget(label, row, column);
     grid->addWidget(Row(grid->parentWidget(), fields), row, column + 1);
     if (label && fields.size() > 0) label->setBuddy(*fields.begin());
@@ -215,7 +222,9 @@ void EditWindowControls::BuildPageDaten(QWidget* page) {
     columns->addStretch(1);
     const int p = 0;
     int r = 0;
-    auto label = [&](const char* name, const char* text) { return Label(page, QString::fromLatin1(name), T(text)); };
+    auto label = [&](const char* name, const char* text) {
+        return Label(page, QString::fromLatin1(name), T(text));
+    };
 
     kategoriewahl = new QComboBox(page);
     kategoriewahl->setFixedWidth(kEditWidth + 80);
@@ -237,12 +246,14 @@ void EditWindowControls::BuildPageDaten(QWidget* page) {
         QLineEdit* prefix = Edit(page, QStringLiteral("EingabeNummerPraefix"), p);
         prefix->setFixedWidth(kSmallEditWidth);
         nummer = Edit(page, QStringLiteral("EingabeNummer"), p);
+        nummer->setFixedWidth(89); // beside prefix and suffix; a category sets its own width
         QLineEdit* suffix = Edit(page, QStringLiteral("EingabeNummerSuffix"), p);
         suffix->setFixedWidth(kSmallEditWidth);
         QCheckBox* kin = Check(page, QStringLiteral("EingabeKinematik"), T("Kinematik"), p);
         AddRow(left, r++, 0, label("EingabeNummerText", "Katalog&nummer:"), {prefix, nummer, suffix, kin});
     }
-    AddRow(left, r++, 0, label("EingabeSammlernummerText", "Catalogue no.:"), {Edit(page, "EingabeSammlernummer", p)});
+    AddRow(left, r++, 0, label("EingabeSammlernummerText", "Catalogue no.:"),
+           {Edit(page, "EingabeSammlernummer", p)});
     {
         stueck = Edit(page, QStringLiteral("EingabeStueck"), p);
         stueck->setFixedWidth(kShortEditWidth);
@@ -264,7 +275,10 @@ void EditWindowControls::BuildPageDaten(QWidget* page) {
             (delta > 0 ? stueckUp : stueckDown) = b;
         }
         wunschmodell = Check(page, QStringLiteral("EingabeWunschmodell"), T("Wunschmodell"), p);
-        AddRow(left, r++, 0, label("EingabeStueckText", "S&t\xFC" "ckzahl:"), {stueck, upDown, wunschmodell});
+        AddRow(left, r++, 0,
+               label("EingabeStueckText", "S&t\xFC"
+                                          "ckzahl:"),
+               {stueck, upDown, wunschmodell});
     }
     {
         QComboBox* haendler = Combo(page, QStringLiteral("EingabeHaendler"), p);
@@ -278,10 +292,12 @@ void EditWindowControls::BuildPageDaten(QWidget* page) {
         lang->setFixedWidth(kEditWidth - kShortEditWidth - kGap + 40);
         AddRow(left, r++, 0, label("EingabeBahngesellText", "Bahn&gesellschaft:"), {bahn, lang});
     }
-    const std::pair<const char*, const char*> plainLeft[] = {
-        {"EingabeBaureihe", "Baureihe:"}, {"EingabeBetriebsnr", "Betriebsnummer:"},
-        {"EingabeBeschreibung", "&Kurzbeschreibung:"}, {"EingabeType", "Art:"},
-        {"EingabeTendertyp", "Tender:"}, {"EingabeFarbe", "Farbgebung:"}};
+    const std::pair<const char*, const char*> plainLeft[] = {{"EingabeBaureihe", "Baureihe:"},
+                                                             {"EingabeBetriebsnr", "Betriebsnummer:"},
+                                                             {"EingabeBeschreibung", "&Kurzbeschreibung:"},
+                                                             {"EingabeType", "Art:"},
+                                                             {"EingabeTendertyp", "Tender:"},
+                                                             {"EingabeFarbe", "Farbgebung:"}};
     for (auto [name, text] : plainLeft) {
         QLineEdit* e = Edit(page, QString::fromLatin1(name), p);
         if (std::string_view(name) == "EingabeBeschreibung") e->setFixedWidth(kEditWidth + 80);
@@ -290,11 +306,14 @@ void EditWindowControls::BuildPageDaten(QWidget* page) {
     for (int i : {1, 2}) {
         QString n = QString::number(i);
         QLineEdit* e = Edit(page, "EingabeBild" + n, p);
-        QToolButton* open = SmallButton(page, "BildOeffnen" + n, QStringLiteral("..."), T("Bild ausw\xE4hlen"));
-        QToolButton* search = SmallButton(page, "BildSuchen" + n, QStringLiteral("www"), T("Bild im Internet suchen"));
+        QToolButton* open =
+            SmallButton(page, "BildOeffnen" + n, QStringLiteral("..."), T("Bild ausw\xE4hlen"));
+        QToolButton* search =
+            SmallButton(page, "BildSuchen" + n, QStringLiteral("www"), T("Bild im Internet suchen"));
         open->setEnabled(false);
         search->setEnabled(false);
-        AddRow(left, r++, 0, Label(page, "EingabeBild" + n + "Text", T(i == 1 ? "Bild 1:" : "Bild 2:")), {e, open, search});
+        AddRow(left, r++, 0, Label(page, "EingabeBild" + n + "Text", T(i == 1 ? "Bild 1:" : "Bild 2:")),
+               {e, open, search});
     }
 
     // Right column.
@@ -364,7 +383,8 @@ void EditWindowControls::BuildPageDaten(QWidget* page) {
         AddRow(right, r++, 0, Label(page, QString::fromLatin1(name) + "Text", T(text)), {e});
     }
 
-    QLabel* hinweis = label("HinweisGrau", "Hinweis: \"Graue\" Checkbox-Felder werden bei der Suche ignoriert!");
+    QLabel* hinweis =
+        label("HinweisGrau", "Hinweis: \"Graue\" Checkbox-Felder werden bei der Suche ignoriert!");
     hinweis->setStyleSheet(QStringLiteral("color: maroon"));
     hinweis->hide();
     QLabel* noPic = label("TxtNoPicFound", "Kein Bild gefunden!");
@@ -386,7 +406,8 @@ void EditWindowControls::BuildPageWeitere(QWidget* page) {
         {"EingabeIstRauchgenerator", "Mit Rauchgenerator ausgestattet"},
         {"EingabeIBVorhanden", "Innenbeleuchtung vorhanden"},
         {"EingabeSBVorhanden", "Schlussbeleuchtung vorhanden"}};
-    for (auto [name, text] : checks) left->addWidget(Check(page, QString::fromLatin1(name), T(text), p), r++, 0, 1, 2);
+    for (auto [name, text] : checks)
+        left->addWidget(Check(page, QString::fromLatin1(name), T(text), p), r++, 0, 1, 2);
     const std::pair<const char*, const char*> edits[] = {
         {"EingabeAnzHaftreifen", "Anzahl Haftreifen:"},
         {"EingabeKupplungsart", "Kupplungsart:"},
@@ -476,16 +497,25 @@ void EditWindowControls::BuildPageSuchoptionen(QWidget* page) {
     QCheckBox* frei = Check(einschr, QStringLiteral("Kategoriefrei"), T("In allen &Kategorien suchen"), p);
     frei->setChecked(true);
     el->addWidget(frei);
-    el->addWidget(Check(einschr, QStringLiteral("IstGleich"), T("Nur exakte \xDC" "bereinstimmungen"), p));
+    el->addWidget(Check(einschr, QStringLiteral("IstGleich"),
+                        T("Nur exakte \xDC"
+                          "bereinstimmungen"),
+                        p));
     el->addWidget(Check(einschr, QStringLiteral("IstGross"), T("Gro\xDF- und Kleinschreibung beachten"), p));
     v->addWidget(einschr);
 
-    auto* ueber = new QGroupBox(T("\xDC" "bereinstimmungen"), page);
+    auto* ueber = new QGroupBox(T("\xDC"
+                                  "bereinstimmungen"),
+                                page);
     Register(ueber, QStringLiteral("GroupUebereinstimmungen"), -1);
     auto* ul = new QVBoxLayout(ueber);
-    auto* oder = new QRadioButton(T("ODER: Eine Eigenschaft muss \xFC" "bereinstimmen"), ueber);
+    auto* oder = new QRadioButton(T("ODER: Eine Eigenschaft muss \xFC"
+                                    "bereinstimmen"),
+                                  ueber);
     Register(oder, QStringLiteral("IstODER"), p);
-    auto* und = new QRadioButton(T("UND: Alle Eigenschaften m\xFCssen \xFC" "bereinstimmen"), ueber);
+    auto* und = new QRadioButton(T("UND: Alle Eigenschaften m\xFCssen \xFC"
+                                   "bereinstimmen"),
+                                 ueber);
     Register(und, QStringLiteral("IstUND"), p);
     und->setChecked(true);
     ul->addWidget(oder);
@@ -522,9 +552,14 @@ void EditWindowControls::BuildButtons() {
     };
     hilfe = button("EingabeHilfe", "&Hilfe", nullptr);
     h->addStretch(1);
-    textButton = button("EingabeTextButton", "Te&xt eingeben", "Einen begleitenden Text eingeben (Bemerkungen)");
-    naechster = button("EingabeNaechster", "Weiterer Artikel", "Eingaben \xFC" "bernehmen und ein weiteres Modell eingeben");
-    ok = button("EingabeOk", "&Ok", "Eingaben \xFC" "bernehmen");
+    textButton =
+        button("EingabeTextButton", "Te&xt eingeben", "Einen begleitenden Text eingeben (Bemerkungen)");
+    naechster = button("EingabeNaechster", "Weiterer Artikel",
+                       "Eingaben \xFC"
+                       "bernehmen und ein weiteres Modell eingeben");
+    ok = button("EingabeOk", "&Ok",
+                "Eingaben \xFC"
+                "bernehmen");
     ok->setDefault(true);
     abbruch = button("EingabeAbbruch", "Abbruch", "Eingaben verwerfen");
 }
@@ -540,10 +575,14 @@ QString EditWindowControls::ControlText(const QString& name) const {
 
 void EditWindowControls::SetControlText(const QString& name, const QString& text) {
     QWidget* w = Control(name);
-    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(text);
-    else if (auto* c = qobject_cast<QComboBox*>(w)) c->setEditText(text);
-    else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(text);
-    else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(text);
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setText(text);
+    else if (auto* c = qobject_cast<QComboBox*>(w))
+        c->setEditText(text);
+    else if (auto* l = qobject_cast<QLabel*>(w))
+        l->setText(text);
+    else if (auto* b = qobject_cast<QAbstractButton*>(w))
+        b->setText(text);
 }
 
 } // namespace kv

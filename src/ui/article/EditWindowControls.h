@@ -79,7 +79,8 @@ private:
     QCheckBox* Check(QWidget* parent, const QString& name, const QString& text, int page);
     QToolButton* SmallButton(QWidget* parent, const QString& name, const QString& text, const QString& hint);
     // A labelled row of a grid: the label in `column`, the fields side by side in the next one.
-    void AddRow(QGridLayout* grid, int row, int column, QLabel* label, std::initializer_list<QWidget*> fields);
+    void AddRow(QGridLayout* grid, int row, int column, QLabel* label,
+                std::initializer_list<QWidget*> fields);
 
     QDialog& dialog_;
     QHash<QString, QWidget*> controls_;

@@ -8,8 +8,8 @@
 namespace kv {
 
 std::unique_ptr<TFensterEingabeFenster> PrepareEditWindow(const Collection& collection, const TDaten& article,
-                                                          const EditRequest& request, EditWindowContext context,
-                                                          QWidget* parent) {
+                                                          const EditRequest& request,
+                                                          EditWindowContext context, QWidget* parent) {
     context.switches = {collection.MittelleiterAktiv, collection.SammlerkatalogAktiv};
     context.currency = collection.currency;
     context.gaugeIndex = collection.gaugeIndex;
@@ -23,8 +23,10 @@ std::unique_ptr<TFensterEingabeFenster> PrepareEditWindow(const Collection& coll
     if (!tmpl && category >= 1 && category <= static_cast<int32_t>(collection.categories.size()))
         name = collection.categories[category - 1].Name;
     w->setWindowTitle(ToQt(EditWindowCaption(request.mode, request.confirmCut, name)));
-    if (!tmpl) w->SetCategoryNumber(category);
-    else w->SetExtraCaptions(TemplateExtraCaptions(collection));
+    if (!tmpl)
+        w->SetCategoryNumber(category);
+    else
+        w->SetExtraCaptions(TemplateExtraCaptions(collection));
     w->ClearDefaultsApplied();
     w->LoadArticle(article);
     return w;

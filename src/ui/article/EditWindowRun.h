@@ -25,14 +25,15 @@ struct EditRequest {
 // Creates the window for `article` (a copy is edited), ready for exec(). The collection's
 // switches, currency and gauge go into the context.
 std::unique_ptr<TFensterEingabeFenster> PrepareEditWindow(const Collection& collection, const TDaten& article,
-                                                          const EditRequest& request, EditWindowContext context,
+                                                          const EditRequest& request,
+                                                          EditWindowContext context,
                                                           QWidget* parent = nullptr);
 
 struct EditOutcome {
     bool accepted = false;
-    bool next = false;            // "Weiterer Artikel"
+    bool next = false;             // "Weiterer Artikel"
     bool categorySwitched = false; // the category was switched at least once
-    int32_t category = 0;         // the category chosen last
+    int32_t category = 0;          // the category chosen last
 };
 
 // Runs the window modally, showing it again after every category switch (`switched` is told the

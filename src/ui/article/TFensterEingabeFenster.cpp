@@ -34,7 +34,6 @@
 
 namespace kv {
 
-
 TFensterEingabeFenster::TFensterEingabeFenster(EditWindowContext context, QWidget* parent)
     : QDialog(parent), ctx_(std::move(context)), c_(*this) {
     setObjectName(QStringLiteral("FensterEingabeFenster"));
@@ -52,7 +51,8 @@ TFensterEingabeFenster::TFensterEingabeFenster(EditWindowContext context, QWidge
     main->addWidget(scroll_, 1);
     main->addWidget(c_.buttonRow);
 
-    connect(c_.kategoriewahl, qOverload<int>(&QComboBox::activated), this, &TFensterEingabeFenster::CategoryPicked);
+    connect(c_.kategoriewahl, qOverload<int>(&QComboBox::activated), this,
+            &TFensterEingabeFenster::CategoryPicked);
     for (QToolButton* b : {c_.stueckUp, c_.stueckDown})
         connect(b, &QToolButton::clicked, this, [this, d = b == c_.stueckUp ? 1 : -1] {
             quantity_.SetText(FromQt(c_.stueck->text()));
@@ -61,13 +61,14 @@ TFensterEingabeFenster::TFensterEingabeFenster(EditWindowContext context, QWidge
         });
     connect(c_.wunschmodell, &QCheckBox::clicked, this, &TFensterEingabeFenster::WishModelClicked);
     connect(c_.lieferbar, &QCheckBox::clicked, this, &TFensterEingabeFenster::LieferbarClicked);
-    for (auto [picker, box] : {std::pair{"SelectKaufdatum", "EingabeDatum"}, std::pair{"SelectWartung", "EingabeWartung"}}) {
+    for (auto [picker, box] :
+         {std::pair{"SelectKaufdatum", "EingabeDatum"}, std::pair{"SelectWartung", "EingabeWartung"}}) {
         auto* e = static_cast<QLineEdit*>(Control(QString::fromLatin1(box)));
         connect(static_cast<QToolButton*>(Control(QString::fromLatin1(picker))), &QToolButton::clicked, this,
                 [this, e] { PickDate(e); });
     }
-    for (const char* n : {"EingabeStueck", "EingabeDigitaladresse", "EingabePreis", "EingabeKaufpreis", "EingabeDatum",
-                          "EingabeWartung", "NextTab"})
+    for (const char* n : {"EingabeStueck", "EingabeDigitaladresse", "EingabePreis", "EingabeKaufpreis",
+                          "EingabeDatum", "EingabeWartung", "NextTab"})
         Control(QString::fromLatin1(n))->installEventFilter(this);
     connect(c_.hilfe, &QPushButton::clicked, this, [this] {
         if (hooks_.help) hooks_.help(helpContext_);
@@ -83,8 +84,9 @@ TFensterEingabeFenster::TFensterEingabeFenster(EditWindowContext context, QWidge
     if (ctx_.settings && ctx_.settings->Measure == Laengen::Amerika)
         for (const char* n : {"EingabeLaengeAngabe", "EingabeBreiteAngabe", "EingabeHoeheAngabe"})
             SetControlText(QString::fromLatin1(n), QStringLiteral("lines"));
-    SetControlText(QStringLiteral("EingabeSammlernummerText"),
-                   ToQt(CollectorNumberCaption(ctx_.settings ? ctx_.settings->Sammlerkatalog : std::string())));
+    SetControlText(
+        QStringLiteral("EingabeSammlernummerText"),
+        ToQt(CollectorNumberCaption(ctx_.settings ? ctx_.settings->Sammlerkatalog : std::string())));
 
     connect(c_.tabs, &QTabWidget::currentChanged, this, &TFensterEingabeFenster::PageChanged);
     SetMode(EditMode::New);
@@ -133,10 +135,12 @@ void TFensterEingabeFenster::SetMode(EditMode mode, bool confirmCut) {
     if (!tmpl && at >= 0) c_.tabs->removeTab(at);
     if (tmpl) {
         int i = c_.tabs->indexOf(c_.pages[EditWindowControls::kSuchoptionen]);
-        c_.tabs->setTabText(i, mode == EditMode::Filter ? QStringLiteral("Filter Options") : suchoptionenCaption_);
+        c_.tabs->setTabText(i, mode == EditMode::Filter ? QStringLiteral("Filter Options")
+                                                        : suchoptionenCaption_);
         Control(QStringLiteral("Kategoriefrei"))->setVisible(mode == EditMode::Search);
     }
-    c_.pages[EditWindowControls::kSuchoptionen]->setVisible(tmpl && c_.tabs->currentWidget() == c_.pages[EditWindowControls::kSuchoptionen]);
+    c_.pages[EditWindowControls::kSuchoptionen]->setVisible(
+        tmpl && c_.tabs->currentWidget() == c_.pages[EditWindowControls::kSuchoptionen]);
 }
 
 void TFensterEingabeFenster::SetExtraCaptions(const std::array<std::string, kExtraFieldCount>& captions) {
@@ -189,7 +193,8 @@ void TFensterEingabeFenster::LayOut() {
         c_.zustIgnorieren->setChecked(true);
     }
     if (layout.numberBox) c_.nummer->setFixedWidth(layout.numberBox->width);
-    if (layout.tenderCaption) SetControlText(QStringLiteral("EingabeTendertypText"), ToQt(*layout.tenderCaption));
+    if (layout.tenderCaption)
+        SetControlText(QStringLiteral("EingabeTendertypText"), ToQt(*layout.tenderCaption));
     if (layout.extraCaptions) SetExtraCaptions(*layout.extraCaptions);
 }
 
@@ -210,7 +215,8 @@ void TFensterEingabeFenster::ApplyForm(const ArticleForm& form, bool onlyFirstPa
     if (!onlyFirstPage) {
         // A value no button stands for stays in the record: no button is checked then.
         c_.zustand->setExclusive(false);
-        for (QAbstractButton* b : c_.zustand->buttons()) b->setChecked(b->property("tag").toInt() == form.zustand);
+        for (QAbstractButton* b : c_.zustand->buttons())
+            b->setChecked(b->property("tag").toInt() == form.zustand);
         c_.zustand->setExclusive(true);
     }
     if (form.withQuantity) {
@@ -295,18 +301,20 @@ void TFensterEingabeFenster::showEvent(QShowEvent* event) {
         ApplyForm(ShowArticleForm(*work_, FormOptions(k), applied), true);
     }
     QDialog::showEvent(event);
-    if (mode_ == EditMode::Confirm) c_.abbruch->setFocus(Qt::OtherFocusReason);
-    else FocusFirstField(0);
+    if (mode_ == EditMode::Confirm)
+        c_.abbruch->setFocus(Qt::OtherFocusReason);
+    else
+        FocusFirstField(0);
 }
 
 void TFensterEingabeFenster::FocusFirstField(int page) {
     for (QWidget* w : c_.PageFields(page))
-        if (w->isVisibleTo(c_.tabs->widget(c_.tabs->currentIndex())) && w->isEnabled() && w->focusPolicy() != Qt::NoFocus) {
+        if (w->isVisibleTo(c_.tabs->widget(c_.tabs->currentIndex())) && w->isEnabled() &&
+            w->focusPolicy() != Qt::NoFocus) {
             w->setFocus(Qt::TabFocusReason);
             return;
         }
 }
-
 
 void TFensterEingabeFenster::ApplyShowingState() {
     const bool tmpl = IsTemplateMode(mode_);
@@ -322,22 +330,29 @@ void TFensterEingabeFenster::ApplyShowingState() {
     for (auto it = c_.Fields().cbegin(); it != c_.Fields().cend(); ++it) {
         QWidget* w = Control(it.key());
         if (w == c_.kategoriewahl || it.value() == 3) continue;
-        if (auto* e = qobject_cast<QLineEdit*>(w)) e->setReadOnly(confirm);
-        else if (auto* c = qobject_cast<QComboBox*>(w)) c->setEnabled(!confirm);
-        else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setEnabled(!confirm);
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            e->setReadOnly(confirm);
+        else if (auto* c = qobject_cast<QComboBox*>(w))
+            c->setEnabled(!confirm);
+        else if (auto* b = qobject_cast<QAbstractButton*>(w))
+            b->setEnabled(!confirm);
     }
     c_.upDown->setEnabled(!confirm);
-    for (const char* n : {"SelectKaufdatum", "SelectWartung"}) Control(QString::fromLatin1(n))->setEnabled(!confirm);
+    for (const char* n : {"SelectKaufdatum", "SelectWartung"})
+        Control(QString::fromLatin1(n))->setEnabled(!confirm);
 
     for (std::string_view n : YesNoBoxes()) {
         auto* c = qobject_cast<QCheckBox*>(Control(ToQt(n)));
         c->setTristate(tmpl);
-        if (tmpl) c->setCheckState(Qt::PartiallyChecked);
-        else if (c->checkState() == Qt::PartiallyChecked) c->setCheckState(Qt::Unchecked);
+        if (tmpl)
+            c->setCheckState(Qt::PartiallyChecked);
+        else if (c->checkState() == Qt::PartiallyChecked)
+            c->setCheckState(Qt::Unchecked);
     }
     Control(QStringLiteral("HinweisGrau"))->setVisible(tmpl);
     c_.wunschmodell->setVisible(!tmpl);
-    if (tmpl) SetControlText(QStringLiteral("EingabeTendertypText"), QString::fromLatin1(kTenderCollectorCaption));
+    if (tmpl)
+        SetControlText(QStringLiteral("EingabeTendertypText"), QString::fromLatin1(kTenderCollectorCaption));
 }
 
 void TFensterEingabeFenster::done(int r) {
@@ -354,7 +369,8 @@ bool TFensterEingabeFenster::eventFilter(QObject* watched, QEvent* event) {
             NextTabFocused();
             return false;
         }
-        if (watched == c_.stueck || watched == Control(QStringLiteral("EingabeDigitaladresse"))) EnterQuantity();
+        if (watched == c_.stueck || watched == Control(QStringLiteral("EingabeDigitaladresse")))
+            EnterQuantity();
     } else if (event->type() == QEvent::FocusOut && !leaving_) {
         auto* fe = static_cast<QFocusEvent*>(event);
         // Leaving for the OK or next button: the button runs the same check itself.
@@ -363,9 +379,11 @@ bool TFensterEingabeFenster::eventFilter(QObject* watched, QEvent* event) {
         if (fe->reason() == Qt::PopupFocusReason || fe->reason() == Qt::ActiveWindowFocusReason) return false;
         if ((watched == c_.stueck || watched == Control(QStringLiteral("EingabeDigitaladresse"))) && !toOk)
             LeaveQuantity();
-        else if (watched == Control(QStringLiteral("EingabeDatum")) || watched == Control(QStringLiteral("EingabeWartung")))
+        else if (watched == Control(QStringLiteral("EingabeDatum")) ||
+                 watched == Control(QStringLiteral("EingabeWartung")))
             LeaveDate(static_cast<QLineEdit*>(watched));
-        else if (watched == Control(QStringLiteral("EingabePreis")) || watched == Control(QStringLiteral("EingabeKaufpreis")))
+        else if (watched == Control(QStringLiteral("EingabePreis")) ||
+                 watched == Control(QStringLiteral("EingabeKaufpreis")))
             LeaveMoney(static_cast<QLineEdit*>(watched));
     }
     return QDialog::eventFilter(watched, event);
@@ -417,8 +435,9 @@ void TFensterEingabeFenster::LeaveMoney(QLineEdit* box) {
 
 void TFensterEingabeFenster::PickDate(QLineEdit* box) {
     std::string text = FromQt(box->text());
-    std::optional<double> chosen =
-        hooks_.pickDate ? hooks_.pickDate(text) : TDateform::Pick(this, text, ctx_.locale.shortDateFormat, Today());
+    std::optional<double> chosen = hooks_.pickDate
+                                       ? hooks_.pickDate(text)
+                                       : TDateform::Pick(this, text, ctx_.locale.shortDateFormat, Today());
     if (chosen) box->setText(ToQt(FormatDate(*chosen, ctx_.locale.shortDateFormat)));
 }
 
@@ -449,8 +468,8 @@ void TFensterEingabeFenster::CategoryPicked(int index) {
 void TFensterEingabeFenster::PageChanged(int index) {
     if (work_ && lastPage_ >= 0 && lastPage_ < 3) {
         static constexpr unsigned kPages[] = {kPageDaten, kPageWeitere, kPageErsatzteile};
-        ReadArticleForm(CollectForm(), FormOptions(ChosenCategory()), c_.kategoriewahl->currentIndex(), *work_,
-                        kPages[lastPage_]);
+        ReadArticleForm(CollectForm(), FormOptions(ChosenCategory()), c_.kategoriewahl->currentIndex(),
+                        *work_, kPages[lastPage_]);
     }
     QWidget* page = c_.tabs->widget(index);
     lastPage_ = c_.PageIndex(page);
@@ -485,9 +504,11 @@ void TFensterEingabeFenster::NextTabFocused() {
 void TFensterEingabeFenster::OkClicked() {
     // OK by the Enter key leaves no box: the box with the focus is left here.
     QWidget* focus = QApplication::focusWidget();
-    if (focus == Control(QStringLiteral("EingabeDatum")) || focus == Control(QStringLiteral("EingabeWartung")))
+    if (focus == Control(QStringLiteral("EingabeDatum")) ||
+        focus == Control(QStringLiteral("EingabeWartung")))
         LeaveDate(static_cast<QLineEdit*>(focus));
-    else if (focus == Control(QStringLiteral("EingabePreis")) || focus == Control(QStringLiteral("EingabeKaufpreis")))
+    else if (focus == Control(QStringLiteral("EingabePreis")) ||
+             focus == Control(QStringLiteral("EingabeKaufpreis")))
         LeaveMoney(static_cast<QLineEdit*>(focus));
     if (!LeaveQuantity()) {
         c_.stueck->setFocus();

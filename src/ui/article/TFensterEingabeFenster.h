@@ -79,17 +79,17 @@ struct EditWindowHooks {
 };
 
 struct SearchIgnore {
-    bool kinematik = true, lieferbar = true, originalverpackung = true, alterung = true, rauchgenerator = true,
-         ib = true, sb = true;
+    bool kinematik = true, lieferbar = true, originalverpackung = true, alterung = true,
+         rauchgenerator = true, ib = true, sb = true;
 };
 
 struct SearchOptions {
-    bool allMustMatch = true; // `IstUND`; false = `IstODER`
-    bool exactOnly = false;   // `IstGleich`
-    bool matchCase = false;   // `IstGross`
+    bool allMustMatch = true;  // `IstUND`; false = `IstODER`
+    bool exactOnly = false;    // `IstGleich`
+    bool matchCase = false;    // `IstGross`
     bool allCategories = true; // `Kategoriefrei` (search only)
-    std::string noteText;     // `SuchBegleittext`
-    SearchIgnore ignore;      // the yes/no boxes left grey
+    std::string noteText;      // `SuchBegleittext`
+    SearchIgnore ignore;       // the yes/no boxes left grey
 };
 
 class TFensterEingabeFenster : public QDialog {

@@ -16,7 +16,9 @@ namespace {
 
 const QDate kEpoch(1899, 12, 30);
 
-QDate ToQDate(double date) { return kEpoch.addDays(static_cast<qint64>(std::floor(date))); }
+QDate ToQDate(double date) {
+    return kEpoch.addDays(static_cast<qint64>(std::floor(date)));
+}
 
 } // namespace
 
@@ -54,7 +56,9 @@ void TDateform::Prepare(std::string_view fieldText, std::string_view shortDateFo
     calendar_->setSelectedDate(date);
 }
 
-double TDateform::ChosenDate() const { return static_cast<double>(kEpoch.daysTo(calendar_->selectedDate())); }
+double TDateform::ChosenDate() const {
+    return static_cast<double>(kEpoch.daysTo(calendar_->selectedDate()));
+}
 
 void TDateform::showEvent(QShowEvent* event) {
     if (QWidget* owner = parentWidget()) {
@@ -64,8 +68,8 @@ void TDateform::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-std::optional<double> TDateform::Pick(QWidget* owner, std::string_view fieldText, std::string_view shortDateFormat,
-                                      double today) {
+std::optional<double> TDateform::Pick(QWidget* owner, std::string_view fieldText,
+                                      std::string_view shortDateFormat, double today) {
     TDateform d(owner);
     d.Prepare(fieldText, shortDateFormat, today);
     if (d.exec() != QDialog::Accepted) return std::nullopt;

@@ -20,8 +20,8 @@ public:
     QCalendarWidget* Calendar() const { return calendar_; }
 
     // Runs the dialog; the chosen date on OK, nothing on Cancel.
-    static std::optional<double> Pick(QWidget* owner, std::string_view fieldText, std::string_view shortDateFormat,
-                                      double today);
+    static std::optional<double> Pick(QWidget* owner, std::string_view fieldText,
+                                      std::string_view shortDateFormat, double today);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -92,7 +92,8 @@ TEST(ArticleForm, EmptyBoxesReadAsNeutralValuesByMode) {
         EXPECT_EQ(out.AnzHaftreifen, c.tyres);
         EXPECT_EQ(out.Auflage, c.auflage);
         EXPECT_EQ(out.Zustand, -1);
-        for (double v : {out.Preis, out.Kaufpreis, out.Schaetzwert, out.Laenge, out.Breite, out.Hoehe, out.Gewicht})
+        for (double v :
+             {out.Preis, out.Kaufpreis, out.Schaetzwert, out.Laenge, out.Breite, out.Hoehe, out.Gewicht})
             EXPECT_EQ(v, c.preis);
         EXPECT_EQ(out.Kaufdatum, c.kaufdatum);
         EXPECT_EQ(out.Wartung, c.kaufdatum);
