@@ -1,0 +1,549 @@
+#include "ui/article/TFensterEingabeFenster.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/article/DateInput.h"
+#include "core/platform/Prompter.h"
+#include "core/text/DateTime.h"
+#include "core/text/DecimalInput.h"
+#include "ui/article/EditWindowControls.h"
+#include "ui/dialogs/TDateform.h"
+#include "ui/platform/QtPrompter.h"
+#include "ui/platform/QtText.h"
+#include "ui/settings/LocaleApplier.h"
+
+namespace kv {
+
+TFensterEingabeFenster::TFensterEingabeFenster(EditWindowContext context, QWidget* parent)
+    : QDialog(parent), ctx_(std::move(context)), c_(*this) {
+    setObjectName(QStringLiteral("FensterEingabeFenster"));
+    setWindowTitle(ToQt("Artikel"));
+    setModal(true);
+    if (ctx_.settings) railwayList_ = ctx_.settings->Kontinent == Bahnen::Europa ? 1 : 2;
+
+    auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(4, 4, 4, 4);
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("Rollbereich"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setWidget(c_.tabs);
+    main->addWidget(scroll_, 1);
+    main->addWidget(c_.buttonRow);
+
+    connect(c_.kategoriewahl, qOverload<int>(&QComboBox::activated), this,
+            &TFensterEingabeFenster::CategoryPicked);
+    for (QToolButton* b : {c_.stueckUp, c_.stueckDown})
+        connect(b, &QToolButton::clicked, this, [this, d = b == c_.stueckUp ? 1 : -1] {
+            quantity_.SetText(FromQt(c_.stueck->text()));
+            quantity_.Step(d);
+            MirrorQuantity();
+        });
+    connect(c_.wunschmodell, &QCheckBox::clicked, this, &TFensterEingabeFenster::WishModelClicked);
+    connect(c_.lieferbar, &QCheckBox::clicked, this, &TFensterEingabeFenster::LieferbarClicked);
+    for (auto [picker, box] :
+         {std::pair{"SelectKaufdatum", "EingabeDatum"}, std::pair{"SelectWartung", "EingabeWartung"}}) {
+        auto* e = static_cast<QLineEdit*>(Control(QString::fromLatin1(box)));
+        connect(static_cast<QToolButton*>(Control(QString::fromLatin1(picker))), &QToolButton::clicked, this,
+                [this, e] { PickDate(e); });
+    }
+    for (const char* n : {"EingabeStueck", "EingabeDigitaladresse", "EingabePreis", "EingabeKaufpreis",
+                          "EingabeDatum", "EingabeWartung", "NextTab"})
+        Control(QString::fromLatin1(n))->installEventFilter(this);
+    connect(c_.hilfe, &QPushButton::clicked, this, [this] {
+        if (hooks_.help) hooks_.help(helpContext_);
+    });
+    connect(c_.textButton, &QPushButton::clicked, this, &TFensterEingabeFenster::TextClicked);
+    connect(c_.naechster, &QPushButton::clicked, this, &TFensterEingabeFenster::NextClicked);
+    connect(c_.ok, &QPushButton::clicked, this, &TFensterEingabeFenster::OkClicked);
+    connect(c_.abbruch, &QPushButton::clicked, this, &TFensterEingabeFenster::CancelClicked);
+
+    (void)TranslateWindow(*this);
+    suchoptionenCaption_ = c_.tabs->tabText(EditWindowControls::kSuchoptionen);
+    okCaption_ = c_.ok->text();
+    if (ctx_.settings && ctx_.settings->Measure == Laengen::Amerika)
+        for (const char* n : {"EingabeLaengeAngabe", "EingabeBreiteAngabe", "EingabeHoeheAngabe"})
+            SetControlText(QString::fromLatin1(n), QStringLiteral("lines"));
+    SetControlText(
+        QStringLiteral("EingabeSammlernummerText"),
+        ToQt(CollectorNumberCaption(ctx_.settings ? ctx_.settings->Sammlerkatalog : std::string())));
+
+    connect(c_.tabs, &QTabWidget::currentChanged, this, &TFensterEingabeFenster::PageChanged);
+    SetMode(EditMode::New);
+    PlaceNextTab(0);
+    SizeWindow();
+}
+
+TFensterEingabeFenster::~TFensterEingabeFenster() = default;
+
+void TFensterEingabeFenster::SizeWindow() {
+    QScreen* screenOf = QGuiApplication::primaryScreen();
+    const QRect screen = screenOf ? screenOf->availableGeometry() : QRect(0, 0, 1280, 1024);
+    setMaximumSize(screen.width() - 10, screen.height() - 25);
+    layout()->activate();
+    const QMargins m = layout()->contentsMargins();
+    const QSize pages = c_.tabs->sizeHint();
+    const int chrome = m.top() + m.bottom() + layout()->spacing() + c_.buttonRow->sizeHint().height();
+    int width = pages.width() + 3;
+    int height = pages.height() + chrome;
+    if (height > screen.height() - 30) {
+        width = pages.width() + 19; // room for the scroll bar
+        height = screen.height() - 30;
+    }
+    resize(std::min(width + m.left() + m.right(), screen.width() - 10), height);
+}
+
+void TFensterEingabeFenster::SetCategories(std::span<const TKategorie> categories) {
+    categories_.assign(categories.begin(), categories.end());
+    c_.kategoriewahl->clear();
+    for (const TKategorie& k : categories_) c_.kategoriewahl->addItem(ToQt(k.Name));
+    if (categoryNumber_ >= 1 && categoryNumber_ <= c_.kategoriewahl->count())
+        c_.kategoriewahl->setCurrentIndex(categoryNumber_ - 1);
+}
+
+void TFensterEingabeFenster::SetCategoryNumber(int32_t number) {
+    categoryNumber_ = number;
+    if (number >= 1 && number <= c_.kategoriewahl->count()) c_.kategoriewahl->setCurrentIndex(number - 1);
+}
+
+void TFensterEingabeFenster::SetMode(EditMode mode, bool confirmCut) {
+    mode_ = mode;
+    confirmCut_ = confirmCut;
+    const bool tmpl = IsTemplateMode(mode);
+    const int at = c_.tabs->indexOf(c_.pages[EditWindowControls::kSuchoptionen]);
+    if (tmpl && at < 0) c_.tabs->addTab(c_.pages[EditWindowControls::kSuchoptionen], suchoptionenCaption_);
+    if (!tmpl && at >= 0) c_.tabs->removeTab(at);
+    if (tmpl) {
+        int i = c_.tabs->indexOf(c_.pages[EditWindowControls::kSuchoptionen]);
+        c_.tabs->setTabText(i, mode == EditMode::Filter ? QStringLiteral("Filter Options")
+                                                        : suchoptionenCaption_);
+        Control(QStringLiteral("Kategoriefrei"))->setVisible(mode == EditMode::Search);
+    }
+    c_.pages[EditWindowControls::kSuchoptionen]->setVisible(
+        tmpl && c_.tabs->currentWidget() == c_.pages[EditWindowControls::kSuchoptionen]);
+}
+
+void TFensterEingabeFenster::SetExtraCaptions(const std::array<std::string, kExtraFieldCount>& captions) {
+    for (int n = 0; n < kExtraFieldCount; ++n)
+        SetControlText("EingabeZusatz" + QString::number(n + 1) + "Text", ToQt(captions[n]));
+}
+
+const TKategorie* TFensterEingabeFenster::ChosenCategory() const {
+    int i = c_.kategoriewahl->currentIndex();
+    if (i < 0 || i >= static_cast<int>(categories_.size())) return nullptr;
+    return &categories_[i];
+}
+
+ArticleFormOptions TFensterEingabeFenster::FormOptions(const TKategorie* category) const {
+    ArticleFormOptions o;
+    o.mode = mode_;
+    o.category = category;
+    o.locale = ctx_.locale;
+    if (ctx_.settings) {
+        o.standardHersteller = ctx_.settings->Standardhersteller;
+        o.standardEpoche = ctx_.settings->StandardEpoche;
+        o.standardBahngesellschaft = ctx_.settings->Standardbahngesellschaft;
+    }
+    return o;
+}
+
+void TFensterEingabeFenster::LoadArticle(const TDaten& record) {
+    work_ = std::make_unique<TDaten>();
+    work_->EnsureText();
+    work_->Assign(record);
+    work_->Text->Artikel = work_.get();
+    LayOut();
+    const TKategorie* k = work_->Kategorie > 0 ? ChosenCategory() : nullptr;
+    ApplyForm(ShowArticleForm(*work_, FormOptions(k), defaultsApplied_), false);
+}
+
+void TFensterEingabeFenster::LayOut() {
+    if (!work_) return;
+    if (work_->Kategorie > 0 && c_.kategoriewahl->currentIndex() < 0 && c_.kategoriewahl->count() > 0)
+        c_.kategoriewahl->setCurrentIndex(0);
+    const TKategorie* k = work_->Kategorie > 0 ? ChosenCategory() : nullptr;
+    static const TKategorie kAllFields;
+    if (work_->Kategorie > 0 && k == nullptr) k = &kAllFields;
+    const EditLayout layout = LayOutEditWindow(k, ctx_.switches, c_.lieferbar->checkState() == Qt::Checked);
+    for (const auto& [name, visible] : layout.visibility)
+        if (QWidget* w = Control(ToQt(name))) w->setVisible(visible);
+    if (layout.templateLayout) {
+        if (auto* ovp = qobject_cast<QCheckBox*>(Control(QStringLiteral("EingabeOriginalverpackung"))))
+            ovp->setCheckState(Qt::Unchecked);
+        c_.zustIgnorieren->setChecked(true);
+    }
+    if (layout.numberBox) c_.nummer->setFixedWidth(layout.numberBox->width);
+    if (layout.tenderCaption)
+        SetControlText(QStringLiteral("EingabeTendertypText"), ToQt(*layout.tenderCaption));
+    if (layout.extraCaptions) SetExtraCaptions(*layout.extraCaptions);
+}
+
+void TFensterEingabeFenster::ApplyForm(const ArticleForm& form, bool onlyFirstPage) {
+    auto wanted = [&](const QString& name) { return !onlyFirstPage || c_.PageOf(name) == 0; };
+    for (const auto& [name, text] : form.texts) {
+        QString n = ToQt(name);
+        if (wanted(n)) SetControlText(n, ToQt(text));
+    }
+    for (const auto& [name, state] : form.checks) {
+        QString n = ToQt(name);
+        auto* c = qobject_cast<QCheckBox*>(Control(n));
+        if (!c || !wanted(n)) continue;
+        c->setCheckState(state == CheckState::Checked ? Qt::Checked
+                         : state == CheckState::Grey  ? Qt::PartiallyChecked
+                                                      : Qt::Unchecked);
+    }
+    if (!onlyFirstPage) {
+        // A value no button stands for stays in the record: no button is checked then.
+        c_.zustand->setExclusive(false);
+        for (QAbstractButton* b : c_.zustand->buttons())
+            b->setChecked(b->property("tag").toInt() == form.zustand);
+        c_.zustand->setExclusive(true);
+    }
+    if (form.withQuantity) {
+        quantity_.Show(form.stueck);
+        MirrorQuantity();
+    } else {
+        c_.upDown->hide();
+    }
+    LieferbarClicked(); // the "until" box follows the box just set
+}
+
+ArticleForm TFensterEingabeFenster::CollectForm() const {
+    ArticleForm f;
+    for (auto it = c_.Fields().cbegin(); it != c_.Fields().cend(); ++it) {
+        QWidget* w = Control(it.key());
+        std::string name = FromQt(it.key());
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)) {
+            if (w != c_.kategoriewahl) f.texts[name] = FromQt(ControlText(it.key()));
+        } else if (auto* c = qobject_cast<QCheckBox*>(w)) {
+            f.checks[name] = c->checkState() == Qt::Checked            ? CheckState::Checked
+                             : c->checkState() == Qt::PartiallyChecked ? CheckState::Grey
+                                                                       : CheckState::Clear;
+        }
+    }
+    f.zustand = work_ ? work_->Zustand : 0;
+    if (QAbstractButton* b = c_.zustand->checkedButton()) f.zustand = b->property("tag").toInt();
+    return f;
+}
+
+void TFensterEingabeFenster::ReadControls() {
+    if (!work_) return;
+    ReadArticleForm(CollectForm(), FormOptions(ChosenCategory()), c_.kategoriewahl->currentIndex(), *work_);
+}
+
+TDaten& TFensterEingabeFenster::TakeArticle() {
+    if (!work_) work_ = std::make_unique<TDaten>();
+    if (IsTemplateMode(mode_)) work_->Text.reset();
+    return *work_;
+}
+
+SearchOptions TFensterEingabeFenster::SearchOptionsResult() const {
+    SearchOptions o;
+    auto checked = [&](const char* n) {
+        auto* b = qobject_cast<QAbstractButton*>(Control(QString::fromLatin1(n)));
+        return b && b->isChecked();
+    };
+    auto grey = [&](const char* n) {
+        auto* c = qobject_cast<QCheckBox*>(Control(QString::fromLatin1(n)));
+        return c && c->checkState() == Qt::PartiallyChecked;
+    };
+    o.allMustMatch = checked("IstUND");
+    o.exactOnly = checked("IstGleich");
+    o.matchCase = checked("IstGross");
+    o.allCategories = checked("Kategoriefrei");
+    o.noteText = FromQt(ControlText(QStringLiteral("SuchBegleittext")));
+    o.ignore.kinematik = grey("EingabeKinematik");
+    o.ignore.lieferbar = grey("EingabeLieferbar");
+    o.ignore.originalverpackung = grey("EingabeOriginalverpackung");
+    o.ignore.alterung = grey("EingabeAlterung");
+    o.ignore.rauchgenerator = grey("EingabeIstRauchgenerator");
+    o.ignore.ib = grey("EingabeIBVorhanden");
+    o.ignore.sb = grey("EingabeSBVorhanden");
+    return o;
+}
+
+void TFensterEingabeFenster::showEvent(QShowEvent* event) {
+    if (hooks_.showing) hooks_.showing();
+    categoryChanged_ = false;
+    next_ = false;
+    accepted_ = false;
+    if (ctx_.settings) move(ctx_.settings->Positions.EingabeLinks, ctx_.settings->Positions.EingabeOben);
+    ApplyShowingState();
+    for (const char* n : {"Currency1Text", "Currency2Text", "EingabeSchaetzwertCurrency"})
+        SetControlText(QString::fromLatin1(n), ToQt(ctx_.currency));
+    c_.tabs->setCurrentIndex(0);
+    lastPage_ = 0;
+    PlaceNextTab(0);
+    SizeWindow();
+    if (work_ && (mode_ == EditMode::Change || mode_ == EditMode::Confirm)) {
+        const TKategorie* k = work_->Kategorie > 0 ? ChosenCategory() : nullptr;
+        bool applied = true;
+        ApplyForm(ShowArticleForm(*work_, FormOptions(k), applied), true);
+    }
+    QDialog::showEvent(event);
+    if (mode_ == EditMode::Confirm)
+        c_.abbruch->setFocus(Qt::OtherFocusReason);
+    else
+        FocusFirstField(0);
+}
+
+void TFensterEingabeFenster::FocusFirstField(int page) {
+    for (QWidget* w : c_.PageFields(page))
+        if (w->isVisibleTo(c_.tabs->widget(c_.tabs->currentIndex())) && w->isEnabled() &&
+            w->focusPolicy() != Qt::NoFocus) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+}
+
+void TFensterEingabeFenster::ApplyShowingState() {
+    const bool tmpl = IsTemplateMode(mode_);
+    const bool confirm = mode_ == EditMode::Confirm;
+    c_.ok->setText(confirm ? QString::fromLatin1(confirmCut_ ? "Cut" : "Delete") : okCaption_);
+    c_.ok->setEnabled(true);
+    c_.kategoriewahl->setEnabled(!confirm);
+    c_.textButton->setEnabled(!confirm);
+    c_.textButton->setVisible(!tmpl);
+    c_.naechster->setEnabled(!confirm);
+    c_.naechster->setVisible(!tmpl);
+    // A confirmation only shows the article.
+    for (auto it = c_.Fields().cbegin(); it != c_.Fields().cend(); ++it) {
+        QWidget* w = Control(it.key());
+        if (w == c_.kategoriewahl || it.value() == 3) continue;
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            e->setReadOnly(confirm);
+        else if (auto* c = qobject_cast<QComboBox*>(w))
+            c->setEnabled(!confirm);
+        else if (auto* b = qobject_cast<QAbstractButton*>(w))
+            b->setEnabled(!confirm);
+    }
+    c_.upDown->setEnabled(!confirm);
+    for (const char* n : {"SelectKaufdatum", "SelectWartung"})
+        Control(QString::fromLatin1(n))->setEnabled(!confirm);
+
+    for (std::string_view n : YesNoBoxes()) {
+        auto* c = qobject_cast<QCheckBox*>(Control(ToQt(n)));
+        c->setTristate(tmpl);
+        if (tmpl)
+            c->setCheckState(Qt::PartiallyChecked);
+        else if (c->checkState() == Qt::PartiallyChecked)
+            c->setCheckState(Qt::Unchecked);
+    }
+    Control(QStringLiteral("HinweisGrau"))->setVisible(tmpl);
+    c_.wunschmodell->setVisible(!tmpl);
+    if (tmpl)
+        SetControlText(QStringLiteral("EingabeTendertypText"), QString::fromLatin1(kTenderCollectorCaption));
+}
+
+void TFensterEingabeFenster::done(int r) {
+    if (ctx_.settings && isVisible()) {
+        ctx_.settings->Positions.EingabeLinks = pos().x();
+        ctx_.settings->Positions.EingabeOben = pos().y();
+    }
+    QDialog::done(r);
+}
+
+bool TFensterEingabeFenster::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == c_.nextTab) {
+            NextTabFocused();
+            return false;
+        }
+        if (watched == c_.stueck || watched == Control(QStringLiteral("EingabeDigitaladresse")))
+            EnterQuantity();
+    } else if (event->type() == QEvent::FocusOut && !leaving_) {
+        auto* fe = static_cast<QFocusEvent*>(event);
+        // Leaving for the OK or next button: the button runs the same check itself.
+        QWidget* to = QApplication::focusWidget();
+        const bool toOk = to == c_.ok || to == c_.naechster || to == c_.abbruch;
+        if (fe->reason() == Qt::PopupFocusReason || fe->reason() == Qt::ActiveWindowFocusReason) return false;
+        if ((watched == c_.stueck || watched == Control(QStringLiteral("EingabeDigitaladresse"))) && !toOk)
+            LeaveQuantity();
+        else if (watched == Control(QStringLiteral("EingabeDatum")) ||
+                 watched == Control(QStringLiteral("EingabeWartung")))
+            LeaveDate(static_cast<QLineEdit*>(watched));
+        else if (watched == Control(QStringLiteral("EingabePreis")) ||
+                 watched == Control(QStringLiteral("EingabeKaufpreis")))
+            LeaveMoney(static_cast<QLineEdit*>(watched));
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFensterEingabeFenster::MirrorQuantity() {
+    if (c_.stueck->text() != ToQt(quantity_.Text())) c_.stueck->setText(ToQt(quantity_.Text()));
+    c_.wunschmodell->setChecked(quantity_.IsWishModel());
+}
+
+void TFensterEingabeFenster::EnterQuantity() {
+    quantity_.SetText(FromQt(c_.stueck->text()));
+    quantity_.Enter();
+}
+
+bool TFensterEingabeFenster::LeaveQuantity() {
+    if (c_.stueck->isReadOnly()) return true;
+    quantity_.SetText(FromQt(c_.stueck->text()));
+    QuantityBox::LeaveResult r = quantity_.Leave(IsTemplateMode(mode_));
+    if (r.warnNegative) Warn(kMsgNegativeQuantity);
+    c_.stueck->setText(ToQt(quantity_.Text()));
+    if (r.error) {
+        Warn(*r.error, true);
+        return false;
+    }
+    if (!IsTemplateMode(mode_)) c_.wunschmodell->setChecked(quantity_.IsWishModel());
+    return true;
+}
+
+void TFensterEingabeFenster::LeaveDate(QLineEdit* box) {
+    if (box->isReadOnly()) return;
+    DateLeave d = LeaveDateBox(FromQt(box->text()), ctx_.locale.shortDateFormat, mode_);
+    box->setText(ToQt(d.text));
+    if (d.warn) Warn(kMsgInvalidDate);
+}
+
+void TFensterEingabeFenster::LeaveMoney(QLineEdit* box) {
+    if (box->isReadOnly()) return;
+    if (box->objectName() == QLatin1String("EingabeKaufpreis")) {
+        box->setText(ToQt(MoneyTextOnLeave(FromQt(box->text()))));
+        return;
+    }
+    ArticleForm f;
+    for (const char* n : {"EingabePreis", "EingabeKaufpreis", "EingabeSchaetzwert"})
+        f.texts[n] = FromQt(ControlText(QString::fromLatin1(n)));
+    LeaveCatalogueValue(f, mode_);
+    for (const auto& [n, t] : f.texts) SetControlText(ToQt(n), ToQt(t));
+}
+
+void TFensterEingabeFenster::PickDate(QLineEdit* box) {
+    std::string text = FromQt(box->text());
+    std::optional<double> chosen = hooks_.pickDate
+                                       ? hooks_.pickDate(text)
+                                       : TDateform::Pick(this, text, ctx_.locale.shortDateFormat, Today());
+    if (chosen) box->setText(ToQt(FormatDate(*chosen, ctx_.locale.shortDateFormat)));
+}
+
+void TFensterEingabeFenster::WishModelClicked(bool checked) {
+    quantity_.SetText(FromQt(c_.stueck->text()));
+    quantity_.SetWishModel(checked);
+    MirrorQuantity();
+}
+
+void TFensterEingabeFenster::LieferbarClicked() {
+    if (IsTemplateMode(mode_)) return;
+    const TKategorie* k = ChosenCategory();
+    const bool visible = k && LieferbarBisVisible(*k, c_.lieferbar->isChecked());
+    Control(QStringLiteral("EingabeLieferbarBis"))->setVisible(visible);
+    Control(QStringLiteral("EingabeLieferbarBisText"))->setVisible(visible);
+}
+
+void TFensterEingabeFenster::CategoryPicked(int index) {
+    if (!work_ || index + 1 == categoryNumber_) return;
+    categoryNumber_ = index + 1;
+    categoryChanged_ = true;
+    ReadControls();
+    done(kCategorySwitch);
+    LayOut();
+    work_->Kategorie = categoryNumber_;
+}
+
+void TFensterEingabeFenster::PageChanged(int index) {
+    if (work_ && lastPage_ >= 0 && lastPage_ < 3) {
+        static constexpr unsigned kPages[] = {kPageDaten, kPageWeitere, kPageErsatzteile};
+        ReadArticleForm(CollectForm(), FormOptions(ChosenCategory()), c_.kategoriewahl->currentIndex(),
+                        *work_, kPages[lastPage_]);
+    }
+    QWidget* page = c_.tabs->widget(index);
+    lastPage_ = c_.PageIndex(page);
+    if (lastPage_ < 0) return;
+    PlaceNextTab(index);
+    if (isVisible()) FocusFirstField(lastPage_);
+}
+
+void TFensterEingabeFenster::PlaceNextTab(int index) {
+    // The one-pixel button follows the page's last field, or the buttons on the last page.
+    const int page = c_.PageIndex(c_.tabs->widget(index));
+    if (page < 0) return;
+    if (index == c_.tabs->count() - 1) {
+        c_.nextTab->setParent(c_.buttonRow);
+        c_.nextTab->move(0, 0);
+        c_.nextTab->show();
+        QWidget::setTabOrder(c_.abbruch, c_.nextTab);
+    } else {
+        c_.nextTab->setParent(c_.tabs->widget(index));
+        c_.nextTab->move(0, 0);
+        c_.nextTab->show();
+        if (!c_.PageFields(page).isEmpty()) QWidget::setTabOrder(c_.PageFields(page).back(), c_.nextTab);
+    }
+}
+
+void TFensterEingabeFenster::NextTabFocused() {
+    if (!isVisible()) return;
+    int next = (c_.tabs->currentIndex() + 1) % c_.tabs->count();
+    c_.tabs->setCurrentIndex(next);
+}
+
+void TFensterEingabeFenster::OkClicked() {
+    // OK by the Enter key leaves no box: the box with the focus is left here.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == Control(QStringLiteral("EingabeDatum")) ||
+        focus == Control(QStringLiteral("EingabeWartung")))
+        LeaveDate(static_cast<QLineEdit*>(focus));
+    else if (focus == Control(QStringLiteral("EingabePreis")) ||
+             focus == Control(QStringLiteral("EingabeKaufpreis")))
+        LeaveMoney(static_cast<QLineEdit*>(focus));
+    if (!LeaveQuantity()) {
+        c_.stueck->setFocus();
+        return;
+    }
+    if (hooks_.leaveManufacturer && !hooks_.leaveManufacturer()) return;
+    if (hooks_.clearStatus) hooks_.clearStatus();
+    accepted_ = true;
+    ReadControls();
+    done(QDialog::Accepted);
+}
+
+void TFensterEingabeFenster::NextClicked() {
+    next_ = true; // OK below leaves the manufacturer box
+    OkClicked();
+    if (!accepted_) next_ = false;
+}
+
+void TFensterEingabeFenster::CancelClicked() {
+    if (hooks_.clearStatus) hooks_.clearStatus();
+    accepted_ = false;
+    done(QDialog::Rejected);
+}
+
+void TFensterEingabeFenster::TextClicked() {
+    ReadControls();
+    if (hooks_.editText && work_) hooks_.editText(*work_);
+}
+
+void TFensterEingabeFenster::Warn(const std::string& text, bool error) {
+    leaving_ = true;
+    QtPrompter fallback(this);
+    Prompter& p = ctx_.prompter ? *ctx_.prompter : fallback;
+    p.Tell(text, error ? MessageKind::Error : MessageKind::Warning);
+    leaving_ = false;
+}
+
+} // namespace kv
