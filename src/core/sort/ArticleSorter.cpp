@@ -1,10 +1,13 @@
 #include "core/sort/ArticleSorter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <numeric>
 #include <string>
 
+#include "core/data/FieldTable.h"
 #include "core/sort/SortRule.h"
 #include "core/text/Ascii.h"
 
@@ -14,26 +17,62 @@ namespace {
 
 using Index = uint32_t;
 
-// Sorts every stretch [b, e) of `order` that `cut` marks (cut[i]: order[i] starts a stretch).
-template <class Less>
-void SortStretches(std::vector<Index>& order, const std::vector<uint8_t>& cut, Less less) {
-    const std::size_t n = order.size();
-    std::size_t b = 0;
-    while (b < n) {
-        std::size_t e = b + 1;
-        while (e < n && !cut[e]) ++e;
-        if (e - b > 1) std::stable_sort(order.begin() + static_cast<std::ptrdiff_t>(b),
-                                        order.begin() + static_cast<std::ptrdiff_t>(e), less);
-        b = e;
+// One article's value on the current key, packed so that most comparisons are two integer
+// comparisons: the order is (hi, lo), and only when both are equal and the value did not fit do
+// the full texts decide.
+struct Item {
+    uint64_t hi;
+    uint64_t lo;
+    Index idx;
+};
+
+// Bytes [from, from + count) of `s` as a big-endian number, zero-padded; so numbers compare like
+// the bytes do (unsigned).
+uint64_t Packed(const std::string& s, std::size_t from, std::size_t count) {
+    uint64_t v = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        v = (v << 8) | (from + i < s.size() ? static_cast<unsigned char>(s[from + i]) : 0u);
+    return v;
+}
+
+// Texts of up to 15 bytes fit whole: 8 bytes in hi, 7 bytes and the length in lo. Longer texts
+// carry the length byte 255 and, when the 15 bytes are equal, are compared whole.
+constexpr std::size_t kFits = 15;
+constexpr uint64_t kLong = 255;
+
+void PackText(const std::string& s, Item& it) {
+    it.hi = Packed(s, 0, 8);
+    it.lo = (Packed(s, 8, 7) << 8) | (s.size() <= kFits ? s.size() : kLong);
+}
+
+// An order-preserving unsigned form of a sort number: rank 1 above every value, -0 as +0.
+uint64_t Packed(SortNumber n) {
+    if (n.rank != 0) return UINT64_MAX;
+    double v = n.value == 0 ? 0.0 : n.value;
+    uint64_t bits = std::bit_cast<uint64_t>(v);
+    return (bits & 0x8000000000000000ull) ? ~bits : bits | 0x8000000000000000ull;
+}
+
+constexpr std::size_t kAhead = 16;
+
+std::string_view ComputedSource(Computed c) {
+    switch (c) {
+    case Computed::TotalEstimate:
+        return "Schaetzwert";
+    case Computed::TotalPurchasePrice:
+    case Computed::IncreaseInValue:
+        return "Kaufpreis";
+    default:
+        return "Preis";
     }
 }
 
-template <class Less>
-void SortStretchesDirected(std::vector<Index>& order, const std::vector<uint8_t>& cut, bool descending, Less less) {
-    if (descending)
-        SortStretches(order, cut, [&](Index x, Index y) { return less(y, x); });
-    else
-        SortStretches(order, cut, less);
+bool UpperUmlaut(const std::string& s) {
+    for (char c : s) {
+        auto b = static_cast<unsigned char>(c);
+        if (b == 0xC4 || b == 0xD6 || b == 0xDC) return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -54,44 +93,95 @@ void ArticleSorter::Sort(std::vector<ArticleHandle>& articles) const {
     for (std::size_t k = 0; k < keys_.size(); ++k)
         if (!keys_[k].IsNone() && SortRule::KindOf(keys_[k].FieldId()) != SortKind::None) active.push_back(k);
 
-    std::vector<std::string> texts;
-    std::vector<SortNumber> numbers;
+    std::vector<Item> items(n);
+    std::vector<std::string> texts; // by article: the form the key orders by
+    std::vector<uint8_t> umlaut;    // by article: the text holds Ä, Ö or Ü
     for (std::size_t a = 0; a < active.size() && stretches < n; ++a) {
         const SortKey key = keys_[active[a]];
         const SortRule rule(key.FieldId());
+        const SortKind kind = rule.Kind();
+        const bool later = a + 1 < active.size();
         if (onKey) onKey();
-
-        if (rule.IsText()) {
+        if (rule.IsText() && texts.empty()) {
             texts.resize(n);
-            if (rule.Kind() == SortKind::Text) {
-                for (std::size_t i = 0; i < n; ++i) SortRule::OrderTextInto(rule.TextOf(*articles[i]), texts[i]);
-                SortStretchesDirected(order, cut, key.Descending(),
-                                      [&](Index x, Index y) { return texts[x] < texts[y]; });
-            } else {
-                for (std::size_t i = 0; i < n; ++i) {
-                    texts[i] = rule.TextOf(*articles[i]);
-                    for (char& c : texts[i]) c = AsciiUpper(c);
-                }
-                SortStretchesDirected(order, cut, key.Descending(), [&](Index x, Index y) {
-                    const std::string& p = texts[x];
-                    const std::string& q = texts[y];
-                    return p.size() != q.size() ? p.size() < q.size() : p < q;
-                });
-            }
-        } else {
-            numbers.resize(n);
-            for (std::size_t i = 0; i < n; ++i) numbers[i] = rule.NumberOf(*articles[i]);
-            SortStretchesDirected(order, cut, key.Descending(),
-                                  [&](Index x, Index y) { return numbers[x] < numbers[y]; });
+            umlaut.resize(n);
         }
 
-        // Neighbours that differ on this key may no longer be reordered by the keys after it.
-        if (a + 1 < active.size())
-            for (std::size_t i = 1; i < n; ++i)
-                if (!cut[i] && !rule.Equal(*articles[order[i - 1]], *articles[order[i]])) {
-                    cut[i] = 1;
-                    ++stretches;
+        // Where the key's value lies in an article (the first field of a computed value).
+        const ListField* lf = FindListField(key.FieldId());
+        const ArticleField* af = lf->field ? lf->field : FindArticleField(ComputedSource(lf->computed));
+        auto field = [af](const TDaten& d) -> const void* { return af->ref(const_cast<TDaten&>(d)); };
+        const bool textual = rule.IsText();
+
+        auto make = [&](Index x) {
+            Item it{0, 0, x};
+            const TDaten& d = *articles[x];
+            if (kind == SortKind::Text) {
+                const std::string& raw = rule.TextOf(d);
+                SortRule::OrderTextInto(raw, texts[x]);
+                if (later) umlaut[x] = UpperUmlaut(raw);
+                PackText(texts[x], it);
+            } else if (kind == SortKind::NumberText) {
+                std::string& t = texts[x];
+                t = rule.TextOf(d);
+                for (char& c : t) c = AsciiUpper(c);
+                it.hi = t.size();
+                it.lo = Packed(t, 0, 8);
+            } else {
+                it.hi = Packed(rule.NumberOf(d));
+            }
+            return it;
+        };
+        // Ascending order of two items.
+        auto less = [&](const Item& x, const Item& y) {
+            if (x.hi != y.hi) return x.hi < y.hi;
+            if (x.lo != y.lo) return x.lo < y.lo;
+            if (kind == SortKind::Text ? x.lo % 256 != kLong : (kind != SortKind::NumberText || x.hi <= 8)) return false;
+            return texts[x.idx] < texts[y.idx];
+        };
+        auto equal = [&](const Item& x, const Item& y) {
+            if (x.hi != y.hi || x.lo != y.lo) return false;
+            if (kind == SortKind::Text) {
+                if (x.lo % 256 == kLong && texts[x.idx] != texts[y.idx]) return false;
+                // Equal in order, but Ä and A only count as the same letter for ordering.
+                if (umlaut[x.idx] || umlaut[y.idx])
+                    return EqualsIgnoringCase(rule.TextOf(*articles[x.idx]), rule.TextOf(*articles[y.idx]));
+                return true;
+            }
+            if (kind == SortKind::NumberText) return x.hi <= 8 || texts[x.idx] == texts[y.idx];
+            return true;
+        };
+
+        std::size_t b = 0;
+        while (b < n) {
+            std::size_t e = b + 1;
+            while (e < n && !cut[e]) ++e;
+            if (e - b > 1) {
+                // Articles lie scattered in memory: ask for the key's field a few articles ahead,
+                // and for a long text's bytes a little later, so the reads overlap.
+                for (std::size_t i = b; i < e; ++i) {
+                    if (i + kAhead < e) __builtin_prefetch(field(*articles[order[i + kAhead]]));
+                    if (textual && i + kAhead / 2 < e)
+                        __builtin_prefetch(static_cast<const std::string*>(field(*articles[order[i + kAhead / 2]]))->data());
+                    items[i] = make(order[i]);
                 }
+                auto first = items.begin() + static_cast<std::ptrdiff_t>(b);
+                auto last = items.begin() + static_cast<std::ptrdiff_t>(e);
+                if (key.Descending())
+                    std::stable_sort(first, last, [&](const Item& x, const Item& y) { return less(y, x); });
+                else
+                    std::stable_sort(first, last, less);
+                for (std::size_t i = b; i < e; ++i) order[i] = items[i].idx;
+                // Neighbours that differ on this key may no longer be reordered by the keys after it.
+                if (later)
+                    for (std::size_t i = b + 1; i < e; ++i)
+                        if (!equal(items[i - 1], items[i])) {
+                            cut[i] = 1;
+                            ++stretches;
+                        }
+            }
+            b = e;
+        }
     }
 
     std::vector<ArticleHandle> sorted(n);

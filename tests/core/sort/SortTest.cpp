@@ -282,9 +282,12 @@ TEST(SortCollection, SameOrderAsTheLevelBubbleSort) {
         for (int i = 0; i < n; ++i) {
             TDaten& d = *c.AppendArticle();
             d.Firma = pick({"Anker", "anker", "ANKER", "\xC4rger", "Arger", "arger", "\xE4rger", "Zeta", "\xD6l", "Ol", "",
-                            "\xDC" "ber", "Uber"});
+                            "\xDC" "ber", "Uber", "Internationale Bahn", "INTERNATIONALE B\xC4HN", "Internationale Bahnen",
+                            "Internationale Ba", "Internationale B"});
+            if (below(20) == 0) d.Firma = std::string("A\0B", 3); // a zero byte from a damaged file
             d.NummerPraefix = pick({"", "1", "2", "a", "A"});
-            d.Nummer = pick({"9", "10", "100", "A2", "a2", "B1", "", "0009", "\xC4" "1"});
+            d.Nummer = pick({"9", "10", "100", "A2", "a2", "B1", "", "0009", "\xC4" "1", "123456789", "123456780",
+                             "12345678a", "12345678A"});
             d.NummerSuffix = pick({"", "a", "A", "b"});
             d.Kinematik = below(2) == 1;
             d.Stueck = below(4);
