@@ -25,12 +25,15 @@
 #include "core/settings/AutoSaveTimer.h"
 #include "core/settings/DateFormatSetup.h"
 #include "core/settings/SettingsPersistence.h"
+#include "core/sort/CollectionSort.h"
+#include "core/sort/SortSpinner.h"
 #include "core/subsidiary/DefaultLists.h"
 #include "core/subsidiary/SubsidiaryDatabase.h"
 #include "core/subsidiary/SubsidiaryStartup.h"
 #include "core/text/Cp1252.h"
 #include "ui/data/QtDocumentDialogs.h"
 #include "ui/mainwindow/TDatAnz.h"
+#include "ui/mainwindow/TSortFenster.h"
 #include "ui/platform/QtLocaleFormats.h"
 #include "ui/platform/QtText.h"
 #include "ui/settings/LocaleApplier.h"
@@ -296,6 +299,7 @@ void THauptfenster::BuildMenusAndToolbars() {
     QAction* sortierung = AddAction(ansicht, "MenuAnsichtSortierung", "&Sortierung...", QKeySequence("Ctrl+T"));
     QAction* felder = AddAction(ansicht, "MenuAnsichtFelder", "&Angezeigte Felder...");
     connect(felder, &QAction::triggered, this, &THauptfenster::MenuAnsichtFelderClick);
+    connect(sortierung, &QAction::triggered, this, &THauptfenster::MenuAnsichtSortierungClick);
     ansicht->addSeparator();
     QAction* info = AddAction(ansicht, "MenuAnsichtInformationen", "&Informationen zur Kategorie");
     QAction* gesamt = AddAction(ansicht, "MenuAnsichtGesamt", "&Gesamtstatistik...", QKeySequence("Ctrl+G"));
@@ -602,6 +606,7 @@ void THauptfenster::ShowProgressText(const std::string& text) {
 }
 
 void THauptfenster::RebuildList() {
+    if (doc_->Loaded()) SortArticles(true);
     rebuilding_ = true;
     const bool loaded = doc_->Loaded() && doc_->collection.currentCategory != kNoView;
     model_->Rebuild(loaded ? &doc_->collection : nullptr, settings_, locale_, viewState_.pseudoMask);
@@ -716,6 +721,7 @@ void THauptfenster::UpdateCommands() {
                              "MenuAnsichtNurWunschmodelle", "MenuAnsichtKeineWunschmodelle"})
         SetCommandEnabled(name, loaded);
     SetCommandEnabled("MenuAnsichtFelder", loaded);
+    SetCommandEnabled("MenuAnsichtSortierung", loaded);
     for (QAction* a : statusPopup_->actions()) a->setEnabled(true);
     for (QAction* a : categoryItems_) a->setEnabled(loaded);
 }
@@ -838,6 +844,36 @@ void THauptfenster::MenuAnsichtFelderClick() {
     c.RecomputeMarks();
     doc_->SetModified(true);
     SelectView(kRefreshView);
+}
+
+void THauptfenster::MenuAnsichtSortierungClick() {
+    const CellFormatter* formatter = model_->Formatter();
+    if (!doc_->Loaded() || !formatter) return;
+    Collection& c = doc_->collection;
+    std::array<std::string, 11> extra;
+    for (int n = 1; n <= 11; ++n) extra[static_cast<std::size_t>(n - 1)] = formatter->Header(100 + n);
+    TSortFenster dialog(c.sortKeys, c.StandardSort(), extra, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    c.sortKeys = dialog.Keys(); // all three empty: the standard order
+    SortArticles(false);
+    SelectView(kRefreshView);
+    doc_->SetModified(true);
+}
+
+void THauptfenster::Resort() { SortArticles(false); }
+
+void THauptfenster::SortArticles(bool onlyWhenPending) {
+    Collection& c = doc_->collection;
+    if (onlyWhenPending && !c.sortPending) return;
+    QLabel* panel = panels_[0];
+    const QString before = panel->text();
+    auto spin = [panel] {
+        panel->setText(ToQt(SortSpinner::Next(FromQt(panel->text()))));
+        panel->repaint();
+    };
+    SortCollection(c, spin);
+    // The spinner is a sign of work going on; once sorted, the panel shows what it showed before.
+    panel->setText(before);
 }
 
 void THauptfenster::OpenHelpPage(const std::string& path) {

@@ -70,6 +70,7 @@ public:
     void SpeicherIntervallTimer();
     void MenuExtrasDatenstrukturClick();
     void MenuAnsichtFelderClick();
+    void MenuAnsichtSortierungClick();
     // Runs the start-up sequence now (it runs by itself on the first activation).
     void FormActivate();
     // Switches to a view (a category number, kAllCategories, or a refresh code) and rebuilds.
@@ -90,6 +91,7 @@ private:
     void SelectFirstCategory() override;
     void SelectAllArticles() override;
     void DisableAutosave() override;
+    void Resort() override;
     // ProgressView
     void ShowProgressText(const std::string& text) override;
 
@@ -117,6 +119,8 @@ private:
     void OpenFirstCollection();
     void SaveOnClose();
     void OpenHelpPage(const std::string& path);
+    // Sorts the open collection, turning the spinner in status panel 0 meanwhile.
+    void SortArticles(bool onlyWhenPending);
 
     MainWindowStart start_;
     Settings settings_;
