@@ -43,6 +43,10 @@ T* Child(QWidget& w, const QString& name) {
 QComboBox* Box(QWidget& w, int n) { return Child<QComboBox>(w, QStringLiteral("Sortierung%1").arg(n)); }
 QRadioButton* Radio(QWidget& w, const QString& name) { return Child<QRadioButton>(w, name); }
 
+void Shot(QWidget& w, const char* name) {
+    if (QByteArray dir = qgetenv("KV_SHOT_DIR"); !dir.isEmpty()) w.grab().save(QString::fromUtf8(dir) + "/" + name);
+}
+
 struct NoFiles : FileChooser {
     std::optional<fs::path> ChooseOpen(const FileDialogOptions&) override { return std::nullopt; }
     std::optional<fs::path> ChooseSave(const FileDialogOptions&) override { return std::nullopt; }
@@ -146,10 +150,12 @@ private slots:
         QCOMPARE(Radio(d, "Sort2Ab")->text(), QStringLiteral("Descending"));
         QCOMPARE(Child<QPushButton>(d, "Abbruch")->text(), QStringLiteral("Cancel"));
         QCOMPARE(Box(d, 1)->itemText(1), QStringLiteral("Mf."));
-        if (QByteArray dir = qgetenv("KV_SHOT_DIR"); !dir.isEmpty()) {
+        if (!qEnvironmentVariableIsEmpty("KV_SHOT_DIR")) {
             d.show();
             QVERIFY(QTest::qWaitForWindowExposed(&d));
-            d.grab().save(QString::fromUtf8(dir) + "/sortdialog.png");
+            Shot(d, "sortdialog.png");
+            Radio(d, "Standardsort")->click();
+            Shot(d, "sortdialog-standard.png");
         }
     }
 
@@ -198,6 +204,7 @@ private slots:
             Box(*d, 2)->setCurrentIndex(Box(*d, 2)->findText("Quantity"));
             Radio(*d, "Sort2Auf")->click();
             Box(*d, 3)->setCurrentIndex(0);
+            Shot(*d, "sortdialog-mainwindow.png");
             Child<QPushButton>(*d, "OK")->click();
         });
         w.Command("MenuAnsichtSortierung")->trigger();
@@ -216,6 +223,7 @@ private slots:
         QCOMPARE(grid->model()->rowCount(), 600);
         QVERIFY(c.articles.DisplayFirst() == c.articles.First());
         QCOMPARE(c.articles.First()->Haendler, std::string("Spielwaren Kr\xE4mer"));
+        Shot(w, "mainwindow-sorted.png");
         // The spinner is gone once sorted.
         QVERIFY(!w.StatusPanelText(0).startsWith(QStringLiteral("Sortiere")));
 
