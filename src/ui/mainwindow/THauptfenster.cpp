@@ -851,7 +851,7 @@ void THauptfenster::MenuAnsichtSortierungClick() {
     if (!doc_->Loaded() || !formatter) return;
     Collection& c = doc_->collection;
     std::array<std::string, 11> extra;
-    for (int n = 1; n <= 11; ++n) extra[static_cast<std::size_t>(n - 1)] = formatter->Header(100 + n);
+    for (int n = 1; n <= 11; ++n) extra[static_cast<std::size_t>(n - 1)] = formatter->ExtraCaption(n);
     TSortFenster dialog(c.sortKeys, c.StandardSort(), extra, this);
     if (dialog.exec() != QDialog::Accepted) return;
     c.sortKeys = dialog.Keys(); // all three empty: the standard order
