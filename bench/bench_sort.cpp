@@ -58,8 +58,10 @@ void BM_Sort(benchmark::State& state, std::array<int32_t, 3> keys) {
 } // namespace
 
 BENCHMARK_CAPTURE(BM_Sort, ThreeTextKeys, std::array<int32_t, 3>{1, 9, 12})->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Sort, Standard, std::array<int32_t, 3>{65535, 65535, 65535})->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Sort, NumberFollowers, std::array<int32_t, 3>{3, 12, 65535})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Sort, Standard, std::array<int32_t, 3>{65535, 65535, 65535})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Sort, NumberFollowers, std::array<int32_t, 3>{3, 12, 65535})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Sort, DateMoney, std::array<int32_t, 3>{-20, 74, -17})->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

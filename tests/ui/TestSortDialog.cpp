@@ -33,18 +33,22 @@ std::array<std::string, 11> Extras() {
     return e;
 }
 
-template <class T>
-T* Child(QWidget& w, const QString& name) {
+template <class T> T* Child(QWidget& w, const QString& name) {
     T* c = w.findChild<T*>(name);
     if (!c) qFatal("no control %s", qPrintable(name));
     return c;
 }
 
-QComboBox* Box(QWidget& w, int n) { return Child<QComboBox>(w, QStringLiteral("Sortierung%1").arg(n)); }
-QRadioButton* Radio(QWidget& w, const QString& name) { return Child<QRadioButton>(w, name); }
+QComboBox* Box(QWidget& w, int n) {
+    return Child<QComboBox>(w, QStringLiteral("Sortierung%1").arg(n));
+}
+QRadioButton* Radio(QWidget& w, const QString& name) {
+    return Child<QRadioButton>(w, name);
+}
 
 void Shot(QWidget& w, const char* name) {
-    if (QByteArray dir = qgetenv("KV_SHOT_DIR"); !dir.isEmpty()) w.grab().save(QString::fromUtf8(dir) + "/" + name);
+    if (QByteArray dir = qgetenv("KV_SHOT_DIR"); !dir.isEmpty())
+        w.grab().save(QString::fromUtf8(dir) + "/" + name);
 }
 
 struct NoFiles : FileChooser {
@@ -54,7 +58,8 @@ struct NoFiles : FileChooser {
 
 std::vector<std::string> StoredOrder(const Collection& c) {
     std::vector<std::string> out;
-    for (ArticleHandle h = c.articles.First(); h; h = h->Naechster) out.push_back(h->Firma + "|" + h->Nummer + "|" + h->Inventarnummer);
+    for (ArticleHandle h = c.articles.First(); h; h = h->Naechster)
+        out.push_back(h->Firma + "|" + h->Nummer + "|" + h->Inventarnummer);
     return out;
 }
 
@@ -98,18 +103,22 @@ private slots:
         QTest::addColumn<bool>("free");
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<QList<int>>("back");
-        QTest::newRow("standard") << QList<int>{65535, 65535, 65535} << true << false << QStringList{"", "", ""}
-                                  << QList<int>{65535, 65535, 65535};
-        QTest::newRow("free, descending") << QList<int>{-12, 3, 65535} << false << true
-                                          << QStringList{"Description", "Art-Number", ""} << QList<int>{-12, 3, 65535};
+        QTest::newRow("standard") << QList<int>{65535, 65535, 65535} << true << false
+                                  << QStringList{"", "", ""} << QList<int>{65535, 65535, 65535};
+        QTest::newRow("free, descending")
+            << QList<int>{-12, 3, 65535} << false << true << QStringList{"Description", "Art-Number", ""}
+            << QList<int>{-12, 3, 65535};
         QTest::newRow("extra field") << QList<int>{103, -80, 20} << false << true
-                                     << QStringList{"Bauj\u00e4hr & Co", "Height", "Purch. date"} << QList<int>{103, -80, 20};
+                                     << QStringList{"Bauj\u00e4hr & Co", "Height", "Purch. date"}
+                                     << QList<int>{103, -80, 20};
         QTest::newRow("empty first, flag off") << QList<int>{65535, 5, 65535} << false << true
                                                << QStringList{"", "K", ""} << QList<int>{65535, 5, 65535};
-        QTest::newRow("old no-key value and unknown ids") << QList<int>{9999, 26, -200} << false << true
-                                                          << QStringList{"", "", ""} << QList<int>{65535, 65535, 65535};
-        QTest::newRow("a first key wins over the flag") << QList<int>{7, 65535, 65535} << true << true
-                                                        << QStringList{"Quantity", "", ""} << QList<int>{7, 65535, 65535};
+        QTest::newRow("old no-key value and unknown ids")
+            << QList<int>{9999, 26, -200} << false << true << QStringList{"", "", ""}
+            << QList<int>{65535, 65535, 65535};
+        QTest::newRow("a first key wins over the flag")
+            << QList<int>{7, 65535, 65535} << true << true << QStringList{"Quantity", "", ""}
+            << QList<int>{7, 65535, 65535};
     }
     void opening() {
         QFETCH(QList<int>, keys);
@@ -143,7 +152,8 @@ private slots:
     }
 
     void translatedByTheDeliveredLanguageFile() {
-        TSortFenster d({1, 3, 4}, false, Extras(), nullptr, QDir(QStringLiteral(KV_DATA_DIR)).filePath("english.lng"));
+        TSortFenster d({1, 3, 4}, false, Extras(), nullptr,
+                       QDir(QStringLiteral(KV_DATA_DIR)).filePath("english.lng"));
         QCOMPARE(d.windowTitle(), QStringLiteral("Sort order of the items"));
         QCOMPARE(Radio(d, "FreieSort")->text(), QStringLiteral("Define the sort order"));
         QCOMPARE(Child<QGroupBox>(d, "GroupBox1")->title(), QStringLiteral("Sort first by"));

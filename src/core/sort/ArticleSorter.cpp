@@ -136,7 +136,8 @@ void ArticleSorter::Sort(std::vector<ArticleHandle>& articles) const {
         auto less = [&](const Item& x, const Item& y) {
             if (x.hi != y.hi) return x.hi < y.hi;
             if (x.lo != y.lo) return x.lo < y.lo;
-            if (kind == SortKind::Text ? x.lo % 256 != kLong : (kind != SortKind::NumberText || x.hi <= 8)) return false;
+            if (kind == SortKind::Text ? x.lo % 256 != kLong : (kind != SortKind::NumberText || x.hi <= 8))
+                return false;
             return texts[x.idx] < texts[y.idx];
         };
         auto equal = [&](const Item& x, const Item& y) {
@@ -162,7 +163,8 @@ void ArticleSorter::Sort(std::vector<ArticleHandle>& articles) const {
                 for (std::size_t i = b; i < e; ++i) {
                     if (i + kAhead < e) __builtin_prefetch(field(*articles[order[i + kAhead]]));
                     if (textual && i + kAhead / 2 < e)
-                        __builtin_prefetch(static_cast<const std::string*>(field(*articles[order[i + kAhead / 2]]))->data());
+                        __builtin_prefetch(
+                            static_cast<const std::string*>(field(*articles[order[i + kAhead / 2]]))->data());
                     items[i] = make(order[i]);
                 }
                 auto first = items.begin() + static_cast<std::ptrdiff_t>(b);

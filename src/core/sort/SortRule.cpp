@@ -9,9 +9,13 @@ namespace kv {
 
 namespace {
 
-bool IsNumberText(int id) { return id == 2 || id == 3 || id == 4 || id == 84 || id == 86; }
+bool IsNumberText(int id) {
+    return id == 2 || id == 3 || id == 4 || id == 84 || id == 86;
+}
 
-SortNumber Plain(double v) { return std::isnan(v) ? SortNumber{1, 0} : SortNumber{0, v}; }
+SortNumber Plain(double v) {
+    return std::isnan(v) ? SortNumber{1, 0} : SortNumber{0, v};
+}
 
 const std::string kEmpty;
 
@@ -86,10 +90,17 @@ void SortRule::OrderTextInto(std::string_view s, std::string& out) {
     for (std::size_t i = 0; i < s.size(); ++i) {
         char c = AsciiUpper(s[i]);
         switch (static_cast<unsigned char>(c)) {
-        case 0xC4: c = 'A'; break; // Ä
-        case 0xD6: c = 'O'; break; // Ö
-        case 0xDC: c = 'U'; break; // Ü
-        default: break;
+        case 0xC4:
+            c = 'A';
+            break; // Ä
+        case 0xD6:
+            c = 'O';
+            break; // Ö
+        case 0xDC:
+            c = 'U';
+            break; // Ü
+        default:
+            break;
         }
         out[i] = c;
     }

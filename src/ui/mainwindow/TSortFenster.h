@@ -30,8 +30,9 @@ public:
 
     // `keys`: the collection's three keys; `standard`: the standard order is in use;
     // `extraCaptions`: captions (Windows-1252) of extra fields 1..11.
-    TSortFenster(const std::array<int32_t, 3>& keys, bool standard, const std::array<std::string, 11>& extraCaptions,
-                 QWidget* parent = nullptr, const QString& languageFile = DefaultLanguageFile());
+    TSortFenster(const std::array<int32_t, 3>& keys, bool standard,
+                 const std::array<std::string, 11>& extraCaptions, QWidget* parent = nullptr,
+                 const QString& languageFile = DefaultLanguageFile());
 
     // 65535 for a box on its empty entry, else the entry's field id, negative for "Absteigend".
     std::array<int32_t, 3> Keys() const;

@@ -72,7 +72,8 @@ TEST(SortCli, ExitCodes) {
     EXPECT_EQ(SortCli("'" + in + "'"), 2);
     EXPECT_EQ(SortCli("'" + (dir / "missing.fvd").string() + "' '" + out + "'"), 3);
     EXPECT_EQ(SortCli("'" + in + "' '" + out + "'"), 4);
-    EXPECT_EQ(SortCli("'" + in + "' '" + (dir / "no/such/folder/out.fvd").string() + "' --password Geheim"), 1);
+    EXPECT_EQ(SortCli("'" + in + "' '" + (dir / "no/such/folder/out.fvd").string() + "' --password Geheim"),
+              1);
     EXPECT_FALSE(std::filesystem::exists(out));
     ASSERT_EQ(SortCli("'" + in + "' '" + out + "' --password Geheim --keys -111,65535,12"), 0);
     Collection back;

@@ -28,7 +28,8 @@ void AddArticles(Collection& c, const std::vector<Fill>& fills) {
 }
 
 // The display chain as the list walks it, each article shown through `show`.
-std::vector<std::string> DisplayOrder(const Collection& c, const std::function<std::string(const TDaten&)>& show) {
+std::vector<std::string> DisplayOrder(const Collection& c,
+                                      const std::function<std::string(const TDaten&)>& show) {
     std::vector<std::string> out;
     for (ArticleHandle h = c.articles.DisplayFirst(); h; h = h->AnzeigeNaechster) out.push_back(show(*h));
     return out;
@@ -51,7 +52,8 @@ Fill Article(std::string firma, std::string praefix, std::string nummer, std::st
     };
 }
 std::string ShowArticle(const TDaten& d) {
-    return d.Firma + "|" + d.NummerPraefix + "|" + d.Nummer + "|" + d.NummerSuffix + (d.Kinematik ? "|K" : "");
+    return d.Firma + "|" + d.NummerPraefix + "|" + d.Nummer + "|" + d.NummerSuffix +
+           (d.Kinematik ? "|K" : "");
 }
 
 // The order the level-by-level neighbour-swapping sort gives, walked literally: for each key, passes
@@ -114,8 +116,20 @@ TEST(SortRules, KindOfEveryFieldId) {
     };
     for (int id = -1; id <= 120; ++id) {
         SortKind want = SortKind::None;
-        if (in(id, {{1, 1}, {6, 6}, {8, 16}, {23, 25}, {27, 27}, {30, 37}, {43, 43}, {46, 73}, {77, 77},
-                    {83, 83}, {85, 85}, {87, 90}, {92, 92}, {101, 111}}))
+        if (in(id, {{1, 1},
+                    {6, 6},
+                    {8, 16},
+                    {23, 25},
+                    {27, 27},
+                    {30, 37},
+                    {43, 43},
+                    {46, 73},
+                    {77, 77},
+                    {83, 83},
+                    {85, 85},
+                    {87, 90},
+                    {92, 92},
+                    {101, 111}}))
             want = SortKind::Text;
         else if (in(id, {{2, 4}, {84, 84}, {86, 86}}))
             want = SortKind::NumberText;
@@ -143,66 +157,143 @@ struct OrderCase {
 
 TEST(SortCollection, OrdersByTheRuleOfEachKind) {
     const double d1 = EncodeDate(2001, 5, 1), d2 = EncodeDate(2010, 1, 2);
-    auto kaufdatum = [](double v, std::string tag) { return Fill([=](TDaten& d) { d.Kaufdatum = v; d.Name = tag; }); };
+    auto kaufdatum = [](double v, std::string tag) {
+        return Fill([=](TDaten& d) {
+            d.Kaufdatum = v;
+            d.Name = tag;
+        });
+    };
     auto byName = [](const TDaten& d) { return d.Name; };
     auto byFirma = [](const TDaten& d) { return d.Firma; };
     auto byNummer = [](const TDaten& d) { return d.Nummer; };
     auto priced = [](double preis, double kauf, std::string tag) {
-        return Fill([=](TDaten& d) { d.Preis = preis; d.Kaufpreis = kauf; d.Name = tag; });
+        return Fill([=](TDaten& d) {
+            d.Preis = preis;
+            d.Kaufpreis = kauf;
+            d.Name = tag;
+        });
     };
-    auto height = [](double h, std::string tag) { return Fill([=](TDaten& d) { d.Hoehe = h; d.Name = tag; }); };
+    auto height = [](double h, std::string tag) {
+        return Fill([=](TDaten& d) {
+            d.Hoehe = h;
+            d.Name = tag;
+        });
+    };
     const double nan = std::numeric_limits<double>::quiet_NaN();
 
     const OrderCase cases[] = {
-        {"number-like text: shorter first", {3, 65535, 65535},
-         {Nummer("100"), Nummer("9"), Nummer("B1"), Nummer("10"), Nummer("A2")}, {"9", "10", "A2", "B1", "100"}, byNummer},
-        {"number-like text: letter case ignored, umlauts keep their byte", {3, 65535, 65535},
-         {Nummer("b1"), Nummer("\xC4" "1"), Nummer("A1"), Nummer("a2")}, {"A1", "a2", "b1", "\xC4" "1"}, byNummer},
-        {"text: Ä counts as A, ä keeps its byte", {1, 65535, 65535},
+        {"number-like text: shorter first",
+         {3, 65535, 65535},
+         {Nummer("100"), Nummer("9"), Nummer("B1"), Nummer("10"), Nummer("A2")},
+         {"9", "10", "A2", "B1", "100"},
+         byNummer},
+        {"number-like text: letter case ignored, umlauts keep their byte",
+         {3, 65535, 65535},
+         {Nummer("b1"),
+          Nummer("\xC4"
+                 "1"),
+          Nummer("A1"), Nummer("a2")},
+         {"A1", "a2", "b1",
+          "\xC4"
+          "1"},
+         byNummer},
+        {"text: Ä counts as A, ä keeps its byte",
+         {1, 65535, 65535},
          {Firma("Zeta"), Firma("\xE4rger"), Firma("\xC4rger"), Firma("Anker")},
-         {"Anker", "\xC4rger", "Zeta", "\xE4rger"}, byFirma},
-        {"text descending, Ö and Ü as O and U", {-1, 65535, 65535},
-         {Firma("Opel"), Firma("\xDC" "ber"), Firma("\xD6l"), Firma("ubahn")},
-         {"\xDC" "ber", "ubahn", "Opel", "\xD6l"}, byFirma},
-        {"+3: article number, then prefix, suffix and K", {3, 65535, 65535},
-         {Article("A", "2", "10", "", false), Article("B", "1", "10", "b", true), Article("C", "1", "10", "b", false),
-          Article("D", "1", "10", "a", false), Article("E", "", "9", "z", true)},
-         {"E||9|z|K", "D|1|10|a", "C|1|10|b", "B|1|10|b|K", "A|2|10|"}, ShowArticle},
-        {"-3: article number only", {-3, 65535, 65535},
+         {"Anker", "\xC4rger", "Zeta", "\xE4rger"},
+         byFirma},
+        {"text descending, Ö and Ü as O and U",
+         {-1, 65535, 65535},
+         {Firma("Opel"),
+          Firma("\xDC"
+                "ber"),
+          Firma("\xD6l"), Firma("ubahn")},
+         {"\xDC"
+          "ber",
+          "ubahn", "Opel", "\xD6l"},
+         byFirma},
+        {"+3: article number, then prefix, suffix and K",
+         {3, 65535, 65535},
+         {Article("A", "2", "10", "", false), Article("B", "1", "10", "b", true),
+          Article("C", "1", "10", "b", false), Article("D", "1", "10", "a", false),
+          Article("E", "", "9", "z", true)},
+         {"E||9|z|K", "D|1|10|a", "C|1|10|b", "B|1|10|b|K", "A|2|10|"},
+         ShowArticle},
+        {"-3: article number only",
+         {-3, 65535, 65535},
          {Article("A", "2", "10", ""), Article("B", "1", "10", "b"), Article("C", "", "9", "")},
-         {"A|2|10|", "B|1|10|b", "C||9|"}, ShowArticle},
-        {"descending first key still groups the second", {-1, 3, 65535},
-         {Article("M", "", "20", ""), Article("R", "", "5", ""), Article("M", "", "3", ""), Article("R", "", "1", ""),
-          Article("m", "", "7", "")},
-         {"R||1|", "R||5|", "M||3|", "m||7|", "M||20|"}, ShowArticle},
-        {"equal order but unequal group: Ärger and Arger are not reordered by the next key", {1, 3, 65535},
+         {"A|2|10|", "B|1|10|b", "C||9|"},
+         ShowArticle},
+        {"descending first key still groups the second",
+         {-1, 3, 65535},
+         {Article("M", "", "20", ""), Article("R", "", "5", ""), Article("M", "", "3", ""),
+          Article("R", "", "1", ""), Article("m", "", "7", "")},
+         {"R||1|", "R||5|", "M||3|", "m||7|", "M||20|"},
+         ShowArticle},
+        {"equal order but unequal group: Ärger and Arger are not reordered by the next key",
+         {1, 3, 65535},
          {Article("\xC4rger", "", "2", ""), Article("Arger", "", "1", ""), Article("ARGER", "", "0", "")},
-         {"\xC4rger||2|", "ARGER||0|", "Arger||1|"}, ShowArticle},
-        {"standard keys when the first key is empty", {65535, 7, 7},
-         {Article("B", "", "1", ""), Article("A", "2", "1", ""), Article("A", "1", "1", "b"), Article("A", "1", "1", "a"),
-          Article("A", "", "02", "")},
-         {"A|1|1|a", "A|1|1|b", "A|2|1|", "A||02|", "B||1|"}, ShowArticle},
-        {"a key without a rule orders and separates nothing", {26, 1, 65535},
-         {Firma("C"), Firma("A"), Firma("B")}, {"A", "B", "C"}, byFirma},
-        {"height", {80, 65535, 65535},
-         {height(30.5, "a"), height(-1, "b"), height(nan, "c"), height(12, "d")}, {"b", "d", "a", "c"}, byName},
-        {"purchase date ascending: no date last", {20, 65535, 65535},
-         {kaufdatum(kNoDate, "none1"), kaufdatum(d2, "late"), kaufdatum(kNoDate, "none2"), kaufdatum(d1, "early")},
-         {"early", "late", "none1", "none2"}, byName},
-        {"purchase date descending: no date first", {-20, 65535, 65535},
-         {kaufdatum(d1, "early"), kaufdatum(kNoDate, "none1"), kaufdatum(d2, "late"), kaufdatum(kNoDate, "none2")},
-         {"none1", "none2", "late", "early"}, byName},
-        {"increase in value: no purchase price counts as 0", {74, 65535, 65535},
-         {priced(150, 100, "+50"), priced(99, 0, "none"), priced(50, 100, "-50"), priced(10, -5, "neg"), priced(100, 100, "0")},
-         {"-50", "none", "neg", "0", "+50"}, byName},
-        {"total price by value", {-18, 65535, 65535},
-         {[](TDaten& d) { d.Preis = 10; d.Stueck = 3; d.Name = "30"; }, [](TDaten& d) { d.Preis = 40; d.Stueck = 0; d.Name = "0"; },
-          [](TDaten& d) { d.Preis = 25; d.Stueck = 2; d.Name = "50"; }},
-         {"50", "30", "0"}, byName},
-        {"yes/no: no before yes, and grouping on it", {5, -3, 65535},
+         {"\xC4rger||2|", "ARGER||0|", "Arger||1|"},
+         ShowArticle},
+        {"standard keys when the first key is empty",
+         {65535, 7, 7},
+         {Article("B", "", "1", ""), Article("A", "2", "1", ""), Article("A", "1", "1", "b"),
+          Article("A", "1", "1", "a"), Article("A", "", "02", "")},
+         {"A|1|1|a", "A|1|1|b", "A|2|1|", "A||02|", "B||1|"},
+         ShowArticle},
+        {"a key without a rule orders and separates nothing",
+         {26, 1, 65535},
+         {Firma("C"), Firma("A"), Firma("B")},
+         {"A", "B", "C"},
+         byFirma},
+        {"height",
+         {80, 65535, 65535},
+         {height(30.5, "a"), height(-1, "b"), height(nan, "c"), height(12, "d")},
+         {"b", "d", "a", "c"},
+         byName},
+        {"purchase date ascending: no date last",
+         {20, 65535, 65535},
+         {kaufdatum(kNoDate, "none1"), kaufdatum(d2, "late"), kaufdatum(kNoDate, "none2"),
+          kaufdatum(d1, "early")},
+         {"early", "late", "none1", "none2"},
+         byName},
+        {"purchase date descending: no date first",
+         {-20, 65535, 65535},
+         {kaufdatum(d1, "early"), kaufdatum(kNoDate, "none1"), kaufdatum(d2, "late"),
+          kaufdatum(kNoDate, "none2")},
+         {"none1", "none2", "late", "early"},
+         byName},
+        {"increase in value: no purchase price counts as 0",
+         {74, 65535, 65535},
+         {priced(150, 100, "+50"), priced(99, 0, "none"), priced(50, 100, "-50"), priced(10, -5, "neg"),
+          priced(100, 100, "0")},
+         {"-50", "none", "neg", "0", "+50"},
+         byName},
+        {"total price by value",
+         {-18, 65535, 65535},
+         {[](TDaten& d) {
+              d.Preis = 10;
+              d.Stueck = 3;
+              d.Name = "30";
+          },
+          [](TDaten& d) {
+              d.Preis = 40;
+              d.Stueck = 0;
+              d.Name = "0";
+          },
+          [](TDaten& d) {
+              d.Preis = 25;
+              d.Stueck = 2;
+              d.Name = "50";
+          }},
+         {"50", "30", "0"},
+         byName},
+        {"yes/no: no before yes, and grouping on it",
+         {5, -3, 65535},
          {Article("a", "", "1", "", true), Article("b", "", "1", "", false), Article("c", "", "2", "", true),
           Article("d", "", "3", "", false)},
-         {"d||3|", "b||1|", "c||2||K", "a||1||K"}, ShowArticle},
+         {"d||3|", "b||1|", "c||2||K", "a||1||K"},
+         ShowArticle},
     };
     for (const OrderCase& tc : cases) {
         Collection c;
@@ -259,7 +350,8 @@ TEST(SortCollection, SpinnerAdvancesOncePerKeyThatOrders) {
     std::vector<std::string> shown;
     SortCollection(c, [&] { shown.push_back(status = SortSpinner::Next(status)); });
     const std::string base = "Sortiere Daten. Bitte warten.   ";
-    EXPECT_EQ(shown, (std::vector<std::string>{base + "--", base + "\\", base + "|", base + "/", base + "--"}));
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{base + "--", base + "\\", base + "|", base + "/", base + "--"}));
 }
 
 // The fast sort gives exactly the order of the level-by-level neighbour-swapping sort, on random
@@ -272,8 +364,9 @@ TEST(SortCollection, SameOrderAsTheLevelBubbleSort) {
         return std::string(*(list.begin() + static_cast<std::ptrdiff_t>(d(rng))));
     };
     auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
-    const std::vector<int32_t> keyPool = {1, -1, 2, 3, -3, 4, 5, -5, 7, -7, 9, 12, -12, 17, 18, -19, 20, -20, 22, 26,
-                                          44, 74, -74, 75, 80, -80, 81, 84, -86, 93, 101, 9999, 65535, 65535};
+    const std::vector<int32_t> keyPool = {1,   -1,  2,  3,   -3,  4,   5,   -5,   7,     -7,   9,   12,
+                                          -12, 17,  18, -19, 20,  -20, 22,  26,   44,    74,   -74, 75,
+                                          80,  -80, 81, 84,  -86, 93,  101, 9999, 65535, 65535};
     const double d0 = EncodeDate(1999, 1, 1);
 
     for (int round = 0; round < 400; ++round) {
@@ -281,13 +374,18 @@ TEST(SortCollection, SameOrderAsTheLevelBubbleSort) {
         const int n = round < 20 ? round : 1 + below(round % 10 == 0 ? 250 : 60);
         for (int i = 0; i < n; ++i) {
             TDaten& d = *c.AppendArticle();
-            d.Firma = pick({"Anker", "anker", "ANKER", "\xC4rger", "Arger", "arger", "\xE4rger", "Zeta", "\xD6l", "Ol", "",
-                            "\xDC" "ber", "Uber", "Internationale Bahn", "INTERNATIONALE B\xC4HN", "Internationale Bahnen",
+            d.Firma = pick({"Anker", "anker", "ANKER", "\xC4rger", "Arger", "arger", "\xE4rger", "Zeta",
+                            "\xD6l", "Ol", "",
+                            "\xDC"
+                            "ber",
+                            "Uber", "Internationale Bahn", "INTERNATIONALE B\xC4HN", "Internationale Bahnen",
                             "Internationale Ba", "Internationale B"});
             if (below(20) == 0) d.Firma = std::string("A\0B", 3); // a zero byte from a damaged file
             d.NummerPraefix = pick({"", "1", "2", "a", "A"});
-            d.Nummer = pick({"9", "10", "100", "A2", "a2", "B1", "", "0009", "\xC4" "1", "123456789", "123456780",
-                             "12345678a", "12345678A"});
+            d.Nummer = pick({"9", "10", "100", "A2", "a2", "B1", "", "0009",
+                             "\xC4"
+                             "1",
+                             "123456789", "123456780", "12345678a", "12345678A"});
             d.NummerSuffix = pick({"", "a", "A", "b"});
             d.Kinematik = below(2) == 1;
             d.Stueck = below(4);
@@ -305,7 +403,8 @@ TEST(SortCollection, SameOrderAsTheLevelBubbleSort) {
             d.Angelegt = d0 + below(3) * 0.25;
         }
         std::array<int32_t, 3> keys{};
-        for (int32_t& k : keys) k = keyPool[static_cast<std::size_t>(below(static_cast<int>(keyPool.size())))];
+        for (int32_t& k : keys)
+            k = keyPool[static_cast<std::size_t>(below(static_cast<int>(keyPool.size())))];
         if (round % 7 == 0) keys[0] = 65535;
         c.sortKeys = keys;
 
