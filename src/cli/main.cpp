@@ -1,4 +1,6 @@
 // kvrolvenda-cli: the collection file from the command line, for scripts, tests and benchmarks.
+#include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include "core/data/FileErrors.h"
 #include "core/data/OldFormatImport.h"
 #include "core/data/SampleCollection.h"
+#include "core/sort/CollectionSort.h"
 #include "core/text/Cp1252.h"
 
 namespace fs = std::filesystem;
@@ -30,6 +33,7 @@ const char* const kUsage =
     "  kvrolvenda-cli convert IN OUT [--password P] [--format 250|170] [--set-password Q | --clear-password]\n"
     "  kvrolvenda-cli generate OUT --articles N [--seed S] [--password P]\n"
     "  kvrolvenda-cli build IN.json OUT [--template]\n"
+    "  kvrolvenda-cli sort IN OUT [--password P] [--keys K1,K2,K3]\n"
     "  kvrolvenda-cli subsidiary dump FILE | subsidiary defaults OUT\n"
     "Old-format files are imported with the template normally.fvv of the program folder\n"
     "(another one with --template-file PATH).\n";
@@ -182,6 +186,40 @@ int Build(const Args& a) {
     return kExitOk;
 }
 
+// "K1,K2,K3": field ids, negative for descending, 65535 for none.
+std::array<int32_t, 3> ParseSortKeys(const std::string& text) {
+    std::array<int32_t, 3> keys{};
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        std::size_t end = text.find(',', start);
+        if ((i < 2) != (end != std::string::npos)) throw UsageError("--keys takes three keys: K1,K2,K3");
+        std::string part = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        char* stop = nullptr;
+        errno = 0;
+        long v = std::strtol(part.c_str(), &stop, 10);
+        if (part.empty() || *stop != '\0' || errno != 0 || (v != 65535 && (v < -111 || v > 111 || v == 0)))
+            throw UsageError("--keys: \"" + part + "\" is not a field id (1..111, negative for descending, 65535 for none)");
+        keys[i] = static_cast<int32_t>(v);
+        start = end + 1;
+    }
+    return keys;
+}
+
+int Sort(const Args& a) {
+    if (a.positional.size() != 2) throw UsageError("sort takes IN and OUT");
+    std::optional<std::array<int32_t, 3>> keys;
+    if (auto k = a.Get("--keys")) keys = ParseSortKeys(*k);
+    Collection c;
+    LoadResult r = LoadAny(a.positional[0], c, a.Get("--password"), a.Get("--template-file"));
+    if (r.damaged) std::cerr << "warning: " << Cp1252ToUtf8(r.damageMessage) << "\n";
+    if (keys) c.sortKeys = *keys;
+    SortCollection(c);
+    SaveOptions so;
+    so.asTemplate = r.isTemplate;
+    SaveCollection(a.positional[1], c, so);
+    return kExitOk;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -193,13 +231,14 @@ int main(int argc, char** argv) {
     std::string cmd = argv[1];
     if (cmd == "subsidiary") return RunSubsidiary(argc, argv);
     const std::vector<std::string> valued = {"--password", "--format", "--set-password", "--articles", "--seed",
-                                             "--template-file"};
+                                             "--template-file", "--keys"};
     try {
         Args a = Parse(argc, argv, valued);
         if (cmd == "dump") return Dump(a);
         if (cmd == "convert") return Convert(a);
         if (cmd == "generate") return Generate(a);
         if (cmd == "build") return Build(a);
+        if (cmd == "sort") return Sort(a);
         if (cmd == "--help" || cmd == "-h" || cmd == "help") {
             std::cout << kUsage;
             return kExitOk;

@@ -105,18 +105,19 @@ void ArticleChain::SyncDisplayChain() {
 
 void ArticleChain::Reorder(const std::vector<ArticleHandle>& order) {
     assert(order.size() == linked_);
+    // Both chains in one walk: the display chain takes the stored chain's order.
     ArticleHandle prev = nullptr;
     for (ArticleHandle h : order) {
-        h->Vorheriger = prev;
-        h->Naechster = nullptr;
+        h->Vorheriger = h->AnzeigeVorheriger = prev;
+        h->Naechster = h->AnzeigeNaechster = nullptr;
         if (prev)
-            prev->Naechster = h;
+            prev->Naechster = prev->AnzeigeNaechster = h;
         else
             first_ = h;
         prev = h;
     }
     if (order.empty()) first_ = nullptr;
-    SyncDisplayChain();
+    displayFirst_ = first_;
 }
 
 std::vector<ArticleHandle> ArticleChain::InStoredOrder() const {

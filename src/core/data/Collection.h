@@ -49,6 +49,8 @@ public:
     int32_t currentCategory = kAllCategories;
     bool equalLayout = false;
     std::array<int32_t, 3> sortKeys{kNoSortKey, kNoSortKey, kNoSortKey};
+    // Set by commands that add or remove articles: the next rebuild of the list sorts first.
+    bool sortPending = false;
     ArticleChain articles;
     // Per extra field: every category gives it the same caption (after trimming blanks).
     std::array<bool, kExtraFieldCount> extraCaptionSame{};

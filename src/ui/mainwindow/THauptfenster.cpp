@@ -27,6 +27,8 @@
 #include "core/settings/AutoSaveTimer.h"
 #include "core/settings/DateFormatSetup.h"
 #include "core/settings/SettingsPersistence.h"
+#include "core/sort/CollectionSort.h"
+#include "core/sort/SortSpinner.h"
 #include "core/subsidiary/DefaultLists.h"
 #include "core/subsidiary/SubsidiaryDatabase.h"
 #include "core/subsidiary/SubsidiaryStartup.h"
@@ -34,6 +36,7 @@
 #include "ui/article/TAnsicht.h"
 #include "ui/data/QtDocumentDialogs.h"
 #include "ui/mainwindow/TDatAnz.h"
+#include "ui/mainwindow/TSortFenster.h"
 #include "ui/platform/QtLocaleFormats.h"
 #include "ui/platform/QtText.h"
 #include "ui/settings/LocaleApplier.h"
@@ -309,6 +312,7 @@ void THauptfenster::BuildMenusAndToolbars() {
     QAction* sortierung = AddAction(ansicht, "MenuAnsichtSortierung", "&Sortierung...", QKeySequence("Ctrl+T"));
     QAction* felder = AddAction(ansicht, "MenuAnsichtFelder", "&Angezeigte Felder...");
     connect(felder, &QAction::triggered, this, &THauptfenster::MenuAnsichtFelderClick);
+    connect(sortierung, &QAction::triggered, this, &THauptfenster::MenuAnsichtSortierungClick);
     ansicht->addSeparator();
     QAction* info = AddAction(ansicht, "MenuAnsichtInformationen", "&Informationen zur Kategorie");
     QAction* gesamt = AddAction(ansicht, "MenuAnsichtGesamt", "&Gesamtstatistik...", QKeySequence("Ctrl+G"));
@@ -615,6 +619,7 @@ void THauptfenster::ShowProgressText(const std::string& text) {
 }
 
 void THauptfenster::RebuildList() {
+    if (doc_->Loaded()) SortArticles(true);
     rebuilding_ = true;
     const bool loaded = doc_->Loaded() && doc_->collection.currentCategory != kNoView;
     model_->Rebuild(loaded ? &doc_->collection : nullptr, settings_, locale_, viewState_.pseudoMask);
@@ -731,6 +736,7 @@ void THauptfenster::UpdateCommands() {
         SetCommandEnabled(name, loaded);
     SetCommandEnabled("MenuAnsichtFelder", loaded);
     SetCommandEnabled("MenuAnsichtArtikelOeffnen", loaded && model_->rowCount() > 0);
+    SetCommandEnabled("MenuAnsichtSortierung", loaded);
     for (QAction* a : statusPopup_->actions()) a->setEnabled(true);
     for (QAction* a : categoryItems_) a->setEnabled(loaded);
 }
@@ -881,6 +887,36 @@ void THauptfenster::MenuAnsichtArtikelOeffnenClick() {
             a = nullptr;
     }
     emit DetailViewClosed();
+}
+
+void THauptfenster::MenuAnsichtSortierungClick() {
+    const CellFormatter* formatter = model_->Formatter();
+    if (!doc_->Loaded() || !formatter) return;
+    Collection& c = doc_->collection;
+    std::array<std::string, 11> extra;
+    for (int n = 1; n <= 11; ++n) extra[static_cast<std::size_t>(n - 1)] = formatter->ExtraCaption(n);
+    TSortFenster dialog(c.sortKeys, c.StandardSort(), extra, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    c.sortKeys = dialog.Keys(); // all three empty: the standard order
+    SortArticles(false);
+    SelectView(kRefreshView);
+    doc_->SetModified(true);
+}
+
+void THauptfenster::Resort() { SortArticles(false); }
+
+void THauptfenster::SortArticles(bool onlyWhenPending) {
+    Collection& c = doc_->collection;
+    if (onlyWhenPending && !c.sortPending) return;
+    QLabel* panel = panels_[0];
+    const QString before = panel->text();
+    auto spin = [panel] {
+        panel->setText(ToQt(SortSpinner::Next(FromQt(panel->text()))));
+        panel->repaint();
+    };
+    SortCollection(c, spin);
+    // The spinner is a sign of work going on; once sorted, the panel shows what it showed before.
+    panel->setText(before);
 }
 
 void THauptfenster::OpenHelpPage(const std::string& path) {

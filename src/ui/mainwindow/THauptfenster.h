@@ -75,6 +75,7 @@ public:
     void MenuAnsichtArtikelOeffnenClick();
     // What makes the picture windows a detail view owns while it is open.
     void SetDetailPictureWindowFactory(DetailPictureWindowFactory factory) { detailPictureWindows_ = std::move(factory); }
+    void MenuAnsichtSortierungClick();
     // Runs the start-up sequence now (it runs by itself on the first activation).
     void FormActivate();
     // Switches to a view (a category number, kAllCategories, or a refresh code) and rebuilds.
@@ -101,6 +102,7 @@ private:
     void SelectFirstCategory() override;
     void SelectAllArticles() override;
     void DisableAutosave() override;
+    void Resort() override;
     // ProgressView
     void ShowProgressText(const std::string& text) override;
 
@@ -128,6 +130,8 @@ private:
     void OpenFirstCollection();
     void SaveOnClose();
     void OpenHelpPage(const std::string& path);
+    // Sorts the open collection, turning the spinner in status panel 0 meanwhile.
+    void SortArticles(bool onlyWhenPending);
 
     MainWindowStart start_;
     Settings settings_;
