@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "core/data/CommandLine.h"
+#include "core/article/PictureWindowLayout.h"
 #include "core/mainwindow/CategoryShortcuts.h"
 #include "core/mainwindow/LayoutEditing.h"
 #include "core/mainwindow/StatusTexts.h"
@@ -30,6 +31,7 @@
 #include "core/subsidiary/SubsidiaryStartup.h"
 #include "core/text/Cp1252.h"
 #include "ui/data/QtDocumentDialogs.h"
+#include "ui/article/PictureWindows.h"
 #include "ui/mainwindow/TDatAnz.h"
 #include "ui/platform/QtLocaleFormats.h"
 #include "ui/platform/QtText.h"
@@ -105,6 +107,9 @@ THauptfenster::THauptfenster(MainWindowStart start, QWidget* parent)
     connect(grid_->horizontalHeader(), &QHeaderView::sectionResized, this, &THauptfenster::OnSectionResized);
     grid_->setEnabled(false);
     setCentralWidget(grid_);
+    pictures_ = std::make_unique<PictureWindows>(settings_, this);
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &THauptfenster::ShowSelectedPictures);
 
     BuildStatusBar();
 
@@ -583,6 +588,7 @@ void THauptfenster::BuildCategoryCommands() {
 }
 
 void THauptfenster::ResetView() {
+    pictures_->CloseAll();
     viewState_.ClearPseudoCategory();
     model_->Rebuild(nullptr, settings_, locale_, kNoPseudoMask);
 }
@@ -611,6 +617,7 @@ void THauptfenster::RebuildList() {
     grid_->setEnabled(loaded);
     rebuilding_ = false;
     UpdateStatusTexts();
+    ShowSelectedPictures();
 }
 
 void THauptfenster::UpdateStatusTexts() {
@@ -876,6 +883,7 @@ void THauptfenster::SaveOnClose() {
     }
     SaveSubsidiaryDatabaseTelling(subsidiaryPath_, addresses_, lookups_, *prompt_);
     ShowProgressText("");
+    pictures_->StorePositions();
     MainWindowPlacement p;
     QRect r = normalGeometry();
     p.Links = r.left();
@@ -887,6 +895,29 @@ void THauptfenster::SaveOnClose() {
     SaveSettings(settings_, store_, secrets_);
     store_.WriteToolbarLayout(saveState());
     store_.Flush();
+}
+
+// --- picture windows ----------------------------------------------------------------------------
+
+void THauptfenster::ShowSelectedPictures() {
+    ArticleHandle article = nullptr;
+    if (PicturesFollowSelection(settings_) && model_->rowCount() > 0 && model_->Formatter()) {
+        // The grid's cursor is on the first row until the user moves it.
+        const QModelIndex current = grid_->currentIndex();
+        article = model_->ArticleAt(current.isValid() ? current.row() : 0);
+    }
+    if (!article) {
+        pictures_->CloseAll();
+        return;
+    }
+    try {
+        pictures_->ShowArticle(*article, frameGeometry(), doc_->PictureFolder());
+    } catch (const std::exception&) {
+        pictures_->CloseAll();
+        panels_[0]->setText(QStringLiteral("Picture not found!"));
+    }
+    activateWindow();
+    grid_->setFocus();
 }
 
 // --- status bar double click ---------------------------------------------------------------------

@@ -35,6 +35,7 @@ class QMenu;
 namespace kv {
 
 class QtDocumentDialogs;
+class PictureWindows;
 
 struct MainWindowStart {
     std::vector<std::string> arguments;    // the command line after the program name
@@ -74,6 +75,11 @@ public:
     void FormActivate();
     // Switches to a view (a category number, kAllCategories, or a refresh code) and rebuilds.
     void SelectView(int32_t code);
+    // The two picture windows; a detail view borrows them while it is open (PictureWindows.h).
+    PictureWindows& pictureWindows() { return *pictures_; }
+    // After the selection changed: with "always" the picture windows show the selected article's
+    // pictures, otherwise (and without a selected article) they are closed.
+    void ShowSelectedPictures();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -157,6 +163,7 @@ private:
     QMenu* dataPopup_ = nullptr;
     bool firstActivationDone_ = false;
     bool closing_ = false;
+    std::unique_ptr<PictureWindows> pictures_;
 };
 
 } // namespace kv
