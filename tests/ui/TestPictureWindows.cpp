@@ -2,6 +2,8 @@
 // missing or broken file, the pair lent to another window, and the main window's selection
 // followed with the option "always".
 #include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -51,6 +53,7 @@ private slots:
         Picture(Dir() / "wide.jpg", 2000, 500, Qt::red);
         Picture(Dir() / "small.png", 50, 40, Qt::blue);
         Picture(Dir() / "mid.bmp", 300, 200, Qt::green);
+        Picture(Dir() / "tall.png", 300, 3000, Qt::yellow);
         std::ofstream(Dir() / "broken.jpg", std::ios::binary) << "\xff\xd8\xff\xe0 not really a JPEG";
     }
 
@@ -88,6 +91,14 @@ private slots:
                      qPrintable(centre.name()));
             if (c.drawn.top() > 0) QCOMPARE(shown.pixelColor(2, 2), w->palette().color(QPalette::Window));
         }
+        // Taller than the screen: the window ends at the screen's edge and keeps the picture's shape.
+        settings.GraphikAnzAutoGroesse = true;
+        pics.ShowPicture(1, "tall.png", "x", QRect(10, 10, 200, 150), Dir());
+        const QRect drawn = pics.Window(1)->DrawnRect();
+        QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(pics.Window(1)->frameGeometry()));
+        QCOMPARE(drawn.height(), pics.Window(1)->height());
+        QVERIFY(std::abs(drawn.width() * 10 - drawn.height()) <= 10);
+
         // Resizing keeps the size in the settings and fits the kept picture again.
         settings.GraphikAnzAutoGroesse = false;
         pics.ShowPicture(1, "wide.jpg", "x", QRect(10, 10, 200, 150), Dir());

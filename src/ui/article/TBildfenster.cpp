@@ -126,6 +126,18 @@ bool TBildfenster::ShowPicture(const std::string& name, const QString& caption, 
     client = client.expandedTo(QSize(kPictureWindowMinimum, kPictureWindowMinimum)).boundedTo(largest);
     resize(client);
     Place(reference, dataWindow);
+    // Where it stands the window ends at the screen's edge; the picture is fitted into what is left.
+    const QSize room(screen.right() + 1 - pos().x() - margins.width(), screen.bottom() + 1 - pos().y() - margins.height());
+    if (client.width() > room.width() || client.height() > room.height()) {
+        client = client.boundedTo(room).expandedTo(QSize(kPictureWindowMinimum, kPictureWindowMinimum));
+        if (settings_.GraphikAnzAutoGroesse && !picture_.isNull()) {
+            // A window that follows the picture's size keeps following its shape.
+            PictureBox b = FitPicture({picture_.width(), picture_.height()}, {client.width(), client.height()});
+            PictureSize s = AutoPictureWindowSize({b.width, b.height});
+            client = QSize(s.width, s.height);
+        }
+        resize(client);
+    }
     show();
     raise();
     bild_->update();
@@ -144,10 +156,11 @@ void TBildfenster::Place(const TBildfenster* reference, const QRect& dataWindow)
     const QSize own = size() + FrameMargins();
     PicturePoint p =
         PlacePictureWindow(settings_.GraphikPos, d, first, {own.width(), own.height()}, {StoredLeft(), StoredTop()});
-    // Whatever the option gives, the title bar stays on the screen so the window can be reached.
+    // Whatever the option gives, the window's top left corner with its title bar stays on the
+    // screen, so the window can always be reached; it may reach beyond the right or bottom edge.
     const QRect screen = ScreenFor(dataWindow)->availableGeometry();
-    p.left = std::clamp(p.left, screen.left(), std::max(screen.left(), screen.right() + 1 - own.width()));
-    p.top = std::clamp(p.top, screen.top(), std::max(screen.top(), screen.bottom() + 1 - own.height()));
+    p.left = std::clamp(p.left, screen.left(), std::max(screen.left(), screen.right() + 1 - kPictureWindowMinimum));
+    p.top = std::clamp(p.top, screen.top(), std::max(screen.top(), screen.bottom() + 1 - kPictureWindowMinimum));
     move(p.left, p.top);
 }
 
