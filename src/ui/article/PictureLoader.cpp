@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <cstring>
+#include <new>
 
 #include "core/article/JpegDecoder.h"
 #include "core/article/TPCXBitmap.h"
@@ -60,6 +61,7 @@ QImage DecodePicture(std::string_view bytes, std::string_view ext) {
         try {
             image = FromRgb(DecodeJpeg(bytes));
         } catch (const EPictureError&) {
+        } catch (const std::bad_alloc&) { // a picture too large for the memory there is counts as unreadable
         }
     } else {
         // Windows bitmaps; icons and metafiles by the platform's readers for them.
@@ -70,6 +72,7 @@ QImage DecodePicture(std::string_view bytes, std::string_view ext) {
         try {
             image = FromRgb(TPCXBitmap::Decode(bytes));
         } catch (const EPictureError&) {
+        } catch (const std::bad_alloc&) {
         }
     }
     const bool ownFormat = ext == ".jpg" || ext == ".jpeg" || ext == ".bmp" || ext == ".pcx" || ext == ".wmf" ||
