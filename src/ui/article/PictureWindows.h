@@ -12,6 +12,9 @@
 //   ...when `lent` goes out of scope the pair is re-created for the main window, closed; the main
 //   window then calls ShowSelectedPictures() to show the selected row's pictures again when the
 //   options say so.
+// When the view is shown, DetailViewOpensPictures(settings) (core/article/PictureWindowLayout.h)
+// says whether it opens both windows by itself ("when an article's data are displayed" and
+// "always"); the main window follows its selection with PicturesFollowSelection(settings).
 // Settings: the windows read "Graphik_Autoformat" and "Graphik_Pos" each time they are shown and
 // write their positions and sizes into the settings object's window positions.
 #include <QObject>

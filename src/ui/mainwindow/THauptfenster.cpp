@@ -588,7 +588,7 @@ void THauptfenster::BuildCategoryCommands() {
 }
 
 void THauptfenster::ResetView() {
-    pictures_->CloseAll();
+    if (pictures_) pictures_->CloseAll();
     viewState_.ClearPseudoCategory();
     model_->Rebuild(nullptr, settings_, locale_, kNoPseudoMask);
 }
@@ -900,6 +900,7 @@ void THauptfenster::SaveOnClose() {
 // --- picture windows ----------------------------------------------------------------------------
 
 void THauptfenster::ShowSelectedPictures() {
+    if (!pictures_) return; // still being built
     ArticleHandle article = nullptr;
     if (PicturesFollowSelection(settings_) && model_->rowCount() > 0 && model_->Formatter()) {
         // The grid's cursor is on the first row until the user moves it.
