@@ -122,7 +122,11 @@ THauptfenster::THauptfenster(MainWindowStart start, QWidget* parent)
     UpdateCommands();
 }
 
-THauptfenster::~THauptfenster() = default;
+THauptfenster::~THauptfenster() {
+    // The grid lets go of the articles before the document frees them: a window destroyed while
+    // shown still hides its children afterwards, and the header asks the model then.
+    model_->Rebuild(nullptr, settings_, locale_, kNoPseudoMask);
+}
 
 // --- building ------------------------------------------------------------------------------------
 
