@@ -6,6 +6,9 @@
 #   fuzz/corpus-oldformat   oldest-format data files with their text files for fuzz_oldformat
 #                           (data file, the line "\n@@FVT@@\n", text file)
 #   fuzz/corpus-clipboard   clipboard blocks of one article for fuzz_clipboard
+#   fuzz/corpus-picture     small pictures for fuzz_picture: one byte that picks the extension
+#                           (see fuzz/qt/fuzz_picture.cpp), then the file; made with ImageMagick's
+#                           /usr/bin/convert where it is installed, PCX and BMP variants by hand
 # Usage: scripts/fuzz-seeds.sh [BUILD_DIR]   (default: build-fuzz, else build; needs its bin/kvrolvenda-cli)
 # The fuzz targets answer every password question with "fuzz", so the protected seeds use it.
 set -euo pipefail
@@ -158,4 +161,65 @@ open(f"{clip}/texts.bin", "wb").write(record([b"BW", b"H", b"3000", b"A", b"C1",
 open(f"{clip}/padded.bin", "wb").write(record([b"x"]) + s(b"text") + b"\0" * 12)
 PY
 
-echo "Seeds: $(ls "$out" | wc -l) in $out, $(ls "$old" | wc -l) in $old, $(ls "$clip" | wc -l) in $clip"
+# Pictures: the extension byte is the position in fuzz_picture's list of extensions.
+pic=fuzz/corpus-picture
+mkdir -p "$pic"
+seed() { # seed INDEX FILE NAME
+  { printf "\\$(printf '%03o' "$1")"; cat "$2"; } > "$pic/$3"
+}
+if [ -x /usr/bin/convert ]; then
+  work=$(mktemp -d)
+  /usr/bin/convert -size 23x17 gradient:red-blue "$work/g.png"
+  /usr/bin/convert "$work/g.png" -quality 80 "$work/base.jpg";                 seed 0 "$work/base.jpg" jpg-baseline
+  /usr/bin/convert "$work/g.png" -interlace JPEG "$work/prog.jpg";            seed 1 "$work/prog.jpg" jpeg-progressive
+  /usr/bin/convert "$work/g.png" -colorspace Gray "$work/grey.jpg";           seed 0 "$work/grey.jpg" jpg-grey
+  /usr/bin/convert "$work/g.png" -colorspace CMYK "$work/cmyk.jpg";           seed 0 "$work/cmyk.jpg" jpg-cmyk
+  /usr/bin/convert "$work/g.png" -sampling-factor 4:2:0 "$work/s420.jpg";     seed 13 "$work/s420.jpg" jif-420
+  /usr/bin/convert "$work/g.png" BMP3:"$work/b24.bmp";                        seed 2 "$work/b24.bmp" bmp-24
+  /usr/bin/convert "$work/g.png" -colors 16 -type Palette BMP3:"$work/b4.bmp"; seed 2 "$work/b4.bmp" bmp-4
+  /usr/bin/convert "$work/g.png" -colors 200 -compress RLE BMP3:"$work/rle.bmp"; seed 11 "$work/rle.bmp" dib-rle8
+  /usr/bin/convert "$work/g.png" -monochrome BMP3:"$work/b1.bmp";             seed 12 "$work/b1.bmp" rle-1bit
+  /usr/bin/convert "$work/g.png" BMP:"$work/b32.bmp";                         seed 2 "$work/b32.bmp" bmp-v5
+  /usr/bin/convert "$work/g.png" -define icon:auto-resize=16,32 "$work/i.ico"; seed 3 "$work/i.ico" ico
+  /usr/bin/convert "$work/g.png" "$work/a.gif";                               seed 6 "$work/a.gif" gif
+  cp "$work/g.png" "$work/a.png";                                             seed 7 "$work/a.png" png
+  /usr/bin/convert "$work/g.png" "$work/a.tga";                               seed 8 "$work/a.tga" tga
+  /usr/bin/convert "$work/g.png" -compress RLE "$work/r.tga";                 seed 8 "$work/r.tga" tga-rle
+  /usr/bin/convert "$work/g.png" -compress LZW "$work/a.tif";                 seed 9 "$work/a.tif" tif-lzw
+  /usr/bin/convert "$work/g.png" "$work/a.webp";                              seed 10 "$work/a.webp" webp
+  /usr/bin/convert "$work/g.png" BMP3:"$work/x.bmp";                          seed 15 "$work/x.bmp" xyz-bmp-by-content
+  seed 14 "$work/a.gif" noext-gif
+  seed 4 "$work/b24.bmp" pcx-holding-bmp
+  rm -rf "$work"
+else
+  echo "No /usr/bin/convert (ImageMagick): only the hand-made picture seeds are written." >&2
+fi
+python3 - "$pic" <<'PY'
+import struct, sys
+pic = sys.argv[1]
+
+def pcx(bpp, planes, w, h, body, palette=b""):
+    head = bytearray(128)
+    head[0:4] = bytes([10, 5, 1, bpp])
+    struct.pack_into("<4H", head, 4, 0, 0, w - 1, h - 1)
+    head[16:64] = bytes((i * 5) % 256 for i in range(48))
+    head[65] = planes
+    struct.pack_into("<H", head, 66, (w + 7) // 8 if bpp == 1 else w)
+    return bytes(head) + body + palette
+
+w, h = 9, 5
+line256 = bytes([0xC3, 7]) + bytes(range(1, w - 2))          # a run of 3, then literals
+pal = bytes([12]) + bytes((i * 7) % 256 for i in range(768))
+files = {
+    "pcx-256": (4, pcx(8, 1, w, h, line256 * h, pal)),
+    "pcx-256-nopalette": (4, pcx(8, 1, w, h, line256 * h)),
+    "pcx-16": (4, pcx(1, 4, w, h, bytes([0xC2, 0x5A]) * 4 * h)),
+}
+# A bitmap header that claims a huge picture over a few bytes.
+bmp = b"BM" + struct.pack("<IHHI", 70, 0, 0, 54) + struct.pack("<IiiHHIIiiII", 40, 60000, 60000, 1, 24, 0, 0, 0, 0, 0, 0) + bytes(16)
+files["bmp-huge-claim"] = (2, bmp)
+for name, (index, data) in files.items():
+    open(f"{pic}/{name}", "wb").write(bytes([index]) + data)
+PY
+
+echo "Seeds: $(ls "$out" | wc -l) in $out, $(ls "$old" | wc -l) in $old, $(ls "$clip" | wc -l) in $clip, $(ls "$pic" | wc -l) in $pic"

@@ -6,6 +6,7 @@
 
 #include "core/data/FileErrors.h"
 #include "core/data/OldFormatImport.h"
+#include "core/data/FileCopy.h"
 #include "core/data/PictureNames.h"
 #include "core/text/Ascii.h"
 #include "core/text/Cp1252.h"
@@ -414,38 +415,13 @@ void Document::Standardise(bool ask) {
 // --- pictures ------------------------------------------------------------------------------------
 
 bool Document::CopyPictureFile(const fs::path& source, const fs::path& target) {
-    if (EqualsIgnoringCase(source.lexically_normal().string(), target.lexically_normal().string())) return true;
+    if (SameFile(source, target)) return true;
     std::error_code ec;
     fs::create_directories(target.parent_path(), ec);
     for (;;) {
-        std::string error;
-        bool diskError = false;
-        std::FILE* in = std::fopen(source.c_str(), "rb");
-        if (!in) {
-            error = std::strerror(errno);
-        } else {
-            std::FILE* out = std::fopen(target.c_str(), "wb");
-            if (!out) {
-                error = std::strerror(errno);
-                diskError = true;
-            } else {
-                char buf[2048];
-                std::size_t n;
-                while (error.empty() && (n = std::fread(buf, 1, sizeof buf, in)) > 0)
-                    if (std::fwrite(buf, 1, n, out) != n) {
-                        error = std::strerror(errno);
-                        diskError = true;
-                    }
-                if (std::ferror(in)) error = "read error";
-                if (std::fclose(out) != 0 && error.empty()) {
-                    error = std::strerror(errno);
-                    diskError = true;
-                }
-            }
-            std::fclose(in);
-        }
-        if (error.empty()) return true;
-        std::string text = std::string(diskError ? kCopyDiskFull : kCopyGeneral) + error;
+        FileCopyResult r = CopyFileInBlocks(source, target);
+        if (r.Ok()) return true;
+        std::string text = std::string(r.error == FileCopyError::InputOutput ? kCopyDiskFull : kCopyGeneral) + r.message;
         if (prompter_.Ask(text, MessageKind::Warning, Buttons::AbortRetryIgnore) != Answer::Retry) return false;
     }
 }

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <cstring>
+#include <new>
 
 #include "core/article/JpegDecoder.h"
 #include "core/article/TPCXBitmap.h"
@@ -19,13 +20,14 @@ constexpr std::uintmax_t kMaxPictureFile = 256u * 1024u * 1024u;
 
 QImage FromRgb(const RgbImage& img) {
     QImage q(img.width, img.height, QImage::Format_RGB32);
+    if (q.isNull()) throw EPictureError("no memory for the picture");
     for (int y = 0; y < img.height; ++y)
         std::memcpy(q.scanLine(y), img.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(img.width),
                     static_cast<std::size_t>(img.width) * 4);
     return q;
 }
 
-QImage ReadWithQt(const std::string& bytes, const char* format) {
+QImage ReadWithQt(std::string_view bytes, const char* format) {
     QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
@@ -50,11 +52,16 @@ QImage LoadPicture(const std::string& name, const std::filesystem::path& picture
         throw EPictureError(kMsgPictureNotFound);
     }
 
+    return DecodePicture(bytes, ext);
+}
+
+QImage DecodePicture(std::string_view bytes, std::string_view ext) {
     QImage image;
     if (ext == ".jpg" || ext == ".jpeg") {
         try {
             image = FromRgb(DecodeJpeg(bytes));
         } catch (const EPictureError&) {
+        } catch (const std::bad_alloc&) { // a picture too large for the memory there is counts as unreadable
         }
     } else {
         // Windows bitmaps; icons and metafiles by the platform's readers for them.
@@ -65,12 +72,13 @@ QImage LoadPicture(const std::string& name, const std::filesystem::path& picture
         try {
             image = FromRgb(TPCXBitmap::Decode(bytes));
         } catch (const EPictureError&) {
+        } catch (const std::bad_alloc&) {
         }
     }
     const bool ownFormat = ext == ".jpg" || ext == ".jpeg" || ext == ".bmp" || ext == ".pcx" || ext == ".wmf" ||
                            ext == ".ico";
     if (image.isNull() && !ownFormat) { // GIF, TGA, PNG, TIFF, ...: by the extension, then by content
-        const std::string format = ext.size() > 1 ? ext.substr(1) : std::string();
+        const std::string format = ext.size() > 1 ? std::string(ext.substr(1)) : std::string();
         if (!format.empty()) image = ReadWithQt(bytes, format.c_str());
         if (image.isNull()) image = ReadWithQt(bytes, nullptr);
     }

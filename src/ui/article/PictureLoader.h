@@ -5,6 +5,7 @@
 #include <QImage>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace kv {
 
@@ -14,5 +15,10 @@ inline constexpr const char* kMsgPictureNotFound = "Bild nicht gefunden - Image 
 // `pictureFolder`. An empty name or "." gives a null image. A file that cannot be read or
 // decoded throws EPictureError.
 QImage LoadPicture(const std::string& name, const std::filesystem::path& pictureFolder);
+
+// Decodes the bytes of a picture file whose name ends in `extension` (lower case, with the dot:
+// ".jpg"), by the same rules as LoadPicture. Throws EPictureError when no reader makes a picture
+// of them.
+QImage DecodePicture(std::string_view bytes, std::string_view extension);
 
 } // namespace kv

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <optional>
 #include <QActionGroup>
 #include <QFileInfo>
 #include <QPainter>
@@ -19,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "core/data/CommandLine.h"
+#include "core/article/PictureWindowLayout.h"
 #include "core/mainwindow/CategoryShortcuts.h"
 #include "core/mainwindow/LayoutEditing.h"
 #include "core/mainwindow/StatusTexts.h"
@@ -35,6 +37,8 @@
 #include "core/text/Cp1252.h"
 #include "ui/article/TAnsicht.h"
 #include "ui/data/QtDocumentDialogs.h"
+#include "ui/article/BorrowedPictureWindows.h"
+#include "ui/article/PictureWindows.h"
 #include "ui/mainwindow/TDatAnz.h"
 #include "ui/mainwindow/TSortFenster.h"
 #include "ui/platform/QtLocaleFormats.h"
@@ -121,6 +125,9 @@ THauptfenster::THauptfenster(MainWindowStart start, QWidget* parent)
         enter->setContext(Qt::WidgetShortcut);
         connect(enter, &QShortcut::activated, this, &THauptfenster::MenuAnsichtArtikelOeffnenClick);
     }
+    pictures_ = std::make_unique<PictureWindows>(settings_, this);
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &THauptfenster::ShowSelectedPictures);
 
     BuildStatusBar();
 
@@ -133,7 +140,11 @@ THauptfenster::THauptfenster(MainWindowStart start, QWidget* parent)
     UpdateCommands();
 }
 
-THauptfenster::~THauptfenster() = default;
+THauptfenster::~THauptfenster() {
+    // The grid lets go of the articles before the document frees them: a window destroyed while
+    // shown still hides its children afterwards, and the header asks the model then.
+    model_->Rebuild(nullptr, settings_, locale_, kNoPseudoMask);
+}
 
 // --- building ------------------------------------------------------------------------------------
 
@@ -600,6 +611,7 @@ void THauptfenster::BuildCategoryCommands() {
 }
 
 void THauptfenster::ResetView() {
+    if (pictures_) pictures_->CloseAll();
     viewState_.ClearPseudoCategory();
     model_->Rebuild(nullptr, settings_, locale_, kNoPseudoMask);
 }
@@ -630,6 +642,7 @@ void THauptfenster::RebuildList() {
     SetCommandEnabled("MenuAnsichtArtikelOeffnen", loaded && model_->rowCount() > 0);
     rebuilding_ = false;
     UpdateStatusTexts();
+    ShowSelectedPictures();
 }
 
 void THauptfenster::UpdateStatusTexts() {
@@ -871,7 +884,14 @@ void THauptfenster::MenuAnsichtArtikelOeffnenClick() {
     view.SetCollection(c.currency, CollectionSwitches{c.MittelleiterAktiv, c.SammlerkatalogAktiv});
     view.SetViewMode();
     emit DetailViewOpening();
-    if (detailPictureWindows_) view.SetPictureWindows(detailPictureWindows_(view));
+    // The main window's picture windows become the view's own while it is open.
+    std::optional<PictureWindows::Lending> lent;
+    if (detailPictureWindows_) {
+        view.SetPictureWindows(detailPictureWindows_(view));
+    } else if (pictures_) {
+        lent.emplace(*pictures_, &view);
+        view.SetPictureWindows(std::make_unique<BorrowedPictureWindows>(*pictures_));
+    }
     const ViewPredicate inView(c, viewState_.pseudoMask);
     while (a) {
         grid_->selectRow(model_->RowOf(a));
@@ -886,6 +906,8 @@ void THauptfenster::MenuAnsichtArtikelOeffnenClick() {
         else
             a = nullptr;
     }
+    lent.reset();
+    ShowSelectedPictures();
     emit DetailViewClosed();
 }
 
@@ -955,6 +977,7 @@ void THauptfenster::SaveOnClose() {
     }
     SaveSubsidiaryDatabaseTelling(subsidiaryPath_, addresses_, lookups_, *prompt_);
     ShowProgressText("");
+    pictures_->StorePositions();
     MainWindowPlacement p;
     QRect r = normalGeometry();
     p.Links = r.left();
@@ -966,6 +989,30 @@ void THauptfenster::SaveOnClose() {
     SaveSettings(settings_, store_, secrets_);
     store_.WriteToolbarLayout(saveState());
     store_.Flush();
+}
+
+// --- picture windows ----------------------------------------------------------------------------
+
+void THauptfenster::ShowSelectedPictures() {
+    if (!pictures_) return; // still being built
+    ArticleHandle article = nullptr;
+    if (PicturesFollowSelection(settings_) && model_->rowCount() > 0 && model_->Formatter()) {
+        // The grid's cursor is on the first row until the user moves it.
+        const QModelIndex current = grid_->currentIndex();
+        article = model_->ArticleAt(current.isValid() ? current.row() : 0);
+    }
+    if (!article) {
+        pictures_->CloseAll();
+        return;
+    }
+    try {
+        pictures_->ShowArticle(*article, frameGeometry(), doc_->PictureFolder());
+    } catch (const std::exception&) {
+        pictures_->CloseAll();
+        panels_[0]->setText(QStringLiteral("Picture not found!"));
+    }
+    activateWindow();
+    grid_->setFocus();
 }
 
 // --- status bar double click ---------------------------------------------------------------------

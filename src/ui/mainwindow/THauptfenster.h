@@ -36,6 +36,7 @@ class QMenu;
 namespace kv {
 
 class QtDocumentDialogs;
+class PictureWindows;
 
 struct MainWindowStart {
     std::vector<std::string> arguments;    // the command line after the program name
@@ -80,6 +81,11 @@ public:
     void FormActivate();
     // Switches to a view (a category number, kAllCategories, or a refresh code) and rebuilds.
     void SelectView(int32_t code);
+    // The two picture windows; a detail view borrows them while it is open (PictureWindows.h).
+    PictureWindows& pictureWindows() { return *pictures_; }
+    // After the selection changed: with "always" the picture windows show the selected article's
+    // pictures, otherwise (and without a selected article) they are closed.
+    void ShowSelectedPictures();
 
 signals:
     // Around the detail view: the main window's own picture windows give way to the view's pair
@@ -173,6 +179,7 @@ private:
     bool firstActivationDone_ = false;
     bool closing_ = false;
     DetailPictureWindowFactory detailPictureWindows_;
+    std::unique_ptr<PictureWindows> pictures_;
 };
 
 } // namespace kv

@@ -287,6 +287,14 @@ TEST_F(DocumentFlow, SaveAsCopiesPicturesOrKeepsThemFindable) {
     dialogs.saves = {SaveChoice{Path("Dritte.fvd"), SaveFormat::Current}};
     EXPECT_TRUE(doc.SaveAs());
     EXPECT_EQ(doc.collection.articles.First()->Bild1, (Path("Neu") / "a.jpg").string());
+
+    // A folder that differs only in letter case is another folder on this file system.
+    doc.options.pictureCopy = PictureCopyMode::Always;
+    doc.SetModified(true);
+    dialogs.saves = {SaveChoice{Path("neu.fvd"), SaveFormat::Current}};
+    EXPECT_TRUE(doc.SaveAs());
+    EXPECT_EQ(doc.collection.articles.First()->Bild1, "a.jpg");
+    EXPECT_TRUE(fs::exists(Path("neu") / "a.jpg"));
 }
 
 TEST_F(DocumentFlow, PasswordCommandAndDialogRules) {
