@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "core/data/CommandLine.h"
+#include "core/data/InventoryNumbers.h"
 #include "core/mainwindow/CategoryShortcuts.h"
 #include "core/mainwindow/LayoutEditing.h"
 #include "core/mainwindow/StatusTexts.h"
@@ -123,6 +124,7 @@ THauptfenster::THauptfenster(MainWindowStart start, QWidget* parent)
     }
 
     BuildStatusBar();
+    ConnectArticleCommands();
 
     autosave_ = new QTimer(this);
     autosave_->setObjectName(QStringLiteral("SpeicherIntervall"));
@@ -490,6 +492,7 @@ void THauptfenster::UpdateCaption() {
     if (IsCategoryView(c, p.view)) p.categoryName = c.categories[static_cast<std::size_t>(p.view) - 1].Name;
     p.pseudoTitle = viewState_.pseudoTitle;
     p.fileName = doc_->FileName().string();
+    p.filterLabel = filter_.Label();
     p.wish = c.wishFilter;
     p.writeProtected = doc_->Loaded() && !doc_->Writable();
     setWindowTitle(ToQt(WindowCaption(p)));
@@ -506,6 +509,7 @@ void THauptfenster::ProtectionChanged(bool protectedByPassword) {
 }
 
 void THauptfenster::CollectionReplaced() {
+    if (doc_->Loaded()) RecomputeHighestItemNumber(doc_->collection);
     BuildCategoryCommands();
     SelectView(doc_->Loaded() ? doc_->collection.currentCategory : kNoView);
     UpdateCommands();
@@ -600,6 +604,9 @@ void THauptfenster::BuildCategoryCommands() {
 }
 
 void THauptfenster::ResetView() {
+    // The filter and the search end with the collection; the search forgets its articles.
+    filter_.Clear();
+    search_.Reset();
     viewState_.ClearPseudoCategory();
     model_->Rebuild(nullptr, settings_, locale_, kNoPseudoMask);
 }
@@ -621,15 +628,21 @@ void THauptfenster::ShowProgressText(const std::string& text) {
 void THauptfenster::RebuildList() {
     if (doc_->Loaded()) SortArticles(true);
     rebuilding_ = true;
+    // The current row stays where it was, as far as the new list reaches.
+    const int keepRow = rowAfterRebuild_ >= 0 ? rowAfterRebuild_ : grid_->currentIndex().row();
+    rowAfterRebuild_ = -1;
     const bool loaded = doc_->Loaded() && doc_->collection.currentCategory != kNoView;
-    model_->Rebuild(loaded ? &doc_->collection : nullptr, settings_, locale_, viewState_.pseudoMask);
+    const std::unique_ptr<ViewFilter> filter = loaded ? filter_.MakeViewFilter(doc_->collection.currentCategory) : nullptr;
+    model_->Rebuild(loaded ? &doc_->collection : nullptr, settings_, locale_, viewState_.pseudoMask, filter.get());
     const ColumnLayout& layout = model_->Layout();
     for (std::size_t i = 0; i < layout.size(); ++i)
         grid_->setColumnWidth(static_cast<int>(i), std::max(8, layout[i].Spaltenbreite));
     grid_->setEnabled(loaded);
     SetCommandEnabled("MenuAnsichtArtikelOeffnen", loaded && model_->rowCount() > 0);
+    if (model_->rowCount() > 0) grid_->selectRow(std::clamp(keepRow, 0, model_->rowCount() - 1));
     rebuilding_ = false;
     UpdateStatusTexts();
+    UpdateArticleCommands();
 }
 
 void THauptfenster::UpdateStatusTexts() {
@@ -739,6 +752,7 @@ void THauptfenster::UpdateCommands() {
     SetCommandEnabled("MenuAnsichtSortierung", loaded);
     for (QAction* a : statusPopup_->actions()) a->setEnabled(true);
     for (QAction* a : categoryItems_) a->setEnabled(loaded);
+    UpdateArticleCommands();
 }
 
 // --- start-up ------------------------------------------------------------------------------------
@@ -872,7 +886,8 @@ void THauptfenster::MenuAnsichtArtikelOeffnenClick() {
     view.SetViewMode();
     emit DetailViewOpening();
     if (detailPictureWindows_) view.SetPictureWindows(detailPictureWindows_(view));
-    const ViewPredicate inView(c, viewState_.pseudoMask);
+    const std::unique_ptr<ViewFilter> filter = filter_.MakeViewFilter(c.currentCategory);
+    const ViewPredicate inView(c, viewState_.pseudoMask, filter.get());
     while (a) {
         grid_->selectRow(model_->RowOf(a));
         view.SetPictures(a->Bild1, a->Bild2, doc_->PictureFolder());
