@@ -134,6 +134,14 @@ private slots:
                           [](QWidget& d) {
                               Type(d, "EingabeFirma", "A");
                               Type(d, "EingabeNummer", "9");
+                              // "Te&xt eingeben": the detail view in text mode, over the edit window.
+                              QTimer::singleShot(0, [] {
+                                  QWidget* view = QApplication::activeModalWidget();
+                                  QVERIFY(view && view->objectName() == QStringLiteral("Ansicht"));
+                                  Type(*view, "AnsichtText", "Umbau 1");
+                                  Click(*view, "Ok");
+                              });
+                              Click(d, "EingabeTextButton");
                               Click(d, "EingabeOk");
                           }});
         QTest::keyClick(Grid(*w), Qt::Key_Insert);
@@ -144,6 +152,7 @@ private slots:
         ArticleHandle last = w->SelectedArticle();
         QVERIFY(last && last->Nummer == "9");
         QCOMPARE(last->Inventarnummer, std::string("9"));
+        QCOMPARE(last->TextOrEmpty(), std::string("Umbau 1"));
         auto* model = static_cast<ArticleTableModel*>(Grid(*w)->model());
         QCOMPARE(model->ArticleAt(2)->Inventarnummer, std::string("8"));
         QCOMPARE(model->ArticleAt(2)->Beschreibung, std::string("Beta"));
@@ -188,6 +197,26 @@ private slots:
         QCOMPARE(Numbers(*w), (QStringList{"3500", "1000"}));
         QVERIFY(w->SelectedArticle() != nullptr); // the row after it is current now
 
+        // Change to another category: the window comes back for it and the view follows.
+        SelectNumber(*w, "3500");
+        QStringList switched;
+        ModalSteps other({[&](QWidget& d) {
+                              auto* wahl = d.findChild<QComboBox*>(QStringLiteral("Kategoriewahl"));
+                              wahl->setCurrentIndex(2);
+                              emit wahl->activated(2);
+                          },
+                          [&](QWidget& d) {
+                              switched << d.windowTitle();
+                              Click(d, "EingabeOk");
+                          }});
+        w->Command("DatenPopUpAendern")->trigger();
+        QVERIFY(other.Done());
+        QCOMPARE(switched, QStringList{"Change article - Personenwagen"});
+        QCOMPARE(w->document().collection.currentCategory, 3);
+        QCOMPARE(Numbers(*w), (QStringList{"3500", "4000"}));
+        QCOMPARE(w->SelectedArticle()->Nummer, std::string("3500"));
+        w->Command("MenuKategorie1")->trigger();
+
         // Cut, then cancel the confirmation: the article stays, and it is on the clipboard.
         SelectNumber(*w, "1000");
         QString cutCaption;
@@ -198,7 +227,7 @@ private slots:
         w->Command("SpeedAusschneiden")->trigger();
         QVERIFY(cut.Done());
         QCOMPARE(cutCaption, QStringLiteral("Cut and copy of an article - Lokomotiven"));
-        QCOMPARE(Numbers(*w), (QStringList{"3500", "1000"}));
+        QCOMPARE(Numbers(*w), QStringList{"1000"});
         QVERIFY(Enabled(*w, "MenuBearbeitenEinfuegen"));
         w->Command("MenuKategorieAlleartikel")->trigger();
         QVERIFY(!Enabled(*w, "MenuBearbeitenEinfuegen")); // never in the all-articles view
