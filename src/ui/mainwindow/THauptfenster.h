@@ -219,6 +219,7 @@ private:
     ArticleSearch search_;
     QtClipboard clipboard_;
     int rowAfterRebuild_ = -1; // the row to select after the next rebuild (an article was removed)
+    bool clipboardArticle_ = false; // the clipboard holds an article (asked when it changes)
 };
 
 } // namespace kv

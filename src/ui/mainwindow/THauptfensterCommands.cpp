@@ -38,8 +38,13 @@ void THauptfenster::ConnectArticleCommands() {
     // The filter and maintenance buttons stay down while their view is on.
     for (const char* name : {"MenuExtrasFilter", "MenuExtrasWartung"})
         for (QAction* a : commands_.value(QString::fromLatin1(name))) a->setCheckable(true);
-    // Paste follows what the clipboard holds, also when another program changed it.
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &THauptfenster::UpdateArticleCommands);
+    // Paste follows what the clipboard holds, also when another program changed it. The
+    // clipboard is asked only when it changes: asking another program's clipboard takes time.
+    clipboardArticle_ = clipboard_.HasArticle();
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+        clipboardArticle_ = clipboard_.HasArticle();
+        UpdateArticleCommands();
+    });
 }
 
 void THauptfenster::UpdateArticleCommands() {
@@ -54,7 +59,7 @@ void THauptfenster::UpdateArticleCommands() {
         SetCommandEnabled(QString::fromLatin1(name), rows && writable);
     // A new article needs a category; the all-articles view offers none to paste into.
     SetCommandEnabled(QStringLiteral("MenuBearbeitenNeu"), categoryView && writable);
-    SetCommandEnabled(QStringLiteral("MenuBearbeitenEinfuegen"), categoryView && writable && clipboard_.HasArticle());
+    SetCommandEnabled(QStringLiteral("MenuBearbeitenEinfuegen"), categoryView && writable && clipboardArticle_);
     for (const char* name : {"MenuExtrasSuchen", "MenuExtrasFilter", "MenuExtrasWartung"})
         SetCommandEnabled(QString::fromLatin1(name), loaded);
     SetCommandEnabled(QStringLiteral("MenuExtrasWeitersuchen"), loaded && search_.CanContinue());
@@ -96,7 +101,10 @@ void THauptfenster::ArticleRemoved(ArticleHandle a) {
     model_->Rebuild(nullptr, settings_, locale_, kNoPseudoMask);
 }
 
-void THauptfenster::ClipboardFilled() { UpdateArticleCommands(); }
+void THauptfenster::ClipboardFilled() {
+    clipboardArticle_ = true;
+    UpdateArticleCommands();
+}
 
 EditWindowContext THauptfenster::EditContext() {
     EditWindowContext x;
