@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QTableView>
+#include <QUrl>
 #include <cmath>
 
 #include "core/mainwindow/ArticleCommands.h"
@@ -119,7 +120,15 @@ EditWindowContext THauptfenster::EditContext() {
 EditWindowHooks THauptfenster::EditHooks() {
     EditWindowHooks h;
     h.clearStatus = [this] { panels_[0]->clear(); };
-    h.help = [this](int) { shell_.OpenFile(start_.programFolder / "help" / "index.html"); };
+    // The manual at the part that explains the window's mode.
+    h.help = [this](int context) {
+        const QString file = QString::fromStdString((start_.programFolder / "help" / "index.html").string());
+        QUrl url = QUrl::fromLocalFile(file);
+        url.setFragment(context == 1003 ? QStringLiteral("search")
+                        : context == 1004 ? QStringLiteral("filter")
+                                          : QStringLiteral("items"));
+        shell_.OpenUrl(url.toEncoded().toStdString());
+    };
     // "Te&xt eingeben": the detail view in text mode over the edit window.
     h.editText = [this](TDaten& record) {
         QWidget* owner = QApplication::activeModalWidget();
