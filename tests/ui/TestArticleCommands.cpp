@@ -191,7 +191,8 @@ private slots:
             okText = d.findChild<QPushButton*>("EingabeOk")->text();
             Click(d, "EingabeOk");
         }});
-        w->Command("MenuBearbeitenLoeschen")->trigger();
+        Activate(*w);
+        QTest::keyClick(Grid(*w), Qt::Key_Delete);
         QVERIFY(del.Done());
         QCOMPARE(okText, QStringLiteral("Delete"));
         QCOMPARE(Numbers(*w), (QStringList{"3500", "1000"}));
