@@ -10,11 +10,11 @@ const ColumnLayout kEmptyLayout;
 }
 
 void ArticleTableModel::Rebuild(const Collection* c, const Settings& settings, const LocaleFormats& locale,
-                                int32_t pseudoMask) {
+                                int32_t pseudoMask, const ViewFilter* filter) {
     beginResetModel();
     collection_ = c;
     if (c) {
-        rows_.Rebuild(*c, ViewPredicate(*c, pseudoMask));
+        rows_.Rebuild(*c, ViewPredicate(*c, pseudoMask, filter));
         formatter_ = std::make_unique<CellFormatter>(*c, settings, locale);
     } else {
         rows_.Clear();

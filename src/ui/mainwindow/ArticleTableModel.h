@@ -20,8 +20,9 @@ public:
     explicit ArticleTableModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
 
     // Recomputes rows, columns and sums (null collection: an empty grid that holds no article).
+    // `filter` is the filter or maintenance view in force, or null.
     void Rebuild(const Collection* collection, const Settings& settings, const LocaleFormats& locale,
-                 int32_t pseudoMask);
+                 int32_t pseudoMask, const ViewFilter* filter = nullptr);
     ArticleHandle ArticleAt(int row) const { return rows_.At(row); }
     int RowOf(ArticleHandle a) const { return rows_.RowOf(a); }
     const ViewSums& Sums() const { return rows_.Sums(); }

@@ -21,6 +21,7 @@
 
 #include "core/data/CommandLine.h"
 #include "core/article/PictureWindowLayout.h"
+#include "core/data/InventoryNumbers.h"
 #include "core/mainwindow/CategoryShortcuts.h"
 #include "core/mainwindow/LayoutEditing.h"
 #include "core/mainwindow/StatusTexts.h"
@@ -130,6 +131,7 @@ THauptfenster::THauptfenster(MainWindowStart start, QWidget* parent)
             &THauptfenster::ShowSelectedPictures);
 
     BuildStatusBar();
+    ConnectArticleCommands();
 
     autosave_ = new QTimer(this);
     autosave_->setObjectName(QStringLiteral("SpeicherIntervall"));
@@ -501,6 +503,7 @@ void THauptfenster::UpdateCaption() {
     if (IsCategoryView(c, p.view)) p.categoryName = c.categories[static_cast<std::size_t>(p.view) - 1].Name;
     p.pseudoTitle = viewState_.pseudoTitle;
     p.fileName = doc_->FileName().string();
+    p.filterLabel = filter_.Label();
     p.wish = c.wishFilter;
     p.writeProtected = doc_->Loaded() && !doc_->Writable();
     setWindowTitle(ToQt(WindowCaption(p)));
@@ -517,6 +520,7 @@ void THauptfenster::ProtectionChanged(bool protectedByPassword) {
 }
 
 void THauptfenster::CollectionReplaced() {
+    if (doc_->Loaded()) RecomputeHighestItemNumber(doc_->collection);
     BuildCategoryCommands();
     SelectView(doc_->Loaded() ? doc_->collection.currentCategory : kNoView);
     UpdateCommands();
@@ -612,6 +616,9 @@ void THauptfenster::BuildCategoryCommands() {
 
 void THauptfenster::ResetView() {
     if (pictures_) pictures_->CloseAll();
+    // The filter and the search end with the collection; the search forgets its articles.
+    filter_.Clear();
+    search_.Reset();
     viewState_.ClearPseudoCategory();
     model_->Rebuild(nullptr, settings_, locale_, kNoPseudoMask);
 }
@@ -633,16 +640,22 @@ void THauptfenster::ShowProgressText(const std::string& text) {
 void THauptfenster::RebuildList() {
     if (doc_->Loaded()) SortArticles(true);
     rebuilding_ = true;
+    // The current row stays where it was, as far as the new list reaches.
+    const int keepRow = rowAfterRebuild_ >= 0 ? rowAfterRebuild_ : grid_->currentIndex().row();
+    rowAfterRebuild_ = -1;
     const bool loaded = doc_->Loaded() && doc_->collection.currentCategory != kNoView;
-    model_->Rebuild(loaded ? &doc_->collection : nullptr, settings_, locale_, viewState_.pseudoMask);
+    const std::unique_ptr<ViewFilter> filter = loaded ? filter_.MakeViewFilter(doc_->collection.currentCategory) : nullptr;
+    model_->Rebuild(loaded ? &doc_->collection : nullptr, settings_, locale_, viewState_.pseudoMask, filter.get());
     const ColumnLayout& layout = model_->Layout();
     for (std::size_t i = 0; i < layout.size(); ++i)
         grid_->setColumnWidth(static_cast<int>(i), std::max(8, layout[i].Spaltenbreite));
     grid_->setEnabled(loaded);
     SetCommandEnabled("MenuAnsichtArtikelOeffnen", loaded && model_->rowCount() > 0);
+    if (model_->rowCount() > 0) grid_->selectRow(std::clamp(keepRow, 0, model_->rowCount() - 1));
     rebuilding_ = false;
     UpdateStatusTexts();
     ShowSelectedPictures();
+    UpdateArticleCommands();
 }
 
 void THauptfenster::UpdateStatusTexts() {
@@ -752,6 +765,7 @@ void THauptfenster::UpdateCommands() {
     SetCommandEnabled("MenuAnsichtSortierung", loaded);
     for (QAction* a : statusPopup_->actions()) a->setEnabled(true);
     for (QAction* a : categoryItems_) a->setEnabled(loaded);
+    UpdateArticleCommands();
 }
 
 // --- start-up ------------------------------------------------------------------------------------
@@ -892,7 +906,8 @@ void THauptfenster::MenuAnsichtArtikelOeffnenClick() {
         lent.emplace(*pictures_, &view);
         view.SetPictureWindows(std::make_unique<BorrowedPictureWindows>(*pictures_));
     }
-    const ViewPredicate inView(c, viewState_.pseudoMask);
+    const std::unique_ptr<ViewFilter> filter = filter_.MakeViewFilter(c.currentCategory);
+    const ViewPredicate inView(c, viewState_.pseudoMask, filter.get());
     while (a) {
         grid_->selectRow(model_->RowOf(a));
         view.SetPictures(a->Bild1, a->Bild2, doc_->PictureFolder());

@@ -10,11 +10,15 @@
 #include <QTimer>
 #include <QToolBar>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/data/Document.h"
+#include "core/mainwindow/ArticleCommandHost.h"
+#include "core/mainwindow/ArticleSearch.h"
+#include "core/mainwindow/FilterState.h"
 #include "core/mainwindow/ViewState.h"
 #include "core/platform/Progress.h"
 #include "core/settings/Settings.h"
@@ -22,7 +26,9 @@
 #include "core/subsidiary/THilfsDBLists.h"
 #include "core/text/LocaleFormats.h"
 #include "ui/article/DetailPictureWindows.h"
+#include "ui/article/TFensterEingabeFenster.h"
 #include "ui/mainwindow/ArticleTableModel.h"
+#include "ui/platform/QtClipboard.h"
 #include "ui/platform/QtClock.h"
 #include "ui/platform/QtCredentialStore.h"
 #include "ui/platform/QtFileChooser.h"
@@ -35,6 +41,7 @@ class QMenu;
 
 namespace kv {
 
+class ArticleCommands;
 class QtDocumentDialogs;
 class PictureWindows;
 
@@ -49,7 +56,7 @@ struct MainWindowStart {
     FileChooser* chooser = nullptr;
 };
 
-class THauptfenster : public QMainWindow, private DocumentView, private ProgressView {
+class THauptfenster : public QMainWindow, private DocumentView, private ProgressView, private ArticleCommandHost {
     Q_OBJECT
 public:
     explicit THauptfenster(MainWindowStart start, QWidget* parent = nullptr);
@@ -80,7 +87,25 @@ public:
     // Runs the start-up sequence now (it runs by itself on the first activation).
     void FormActivate();
     // Switches to a view (a category number, kAllCategories, or a refresh code) and rebuilds.
-    void SelectView(int32_t code);
+    void SelectView(int32_t code) override;
+
+    // The article commands: the edit window in the matching mode, then the collection, the sort
+    // order and the list.
+    void MenuBearbeitenNeuClick();
+    void MenuBearbeitenAendernClick();
+    void MenuBearbeitenLoeschenClick();
+    void MenuBearbeitenKopierenClick();
+    void MenuBearbeitenAusschneidenClick();
+    void MenuBearbeitenEinfuegenClick();
+    // Filter, maintenance view and search by example.
+    void SpeedFilterClick();
+    void MenuExtrasWartungClick();
+    void MenuExtrasSuchenClick();
+    void MenuExtrasWeitersuchenClick();
+    const FilterState& Filter() const { return filter_; }
+    const ArticleSearch& Search() const { return search_; }
+    // The article of the grid's current row, or null.
+    ArticleHandle SelectedArticle() const;
     // The two picture windows; a detail view borrows them while it is open (PictureWindows.h).
     PictureWindows& pictureWindows() { return *pictures_; }
     // After the selection changed: with "always" the picture windows show the selected article's
@@ -111,6 +136,23 @@ private:
     void Resort() override;
     // ProgressView
     void ShowProgressText(const std::string& text) override;
+    // ArticleCommandHost (Resort and SelectView above)
+    void SelectArticle(ArticleHandle a) override;
+    bool IsRow(const TDaten& a) override;
+    std::string ViewTitle() override;
+    void ArticleRemoved(ArticleHandle a) override;
+    void ClipboardFilled() override;
+
+    // What every edit window of this window is given.
+    EditWindowContext EditContext();
+    EditWindowHooks EditHooks();
+    // Enables the article, clipboard, search and filter commands for the state shown, and sets the
+    // filter and maintenance buttons (never both down).
+    void UpdateArticleCommands();
+    void ConnectArticleCommands();
+    void ShowSearchOutcome(ArticleHandle hit, int32_t viewToSelect);
+    // Runs an article command with the real edit window, then updates the commands.
+    void WithArticleCommands(const std::function<void(ArticleCommands&)>& run);
 
     void BuildMenusAndToolbars();
     void BuildStatusMenu(QMenu* ansicht);
@@ -180,6 +222,11 @@ private:
     bool closing_ = false;
     DetailPictureWindowFactory detailPictureWindows_;
     std::unique_ptr<PictureWindows> pictures_;
+    FilterState filter_;
+    ArticleSearch search_;
+    QtClipboard clipboard_;
+    int rowAfterRebuild_ = -1; // the row to select after the next rebuild (an article was removed)
+    bool clipboardArticle_ = false; // the clipboard holds an article (asked when it changes)
 };
 
 } // namespace kv

@@ -25,6 +25,11 @@ void QtClipboard::PutArticleBlock(const std::string& bytes) {
     QGuiApplication::clipboard()->setMimeData(data);
 }
 
+bool QtClipboard::HasArticle() const {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data && data->hasFormat(ArticleMimeType());
+}
+
 std::optional<std::string> QtClipboard::ArticleBlock() {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (!data || !data->hasFormat(ArticleMimeType())) return std::nullopt;

@@ -9,6 +9,8 @@ class QtClipboard : public ClipboardPort {
 public:
     void PutArticleBlock(const std::string& bytes) override;
     std::optional<std::string> ArticleBlock() override;
+    // The clipboard holds a block of the private format (nothing is copied out).
+    bool HasArticle() const;
 };
 
 } // namespace kv

@@ -1,0 +1,239 @@
+// THauptfenster: the article commands (new, change, delete, copy, cut, paste), the filter, the
+// maintenance view and search by example, with what they need of the window.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QTableView>
+#include <QUrl>
+#include <cmath>
+
+#include "core/mainwindow/ArticleCommands.h"
+#include "core/mainwindow/FilterCommands.h"
+#include "core/mainwindow/ViewPredicate.h"
+#include "ui/article/QtArticleEditor.h"
+#include "ui/article/QtTemplateEditor.h"
+#include "ui/article/TAnsicht.h"
+#include "ui/mainwindow/THauptfenster.h"
+#include "ui/platform/QtMaintenanceDialog.h"
+#include "ui/platform/QtText.h"
+
+namespace kv {
+
+void THauptfenster::ConnectArticleCommands() {
+    using Click = void (THauptfenster::*)();
+    const std::pair<const char*, Click> commands[] = {
+        {"MenuBearbeitenNeu", &THauptfenster::MenuBearbeitenNeuClick},
+        {"MenuBearbeitenAendern", &THauptfenster::MenuBearbeitenAendernClick},
+        {"MenuBearbeitenLoeschen", &THauptfenster::MenuBearbeitenLoeschenClick},
+        {"MenuBearbeitenKopieren", &THauptfenster::MenuBearbeitenKopierenClick},
+        {"MenuBearbeitenAusschneiden", &THauptfenster::MenuBearbeitenAusschneidenClick},
+        {"MenuBearbeitenEinfuegen", &THauptfenster::MenuBearbeitenEinfuegenClick},
+        {"MenuExtrasFilter", &THauptfenster::SpeedFilterClick},
+        {"MenuExtrasWartung", &THauptfenster::MenuExtrasWartungClick},
+        {"MenuExtrasSuchen", &THauptfenster::MenuExtrasSuchenClick},
+        {"MenuExtrasWeitersuchen", &THauptfenster::MenuExtrasWeitersuchenClick},
+    };
+    for (const auto& [name, click] : commands) connect(Command(QString::fromLatin1(name)), &QAction::triggered, this, click);
+    // The filter and maintenance buttons stay down while their view is on.
+    for (const char* name : {"MenuExtrasFilter", "MenuExtrasWartung"})
+        for (QAction* a : commands_.value(QString::fromLatin1(name))) a->setCheckable(true);
+    // Paste follows what the clipboard holds, also when another program changed it. The
+    // clipboard is asked only when it changes: asking another program's clipboard takes time.
+    clipboardArticle_ = clipboard_.HasArticle();
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+        clipboardArticle_ = clipboard_.HasArticle();
+        UpdateArticleCommands();
+    });
+}
+
+void THauptfenster::UpdateArticleCommands() {
+    const Collection& c = doc_->collection;
+    const bool loaded = doc_->Loaded();
+    const bool shown = loaded && c.currentCategory != kNoView;
+    const bool writable = shown && doc_->Writable();
+    const bool rows = shown && model_->rowCount() > 0;
+    const bool categoryView = shown && IsCategoryView(c, c.currentCategory);
+    for (const char* name : {"MenuBearbeitenAendern", "MenuBearbeitenLoeschen", "MenuBearbeitenAusschneiden",
+                             "MenuBearbeitenKopieren"})
+        SetCommandEnabled(QString::fromLatin1(name), rows && writable);
+    // A new article needs a category; the all-articles view offers none to paste into.
+    SetCommandEnabled(QStringLiteral("MenuBearbeitenNeu"), categoryView && writable);
+    SetCommandEnabled(QStringLiteral("MenuBearbeitenEinfuegen"), categoryView && writable && clipboardArticle_);
+    for (const char* name : {"MenuExtrasSuchen", "MenuExtrasFilter", "MenuExtrasWartung"})
+        SetCommandEnabled(QString::fromLatin1(name), loaded);
+    SetCommandEnabled(QStringLiteral("MenuExtrasWeitersuchen"), loaded && search_.CanContinue());
+    SetCommandChecked(QStringLiteral("MenuExtrasFilter"), filter_.FilterOn());
+    SetCommandChecked(QStringLiteral("MenuExtrasWartung"), filter_.MaintenanceOn());
+}
+
+// --- what the commands need of the window --------------------------------------------------------
+
+ArticleHandle THauptfenster::SelectedArticle() const {
+    if (!doc_->Loaded()) return nullptr;
+    return model_->ArticleAt(grid_->currentIndex().row());
+}
+
+void THauptfenster::SelectArticle(ArticleHandle a) {
+    const int row = a ? model_->RowOf(a) : -1;
+    if (row < 0) return;
+    grid_->selectRow(row);
+    grid_->scrollTo(model_->index(row, 0));
+}
+
+bool THauptfenster::IsRow(const TDaten& a) {
+    const Collection& c = doc_->collection;
+    const std::unique_ptr<ViewFilter> filter = filter_.MakeViewFilter(c.currentCategory);
+    return ViewPredicate(c, viewState_.pseudoMask, filter.get()).IsRow(a);
+}
+
+std::string THauptfenster::ViewTitle() {
+    const Collection& c = doc_->collection;
+    if (IsCategoryView(c, c.currentCategory)) return c.categories[static_cast<std::size_t>(c.currentCategory) - 1].Name;
+    return viewState_.pseudoTitle.empty() ? std::string("all articles") : viewState_.pseudoTitle;
+}
+
+void THauptfenster::ArticleRemoved(ArticleHandle a) {
+    search_.ArticleRemoved(a);
+    // The grid must not show the article while it is freed; the rebuild that follows comes back
+    // to the same row.
+    rowAfterRebuild_ = grid_->currentIndex().row();
+    model_->Rebuild(nullptr, settings_, locale_, kNoPseudoMask);
+}
+
+void THauptfenster::ClipboardFilled() {
+    clipboardArticle_ = true;
+    UpdateArticleCommands();
+}
+
+EditWindowContext THauptfenster::EditContext() {
+    EditWindowContext x;
+    x.settings = &settings_;
+    x.locale = locale_;
+    x.prompter = start_.prompter; // null: the window's own message boxes, in front of it
+    x.addresses = &addresses_;
+    x.lookups = &lookups_;
+    return x;
+}
+
+EditWindowHooks THauptfenster::EditHooks() {
+    EditWindowHooks h;
+    h.clearStatus = [this] { panels_[0]->clear(); };
+    // The manual at the part that explains the window's mode.
+    h.help = [this](int context) {
+        const QString file = QString::fromStdString((start_.programFolder / "help" / "index.html").string());
+        QUrl url = QUrl::fromLocalFile(file);
+        url.setFragment(context == 1003 ? QStringLiteral("search")
+                        : context == 1004 ? QStringLiteral("filter")
+                                          : QStringLiteral("items"));
+        shell_.OpenUrl(url.toEncoded().toStdString());
+    };
+    // "Te&xt eingeben": the detail view in text mode over the edit window.
+    h.editText = [this](TDaten& record) {
+        QWidget* owner = QApplication::activeModalWidget();
+        const Collection& c = doc_->collection;
+        TAnsicht view(settings_, locale_, *prompt_, shell_, owner ? owner : this,
+                      QString::fromStdString((start_.programFolder / "english.lng").string()));
+        view.SetCollection(c.currency, CollectionSwitches{c.MittelleiterAktiv, c.SammlerkatalogAktiv});
+        view.SetTextMode(record.TextOrEmpty());
+        view.SetPictures(record.Bild1, record.Bild2, doc_->PictureFolder());
+        view.SetCategoryNumber(record.Kategorie);
+        view.ShowArticle(record, c.CategoryOf(record), addresses_, lookups_);
+        if (view.exec() != QDialog::Accepted) return false;
+        record.EnsureText().Text = view.Text();
+        return true;
+    };
+    return h;
+}
+
+// --- article commands ----------------------------------------------------------------------------
+
+void THauptfenster::WithArticleCommands(const std::function<void(ArticleCommands&)>& run) {
+    QtArticleEditor editor(doc_->collection, EditContext(), EditHooks(), this);
+    ArticleCommands commands(*doc_, static_cast<ArticleCommandHost&>(*this), editor, *prompt_, clock_, clipboard_);
+    run(commands);
+    UpdateArticleCommands();
+}
+
+void THauptfenster::MenuBearbeitenNeuClick() {
+    if (!doc_->Loaded() || !doc_->Writable()) return;
+    WithArticleCommands([](ArticleCommands& c) { c.New(); });
+}
+
+void THauptfenster::MenuBearbeitenAendernClick() {
+    ArticleHandle a = SelectedArticle();
+    if (!a || !doc_->Writable()) return;
+    WithArticleCommands([a](ArticleCommands& c) { c.Change(a); });
+}
+
+void THauptfenster::MenuBearbeitenLoeschenClick() {
+    ArticleHandle a = SelectedArticle();
+    if (!a || !doc_->Writable()) return;
+    WithArticleCommands([a](ArticleCommands& c) { c.Delete(a); });
+}
+
+void THauptfenster::MenuBearbeitenKopierenClick() {
+    ArticleHandle a = SelectedArticle();
+    if (!a) return;
+    WithArticleCommands([a](ArticleCommands& c) { c.Copy(a); });
+}
+
+void THauptfenster::MenuBearbeitenAusschneidenClick() {
+    ArticleHandle a = SelectedArticle();
+    if (!a || !doc_->Writable()) return;
+    WithArticleCommands([a](ArticleCommands& c) { c.Cut(a); });
+}
+
+void THauptfenster::MenuBearbeitenEinfuegenClick() {
+    const Collection& c = doc_->collection;
+    if (!doc_->Loaded() || !doc_->Writable() || !IsCategoryView(c, c.currentCategory)) return;
+    WithArticleCommands([](ArticleCommands& commands) { commands.Paste(); });
+}
+
+// --- filter, maintenance view, search ------------------------------------------------------------
+
+void THauptfenster::SpeedFilterClick() {
+    if (!doc_->Loaded()) {
+        UpdateArticleCommands();
+        return;
+    }
+    // While the template is filled in, the filter button is down and the maintenance button up.
+    SetCommandChecked(QStringLiteral("MenuExtrasFilter"), !filter_.FilterOn());
+    SetCommandChecked(QStringLiteral("MenuExtrasWartung"), false);
+    QtTemplateEditor editor(doc_->collection, EditContext(), EditHooks(), this);
+    ToggleFilter(filter_, editor);
+    SelectView(kRefreshView); // caption, list and buttons
+}
+
+void THauptfenster::MenuExtrasWartungClick() {
+    // The button goes down only when the dialog is confirmed.
+    UpdateArticleCommands();
+    if (!doc_->Loaded()) return;
+    QtMaintenanceDialog dialog(settings_, clock_, locale_, this);
+    ToggleMaintenance(filter_, dialog, std::floor(clock_.Now()));
+    SelectView(kRefreshView);
+}
+
+void THauptfenster::MenuExtrasSuchenClick() {
+    if (!doc_->Loaded()) return;
+    QtTemplateEditor editor(doc_->collection, EditContext(), EditHooks(), this);
+    const SearchOutcome o = NewSearch(search_, editor, doc_->collection, *prompt_);
+    if (o.confirmed) ShowSearchOutcome(o.hit, o.viewToSelect);
+}
+
+void THauptfenster::MenuExtrasWeitersuchenClick() {
+    if (!doc_->Loaded() || !search_.CanContinue()) return;
+    const SearchOutcome o = ContinueSearch(search_, doc_->collection, *prompt_);
+    ShowSearchOutcome(o.hit, o.viewToSelect);
+}
+
+void THauptfenster::ShowSearchOutcome(ArticleHandle hit, int32_t viewToSelect) {
+    if (hit) {
+        SelectView(viewToSelect);
+        SelectArticle(hit);
+    }
+    UpdateArticleCommands();
+}
+
+} // namespace kv

@@ -1,0 +1,63 @@
+#pragma once
+// Driving the real main window and its modal windows in Qt tests: answering each modal window
+// as it comes up, typing into controls by name, a file chooser that cancels.
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include "core/platform/FileChooser.h"
+
+namespace kv::test {
+
+// Every file dialog is cancelled.
+struct NoFiles : FileChooser {
+    std::optional<std::filesystem::path> ChooseOpen(const FileDialogOptions&) override { return std::nullopt; }
+    std::optional<std::filesystem::path> ChooseSave(const FileDialogOptions&) override { return std::nullopt; }
+};
+
+// Answers the modal windows as they come up, one step per showing; each step closes its window.
+class ModalSteps {
+public:
+    using Step = std::function<void(QWidget&)>;
+    explicit ModalSteps(std::deque<Step> steps) : steps_(std::move(steps)) {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w || !w->isVisible() || steps_.empty()) return;
+            Step s = std::move(steps_.front());
+            steps_.pop_front();
+            s(*w);
+        });
+        timer_.start();
+    }
+    bool Done() const { return steps_.empty(); }
+
+private:
+    std::deque<Step> steps_;
+    QTimer timer_;
+};
+
+inline void Type(QWidget& w, const char* name, const QString& text) {
+    QWidget* c = w.findChild<QWidget*>(QString::fromLatin1(name));
+    if (!c) qFatal("no control %s", name);
+    if (auto* combo = qobject_cast<QComboBox*>(c)) c = combo->lineEdit();
+    c->setFocus(Qt::TabFocusReason);
+    if (auto* e = qobject_cast<QLineEdit*>(c)) e->selectAll();
+    QTest::keyClicks(c, text);
+}
+
+inline void Click(QWidget& w, const char* name) {
+    auto* b = w.findChild<QPushButton*>(QString::fromLatin1(name));
+    if (!b) qFatal("no button %s", name);
+    b->click();
+}
+
+
+} // namespace kv::test

@@ -1,0 +1,279 @@
+// The article commands in the real main window with the real edit window and the real clipboard:
+// new articles land at their sorted place with the next inventory numbers, change with "next",
+// delete, cut cancelled, copy in one collection and paste in another.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <deque>
+#include <filesystem>
+#include <functional>
+
+#include "core/data/CollectionFile.h"
+#include "core/platform/FileChooser.h"
+#include "core/support/Fakes.h"
+#include "ui/MainWindowDriving.h"
+#include "ui/mainwindow/THauptfenster.h"
+
+using namespace kv;
+using namespace kv::test;
+namespace fs = std::filesystem;
+
+class TestArticleCommandsWiring : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir tmp;
+    NoFiles noFiles;
+    test::ScriptedPrompter prompter;
+    test::ScriptedDialogs dialogs;
+
+    fs::path Dir() const { return fs::path(tmp.path().toStdString()); }
+
+    // The template's categories with a few locomotives (1) and coaches (3). The file claims no
+    // highest inventory number: loading recomputes it from the articles (7).
+    fs::path MakeCollection(const std::string& name, const std::string& password = {}) {
+        Collection c;
+        LoadCollection(fs::path(KV_DATA_DIR) / "normally.fvv", c);
+        c.version = 250;
+        c.currentCategory = kAllCategories;
+        struct Row {
+            int32_t cat;
+            const char* firma;
+            const char* nummer;
+            const char* text;
+            const char* inv;
+        };
+        for (const Row& r : {Row{1, "M", "3000", "Alpha", "3"}, Row{1, "M", "3300", "Gamma", "7"},
+                             Row{1, "R", "1000", "Rho", "2"}, Row{3, "M", "4000", "Wagen", "5"}}) {
+            ArticleHandle a = c.AppendArticle();
+            a->Kategorie = r.cat;
+            a->Firma = r.firma;
+            a->Nummer = r.nummer;
+            a->Beschreibung = r.text;
+            a->Inventarnummer = r.inv;
+            a->EnsureText().Text = std::string("Notiz zu ") + r.text + " \xe4";
+        }
+        c.highestItemNumber = 0;
+        if (!password.empty()) c.SetPassword(password);
+        const fs::path file = Dir() / name;
+        SaveCollection(file, c);
+        return file;
+    }
+
+    std::unique_ptr<THauptfenster> Open(const fs::path& file) {
+        MainWindowStart s;
+        s.arguments = {file.string()};
+        s.programFolder = KV_DATA_DIR;
+        s.documentsFolder = Dir();
+        s.prompter = &prompter;
+        s.dialogs = &dialogs;
+        s.chooser = &noFiles;
+        s.openDialogWhenNothingLoaded = false;
+        auto w = std::make_unique<THauptfenster>(s);
+        w->resize(1000, 600);
+        w->show();
+        if (!QTest::qWaitFor([&] { return w->StartupDone(); })) qFatal("no start-up");
+        Activate(*w);
+        return w;
+    }
+    // Keys reach the window's shortcuts only while it is the active window.
+    static void Activate(QWidget& w) {
+        QApplication::setActiveWindow(&w);
+        if (!QTest::qWaitForWindowActive(&w)) qWarning("window not active");
+    }
+
+    static QTableView* Grid(THauptfenster& w) { return w.findChild<QTableView*>(QStringLiteral("Datenbereich")); }
+    static bool Enabled(THauptfenster& w, const char* name) { return w.Command(QString::fromLatin1(name))->isEnabled(); }
+    // The article numbers of the list, top to bottom.
+    static QStringList Numbers(THauptfenster& w) {
+        QStringList l;
+        auto* model = static_cast<ArticleTableModel*>(Grid(w)->model());
+        for (int r = 0; r < model->rowCount(); ++r) l << QString::fromStdString(model->ArticleAt(r)->Nummer);
+        return l;
+    }
+    static void SelectNumber(THauptfenster& w, const QString& number) {
+        const int row = Numbers(w).indexOf(number);
+        QVERIFY(row >= 0);
+        Grid(w)->selectRow(row);
+    }
+
+private slots:
+    void initTestCase() {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, tmp.path() + "/config");
+    }
+    void init() {
+        QGuiApplication::clipboard()->clear();
+        prompter.shown.clear();
+        prompter.answers.clear();
+    }
+
+    void newArticlesLandAtTheirSortedPlace() {
+        auto w = Open(MakeCollection("Neu.fvd"));
+        QVERIFY(!Enabled(*w, "MenuBearbeitenNeu")); // all articles: no category to put it in
+        QVERIFY(!Enabled(*w, "SpeedEinfuegen"));
+        w->Command("MenuKategorie1")->trigger();
+        QCOMPARE(Numbers(*w), (QStringList{"3000", "3300", "1000"}));
+        QVERIFY(Enabled(*w, "MenuBearbeitenNeu") && Enabled(*w, "SpeedNeu") && Enabled(*w, "DatenPopUpNeu"));
+        QVERIFY(!Enabled(*w, "MenuBearbeitenEinfuegen")); // nothing on the clipboard
+
+        QString caption;
+        ModalSteps steps({[&](QWidget& d) {
+                              caption = d.windowTitle();
+                              Type(d, "EingabeFirma", "M");
+                              Type(d, "EingabeNummer", "3100");
+                              Type(d, "EingabeBeschreibung", "Beta");
+                              Click(d, "EingabeNaechster"); // "Weiterer Artikel"
+                          },
+                          [](QWidget& d) {
+                              Type(d, "EingabeFirma", "A");
+                              Type(d, "EingabeNummer", "9");
+                              // "Te&xt eingeben": the detail view in text mode, over the edit window.
+                              QTimer::singleShot(0, [] {
+                                  QWidget* view = QApplication::activeModalWidget();
+                                  QVERIFY(view && view->objectName() == QStringLiteral("Ansicht"));
+                                  Type(*view, "AnsichtText", "Umbau 1");
+                                  Click(*view, "Ok");
+                              });
+                              Click(d, "EingabeTextButton");
+                              Click(d, "EingabeOk");
+                          }});
+        QTest::keyClick(Grid(*w), Qt::Key_Insert);
+        QVERIFY(steps.Done());
+        QCOMPARE(caption, QStringLiteral("New article - Lokomotiven"));
+        QCOMPARE(Numbers(*w), (QStringList{"9", "3000", "3100", "3300", "1000"}));
+        // The last new article is selected; the numbers follow the highest one found on loading.
+        ArticleHandle last = w->SelectedArticle();
+        QVERIFY(last && last->Nummer == "9");
+        QCOMPARE(last->Inventarnummer, std::string("9"));
+        QCOMPARE(last->TextOrEmpty(), std::string("Umbau 1"));
+        auto* model = static_cast<ArticleTableModel*>(Grid(*w)->model());
+        QCOMPARE(model->ArticleAt(2)->Inventarnummer, std::string("8"));
+        QCOMPARE(model->ArticleAt(2)->Beschreibung, std::string("Beta"));
+        QVERIFY(model->ArticleAt(2)->Angelegt > 0);
+        QVERIFY(w->document().Modified());
+        w->document().SetModified(false);
+        QVERIFY(w->close());
+    }
+
+    void changeWithNextDeleteAndCutCancelled() {
+        auto w = Open(MakeCollection("Aendern.fvd"));
+        w->Command("MenuKategorie1")->trigger();
+        SelectNumber(*w, "3000");
+        // Change "Alpha", go on to the next article of the view, leave that one as it is.
+        QStringList captions;
+        ModalSteps change({[&](QWidget& d) {
+                               captions << d.windowTitle();
+                               Type(d, "EingabeNummer", "3500");
+                               Click(d, "EingabeNaechster");
+                           },
+                           [&](QWidget& d) {
+                               captions << d.windowTitle();
+                               QCOMPARE(static_cast<QLineEdit*>(d.findChild<QWidget*>("EingabeNummer"))->text(),
+                                        QStringLiteral("3300"));
+                               Click(d, "EingabeAbbruch");
+                           }});
+        QTest::keyClick(Grid(*w), Qt::Key_F12);
+        QVERIFY(change.Done());
+        QCOMPARE(captions, (QStringList{"Change article - Lokomotiven", "Change article - Lokomotiven"}));
+        QCOMPARE(Numbers(*w), (QStringList{"3300", "3500", "1000"})); // re-sorted
+        QCOMPARE(w->SelectedArticle()->Nummer, std::string("3300"));
+
+        // Delete "Gamma": the confirmation reads "Delete" and the row goes.
+        QString okText;
+        ModalSteps del({[&](QWidget& d) {
+            okText = d.findChild<QPushButton*>("EingabeOk")->text();
+            Click(d, "EingabeOk");
+        }});
+        Activate(*w);
+        QTest::keyClick(Grid(*w), Qt::Key_Delete);
+        QVERIFY(del.Done());
+        QCOMPARE(okText, QStringLiteral("Delete"));
+        QCOMPARE(Numbers(*w), (QStringList{"3500", "1000"}));
+        QVERIFY(w->SelectedArticle() != nullptr); // the row after it is current now
+
+        // Change to another category: the window comes back for it and the view follows.
+        SelectNumber(*w, "3500");
+        QStringList switched;
+        ModalSteps other({[&](QWidget& d) {
+                              auto* wahl = d.findChild<QComboBox*>(QStringLiteral("Kategoriewahl"));
+                              wahl->setCurrentIndex(2);
+                              emit wahl->activated(2);
+                          },
+                          [&](QWidget& d) {
+                              switched << d.windowTitle();
+                              Click(d, "EingabeOk");
+                          }});
+        w->Command("DatenPopUpAendern")->trigger();
+        QVERIFY(other.Done());
+        QCOMPARE(switched, QStringList{"Change article - Personenwagen"});
+        QCOMPARE(w->document().collection.currentCategory, 3);
+        QCOMPARE(Numbers(*w), (QStringList{"3500", "4000"}));
+        QCOMPARE(w->SelectedArticle()->Nummer, std::string("3500"));
+        w->Command("MenuKategorie1")->trigger();
+
+        // Cut, then cancel the confirmation: the article stays, and it is on the clipboard.
+        SelectNumber(*w, "1000");
+        QString cutCaption;
+        ModalSteps cut({[&](QWidget& d) {
+            cutCaption = d.windowTitle();
+            Click(d, "EingabeAbbruch");
+        }});
+        w->Command("SpeedAusschneiden")->trigger();
+        QVERIFY(cut.Done());
+        QCOMPARE(cutCaption, QStringLiteral("Cut and copy of an article - Lokomotiven"));
+        QCOMPARE(Numbers(*w), QStringList{"1000"});
+        QVERIFY(Enabled(*w, "MenuBearbeitenEinfuegen"));
+        w->Command("MenuKategorieAlleartikel")->trigger();
+        QVERIFY(!Enabled(*w, "MenuBearbeitenEinfuegen")); // never in the all-articles view
+        QVERIFY(!Enabled(*w, "MenuBearbeitenNeu"));
+        w->document().SetModified(false);
+        QVERIFY(w->close());
+    }
+
+    // Copy from a protected collection, paste into a plain one: the texts stay readable and the
+    // pasted article gets the next inventory number of its new collection.
+    void copyAndPasteBetweenCollections() {
+        dialogs.passwords = {PasswordResult{PasswordAnswer::OK, "Geheim"}};
+        auto from = Open(MakeCollection("Quelle.fvd", "Geheim"));
+        auto to = Open(MakeCollection("Ziel.fvd"));
+        to->Command("MenuKategorie3")->trigger();
+        QVERIFY(!Enabled(*to, "MenuBearbeitenEinfuegen"));
+
+        from->Command("MenuKategorie1")->trigger();
+        SelectNumber(*from, "3300");
+        Activate(*from);
+        QTest::keyClick(Grid(*from), Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(Enabled(*to, "MenuBearbeitenEinfuegen")); // the clipboard told the other window
+
+        // The article is of category 1, the view shows category 3: asked, Yes puts it here.
+        prompter.answers = {Answer::Yes};
+        to->Command("SpeedEinfuegen")->trigger();
+        QVERIFY(prompter.Saw("The article is not of the displayed category."));
+        QCOMPARE(Numbers(*to), (QStringList{"3300", "4000"}));
+        ArticleHandle pasted = to->SelectedArticle();
+        QVERIFY(pasted);
+        QCOMPARE(pasted->Beschreibung, std::string("Gamma"));
+        QCOMPARE(pasted->TextOrEmpty(), std::string("Notiz zu Gamma \xe4"));
+        QCOMPARE(pasted->Kategorie, 3);
+        QCOMPARE(pasted->Inventarnummer, std::string("8"));
+        QVERIFY(to->document().Modified());
+
+        // Pasting again gives the next number.
+        prompter.answers = {Answer::Yes};
+        to->Command("MenuBearbeitenEinfuegen")->trigger();
+        QCOMPARE(to->SelectedArticle()->Inventarnummer, std::string("9"));
+        to->document().SetModified(false);
+        QVERIFY(to->close());
+        QVERIFY(from->close());
+    }
+};
+
+QTEST_MAIN(TestArticleCommandsWiring)
+#include "TestArticleCommands.moc"

@@ -1,0 +1,205 @@
+// Filter, maintenance view and search in the real main window with the real edit window and the
+// real maintenance dialog: the list narrows, the caption names the filter, the two buttons are
+// never down together, search and continue select the hits and end with "Item not found".
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <filesystem>
+
+#include "core/data/CollectionFile.h"
+#include "core/support/Fakes.h"
+#include "core/text/DateTime.h"
+#include "ui/MainWindowDriving.h"
+#include "ui/mainwindow/THauptfenster.h"
+
+using namespace kv;
+using namespace kv::test;
+namespace fs = std::filesystem;
+
+class TestFilterSearchWiring : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir tmp;
+    NoFiles noFiles;
+    test::ScriptedPrompter prompter;
+    test::ScriptedDialogs dialogs;
+    std::unique_ptr<THauptfenster> w;
+
+    fs::path Dir() const { return fs::path(tmp.path().toStdString()); }
+
+    // Locomotives (category 1, with "Last maintenance") and track (category 6, without), in the
+    // standard order.
+    fs::path MakeCollection() {
+        Collection c;
+        LoadCollection(fs::path(KV_DATA_DIR) / "normally.fvv", c);
+        c.version = 250;
+        c.currentCategory = kAllCategories;
+        c.categories[0].Wartung = true;
+        c.categories[5].Wartung = false;
+        const double today = Today();
+        struct Row {
+            int32_t cat;
+            const char* firma;
+            const char* nummer;
+            double wartung;
+        };
+        for (const Row& r : {Row{1, "M", "3000", today - 400}, Row{1, "M", "3300", today - 10},
+                             Row{6, "M", "5100", today - 400}, Row{1, "R", "1000", kNoDate},
+                             Row{6, "R", "5200", kNoDate}}) {
+            ArticleHandle a = c.AppendArticle();
+            a->Kategorie = r.cat;
+            a->Firma = r.firma;
+            a->Nummer = r.nummer;
+            a->Wartung = r.wartung;
+        }
+        const fs::path file = Dir() / "Filter.fvd";
+        SaveCollection(file, c);
+        return file;
+    }
+
+    QTableView* Grid() const { return w->findChild<QTableView*>(QStringLiteral("Datenbereich")); }
+    QStringList Numbers() const {
+        QStringList l;
+        auto* model = static_cast<ArticleTableModel*>(Grid()->model());
+        for (int r = 0; r < model->rowCount(); ++r) l << QString::fromStdString(model->ArticleAt(r)->Nummer);
+        return l;
+    }
+    QString Selected() const {
+        ArticleHandle a = w->SelectedArticle();
+        return a ? QString::fromStdString(a->Nummer) : QString();
+    }
+    bool Down(const char* name) const { return w->Command(QString::fromLatin1(name))->isChecked(); }
+    bool Enabled(const char* name) const { return w->Command(QString::fromLatin1(name))->isEnabled(); }
+    // Keys reach the shortcuts only while the window is active (a closed dialog may leave none).
+    void Key(int key, Qt::KeyboardModifiers m = {}) {
+        QApplication::setActiveWindow(w.get());
+        QTest::keyClick(Grid(), Qt::Key(key), m);
+    }
+
+private slots:
+    void initTestCase() {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, tmp.path() + "/config");
+    }
+
+    void init() {
+        MainWindowStart s;
+        s.arguments = {MakeCollection().string()};
+        s.programFolder = KV_DATA_DIR;
+        s.documentsFolder = Dir();
+        s.prompter = &prompter;
+        s.dialogs = &dialogs;
+        s.chooser = &noFiles;
+        s.openDialogWhenNothingLoaded = false;
+        prompter.shown.clear();
+        w = std::make_unique<THauptfenster>(s);
+        w->resize(1000, 600);
+        w->show();
+        QVERIFY(QTest::qWaitFor([&] { return w->StartupDone(); }));
+        QApplication::setActiveWindow(w.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    }
+
+    void cleanup() {
+        w->document().SetModified(false);
+        QVERIFY(w->close());
+        w.reset();
+    }
+
+    void filterAndMaintenanceViewAreNeverOnTogether() {
+        const QString plain = w->windowTitle();
+        QCOMPARE(Numbers(), (QStringList{"3000", "3300", "5100", "1000", "5200"}));
+
+        // Filter: manufacturer R.
+        QString caption;
+        ModalSteps filter({[&](QWidget& d) {
+            caption = d.windowTitle();
+            QVERIFY(Down("SpeedFilter") && !Down("SpeedWartung"));
+            QVERIFY(d.findChild<QWidget*>(QStringLiteral("Kategoriefrei"))->isHidden());
+            Type(d, "EingabeFirma", "R");
+            Click(d, "EingabeOk");
+        }});
+        Key(Qt::Key_I, Qt::ControlModifier);
+        QVERIFY(filter.Done());
+        QCOMPARE(caption, QStringLiteral("Define filter"));
+        QCOMPARE(Numbers(), (QStringList{"1000", "5200"}));
+        QCOMPARE(w->windowTitle(), plain + " - [filtered]");
+        QVERIFY(Down("SpeedFilter") && Down("MenuExtrasFilter") && !Down("SpeedWartung"));
+        // The filter stays while the view changes.
+        w->Command("MenuKategorie1")->trigger();
+        QCOMPARE(Numbers(), QStringList{"1000"});
+        w->Command("MenuKategorieAlleartikel")->trigger();
+
+        // The maintenance view replaces the filter: 180 days back, in categories that keep the
+        // date; never maintained counts as due.
+        ModalSteps maintenance({[](QWidget& d) {
+            QCOMPARE(d.objectName(), QStringLiteral("WartungForm"));
+            Type(d, "AnzahlTage", "180");
+            Click(d, "Ok");
+        }});
+        w->Command("SpeedWartung")->trigger();
+        QVERIFY(maintenance.Done());
+        QCOMPARE(Numbers(), (QStringList{"3000", "1000"}));
+        QCOMPARE(w->windowTitle(), plain + " - [to be serviced]");
+        QVERIFY(Down("SpeedWartung") && Down("MenuExtrasWartung") && !Down("SpeedFilter") && !Down("MenuExtrasFilter"));
+
+        // Filter again, cancelled: the maintenance view has ended, nothing is down.
+        ModalSteps cancelled({[&](QWidget& d) {
+            QVERIFY(Down("SpeedFilter") && !Down("SpeedWartung"));
+            Click(d, "EingabeAbbruch");
+        }});
+        w->Command("MenuExtrasFilter")->trigger();
+        QVERIFY(cancelled.Done());
+        QVERIFY(!Down("SpeedFilter") && !Down("SpeedWartung"));
+        QCOMPARE(w->windowTitle(), plain);
+        QCOMPARE(Numbers().size(), 5);
+
+        // Maintenance on and off by its key.
+        ModalSteps again({[](QWidget& d) { Click(d, "Ok"); }});
+        Key(Qt::Key_W, Qt::ControlModifier);
+        QVERIFY(again.Done());
+        QCOMPARE(Numbers().size(), 2);
+        Key(Qt::Key_W, Qt::ControlModifier);
+        QVERIFY(!Down("SpeedWartung"));
+        QCOMPARE(Numbers().size(), 5);
+        QCOMPARE(w->windowTitle(), plain);
+    }
+
+    // A search from a category view goes to the hit's category; F3 goes on until nothing is left.
+    void searchAndContinueSelectTheHits() {
+        w->Command("MenuKategorie6")->trigger();
+        QVERIFY(!Enabled("MenuExtrasWeitersuchen"));
+        QString caption;
+        ModalSteps search({[&](QWidget& d) {
+            caption = d.windowTitle();
+            Type(d, "EingabeFirma", "m"); // not case-sensitive
+            auto* tabs = d.findChild<QTabWidget*>(QStringLiteral("Seiten"));
+            tabs->setCurrentIndex(tabs->count() - 1);
+            QVERIFY(d.findChild<QCheckBox*>(QStringLiteral("Kategoriefrei"))->isChecked());
+            Click(d, "EingabeOk");
+        }});
+        Key(Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(search.Done());
+        QCOMPARE(caption, QStringLiteral("Search article"));
+        QCOMPARE(w->document().collection.currentCategory, 1);
+        QCOMPARE(Selected(), QStringLiteral("3000"));
+        QVERIFY(Enabled("MenuExtrasWeitersuchen") && Enabled("SpeedSuchenWeiter"));
+        Key(Qt::Key_F3);
+        QCOMPARE(Selected(), QStringLiteral("3300"));
+        Key(Qt::Key_F3);
+        QCOMPARE(w->document().collection.currentCategory, 6);
+        QCOMPARE(Selected(), QStringLiteral("5100"));
+        QVERIFY(prompter.shown.empty());
+        Key(Qt::Key_F3);
+        QVERIFY(prompter.Saw("Item not found"));
+        QCOMPARE(Selected(), QStringLiteral("5100"));
+        QVERIFY(!Enabled("MenuExtrasWeitersuchen"));
+    }
+};
+
+QTEST_MAIN(TestFilterSearchWiring)
+#include "TestFilterSearch.moc"
