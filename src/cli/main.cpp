@@ -159,6 +159,7 @@ int Generate(const Args& a) {
     c.gaugeIndex = GaugeIndexOf(c.gauge);
     if (c.currency.empty()) c.currency = "\x80";
     AddSampleArticles(c, static_cast<int>(count), seed);
+    SortCollection(c); // stored in the collection's own order, as the program always leaves it
     if (auto p = a.Get("--password")) c.SetPassword(Utf8ToCp1252(*p));
     SaveCollection(a.positional[0], c);
     return kExitOk;

@@ -787,7 +787,10 @@ void THauptfenster::FormActivate() {
         QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1280, 800);
         QRect r(p.Links, p.Oben, p.Breite, p.Hoehe);
         if (!screen.intersects(r) || p.Breite < 200 || p.Hoehe < 150) r = QRect(1, 1, 640, 491);
-        setGeometry(r);
+        // The stored corner is the window's outer corner (title bar included), as for the other
+        // windows; the size is the client area's.
+        move(r.topLeft());
+        resize(r.size());
         if (p.StateKnown && p.State == WindowState::Maximized) showMaximized();
     }
     if (!LoadSettings(settings_, store_, secrets_, Utf8ToCp1252(start_.documentsFolder.string()))) QApplication::beep();
@@ -995,8 +998,11 @@ void THauptfenster::SaveOnClose() {
     pictures_->StorePositions();
     MainWindowPlacement p;
     QRect r = normalGeometry();
-    p.Links = r.left();
-    p.Oben = r.top();
+    // A window in its normal state knows its outer corner; a maximised one only its normal client
+    // area.
+    const QPoint corner = isMaximized() || isMinimized() ? r.topLeft() : pos();
+    p.Links = corner.x();
+    p.Oben = corner.y();
     p.Breite = r.width();
     p.Hoehe = r.height();
     p.State = isMaximized() ? WindowState::Maximized : isMinimized() ? WindowState::Minimized : WindowState::Normal;
