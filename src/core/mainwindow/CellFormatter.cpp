@@ -138,7 +138,13 @@ std::string CellFormatter::Text(const TDaten& a, int id) const {
     }
     case 78: return FormatNumber(a.Auflage, 0, loc_);
     case 81:
-    case 82: return Date(f.Real(a), kTimeStampPattern);
+    case 82: {
+        // The stamp's "/" stands for the system's date separator, as in the detail view.
+        std::string text = Date(f.Real(a), kTimeStampPattern);
+        for (char& ch : text)
+            if (ch == '/') ch = loc_.dateSeparator;
+        return text;
+    }
     default: break;
     }
     switch (f.type) {
