@@ -55,10 +55,12 @@ std::string NormaliseMoneyInput(std::string_view text, const LocaleFormats& loc)
 }
 
 std::string NormaliseLengthInput(std::string_view text) {
-    std::string s(Trim(text));
+    // The decimal point is settled first; apostrophes and blanks become points only afterwards,
+    // so a unit typed after the number ("24,5 mm") ends the number instead of moving its point.
+    std::string s = KeepLastPoint(std::string(Trim(text)));
     for (char& c : s)
         if (c == '\'' || c == ' ') c = '.';
-    return KeepLastPoint(std::move(s));
+    return s;
 }
 
 std::string NormaliseWeightInput(std::string_view text) { return KeepLastPoint(std::string(Trim(text))); }

@@ -22,8 +22,8 @@ double ReadDecimalText(std::string_view normalised);
 // Amounts of money: apostrophes and the system's decimal and thousands separators all become
 // points, then commas too, and only the last point stays.
 std::string NormaliseMoneyInput(std::string_view text, const LocaleFormats& loc);
-// Lengths: trimmed; apostrophes and blanks (grouping) become points, then commas, and only the
-// last point stays.
+// Lengths: trimmed; commas become points and only the last point stays; then apostrophes and
+// blanks become points too ("12'5" and "12 5" read 12.5, "24,5 mm" reads 24.5).
 std::string NormaliseLengthInput(std::string_view text);
 // Weights: trimmed; commas become points and only the last point stays.
 std::string NormaliseWeightInput(std::string_view text);

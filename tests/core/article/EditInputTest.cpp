@@ -43,8 +43,9 @@ TEST(DecimalInput, LengthAndWeight) {
         double length;
         double weight;
     } cases[] = {
-        {" 12,5 ", 12.5, 12.5}, {"1.234,5", 1234.5, 1234.5}, {"1'234.5", 1234.5, 1}, {"12 5", 12.5, 12},
-        {"", 0, 0},             {"x", 0, 0},
+        {" 12,5 ", 12.5, 12.5}, {"1.234,5", 1234.5, 1234.5}, {"1'234.5", 1.234, 1}, {"12 5", 12.5, 12},
+        {"12'5", 12.5, 12},     {"24,5 mm", 24.5, 24.5},     {"1.5 mm", 1.5, 1.5}, {"", 0, 0},
+        {"x", 0, 0},
     };
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(ReadLengthInput(c.text), c.length) << c.text;
