@@ -136,6 +136,19 @@ TEST(QuantityBox, NonIntegerIsAnErrorOutsideTemplates) {
     }
 }
 
+TEST(QuantityBox, TemplateKeepsWhatWasTyped) {
+    // A search or filter template has no wish model: typing 0 and then another count, or
+    // clearing the box, must not bring back a count of its own.
+    QuantityBox q;
+    q.SetText("");
+    q.Enter();
+    for (const char* text : {"0", "5", "", "0", "", "+2"}) {
+        q.SetText(text);
+        EXPECT_FALSE(q.Leave(true).error) << text;
+        EXPECT_EQ(q.Text(), std::string(text) == "+2" ? "2" : text) << text;
+    }
+}
+
 TEST(QuantityBox, WishModelKeepsTheCount) {
     QuantityBox q;
     q.Show(0);
