@@ -216,6 +216,28 @@ private slots:
         QVERIFY(!r.Lieferbar);
     }
 
+    // Cancel discards what was typed without checking it first.
+    void cancelNeverWarns() {
+        TDaten a;
+        a.Kategorie = 1;
+        a.Stueck = 2;
+        for (const char* box : {"EingabeDatum", "EingabeStueck", "EingabePreis"}) {
+            prompter.shown.clear();
+            auto w = Open(a, EditMode::Change);
+            Type(*w, box, "31.02.2004x");
+            QTest::mouseClick(Find<QPushButton>(*w, "EingabeAbbruch"), Qt::LeftButton);
+            QVERIFY2(prompter.shown.empty(), box);
+            QVERIFY(!w->isVisible());
+            QVERIFY(!w->IsAccepted());
+        }
+        // OK by the mouse still repairs the date box it was left from.
+        auto w = Open(a, EditMode::Change);
+        Type(*w, "EingabeDatum", "24122004");
+        QTest::mouseClick(Find<QPushButton>(*w, "EingabeOk"), Qt::LeftButton);
+        QVERIFY(w->IsAccepted());
+        QCOMPARE(w->TakeArticle().Kaufdatum, EncodeDate(2004, 12, 24));
+    }
+
     void searchModeStartsGrey() {
         TDaten t;
         PrepareTemplate(t);
@@ -383,12 +405,17 @@ private slots:
             }
         TDaten fresh;
         fresh.Kategorie = 1;
-        auto w = Open(loco ? *loco : fresh, EditMode::New);
-        Shoot(*w, "edit-new-page");
-        TDaten t;
-        PrepareTemplate(t);
-        auto s = Open(t, EditMode::Search);
-        Shoot(*s, "edit-search-page");
+        for (auto [mode, name] : {std::pair{EditMode::New, "new"}, std::pair{EditMode::Change, "change"},
+                                  std::pair{EditMode::Confirm, "confirm"}}) {
+            auto w = Open(loco ? *loco : fresh, mode);
+            Shoot(*w, QStringLiteral("edit-%1-page").arg(QLatin1String(name)));
+        }
+        for (auto [mode, name] : {std::pair{EditMode::Search, "search"}, std::pair{EditMode::Filter, "filter"}}) {
+            TDaten t;
+            PrepareTemplate(t);
+            auto s = Open(t, mode);
+            Shoot(*s, QStringLiteral("edit-%1-page").arg(QLatin1String(name)));
+        }
         std::swap(demo, collection);
         TDateform d;
         d.Prepare("24.12.2004", "dd.mm.yyyy", Today());

@@ -287,6 +287,7 @@ void TFensterEingabeFenster::showEvent(QShowEvent* event) {
     categoryChanged_ = false;
     next_ = false;
     accepted_ = false;
+    leftForButton_ = nullptr;
     if (ctx_.settings) move(ctx_.settings->Positions.EingabeLinks, ctx_.settings->Positions.EingabeOben);
     ApplyShowingState();
     for (const char* n : {"Currency1Text", "Currency2Text", "EingabeSchaetzwertCurrency"})
@@ -373,17 +374,22 @@ bool TFensterEingabeFenster::eventFilter(QObject* watched, QEvent* event) {
             EnterQuantity();
     } else if (event->type() == QEvent::FocusOut && !leaving_) {
         auto* fe = static_cast<QFocusEvent*>(event);
-        // Leaving for the OK or next button: the button runs the same check itself.
+        // Leaving for the OK or next button: the button runs the same check itself; leaving for
+        // "Abbruch" checks nothing, as everything typed is discarded.
         QWidget* to = QApplication::focusWidget();
         const bool toOk = to == c_.ok || to == c_.naechster || to == c_.abbruch;
         if (fe->reason() == Qt::PopupFocusReason || fe->reason() == Qt::ActiveWindowFocusReason) return false;
-        if ((watched == c_.stueck || watched == Control(QStringLiteral("EingabeDigitaladresse"))) && !toOk)
+        const bool date = watched == Control(QStringLiteral("EingabeDatum")) ||
+                          watched == Control(QStringLiteral("EingabeWartung"));
+        const bool money = watched == Control(QStringLiteral("EingabePreis")) ||
+                           watched == Control(QStringLiteral("EingabeKaufpreis"));
+        if (toOk && (date || money))
+            leftForButton_ = static_cast<QWidget*>(watched);
+        else if ((watched == c_.stueck || watched == Control(QStringLiteral("EingabeDigitaladresse"))) && !toOk)
             LeaveQuantity();
-        else if (watched == Control(QStringLiteral("EingabeDatum")) ||
-                 watched == Control(QStringLiteral("EingabeWartung")))
+        else if (date)
             LeaveDate(static_cast<QLineEdit*>(watched));
-        else if (watched == Control(QStringLiteral("EingabePreis")) ||
-                 watched == Control(QStringLiteral("EingabeKaufpreis")))
+        else if (money)
             LeaveMoney(static_cast<QLineEdit*>(watched));
     }
     return QDialog::eventFilter(watched, event);
@@ -502,8 +508,11 @@ void TFensterEingabeFenster::NextTabFocused() {
 }
 
 void TFensterEingabeFenster::OkClicked() {
-    // OK by the Enter key leaves no box: the box with the focus is left here.
+    // OK by the Enter key leaves no box: the box with the focus is left here, and so is the box
+    // that was left for the button.
     QWidget* focus = QApplication::focusWidget();
+    if (focus == c_.ok || focus == c_.naechster) focus = leftForButton_;
+    leftForButton_ = nullptr;
     if (focus == Control(QStringLiteral("EingabeDatum")) ||
         focus == Control(QStringLiteral("EingabeWartung")))
         LeaveDate(static_cast<QLineEdit*>(focus));
@@ -528,6 +537,7 @@ void TFensterEingabeFenster::NextClicked() {
 }
 
 void TFensterEingabeFenster::CancelClicked() {
+    leftForButton_ = nullptr;
     if (hooks_.clearStatus) hooks_.clearStatus();
     accepted_ = false;
     done(QDialog::Rejected);
