@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
+#include <QtTest/qtestspontaneevent.h>
 #include <filesystem>
 #include <string>
 
@@ -238,6 +239,21 @@ private slots:
         QCOMPARE(w->TakeArticle().Kaufdatum, EncodeDate(2004, 12, 24));
     }
 
+    // Restoring the window after it was minimised is no new showing: what was typed stays.
+    void restoringKeepsWhatWasTyped() {
+        TDaten a;
+        a.Kategorie = 1;
+        a.Baureihe = "BR 01";
+        auto w = Open(a, EditMode::Change);
+        Type(*w, "EingabeBaureihe", "BR 03");
+        QShowEvent restored;
+        QSpontaneKeyEvent::setSpontaneous(&restored);
+        static_cast<QObject*>(w.get())->event(&restored); // sendEvent would drop the flag
+        QCOMPARE(w->ControlText("EingabeBaureihe"), QStringLiteral("BR 03"));
+        Find<QPushButton>(*w, "EingabeOk")->click();
+        QCOMPARE(w->TakeArticle().Baureihe, std::string("BR 03"));
+    }
+
     void searchModeStartsGrey() {
         TDaten t;
         PrepareTemplate(t);
@@ -362,6 +378,15 @@ private slots:
         Type(*w, "EingabeWappen", "Berlin");
         tabs->setCurrentIndex(0); // leaving the page keeps what it holds
         QCOMPARE(w->WorkingRecord()->Wappen, std::string("Berlin"));
+        // On the last page Tab runs on to the buttons, and from the last button to the first page.
+        tabs->setCurrentIndex(2);
+        Find<QLineEdit>(*w, "EingabeReedkontakt")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), Find<QWidget>(*w, "EingabeHilfe"));
+        Find<QPushButton>(*w, "EingabeAbbruch")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(tabs->currentIndex(), 0);
+        QCOMPARE(QApplication::focusWidget(), Find<QWidget>(*w, "Kategoriewahl"));
         Find<QPushButton>(*w, "EingabeNaechster")->click();
         QVERIFY(w->IsAccepted());
         QVERIFY(w->IsNextRequested());

@@ -283,6 +283,11 @@ SearchOptions TFensterEingabeFenster::SearchOptionsResult() const {
 }
 
 void TFensterEingabeFenster::showEvent(QShowEvent* event) {
+    // Restoring a minimised window is no new showing: nothing typed may be replaced.
+    if (event->spontaneous()) {
+        QDialog::showEvent(event);
+        return;
+    }
     if (hooks_.showing) hooks_.showing();
     categoryChanged_ = false;
     next_ = false;
