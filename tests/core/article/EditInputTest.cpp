@@ -48,8 +48,8 @@ TEST(DecimalInput, LengthAndWeight) {
         {"x", 0, 0},
     };
     for (const auto& c : cases) {
-        EXPECT_DOUBLE_EQ(ReadLengthInput(c.text), c.length) << c.text;
-        EXPECT_DOUBLE_EQ(ReadWeightInput(c.text), c.weight) << c.text;
+        EXPECT_DOUBLE_EQ(ReadLengthInput(c.text, DecimalComma()), c.length) << c.text;
+        EXPECT_DOUBLE_EQ(ReadWeightInput(c.text, DecimalComma()), c.weight) << c.text;
     }
     EXPECT_EQ(NormaliseDecimalText("1.234.567,8"), "1234567.8");
 }
