@@ -237,6 +237,21 @@ private slots:
         QTest::mouseClick(Find<QPushButton>(*w, "EingabeOk"), Qt::LeftButton);
         QVERIFY(w->IsAccepted());
         QCOMPARE(w->TakeArticle().Kaufdatum, EncodeDate(2004, 12, 24));
+        // Boxes left towards Abbruch without pressing it are still checked by a later OK.
+        w = Open(a, EditMode::Change);
+        auto* cancel = Find<QPushButton>(*w, "EingabeAbbruch");
+        Type(*w, "EingabeDatum", "24122004");
+        cancel->setFocus(Qt::MouseFocusReason);
+        Type(*w, "EingabeWartung", "1.2.2005x");
+        cancel->setFocus(Qt::MouseFocusReason);
+        Type(*w, "EingabePreis", "12,-");
+        cancel->setFocus(Qt::MouseFocusReason);
+        QTest::mouseClick(Find<QPushButton>(*w, "EingabeOk"), Qt::LeftButton);
+        QVERIFY(w->IsAccepted());
+        QCOMPARE(w->TakeArticle().Kaufdatum, EncodeDate(2004, 12, 24));
+        QCOMPARE(w->TakeArticle().Wartung, EncodeDate(2005, 2, 1));
+        QCOMPARE(w->TakeArticle().Preis, 12.0);
+        QVERIFY(prompter.shown.empty());
     }
 
     // Restoring the window after it was minimised is no new showing: what was typed stays.

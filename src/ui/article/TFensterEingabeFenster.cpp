@@ -377,6 +377,8 @@ bool TFensterEingabeFenster::eventFilter(QObject* watched, QEvent* event) {
         }
         if (watched == c_.stueck || watched == Control(QStringLiteral("EingabeDigitaladresse")))
             EnterQuantity();
+        else if (watched != c_.nextTab)
+            leftForButton_ = nullptr; // the box will be left again
     } else if (event->type() == QEvent::FocusOut && !leaving_) {
         auto* fe = static_cast<QFocusEvent*>(event);
         // Leaving for the OK or next button: the button runs the same check itself; leaving for
@@ -524,6 +526,12 @@ void TFensterEingabeFenster::OkClicked() {
     else if (focus == Control(QStringLiteral("EingabePreis")) ||
              focus == Control(QStringLiteral("EingabeKaufpreis")))
         LeaveMoney(static_cast<QLineEdit*>(focus));
+    // A date box that was not left since it was typed in (the mouse let go beside a button) is
+    // repaired as well, so that a typed date is never read as no date unnoticed.
+    for (const char* n : {"EingabeDatum", "EingabeWartung"}) {
+        auto* box = static_cast<QLineEdit*>(Control(QString::fromLatin1(n)));
+        if (box != focus && !ParseDate(FromQt(box->text()), ctx_.locale.shortDateFormat)) LeaveDate(box);
+    }
     if (!LeaveQuantity()) {
         c_.stueck->setFocus();
         return;
