@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
+#include <QtTest/qtestspontaneevent.h>
 #include <filesystem>
 #include <string>
 
@@ -216,6 +217,58 @@ private slots:
         QVERIFY(!r.Lieferbar);
     }
 
+    // Cancel discards what was typed without checking it first.
+    void cancelNeverWarns() {
+        TDaten a;
+        a.Kategorie = 1;
+        a.Stueck = 2;
+        for (const char* box : {"EingabeDatum", "EingabeStueck", "EingabePreis"}) {
+            prompter.shown.clear();
+            auto w = Open(a, EditMode::Change);
+            Type(*w, box, "31.02.2004x");
+            QTest::mouseClick(Find<QPushButton>(*w, "EingabeAbbruch"), Qt::LeftButton);
+            QVERIFY2(prompter.shown.empty(), box);
+            QVERIFY(!w->isVisible());
+            QVERIFY(!w->IsAccepted());
+        }
+        // OK by the mouse still repairs the date box it was left from.
+        auto w = Open(a, EditMode::Change);
+        Type(*w, "EingabeDatum", "24122004");
+        QTest::mouseClick(Find<QPushButton>(*w, "EingabeOk"), Qt::LeftButton);
+        QVERIFY(w->IsAccepted());
+        QCOMPARE(w->TakeArticle().Kaufdatum, EncodeDate(2004, 12, 24));
+        // Boxes left towards Abbruch without pressing it are still checked by a later OK.
+        w = Open(a, EditMode::Change);
+        auto* cancel = Find<QPushButton>(*w, "EingabeAbbruch");
+        Type(*w, "EingabeDatum", "24122004");
+        cancel->setFocus(Qt::MouseFocusReason);
+        Type(*w, "EingabeWartung", "1.2.2005x");
+        cancel->setFocus(Qt::MouseFocusReason);
+        Type(*w, "EingabePreis", "12,-");
+        cancel->setFocus(Qt::MouseFocusReason);
+        QTest::mouseClick(Find<QPushButton>(*w, "EingabeOk"), Qt::LeftButton);
+        QVERIFY(w->IsAccepted());
+        QCOMPARE(w->TakeArticle().Kaufdatum, EncodeDate(2004, 12, 24));
+        QCOMPARE(w->TakeArticle().Wartung, EncodeDate(2005, 2, 1));
+        QCOMPARE(w->TakeArticle().Preis, 12.0);
+        QVERIFY(prompter.shown.empty());
+    }
+
+    // Restoring the window after it was minimised is no new showing: what was typed stays.
+    void restoringKeepsWhatWasTyped() {
+        TDaten a;
+        a.Kategorie = 1;
+        a.Baureihe = "BR 01";
+        auto w = Open(a, EditMode::Change);
+        Type(*w, "EingabeBaureihe", "BR 03");
+        QShowEvent restored;
+        QSpontaneKeyEvent::setSpontaneous(&restored);
+        static_cast<QObject*>(w.get())->event(&restored); // sendEvent would drop the flag
+        QCOMPARE(w->ControlText("EingabeBaureihe"), QStringLiteral("BR 03"));
+        Find<QPushButton>(*w, "EingabeOk")->click();
+        QCOMPARE(w->TakeArticle().Baureihe, std::string("BR 03"));
+    }
+
     void searchModeStartsGrey() {
         TDaten t;
         PrepareTemplate(t);
@@ -340,6 +393,15 @@ private slots:
         Type(*w, "EingabeWappen", "Berlin");
         tabs->setCurrentIndex(0); // leaving the page keeps what it holds
         QCOMPARE(w->WorkingRecord()->Wappen, std::string("Berlin"));
+        // On the last page Tab runs on to the buttons, and from the last button to the first page.
+        tabs->setCurrentIndex(2);
+        Find<QLineEdit>(*w, "EingabeReedkontakt")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), Find<QWidget>(*w, "EingabeHilfe"));
+        Find<QPushButton>(*w, "EingabeAbbruch")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(tabs->currentIndex(), 0);
+        QCOMPARE(QApplication::focusWidget(), Find<QWidget>(*w, "Kategoriewahl"));
         Find<QPushButton>(*w, "EingabeNaechster")->click();
         QVERIFY(w->IsAccepted());
         QVERIFY(w->IsNextRequested());
@@ -383,12 +445,17 @@ private slots:
             }
         TDaten fresh;
         fresh.Kategorie = 1;
-        auto w = Open(loco ? *loco : fresh, EditMode::New);
-        Shoot(*w, "edit-new-page");
-        TDaten t;
-        PrepareTemplate(t);
-        auto s = Open(t, EditMode::Search);
-        Shoot(*s, "edit-search-page");
+        for (auto [mode, name] : {std::pair{EditMode::New, "new"}, std::pair{EditMode::Change, "change"},
+                                  std::pair{EditMode::Confirm, "confirm"}}) {
+            auto w = Open(loco ? *loco : fresh, mode);
+            Shoot(*w, QStringLiteral("edit-%1-page").arg(QLatin1String(name)));
+        }
+        for (auto [mode, name] : {std::pair{EditMode::Search, "search"}, std::pair{EditMode::Filter, "filter"}}) {
+            TDaten t;
+            PrepareTemplate(t);
+            auto s = Open(t, mode);
+            Shoot(*s, QStringLiteral("edit-%1-page").arg(QLatin1String(name)));
+        }
         std::swap(demo, collection);
         TDateform d;
         d.Prepare("24.12.2004", "dd.mm.yyyy", Today());

@@ -231,8 +231,8 @@ void ReadArticleForm(const ArticleForm& f, const ArticleFormOptions& o, int chos
         for (const NumberBox& b : kNumberBoxes) {
             const std::string& t = f.Text(b.control);
             double v = b.kind == Number::Money    ? ReadMoneyInput(t, o.locale)
-                       : b.kind == Number::Length ? ReadLengthInput(t)
-                                                  : ReadWeightInput(t);
+                       : b.kind == Number::Length ? ReadLengthInput(t, o.locale)
+                                                  : ReadWeightInput(t, o.locale);
             r.*b.field = filter && empty(b.control) ? kFilterNoReal : v;
         }
         for (auto [name, field] : {std::pair{kDatum, &F::Kaufdatum}, std::pair{kWartung, &F::Wartung}}) {

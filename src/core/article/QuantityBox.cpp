@@ -39,7 +39,8 @@ QuantityBox::LeaveResult QuantityBox::Leave(bool templateMode) {
         }
         remembered_ = *value;
     }
-    SetWishModel(text_ == "0");
+    // Templates hide the wish-model box and keep no count: what was typed stays as typed.
+    if (!templateMode) SetWishModel(text_ == "0");
     return r;
 }
 

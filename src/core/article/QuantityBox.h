@@ -29,7 +29,8 @@ public:
     void Enter();
     // Leaving the box. A text beginning with "+" or "-" is added to the value on entry (a text
     // that is no whole integer adds 0); a sum below 0 is refused with a warning. Outside search
-    // and filter mode the text must then be an integer.
+    // and filter mode the text must then be an integer and decides the wish-model box; in those
+    // templates the text stays as typed.
     LeaveResult Leave(bool templateMode);
     // The wish-model box was checked or cleared (by the user or by the rules above).
     void SetWishModel(bool checked);

@@ -27,6 +27,16 @@ std::string KeepLastPoint(std::string text) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The system's thousands separator between two digits becomes a point, so that a number written
+// with the system's grouping ("1 234,00", "1'234.00") reads back as it was written.
+std::string GroupingToPoints(std::string_view text, char thousands) {
+    std::string s(text);
+    if (thousands == '\0') return s;
+    for (std::size_t i = 1; i + 1 < s.size(); ++i)
+        if (s[i] == thousands && IsDigit(s[i - 1]) && IsDigit(s[i + 1])) s[i] = '.';
+    return s;
+}
+
 } // namespace
 
 std::string NormaliseDecimalText(std::string_view text) { return KeepLastPoint(std::string(text)); }
@@ -54,14 +64,18 @@ std::string NormaliseMoneyInput(std::string_view text, const LocaleFormats& loc)
     return KeepLastPoint(std::move(s));
 }
 
-std::string NormaliseLengthInput(std::string_view text) {
-    std::string s(Trim(text));
+std::string NormaliseLengthInput(std::string_view text, const LocaleFormats& loc) {
+    // The decimal point is settled first; apostrophes and blanks become points only afterwards,
+    // so a unit typed after the number ("24,5 mm") ends the number instead of moving its point.
+    std::string s = KeepLastPoint(GroupingToPoints(Trim(text), loc.thousandSeparator));
     for (char& c : s)
         if (c == '\'' || c == ' ') c = '.';
-    return KeepLastPoint(std::move(s));
+    return s;
 }
 
-std::string NormaliseWeightInput(std::string_view text) { return KeepLastPoint(std::string(Trim(text))); }
+std::string NormaliseWeightInput(std::string_view text, const LocaleFormats& loc) {
+    return KeepLastPoint(GroupingToPoints(Trim(text), loc.thousandSeparator));
+}
 
 std::string MoneyTextOnLeave(std::string_view text) {
     std::string s(text);

@@ -22,17 +22,24 @@ double ReadDecimalText(std::string_view normalised);
 // Amounts of money: apostrophes and the system's decimal and thousands separators all become
 // points, then commas too, and only the last point stays.
 std::string NormaliseMoneyInput(std::string_view text, const LocaleFormats& loc);
-// Lengths: trimmed; apostrophes and blanks (grouping) become points, then commas, and only the
-// last point stays.
-std::string NormaliseLengthInput(std::string_view text);
-// Weights: trimmed; commas become points and only the last point stays.
-std::string NormaliseWeightInput(std::string_view text);
+// Lengths: trimmed; the system's thousands separator between digits, and every comma, become
+// points and only the last point stays; then apostrophes and blanks become points too ("12'5"
+// and "12 5" read 12.5, "24,5 mm" reads 24.5, and what the window wrote, "1'234.00" or
+// "1 234,00", reads back as 1234).
+std::string NormaliseLengthInput(std::string_view text, const LocaleFormats& loc);
+// Weights: trimmed; the system's thousands separator between digits, and every comma, become
+// points and only the last point stays.
+std::string NormaliseWeightInput(std::string_view text, const LocaleFormats& loc);
 
 inline double ReadMoneyInput(std::string_view text, const LocaleFormats& loc) {
     return ReadDecimalText(NormaliseMoneyInput(text, loc));
 }
-inline double ReadLengthInput(std::string_view text) { return ReadDecimalText(NormaliseLengthInput(text)); }
-inline double ReadWeightInput(std::string_view text) { return ReadDecimalText(NormaliseWeightInput(text)); }
+inline double ReadLengthInput(std::string_view text, const LocaleFormats& loc) {
+    return ReadDecimalText(NormaliseLengthInput(text, loc));
+}
+inline double ReadWeightInput(std::string_view text, const LocaleFormats& loc) {
+    return ReadDecimalText(NormaliseWeightInput(text, loc));
+}
 
 // Leaving a catalogue-value or purchase-price box: every "-" becomes "0" ("12,-" is "12,0"), so
 // no amount can be negative.

@@ -283,10 +283,16 @@ SearchOptions TFensterEingabeFenster::SearchOptionsResult() const {
 }
 
 void TFensterEingabeFenster::showEvent(QShowEvent* event) {
+    // Restoring a minimised window is no new showing: nothing typed may be replaced.
+    if (event->spontaneous()) {
+        QDialog::showEvent(event);
+        return;
+    }
     if (hooks_.showing) hooks_.showing();
     categoryChanged_ = false;
     next_ = false;
     accepted_ = false;
+    leftForButton_ = nullptr;
     if (ctx_.settings) move(ctx_.settings->Positions.EingabeLinks, ctx_.settings->Positions.EingabeOben);
     ApplyShowingState();
     for (const char* n : {"Currency1Text", "Currency2Text", "EingabeSchaetzwertCurrency"})
@@ -371,19 +377,26 @@ bool TFensterEingabeFenster::eventFilter(QObject* watched, QEvent* event) {
         }
         if (watched == c_.stueck || watched == Control(QStringLiteral("EingabeDigitaladresse")))
             EnterQuantity();
+        else if (watched != c_.nextTab)
+            leftForButton_ = nullptr; // the box will be left again
     } else if (event->type() == QEvent::FocusOut && !leaving_) {
         auto* fe = static_cast<QFocusEvent*>(event);
-        // Leaving for the OK or next button: the button runs the same check itself.
+        // Leaving for the OK or next button: the button runs the same check itself; leaving for
+        // "Abbruch" checks nothing, as everything typed is discarded.
         QWidget* to = QApplication::focusWidget();
         const bool toOk = to == c_.ok || to == c_.naechster || to == c_.abbruch;
         if (fe->reason() == Qt::PopupFocusReason || fe->reason() == Qt::ActiveWindowFocusReason) return false;
-        if ((watched == c_.stueck || watched == Control(QStringLiteral("EingabeDigitaladresse"))) && !toOk)
+        const bool date = watched == Control(QStringLiteral("EingabeDatum")) ||
+                          watched == Control(QStringLiteral("EingabeWartung"));
+        const bool money = watched == Control(QStringLiteral("EingabePreis")) ||
+                           watched == Control(QStringLiteral("EingabeKaufpreis"));
+        if (toOk && (date || money))
+            leftForButton_ = static_cast<QWidget*>(watched);
+        else if ((watched == c_.stueck || watched == Control(QStringLiteral("EingabeDigitaladresse"))) && !toOk)
             LeaveQuantity();
-        else if (watched == Control(QStringLiteral("EingabeDatum")) ||
-                 watched == Control(QStringLiteral("EingabeWartung")))
+        else if (date)
             LeaveDate(static_cast<QLineEdit*>(watched));
-        else if (watched == Control(QStringLiteral("EingabePreis")) ||
-                 watched == Control(QStringLiteral("EingabeKaufpreis")))
+        else if (money)
             LeaveMoney(static_cast<QLineEdit*>(watched));
     }
     return QDialog::eventFilter(watched, event);
@@ -502,14 +515,23 @@ void TFensterEingabeFenster::NextTabFocused() {
 }
 
 void TFensterEingabeFenster::OkClicked() {
-    // OK by the Enter key leaves no box: the box with the focus is left here.
+    // OK by the Enter key leaves no box: the box with the focus is left here, and so is the box
+    // that was left for the button.
     QWidget* focus = QApplication::focusWidget();
+    if (focus == c_.ok || focus == c_.naechster) focus = leftForButton_;
+    leftForButton_ = nullptr;
     if (focus == Control(QStringLiteral("EingabeDatum")) ||
         focus == Control(QStringLiteral("EingabeWartung")))
         LeaveDate(static_cast<QLineEdit*>(focus));
     else if (focus == Control(QStringLiteral("EingabePreis")) ||
              focus == Control(QStringLiteral("EingabeKaufpreis")))
         LeaveMoney(static_cast<QLineEdit*>(focus));
+    // A date box that was not left since it was typed in (the mouse let go beside a button) is
+    // repaired as well, so that a typed date is never read as no date unnoticed.
+    for (const char* n : {"EingabeDatum", "EingabeWartung"}) {
+        auto* box = static_cast<QLineEdit*>(Control(QString::fromLatin1(n)));
+        if (box != focus && !ParseDate(FromQt(box->text()), ctx_.locale.shortDateFormat)) LeaveDate(box);
+    }
     if (!LeaveQuantity()) {
         c_.stueck->setFocus();
         return;
@@ -528,6 +550,7 @@ void TFensterEingabeFenster::NextClicked() {
 }
 
 void TFensterEingabeFenster::CancelClicked() {
+    leftForButton_ = nullptr;
     if (hooks_.clearStatus) hooks_.clearStatus();
     accepted_ = false;
     done(QDialog::Rejected);

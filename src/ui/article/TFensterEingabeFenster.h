@@ -180,6 +180,9 @@ private:
     int helpContext_ = 1000;
     int railwayList_ = 1;
     bool leaving_ = false;
+    // The date or money box the user left by pressing OK, "Weiterer Artikel" or "Abbruch": OK
+    // and "Weiterer Artikel" check it themselves, "Abbruch" discards it unchecked.
+    QPointer<QWidget> leftForButton_;
     std::unique_ptr<TDaten> work_;
     QuantityBox quantity_;
 

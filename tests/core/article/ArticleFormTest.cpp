@@ -148,6 +148,35 @@ TEST(ArticleForm, ReadsTypedValuesIntoTheChosenCategory) {
     EXPECT_EQ(r.Baureihe, " BR 01 ");
 }
 
+// What the window writes into the number boxes reads back unchanged on every system, whatever
+// its thousands separator; OK must not alter a value nobody touched.
+TEST(ArticleForm, ShownNumbersReadBackOnEverySystem) {
+    const struct {
+        char thousands;
+        char decimal;
+    } systems[] = {{'.', ','}, {',', '.'}, {'\'', '.'}, {'\x92', '.'}, {' ', ','}, {'\xA0', ','}, {'\0', ','}};
+    TKategorie k;
+    for (const auto& sys : systems) {
+        ArticleFormOptions o = Options(EditMode::Change, &k);
+        o.locale.thousandSeparator = sys.thousands;
+        o.locale.decimalSeparator = sys.decimal;
+        for (double v : {0.75, 24.5, 1234.5, 1234567.25}) {
+            TDaten r;
+            r.Kategorie = 1;
+            r.Preis = r.Schaetzwert = r.Kaufpreis = r.Laenge = r.Breite = r.Hoehe = r.Gewicht = v;
+            bool applied = true;
+            ArticleForm f = ShowArticleForm(r, o, applied);
+            TDaten back;
+            back.Kategorie = 1;
+            ReadArticleForm(f, o, 0, back);
+            const std::string shown = f.Text("EingabeGewicht");
+            for (double got : {back.Preis, back.Schaetzwert, back.Kaufpreis, back.Laenge, back.Breite, back.Hoehe,
+                               back.Gewicht})
+                EXPECT_DOUBLE_EQ(got, v) << shown;
+        }
+    }
+}
+
 TEST(ArticleForm, LeavingTheCatalogueValue) {
     const struct {
         EditMode mode;

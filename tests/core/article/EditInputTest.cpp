@@ -43,12 +43,13 @@ TEST(DecimalInput, LengthAndWeight) {
         double length;
         double weight;
     } cases[] = {
-        {" 12,5 ", 12.5, 12.5}, {"1.234,5", 1234.5, 1234.5}, {"1'234.5", 1234.5, 1}, {"12 5", 12.5, 12},
-        {"", 0, 0},             {"x", 0, 0},
+        {" 12,5 ", 12.5, 12.5}, {"1.234,5", 1234.5, 1234.5}, {"1'234.5", 1.234, 1}, {"12 5", 12.5, 12},
+        {"12'5", 12.5, 12},     {"24,5 mm", 24.5, 24.5},     {"1.5 mm", 1.5, 1.5}, {"", 0, 0},
+        {"x", 0, 0},
     };
     for (const auto& c : cases) {
-        EXPECT_DOUBLE_EQ(ReadLengthInput(c.text), c.length) << c.text;
-        EXPECT_DOUBLE_EQ(ReadWeightInput(c.text), c.weight) << c.text;
+        EXPECT_DOUBLE_EQ(ReadLengthInput(c.text, DecimalComma()), c.length) << c.text;
+        EXPECT_DOUBLE_EQ(ReadWeightInput(c.text, DecimalComma()), c.weight) << c.text;
     }
     EXPECT_EQ(NormaliseDecimalText("1.234.567,8"), "1234567.8");
 }
@@ -132,6 +133,19 @@ TEST(QuantityBox, NonIntegerIsAnErrorOutsideTemplates) {
         ASSERT_TRUE(q.Leave(false).error) << text;
         EXPECT_EQ(*q.Leave(false).error, NotAnIntegerMessage(text));
         EXPECT_FALSE(q.Leave(true).error) << text; // search and filter templates may hold anything
+    }
+}
+
+TEST(QuantityBox, TemplateKeepsWhatWasTyped) {
+    // A search or filter template has no wish model: typing 0 and then another count, or
+    // clearing the box, must not bring back a count of its own.
+    QuantityBox q;
+    q.SetText("");
+    q.Enter();
+    for (const char* text : {"0", "5", "", "0", "", "+2"}) {
+        q.SetText(text);
+        EXPECT_FALSE(q.Leave(true).error) << text;
+        EXPECT_EQ(q.Text(), std::string(text) == "+2" ? "2" : text) << text;
     }
 }
 
