@@ -122,6 +122,9 @@ private slots:
         QCOMPARE(Numbers(*w), (QStringList{"3000", "3300", "1000"}));
         QVERIFY(Enabled(*w, "MenuBearbeitenNeu") && Enabled(*w, "SpeedNeu") && Enabled(*w, "DatenPopUpNeu"));
         QVERIFY(!Enabled(*w, "MenuBearbeitenEinfuegen")); // nothing on the clipboard
+        // The popup items have their own captions, in the window's language.
+        QCOMPARE(w->Command("DatenPopUpOeffnen")->text(), QStringLiteral("&Open..."));
+        QCOMPARE(w->Command("DatenPopupAusschneiden")->text(), QStringLiteral("Cu&t..."));
 
         QString caption;
         ModalSteps steps({[&](QWidget& d) {

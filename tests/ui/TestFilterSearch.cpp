@@ -169,6 +169,21 @@ private slots:
         QCOMPARE(w->windowTitle(), plain);
     }
 
+    // Cancelling the open dialog keeps the open collection's list and its filter.
+    void cancelledOpenKeepsTheFilteredList() {
+        ModalSteps filter({[](QWidget& d) {
+            Type(d, "EingabeFirma", "R");
+            Click(d, "EingabeOk");
+        }});
+        w->Command("MenuExtrasFilter")->trigger();
+        QVERIFY(filter.Done());
+        const QString title = w->windowTitle();
+        w->Command("MenuDateiOeffnen")->trigger(); // no file chosen
+        QCOMPARE(Numbers(), (QStringList{"1000", "5200"}));
+        QCOMPARE(w->windowTitle(), title);
+        QVERIFY(Down("SpeedFilter"));
+    }
+
     // A search from a category view goes to the hit's category; F3 goes on until nothing is left.
     void searchAndContinueSelectTheHits() {
         w->Command("MenuKategorie6")->trigger();

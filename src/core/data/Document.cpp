@@ -201,7 +201,9 @@ void Document::New() {
 
 void Document::Open() {
     if (!MayDiscard()) return;
-    view_.ResetView();
+    // A cancelled dialog or a text import keeps the open collection as it is shown; loading
+    // another one resets the view when it replaces the collection.
+    view_.ResetPseudoCategory();
     std::optional<OpenChoice> choice = dialogs_.ChooseCollectionToOpen(options.defaultDataFolder);
     if (!choice) return;
     if (EqualsIgnoringCase(choice->file.extension().string(), ".txt")) {

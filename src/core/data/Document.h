@@ -43,6 +43,9 @@ public:
     // Before a collection is replaced (its articles are about to be freed): forget every article,
     // back to no pseudo-category, picture windows hidden.
     virtual void ResetView() {}
+    // Open, before the file is chosen: back to no pseudo-category; the collection, its list, the
+    // filter and the search stay as they are until another collection replaces it.
+    virtual void ResetPseudoCategory() {}
     virtual void SelectFirstCategory() {}
     virtual void SelectAllArticles() {}
     virtual void DisableAutosave() {}

@@ -34,7 +34,13 @@ SearchOutcome Outcome(ArticleHandle hit, const Collection& c, Prompter& prompter
         prompter.Tell(kMsgItemNotFound, MessageKind::Error);
         return o;
     }
-    o.viewToSelect = IsCategoryView(c, c.currentCategory) ? hit->Kategorie : kRefreshView;
+    // In a category view the hit's category is shown. An article whose category number lies
+    // beyond the list (files may hold such numbers) is a row of no category view: the
+    // all-articles view shows it instead of a view code that names no category.
+    if (IsCategoryView(c, c.currentCategory))
+        o.viewToSelect = IsCategoryView(c, hit->Kategorie) ? hit->Kategorie : kAllCategories;
+    else
+        o.viewToSelect = kRefreshView;
     return o;
 }
 

@@ -24,7 +24,8 @@ void ToggleMaintenance(FilterState& filter, MaintenanceDialog& dialog, double to
 struct SearchOutcome {
     bool confirmed = false;      // the user confirmed a template (or continued)
     ArticleHandle hit = nullptr; // null after confirming: "Item not found" was shown
-    // In a category view the hit's category becomes the current view.
+    // In a category view the hit's category becomes the current view (the all-articles view
+    // when that number names no category of the list).
     int32_t viewToSelect = kRefreshView;
 };
 

@@ -425,12 +425,20 @@ void THauptfenster::BuildMenusAndToolbars() {
     // The grid's popup menu: the article commands under their own names.
     dataPopup_ = new QMenu(this);
     dataPopup_->setObjectName(QStringLiteral("DatenPopUpMenu"));
-    const std::pair<const char*, QAction*> popupItems[] = {
-        {"DatenPopUpOeffnen", Command("MenuAnsichtArtikelOeffnen")}, {"DatenPopUpNeu", artNeu},
-        {"DatenPopUpAendern", aendern}, {"DatenPopUpLoeschen", loeschen}, {"DatenPopupAusschneiden", ausschneiden},
-        {"DatenPopUpKopieren", kopieren}, {"DatenPopupEinfuegen", einfuegen}};
-    for (const auto& [name, same] : popupItems) {
-        auto* a = new QAction(same->text(), this);
+    // The popup items have captions of their own (the language file names them too).
+    const struct {
+        const char* name;
+        const char* caption;
+        QAction* same;
+    } popupItems[] = {{"DatenPopUpOeffnen", "&Öffnen...", Command("MenuAnsichtArtikelOeffnen")},
+                      {"DatenPopUpNeu", "&Neu...", artNeu},
+                      {"DatenPopUpAendern", "&Ändern...", aendern},
+                      {"DatenPopUpLoeschen", "&Löschen...", loeschen},
+                      {"DatenPopupAusschneiden", "A&usschneiden...", ausschneiden},
+                      {"DatenPopUpKopieren", "&Kopieren", kopieren},
+                      {"DatenPopupEinfuegen", "Ein&fügen", einfuegen}};
+    for (const auto& [name, caption, same] : popupItems) {
+        auto* a = new QAction(QString::fromUtf8(caption), this);
         a->setObjectName(QString::fromLatin1(name));
         dataPopup_->addAction(a);
         commands_[same->objectName()].append(a);

@@ -130,6 +130,7 @@ private:
     void ProtectionChanged(bool protectedByPassword) override;
     void CollectionReplaced() override;
     void ResetView() override;
+    void ResetPseudoCategory() override { viewState_.ClearPseudoCategory(); }
     void SelectFirstCategory() override;
     void SelectAllArticles() override;
     void DisableAutosave() override;

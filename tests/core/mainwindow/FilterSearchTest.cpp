@@ -316,6 +316,24 @@ TEST_F(SearchFixture, NotFoundCases) {
     EXPECT_FALSE(NewSearch(search, editor, c, prompter).confirmed);
 }
 
+TEST_F(SearchFixture, AHitInAnotherCategoryBecomesTheView) {
+    c.articles.InStoredOrder()[4]->Kategorie = 9; // a number the file kept beyond the three categories
+    const struct {
+        const char* maker;
+        int hit;
+        int32_t view;
+    } cases[] = {{"xm", 2, 2}, {"ma", 4, kAllCategories}}; // no view code that names no category
+    for (const auto& k : cases) {
+        c.currentCategory = 1;
+        TemplateEntry e{EmptySearchTemplate(), {}};
+        e.values.Firma = k.maker;
+        editor.next = e;
+        const SearchOutcome o = NewSearch(search, editor, c, prompter);
+        EXPECT_EQ(Pos(o.hit), k.hit) << k.maker;
+        EXPECT_EQ(o.viewToSelect, k.view) << k.maker;
+    }
+}
+
 TEST_F(SearchFixture, RemovingTheContinuePositionMovesItOn) {
     TemplateEntry e{EmptySearchTemplate(), {}};
     e.values.Firma = "m";
