@@ -206,6 +206,12 @@ std::array<int32_t, 3> ParseSortKeys(const std::string& text) {
     return keys;
 }
 
+// Whether both names reach one existing file.
+bool SameFile(const fs::path& x, const fs::path& y) {
+    std::error_code ec;
+    return fs::equivalent(x, y, ec) && !ec;
+}
+
 int Sort(const Args& a) {
     if (a.positional.size() != 2) throw UsageError("sort takes IN and OUT");
     std::optional<std::array<int32_t, 3>> keys;
@@ -213,6 +219,12 @@ int Sort(const Args& a) {
     Collection c;
     LoadResult r = LoadAny(a.positional[0], c, a.Get("--password"), a.Get("--template-file"));
     if (r.damaged) std::cerr << "warning: " << Cp1252ToUtf8(r.damageMessage) << "\n";
+    // Only what could be read would be written back: the damaged file itself stays as it is.
+    if (r.damaged && SameFile(a.positional[0], a.positional[1])) {
+        std::cerr << "The file could not be read completely, so the sorted collection is not written over it. "
+                     "Write it to another file.\n";
+        return kExitWrite;
+    }
     if (keys) c.sortKeys = *keys;
     SortCollection(c);
     SaveOptions so;

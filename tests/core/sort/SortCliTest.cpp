@@ -83,3 +83,27 @@ TEST(SortCli, ExitCodes) {
     EXPECT_EQ(back.sortKeys, (std::array<int32_t, 3>{-111, 65535, 12}));
     EXPECT_EQ(back.ArticleCount(), 5u);
 }
+
+// A file that could be read only in part is never written over by its own sorted remains; sorted
+// into another file it is kept as far as it could be read.
+TEST(SortCli, DamagedInputIsNotWrittenOver) {
+    test::TempDir dir;
+    const std::string in = (dir / "in.fvd").string(), out = (dir / "out.fvd").string();
+    Collection c;
+    AddSampleArticles(c, 40, 3);
+    c.sortKeys = {-1, 65535, 65535};
+    SaveCollection(in, c);
+    const std::string whole = ReadWholeFile(in);
+    WriteFileAtomically(in, whole.substr(0, whole.size() * 2 / 3));
+    const std::string damaged = ReadWholeFile(in);
+
+    EXPECT_EQ(SortCli("'" + in + "' '" + in + "'"), 1);
+    EXPECT_EQ(SortCli("'" + in + "' '" + (dir / "." / "in.fvd").string() + "'"), 1);
+    EXPECT_TRUE(ReadWholeFile(in) == damaged) << "the damaged input was changed";
+
+    ASSERT_EQ(SortCli("'" + in + "' '" + out + "'"), 0);
+    Collection got;
+    EXPECT_FALSE(LoadCollection(out, got, {}).damaged);
+    EXPECT_GT(got.ArticleCount(), 5u);
+    EXPECT_TRUE(ReadWholeFile(in) == damaged) << "the damaged input was changed";
+}
