@@ -129,11 +129,27 @@ void ApplyPasswordOptions(const Args& a, Collection& c) {
     if (a.Has("--clear-password")) c.SetPassword("");
 }
 
+// Whether both names reach one existing file.
+bool SameFile(const fs::path& x, const fs::path& y) {
+    std::error_code ec;
+    return fs::equivalent(x, y, ec) && !ec;
+}
+
+// Only what could be read would be written back: a damaged input is never written over, only
+// into another file.
+bool WouldOverwriteDamaged(const Args& a, const LoadResult& r) {
+    if (!r.damaged || !SameFile(a.positional[0], a.positional[1])) return false;
+    std::cerr << "The file could not be read completely, so the result is not written over it. "
+                 "Write it to another file.\n";
+    return true;
+}
+
 int Convert(const Args& a) {
     if (a.positional.size() != 2) throw UsageError("convert takes IN and OUT");
     Collection c;
     LoadResult r = LoadAny(a.positional[0], c, a.Get("--password"), a.Get("--template-file"));
     if (r.damaged) std::cerr << "warning: " << Cp1252ToUtf8(r.damageMessage) << "\n";
+    if (WouldOverwriteDamaged(a, r)) return kExitWrite;
     std::string format = a.Get("--format").value_or("250");
     if (format != "250" && format != "170") throw UsageError("--format is 250 or 170");
     c.version = format == "170" ? kVersion170 : kVersion250;
@@ -206,12 +222,6 @@ std::array<int32_t, 3> ParseSortKeys(const std::string& text) {
     return keys;
 }
 
-// Whether both names reach one existing file.
-bool SameFile(const fs::path& x, const fs::path& y) {
-    std::error_code ec;
-    return fs::equivalent(x, y, ec) && !ec;
-}
-
 int Sort(const Args& a) {
     if (a.positional.size() != 2) throw UsageError("sort takes IN and OUT");
     std::optional<std::array<int32_t, 3>> keys;
@@ -219,12 +229,7 @@ int Sort(const Args& a) {
     Collection c;
     LoadResult r = LoadAny(a.positional[0], c, a.Get("--password"), a.Get("--template-file"));
     if (r.damaged) std::cerr << "warning: " << Cp1252ToUtf8(r.damageMessage) << "\n";
-    // Only what could be read would be written back: the damaged file itself stays as it is.
-    if (r.damaged && SameFile(a.positional[0], a.positional[1])) {
-        std::cerr << "The file could not be read completely, so the sorted collection is not written over it. "
-                     "Write it to another file.\n";
-        return kExitWrite;
-    }
+    if (WouldOverwriteDamaged(a, r)) return kExitWrite;
     if (keys) c.sortKeys = *keys;
     SortCollection(c);
     SaveOptions so;

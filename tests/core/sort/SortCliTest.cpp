@@ -15,11 +15,13 @@ using namespace kv;
 
 namespace {
 
-int SortCli(const std::string& args) {
-    std::string cmd = std::string(KV_CLI) + " sort " + args + " 2>/dev/null";
+int Cli(const std::string& command, const std::string& args) {
+    std::string cmd = std::string(KV_CLI) + " " + command + " " + args + " 2>/dev/null";
     int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+int SortCli(const std::string& args) { return Cli("sort", args); }
 
 std::vector<std::string> Numbers(const Collection& c) {
     std::vector<std::string> out;
@@ -86,24 +88,28 @@ TEST(SortCli, ExitCodes) {
 
 // A file that could be read only in part is never written over by its own sorted remains; sorted
 // into another file it is kept as far as it could be read.
+// Neither sort nor convert writes the remains of a damaged file over that file.
 TEST(SortCli, DamagedInputIsNotWrittenOver) {
-    test::TempDir dir;
-    const std::string in = (dir / "in.fvd").string(), out = (dir / "out.fvd").string();
-    Collection c;
-    AddSampleArticles(c, 40, 3);
-    c.sortKeys = {-1, 65535, 65535};
-    SaveCollection(in, c);
-    const std::string whole = ReadWholeFile(in);
-    WriteFileAtomically(in, whole.substr(0, whole.size() * 2 / 3));
-    const std::string damaged = ReadWholeFile(in);
+    for (const char* command : {"sort", "convert"}) {
+        SCOPED_TRACE(command);
+        test::TempDir dir;
+        const std::string in = (dir / "in.fvd").string(), out = (dir / "out.fvd").string();
+        Collection c;
+        AddSampleArticles(c, 40, 3);
+        c.sortKeys = {-1, 65535, 65535};
+        SaveCollection(in, c);
+        const std::string whole = ReadWholeFile(in);
+        WriteFileAtomically(in, whole.substr(0, whole.size() * 2 / 3));
+        const std::string damaged = ReadWholeFile(in);
 
-    EXPECT_EQ(SortCli("'" + in + "' '" + in + "'"), 1);
-    EXPECT_EQ(SortCli("'" + in + "' '" + (dir / "." / "in.fvd").string() + "'"), 1);
-    EXPECT_TRUE(ReadWholeFile(in) == damaged) << "the damaged input was changed";
+        EXPECT_EQ(Cli(command, "'" + in + "' '" + in + "'"), 1);
+        EXPECT_EQ(Cli(command, "'" + in + "' '" + (dir / "." / "in.fvd").string() + "'"), 1);
+        EXPECT_TRUE(ReadWholeFile(in) == damaged) << "the damaged input was changed";
 
-    ASSERT_EQ(SortCli("'" + in + "' '" + out + "'"), 0);
-    Collection got;
-    EXPECT_FALSE(LoadCollection(out, got, {}).damaged);
-    EXPECT_GT(got.ArticleCount(), 5u);
-    EXPECT_TRUE(ReadWholeFile(in) == damaged) << "the damaged input was changed";
+        ASSERT_EQ(Cli(command, "'" + in + "' '" + out + "'"), 0);
+        Collection got;
+        EXPECT_FALSE(LoadCollection(out, got, {}).damaged);
+        EXPECT_GT(got.ArticleCount(), 5u);
+        EXPECT_TRUE(ReadWholeFile(in) == damaged) << "the damaged input was changed";
+    }
 }
