@@ -21,6 +21,7 @@
 #include "core/subsidiary/TAddressLists.h"
 #include "core/subsidiary/THilfsDBLists.h"
 #include "core/support/Fakes.h"
+#include "ui/article/PictureWindows.h"
 #include "ui/article/TAnsicht.h"
 #include "ui/mainwindow/ArticleTableModel.h"
 #include "ui/mainwindow/THauptfenster.h"
@@ -326,6 +327,91 @@ private slots:
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
         driver.reset();
         QCOMPARE(shown, ToQt(ArticleNumberText(*model->ArticleAt(1))));
+        w.document().SetModified(false);
+        QVERIFY(w.close());
+    }
+
+    // Without a stand-in the view borrows the main window's two picture windows: they are its
+    // children while it is open, in view mode and in text mode over the edit window, stay with it
+    // when the list's selection moves underneath, and go back to the main window afterwards.
+    void thePictureWindowsAreLentToTheView() {
+        fs::copy_file(fs::path(KV_DATA_DIR) / "demo.fvd", Dir() / "Lent.fvd", fs::copy_options::overwrite_existing);
+        fs::create_directories(Dir() / "Lent");
+        WritePicture(Dir() / "Lent" / "lok.jpg");
+        test::ScriptedDialogs dialogs;
+        MainWindowStart s;
+        s.arguments = {(Dir() / "Lent.fvd").string()};
+        s.programFolder = KV_DATA_DIR;
+        s.documentsFolder = Dir();
+        s.prompter = &prompter;
+        s.dialogs = &dialogs;
+        s.chooser = &noFiles;
+        s.openDialogWhenNothingLoaded = false;
+        THauptfenster w(s);
+        w.show();
+        QTRY_VERIFY(w.StartupDone());
+        w.settings().GraphikAuto = GraphikZeige::Immer;
+        w.settings().GraphikPos = GraphikPosition::Rechts;
+        auto* grid = w.findChild<QTableView*>(QStringLiteral("Datenbereich"));
+        auto* model = qobject_cast<ArticleTableModel*>(grid->model());
+        QVERIFY(model && model->rowCount() > 2);
+        for (int row : {0, 1}) {
+            model->ArticleAt(row)->Bild1 = "lok.jpg";
+            model->ArticleAt(row)->Bild2.clear();
+        }
+        PictureWindows& pics = w.pictureWindows();
+        grid->setCurrentIndex(model->index(1, 0));
+        grid->setCurrentIndex(model->index(0, 0));
+        QVERIFY(pics.IsOpen(1) && pics.Window(1)->parentWidget() == &w);
+
+        bool closedWhileEditing = false;
+        for (const char* mode : {"view", "text"}) {
+            bool checked = false, ownedByView = false, stayed = false;
+            auto driver = std::make_unique<QTimer>();
+            driver->setInterval(10);
+            connect(driver.get(), &QTimer::timeout, [&] {
+                QWidget* d = QApplication::activeModalWidget();
+                if (!d || !d->isVisible()) return;
+                if (d->objectName() == QStringLiteral("FensterEingabeFenster")) {
+                    // Back in the edit window after the text view: the pair is the main window's
+                    // again, and closed.
+                    if (checked)
+                        closedWhileEditing = pics.Window(1)->parentWidget() == &w && !pics.IsOpen(1) &&
+                                             !pics.IsOpen(2);
+                    // Clicked from outside this tick: the text view runs its own loop meanwhile.
+                    QPushButton* b = B(*d, checked ? "EingabeAbbruch" : "EingabeTextButton");
+                    QTimer::singleShot(0, b, &QPushButton::click);
+                    return;
+                }
+                if (d->objectName() != QStringLiteral("Ansicht") || checked) return;
+                checked = true;
+                // Recorded here and checked once the view has closed, so a failure cannot leave
+                // it open.
+                TBildfenster* first = pics.Window(1);
+                ownedByView = first && first->parentWidget() == d && pics.IsOpen(1) && !first->PictureMissing() &&
+                              first->windowTitle() == d->windowTitle();
+                // The list moves on underneath (as when stepping): the view's window stays put.
+                const QPoint at = first ? first->pos() : QPoint();
+                grid->setCurrentIndex(model->index(grid->currentIndex().row() == 0 ? 1 : 0, 0));
+                stayed = first && first->pos() == at && first->windowTitle() == d->windowTitle();
+                B(*d, "Ok")->click();
+            });
+            driver->start();
+            if (std::string(mode) == "view") {
+                w.Command("MenuAnsichtArtikelOeffnen")->trigger();
+                driver.reset();
+                QVERIFY(checked && ownedByView && stayed);
+                // Back with the main window, showing the selected row's pictures again.
+                QCOMPARE(pics.Window(1)->parentWidget(), &w);
+                QVERIFY(pics.IsOpen(1));
+            } else {
+                w.Command("MenuBearbeitenAendern")->trigger();
+                driver.reset();
+                QVERIFY(checked && ownedByView && stayed);
+                QVERIFY(closedWhileEditing);
+                QCOMPARE(pics.Window(1)->parentWidget(), &w);
+            }
+        }
         w.document().SetModified(false);
         QVERIFY(w.close());
     }

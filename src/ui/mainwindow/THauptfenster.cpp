@@ -1024,6 +1024,9 @@ void THauptfenster::SaveOnClose() {
 
 void THauptfenster::ShowSelectedPictures() {
     if (!pictures_) return; // still being built
+    // While a detail view has the windows they show its article, placed beside it; stepping
+    // through the list there moves the selection without taking them back.
+    if (pictures_->Owner() != this) return;
     ArticleHandle article = nullptr;
     if (PicturesFollowSelection(settings_) && model_->rowCount() > 0 && model_->Formatter()) {
         // The grid's cursor is on the first row until the user moves it.

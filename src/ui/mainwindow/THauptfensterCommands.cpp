@@ -8,10 +8,13 @@
 #include <QTableView>
 #include <QUrl>
 #include <cmath>
+#include <optional>
 
 #include "core/mainwindow/ArticleCommands.h"
 #include "core/mainwindow/FilterCommands.h"
 #include "core/mainwindow/ViewPredicate.h"
+#include "ui/article/BorrowedPictureWindows.h"
+#include "ui/article/PictureWindows.h"
 #include "ui/article/QtArticleEditor.h"
 #include "ui/article/QtTemplateEditor.h"
 #include "ui/article/TAnsicht.h"
@@ -137,6 +140,15 @@ EditWindowHooks THauptfenster::EditHooks() {
                       QString::fromStdString((start_.programFolder / "english.lng").string()));
         view.SetCollection(c.currency, CollectionSwitches{c.MittelleiterAktiv, c.SammlerkatalogAktiv});
         view.SetTextMode(record.TextOrEmpty());
+        // The picture windows become the view's while it is open, as in the detail view, so that
+        // its picture buttons reach them over the modal edit window; afterwards they are closed.
+        std::optional<PictureWindows::Lending> lent;
+        if (detailPictureWindows_) {
+            view.SetPictureWindows(detailPictureWindows_(view));
+        } else if (pictures_) {
+            lent.emplace(*pictures_, &view);
+            view.SetPictureWindows(std::make_unique<BorrowedPictureWindows>(*pictures_));
+        }
         view.SetPictures(record.Bild1, record.Bild2, doc_->PictureFolder());
         view.SetCategoryNumber(record.Kategorie);
         view.ShowArticle(record, c.CategoryOf(record), addresses_, lookups_);
