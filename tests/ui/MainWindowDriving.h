@@ -11,8 +11,11 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "core/platform/FileChooser.h"
+#include "ui/mainwindow/THauptfenster.h"
 
 namespace kv::test {
 
@@ -21,6 +24,21 @@ struct NoFiles : FileChooser {
     std::optional<std::filesystem::path> ChooseOpen(const FileDialogOptions&) override { return std::nullopt; }
     std::optional<std::filesystem::path> ChooseSave(const FileDialogOptions&) override { return std::nullopt; }
 };
+
+// A main window's start for a test: the command line `arguments`, the build's program folder,
+// `documents` as the documents folder, the given fakes, and no open dialog when nothing loads.
+inline MainWindowStart TestStart(std::vector<std::string> arguments, const std::filesystem::path& documents,
+                                 Prompter& prompter, DocumentDialogs& dialogs, FileChooser& chooser) {
+    MainWindowStart s;
+    s.arguments = std::move(arguments);
+    s.programFolder = KV_DATA_DIR;
+    s.documentsFolder = documents;
+    s.prompter = &prompter;
+    s.dialogs = &dialogs;
+    s.chooser = &chooser;
+    s.openDialogWhenNothingLoaded = false;
+    return s;
+}
 
 // Answers the modal windows as they come up, one step per showing; each step closes its window.
 class ModalSteps {

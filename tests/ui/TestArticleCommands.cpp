@@ -19,8 +19,8 @@
 #include "core/data/CollectionFile.h"
 #include "core/platform/FileChooser.h"
 #include "core/support/Fakes.h"
-#include "ui/MainWindowDriving.h"
 #include "ui/mainwindow/THauptfenster.h"
+#include "ui/MainWindowDriving.h"
 
 using namespace kv;
 using namespace kv::test;
@@ -68,14 +68,7 @@ class TestArticleCommandsWiring : public QObject {
     }
 
     std::unique_ptr<THauptfenster> Open(const fs::path& file) {
-        MainWindowStart s;
-        s.arguments = {file.string()};
-        s.programFolder = KV_DATA_DIR;
-        s.documentsFolder = Dir();
-        s.prompter = &prompter;
-        s.dialogs = &dialogs;
-        s.chooser = &noFiles;
-        s.openDialogWhenNothingLoaded = false;
+        MainWindowStart s = test::TestStart({file.string()}, Dir(), prompter, dialogs, noFiles);
         auto w = std::make_unique<THauptfenster>(s);
         w->resize(1000, 600);
         w->show();

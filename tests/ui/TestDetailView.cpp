@@ -26,16 +26,14 @@
 #include "ui/mainwindow/ArticleTableModel.h"
 #include "ui/mainwindow/THauptfenster.h"
 #include "ui/platform/QtText.h"
+#include "ui/MainWindowDriving.h"
 
 using namespace kv;
 namespace fs = std::filesystem;
 
 namespace {
 
-struct NoFiles : FileChooser {
-    std::optional<fs::path> ChooseOpen(const FileDialogOptions&) override { return std::nullopt; }
-    std::optional<fs::path> ChooseSave(const FileDialogOptions&) override { return std::nullopt; }
-};
+using test::NoFiles;
 
 // Picture windows that only remember what they were asked to do.
 struct FakePictureWindows : DetailPictureWindows {
@@ -244,14 +242,7 @@ private slots:
         fs::create_directories(Dir() / "Samml");
         WritePicture(Dir() / "Samml" / "lok.jpg");
         test::ScriptedDialogs dialogs;
-        MainWindowStart s;
-        s.arguments = {(Dir() / "Samml.fvd").string()};
-        s.programFolder = KV_DATA_DIR;
-        s.documentsFolder = Dir();
-        s.prompter = &prompter;
-        s.dialogs = &dialogs;
-        s.chooser = &noFiles;
-        s.openDialogWhenNothingLoaded = false;
+        MainWindowStart s = test::TestStart({(Dir() / "Samml.fvd").string()}, Dir(), prompter, dialogs, noFiles);
         THauptfenster w(s);
         QStringList log;
         w.SetDetailPictureWindowFactory(
@@ -339,14 +330,7 @@ private slots:
         fs::create_directories(Dir() / "Lent");
         WritePicture(Dir() / "Lent" / "lok.jpg");
         test::ScriptedDialogs dialogs;
-        MainWindowStart s;
-        s.arguments = {(Dir() / "Lent.fvd").string()};
-        s.programFolder = KV_DATA_DIR;
-        s.documentsFolder = Dir();
-        s.prompter = &prompter;
-        s.dialogs = &dialogs;
-        s.chooser = &noFiles;
-        s.openDialogWhenNothingLoaded = false;
+        MainWindowStart s = test::TestStart({(Dir() / "Lent.fvd").string()}, Dir(), prompter, dialogs, noFiles);
         THauptfenster w(s);
         w.show();
         QTRY_VERIFY(w.StartupDone());

@@ -26,8 +26,10 @@
 #include "ui/article/TFensterEingabeFenster.h"
 #include "ui/dialogs/TDateform.h"
 #include "ui/platform/QtText.h"
+#include "ui/MainWindowDriving.h"
 
 using namespace kv;
+using test::Type;
 
 class TestEditWindowFensterEingabe : public QObject {
     Q_OBJECT
@@ -60,14 +62,6 @@ class TestEditWindowFensterEingabe : public QObject {
         auto* c = w.findChild<W*>(QString::fromLatin1(name));
         if (!c) qFatal("no control %s", name);
         return c;
-    }
-    static void Type(QWidget& w, const char* name, const QString& text) {
-        QWidget* c = w.findChild<QWidget*>(QString::fromLatin1(name));
-        if (!c) qFatal("no control %s", name);
-        if (auto* combo = qobject_cast<QComboBox*>(c)) c = combo->lineEdit();
-        c->setFocus(Qt::TabFocusReason);
-        if (auto* e = qobject_cast<QLineEdit*>(c)) e->selectAll();
-        QTest::keyClicks(c, text);
     }
     static void Leave(QWidget& w) {
         Find<QLineEdit>(w, "EingabeInventarnummer")->setFocus(Qt::TabFocusReason);

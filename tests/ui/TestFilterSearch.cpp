@@ -14,8 +14,8 @@
 #include "core/data/CollectionFile.h"
 #include "core/support/Fakes.h"
 #include "core/text/DateTime.h"
-#include "ui/MainWindowDriving.h"
 #include "ui/mainwindow/THauptfenster.h"
+#include "ui/MainWindowDriving.h"
 
 using namespace kv;
 using namespace kv::test;
@@ -87,14 +87,7 @@ private slots:
     }
 
     void init() {
-        MainWindowStart s;
-        s.arguments = {MakeCollection().string()};
-        s.programFolder = KV_DATA_DIR;
-        s.documentsFolder = Dir();
-        s.prompter = &prompter;
-        s.dialogs = &dialogs;
-        s.chooser = &noFiles;
-        s.openDialogWhenNothingLoaded = false;
+        MainWindowStart s = test::TestStart({MakeCollection().string()}, Dir(), prompter, dialogs, noFiles);
         prompter.shown.clear();
         w = std::make_unique<THauptfenster>(s);
         w->resize(1000, 600);

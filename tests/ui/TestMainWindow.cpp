@@ -19,17 +19,12 @@
 #include "core/platform/FileChooser.h"
 #include "core/support/Fakes.h"
 #include "ui/mainwindow/THauptfenster.h"
+#include "ui/MainWindowDriving.h"
 
 using namespace kv;
 namespace fs = std::filesystem;
 
-namespace {
-// Every file dialog is cancelled.
-struct NoFiles : FileChooser {
-    std::optional<fs::path> ChooseOpen(const FileDialogOptions&) override { return std::nullopt; }
-    std::optional<fs::path> ChooseSave(const FileDialogOptions&) override { return std::nullopt; }
-};
-} // namespace
+using test::NoFiles;
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -39,15 +34,7 @@ class TestMainWindow : public QObject {
     fs::path Dir() const { return fs::path(tmp.path().toStdString()); }
 
     MainWindowStart Start(test::ScriptedPrompter& p, test::ScriptedDialogs& d, std::vector<std::string> args) {
-        MainWindowStart s;
-        s.arguments = std::move(args);
-        s.programFolder = KV_DATA_DIR;
-        s.documentsFolder = Dir();
-        s.prompter = &p;
-        s.dialogs = &d;
-        s.chooser = &noFiles;
-        s.openDialogWhenNothingLoaded = false;
-        return s;
+        return test::TestStart(std::move(args), Dir(), p, d, noFiles);
     }
 
     static bool Enabled(THauptfenster& w, const char* name) {

@@ -17,15 +17,13 @@
 #include "ui/article/PictureWindows.h"
 #include "ui/mainwindow/ArticleTableModel.h"
 #include "ui/mainwindow/THauptfenster.h"
+#include "ui/MainWindowDriving.h"
 
 using namespace kv;
 namespace fs = std::filesystem;
 
 namespace {
-struct NoFiles : FileChooser {
-    std::optional<fs::path> ChooseOpen(const FileDialogOptions&) override { return std::nullopt; }
-    std::optional<fs::path> ChooseSave(const FileDialogOptions&) override { return std::nullopt; }
-};
+using test::NoFiles;
 
 void Shot(QWidget& w, const char* name) {
     QByteArray dir = qgetenv("KV_SHOT_DIR");
@@ -165,14 +163,7 @@ private slots:
         test::ScriptedPrompter prompter;
         test::ScriptedDialogs dialogs;
         NoFiles noFiles;
-        MainWindowStart s;
-        s.arguments = {(Dir() / "Samml.fvd").string()};
-        s.programFolder = KV_DATA_DIR;
-        s.documentsFolder = Dir();
-        s.prompter = &prompter;
-        s.dialogs = &dialogs;
-        s.chooser = &noFiles;
-        s.openDialogWhenNothingLoaded = false;
+        MainWindowStart s = test::TestStart({(Dir() / "Samml.fvd").string()}, Dir(), prompter, dialogs, noFiles);
         THauptfenster w(s);
         w.show();
         QTRY_VERIFY(w.StartupDone());

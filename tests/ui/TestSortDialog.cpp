@@ -18,6 +18,7 @@
 #include "core/support/Fakes.h"
 #include "ui/mainwindow/THauptfenster.h"
 #include "ui/mainwindow/TSortFenster.h"
+#include "ui/MainWindowDriving.h"
 
 using namespace kv;
 namespace fs = std::filesystem;
@@ -51,10 +52,7 @@ void Shot(QWidget& w, const char* name) {
         w.grab().save(QString::fromUtf8(dir) + "/" + name);
 }
 
-struct NoFiles : FileChooser {
-    std::optional<fs::path> ChooseOpen(const FileDialogOptions&) override { return std::nullopt; }
-    std::optional<fs::path> ChooseSave(const FileDialogOptions&) override { return std::nullopt; }
-};
+using test::NoFiles;
 
 std::vector<std::string> StoredOrder(const Collection& c) {
     std::vector<std::string> out;
@@ -176,14 +174,7 @@ private slots:
         fs::copy_file(fs::path(KV_DATA_DIR) / "demo.fvd", file, fs::copy_options::overwrite_existing);
         test::ScriptedPrompter prompter;
         test::ScriptedDialogs dialogs;
-        MainWindowStart s;
-        s.arguments = {file.string(), "-nothemes"};
-        s.programFolder = KV_DATA_DIR;
-        s.documentsFolder = dir;
-        s.prompter = &prompter;
-        s.dialogs = &dialogs;
-        s.chooser = &noFiles;
-        s.openDialogWhenNothingLoaded = false;
+        MainWindowStart s = test::TestStart({file.string(), "-nothemes"}, dir, prompter, dialogs, noFiles);
         THauptfenster w(s);
         w.resize(1000, 600);
         w.show();

@@ -899,6 +899,19 @@ void THauptfenster::MenuAnsichtFelderClick() {
     SelectView(kRefreshView);
 }
 
+std::unique_ptr<PictureWindows::Lending> THauptfenster::EquipDetailView(TAnsicht& view) {
+    const Collection& c = doc_->collection;
+    view.SetCollection(c.currency, CollectionSwitches{c.MittelleiterAktiv, c.SammlerkatalogAktiv});
+    if (detailPictureWindows_) {
+        view.SetPictureWindows(detailPictureWindows_(view));
+        return nullptr;
+    }
+    if (!pictures_) return nullptr;
+    auto lent = std::make_unique<PictureWindows::Lending>(*pictures_, &view);
+    view.SetPictureWindows(std::make_unique<BorrowedPictureWindows>(*pictures_));
+    return lent;
+}
+
 void THauptfenster::MenuAnsichtArtikelOeffnenClick() {
     if (!doc_->Loaded()) return;
     ArticleHandle a = model_->ArticleAt(grid_->currentIndex().row());
@@ -906,17 +919,10 @@ void THauptfenster::MenuAnsichtArtikelOeffnenClick() {
     Collection& c = doc_->collection;
     TAnsicht view(settings_, locale_, *prompt_, shell_, this,
                   QString::fromStdString((start_.programFolder / "english.lng").string()));
-    view.SetCollection(c.currency, CollectionSwitches{c.MittelleiterAktiv, c.SammlerkatalogAktiv});
     view.SetViewMode();
     emit DetailViewOpening();
     // The main window's picture windows become the view's own while it is open.
-    std::optional<PictureWindows::Lending> lent;
-    if (detailPictureWindows_) {
-        view.SetPictureWindows(detailPictureWindows_(view));
-    } else if (pictures_) {
-        lent.emplace(*pictures_, &view);
-        view.SetPictureWindows(std::make_unique<BorrowedPictureWindows>(*pictures_));
-    }
+    std::unique_ptr<PictureWindows::Lending> lent = EquipDetailView(view);
     const std::unique_ptr<ViewFilter> filter = filter_.MakeViewFilter(c.currentCategory);
     const ViewPredicate inView(c, viewState_.pseudoMask, filter.get());
     while (a) {

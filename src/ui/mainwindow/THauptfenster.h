@@ -26,6 +26,7 @@
 #include "core/subsidiary/THilfsDBLists.h"
 #include "core/text/LocaleFormats.h"
 #include "ui/article/DetailPictureWindows.h"
+#include "ui/article/PictureWindows.h"
 #include "ui/article/TFensterEingabeFenster.h"
 #include "ui/mainwindow/ArticleTableModel.h"
 #include "ui/platform/QtClipboard.h"
@@ -43,7 +44,7 @@ namespace kv {
 
 class ArticleCommands;
 class QtDocumentDialogs;
-class PictureWindows;
+class TAnsicht;
 
 struct MainWindowStart {
     std::vector<std::string> arguments;    // the command line after the program name
@@ -221,6 +222,10 @@ private:
     QMenu* dataPopup_ = nullptr;
     bool firstActivationDone_ = false;
     bool closing_ = false;
+    // Readies a detail view for the open collection and gives it its picture windows: a test's, or
+    // the main window's pair, lent to the view for as long as the returned object lives.
+    std::unique_ptr<PictureWindows::Lending> EquipDetailView(TAnsicht& view);
+
     DetailPictureWindowFactory detailPictureWindows_;
     std::unique_ptr<PictureWindows> pictures_;
     FilterState filter_;

@@ -138,17 +138,10 @@ EditWindowHooks THauptfenster::EditHooks() {
         const Collection& c = doc_->collection;
         TAnsicht view(settings_, locale_, *prompt_, shell_, owner ? owner : this,
                       QString::fromStdString((start_.programFolder / "english.lng").string()));
-        view.SetCollection(c.currency, CollectionSwitches{c.MittelleiterAktiv, c.SammlerkatalogAktiv});
         view.SetTextMode(record.TextOrEmpty());
         // The picture windows become the view's while it is open, as in the detail view, so that
         // its picture buttons reach them over the modal edit window; afterwards they are closed.
-        std::optional<PictureWindows::Lending> lent;
-        if (detailPictureWindows_) {
-            view.SetPictureWindows(detailPictureWindows_(view));
-        } else if (pictures_) {
-            lent.emplace(*pictures_, &view);
-            view.SetPictureWindows(std::make_unique<BorrowedPictureWindows>(*pictures_));
-        }
+        const std::unique_ptr<PictureWindows::Lending> lent = EquipDetailView(view);
         view.SetPictures(record.Bild1, record.Bild2, doc_->PictureFolder());
         view.SetCategoryNumber(record.Kategorie);
         view.ShowArticle(record, c.CategoryOf(record), addresses_, lookups_);
