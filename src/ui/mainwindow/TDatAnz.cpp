@@ -8,6 +8,7 @@
 #include <span>
 
 #include "core/mainwindow/ColumnChooser.h"
+#include "ui/dialogs/DialogButtons.h"
 #include "ui/platform/QtText.h"
 
 namespace kv {
@@ -16,7 +17,9 @@ namespace {
 
 constexpr int kColumns = 5;
 
-bool HasRuntimeCaption(int id) { return id == 6 || (id >= 101 && id <= 111); }
+bool HasRuntimeCaption(int id) {
+    return id == 6 || (id >= 101 && id <= 111);
+}
 
 } // namespace
 
@@ -38,7 +41,8 @@ TDatAnz::TDatAnz(const ColumnLayout& current, CaptionFunction runtimeCaption, QW
     int index = 0;
     for (const ChooserBox& b : table) {
         auto* box = new QCheckBox(ToQt(b.caption), this);
-        box->setObjectName(QString::fromLatin1(b.objectName.data(), static_cast<qsizetype>(b.objectName.size())));
+        box->setObjectName(
+            QString::fromLatin1(b.objectName.data(), static_cast<qsizetype>(b.objectName.size())));
         box->setChecked(LayoutContains(current, b.id));
         grid->addWidget(box, index % rows, index / rows);
         boxes_.push_back({b.id, box});
@@ -46,16 +50,10 @@ TDatAnz::TDatAnz(const ColumnLayout& current, CaptionFunction runtimeCaption, QW
     }
     main->addLayout(grid);
 
-    auto* buttons = new QHBoxLayout;
-    ok_ = new QPushButton(QStringLiteral("Ok"), this);
-    ok_->setObjectName(QStringLiteral("Ok"));
-    ok_->setDefault(true);
-    abbrechen_ = new QPushButton(QStringLiteral("Abbrechen"), this);
-    abbrechen_->setObjectName(QStringLiteral("Abbrechen"));
-    buttons->addStretch(1);
-    buttons->addWidget(ok_);
-    buttons->addWidget(abbrechen_);
-    main->addLayout(buttons);
+    const DialogButtons closing =
+        AddOkCancelRow(*this, *main, "Ok", QStringLiteral("Ok"), "Abbrechen", QStringLiteral("Abbrechen"));
+    ok_ = closing.ok;
+    abbrechen_ = closing.cancel;
 
     // The language file may replace the designed texts; a missing file or section keeps them.
     (void)TranslateWindow(*this, languageFile);

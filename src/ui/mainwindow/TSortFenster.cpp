@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/sort/SortKey.h"
+#include "ui/dialogs/DialogButtons.h"
 #include "ui/platform/QtText.h"
 
 namespace kv {
@@ -168,17 +169,11 @@ TSortFenster::TSortFenster(const std::array<int32_t, 3>& keys, bool standard,
         main->addWidget(k.group);
     }
 
-    auto* buttons = new QHBoxLayout;
-    ok_ = new QPushButton(QStringLiteral("OK"), this);
-    ok_->setObjectName(QStringLiteral("OK"));
-    ok_->setDefault(true);
-    abbruch_ = new QPushButton(QStringLiteral("Abbrechen"), this);
-    abbruch_->setObjectName(QStringLiteral("Abbruch"));
-    buttons->addStretch(1);
-    buttons->addWidget(ok_);
-    buttons->addWidget(abbruch_);
     main->addSpacing(4);
-    main->addLayout(buttons);
+    const DialogButtons closing =
+        AddOkCancelRow(*this, *main, "OK", QStringLiteral("OK"), "Abbruch", QStringLiteral("Abbrechen"));
+    ok_ = closing.ok;
+    abbruch_ = closing.cancel;
 
     // The language file may replace the designed texts; a missing file or section keeps them.
     (void)TranslateWindow(*this, languageFile);

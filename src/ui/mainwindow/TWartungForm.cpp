@@ -13,6 +13,7 @@
 
 #include "core/mainwindow/MaintenanceRules.h"
 #include "core/text/DateTime.h"
+#include "ui/dialogs/DialogButtons.h"
 #include "ui/platform/QtText.h"
 
 namespace kv {
@@ -88,16 +89,10 @@ TWartungForm::TWartungForm(Settings& settings, double today, const LocaleFormats
     nurFahrzeuge_->setObjectName(QStringLiteral("NurFahrzeuge"));
     main->addWidget(nurFahrzeuge_);
 
-    auto* buttons = new QHBoxLayout;
-    ok_ = new QPushButton(QStringLiteral("&Ok"), this);
-    ok_->setObjectName(QStringLiteral("Ok"));
-    ok_->setDefault(true);
-    abbrechen_ = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    abbrechen_->setObjectName(QStringLiteral("Abbrechen"));
-    buttons->addStretch(1);
-    buttons->addWidget(ok_);
-    buttons->addWidget(abbrechen_);
-    main->addLayout(buttons);
+    const DialogButtons closing =
+        AddOkCancelRow(*this, *main, "Ok", QStringLiteral("&Ok"), "Abbrechen", QStringLiteral("&Abbrechen"));
+    ok_ = closing.ok;
+    abbrechen_ = closing.cancel;
 
     (void)TranslateWindow(*this, languageFile);
 
