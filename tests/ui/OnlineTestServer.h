@@ -55,6 +55,7 @@ struct TestAnswer {
     QByteArray contentType = "text/plain";
     QByteArray body;
     bool hang = false; // read the request, never answer
+    QByteArray headers; // further header lines, each ending in CR LF
 };
 
 struct SeenRequest {
@@ -122,11 +123,11 @@ private:
             buffer->clear();
             seen.push_back(r);
             const auto it = answers.constFind(r.path);
-            const TestAnswer a = it == answers.constEnd() ? TestAnswer{404, "text/plain", "not here", false} : *it;
+            const TestAnswer a = it == answers.constEnd() ? TestAnswer{404, "text/plain", "not here", false, {}} : *it;
             if (a.hang) return;
             QByteArray reply = "HTTP/1.1 " + QByteArray::number(a.status) + " X\r\nContent-Type: " + a.contentType +
                                "\r\nContent-Length: " + QByteArray::number(a.body.size()) +
-                               "\r\nConnection: close\r\n\r\n" + a.body;
+                               "\r\nConnection: close\r\n" + a.headers + "\r\n" + a.body;
             socket->write(reply);
             socket->disconnectFromHost();
         });

@@ -94,8 +94,8 @@ private slots:
     }
 
     void foundPictureBecomesTheFirstFreePicture() {
-        server.answers[kSearchPath] = {200, "text/plain", "OK\n" + server.Base().toUtf8() + "/p/lok.png\n", false};
-        server.answers["/p/lok.png"] = {200, "image/png", PngBytes(), false};
+        server.answers[kSearchPath] = {200, "text/plain", "OK\n" + server.Base().toUtf8() + "/p/lok.png\n", false, {}};
+        server.answers["/p/lok.png"] = {200, "image/png", PngBytes(), false, {}};
         auto w = Open(MakeCollection("Samml.fvd"));
         ArticleHandle searched = ByNumber(*w, "100");
         searched->Bild1 = "mine.jpg";
@@ -128,8 +128,8 @@ private slots:
     }
 
     void aReplacedCollectionGetsNothing() {
-        server.answers[kSearchPath] = {200, "text/plain", "OK\n" + server.Base().toUtf8() + "/p/lok.png\n", false};
-        server.answers["/p/lok.png"] = {200, "image/png", PngBytes(), false};
+        server.answers[kSearchPath] = {200, "text/plain", "OK\n" + server.Base().toUtf8() + "/p/lok.png\n", false, {}};
+        server.answers["/p/lok.png"] = {200, "image/png", PngBytes(), false, {}};
         const fs::path file = MakeCollection("Zweite.fvd");
         auto w = Open(file);
         Grid(*w)->selectRow(0);
@@ -159,7 +159,7 @@ private slots:
             200, "text/xml",
             "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body>"
             "<r><return>{\"Version\":\"4.0.0\"}</return></r></SOAP-ENV:Body></SOAP-ENV:Envelope>",
-            false};
+            false, {}};
         const std::size_t before = server.seen.size();
         auto quiet = Open(MakeCollection("Start1.fvd"));
         QTest::qWait(100);

@@ -55,9 +55,9 @@ private slots:
 
     void adapterFetchesHttpsAndKeepsItsLimits() {
         LocalHttpServer server(true);
-        server.answers["/text"] = {200, "text/plain", "hello", false};
-        server.answers["/big"] = {200, "text/plain", QByteArray(200000, 'x'), false};
-        server.answers["/hang"] = {200, "text/plain", "", true};
+        server.answers["/text"] = {200, "text/plain", "hello", false, {}};
+        server.answers["/big"] = {200, "text/plain", QByteArray(200000, 'x'), false, {}};
+        server.answers["/hang"] = {200, "text/plain", "", true, {}};
         QtHttpClient http;
 
         HttpRequest r;
@@ -109,12 +109,18 @@ private slots:
             QCOMPARE(Fetch(http, r).outcome, HttpReply::Outcome::RefusedScheme);
         }
         QCOMPARE(server.seen.size(), before);
+        // A redirect may not lead to another scheme either.
+        server.answers["/to-file"] = {302, "text/plain", "", false, "Location: file:///etc/hostname\r\n"};
+        r.url = server.Url("/to-file");
+        got = Fetch(http, r);
+        QVERIFY(!got.Ok());
+        QVERIFY(got.body.empty());
         QCOMPARE(http.PendingCount(), std::size_t(0));
     }
 
     void certificatesAreVerified() {
         LocalHttpServer server(true);
-        server.answers["/text"] = {200, "text/plain", "hello", false};
+        server.answers["/text"] = {200, "text/plain", "hello", false, {}};
         TrustTestCertificate(false);
         QtHttpClient http;
         HttpRequest r;
@@ -131,9 +137,9 @@ private slots:
             200, "text/plain",
             QByteArray("OK\r\nfile:///etc/hostname\r\n") + server.Base().toUtf8() + "/gone/1.jpg\r\n" +
                 server.Base().toUtf8() + "/page.png\r\n" + server.Base().toUtf8() + "/pics/br%20123.png?x=1\r\n",
-            false};
-        server.answers["/page.png"] = {200, "text/html", "<html>no picture</html>", false};
-        server.answers["/pics/br%20123.png?x=1"] = {200, "image/png", png, false};
+            false, {}};
+        server.answers["/page.png"] = {200, "text/html", "<html>no picture</html>", false, {}};
+        server.answers["/pics/br%20123.png?x=1"] = {200, "image/png", png, false, {}};
         QTemporaryDir tmp;
         const fs::path folder = fs::path(tmp.path().toStdString()) / "Loks";
 
@@ -167,7 +173,7 @@ private slots:
 
     void hangingSearchEndsAsNothingStored() {
         LocalHttpServer server(true);
-        server.answers["/secure/webservices/products/kvrolvenda/getpicurls.php"] = {200, "text/plain", "", true};
+        server.answers["/secure/webservices/products/kvrolvenda/getpicurls.php"] = {200, "text/plain", "", true, {}};
         Settings s;
         s.OnlineServiceHost = server.Base().toStdString();
         OnlinePictureSearch search;
@@ -216,7 +222,7 @@ private slots:
         UpdateChecker checker(s, prompter, shell, &window);
 
         // Newer: asked, and Yes opens the page.
-        server.answers[path] = {200, "text/xml", SoapReply("{\"Version\":\"4.1.0\",\"Whatsnew\":\"https://k.example/4.1\"}"), false};
+        server.answers[path] = {200, "text/xml", SoapReply("{\"Version\":\"4.1.0\",\"Whatsnew\":\"https://k.example/4.1\"}"), false, {}};
         prompter.answers = {Answer::Yes};
         std::vector<std::string> status;
         checker.CheckAutomatically([&](const std::string& t) { status.push_back(t); });
@@ -227,20 +233,20 @@ private slots:
         QVERIFY(server.seen.back().body.contains("<ns1:getRecentVersion>"));
 
         // Equal: the status text only.
-        server.answers[path] = {200, "text/xml", SoapReply("{\"Version\":\"4.0.0\"}"), false};
+        server.answers[path] = {200, "text/xml", SoapReply("{\"Version\":\"4.0.0\"}"), false, {}};
         checker.CheckAutomatically([&](const std::string& t) { status.push_back(t); });
         QVERIFY(QTest::qWaitFor([&] { return status.size() == 1; }, 10000));
         QCOMPARE(status.back(), std::string("This software is up-to-date"));
 
         // Broken: the automatic check says so in the status text.
-        server.answers[path] = {200, "text/xml", SoapReply("{\"Version\":4.1}"), false};
+        server.answers[path] = {200, "text/xml", SoapReply("{\"Version\":4.1}"), false, {}};
         checker.CheckAutomatically([&](const std::string& t) { status.push_back(t); });
         QVERIFY(QTest::qWaitFor([&] { return status.size() == 2; }, 10000));
         QCOMPARE(status.back(), std::string("Unable to connect with update server"));
         QCOMPARE(prompter.shown.size(), std::size_t(1));
 
         // A link that is no web address never reaches the shell.
-        server.answers[path] = {200, "text/xml", SoapReply("{\"Version\":\"5.0\",\"Whatsnew\":\"file:///bin/sh\"}"), false};
+        server.answers[path] = {200, "text/xml", SoapReply("{\"Version\":\"5.0\",\"Whatsnew\":\"file:///bin/sh\"}"), false, {}};
         prompter.answers = {Answer::Yes};
         checker.CheckAutomatically({});
         QVERIFY(QTest::qWaitFor([&] { return prompter.shown.size() == 3; }, 10000));
@@ -259,7 +265,7 @@ private slots:
         UpdateChecker checker(s, prompter, shell, &window);
         checker.limits.idleTimeout = std::chrono::milliseconds(500);
 
-        server.answers[path] = {200, "text/xml", "", true}; // hangs
+        server.answers[path] = {200, "text/xml", "", true, {}}; // hangs
         checker.CheckManually();
         QVERIFY(checker.WaitWindow() && checker.WaitWindow()->isVisible());
         const int before = checker.WaitWindow()->Position();
@@ -269,7 +275,7 @@ private slots:
         QVERIFY(!checker.WaitWindow());
         QCOMPARE(prompter.shown.back(), std::string("Unable to connect with service. Please check your internet connection!"));
 
-        server.answers[path] = {200, "text/xml", SoapReply("{\"Version\":\"4.0.0\",\"Beta-Version\":\"\"}"), false};
+        server.answers[path] = {200, "text/xml", SoapReply("{\"Version\":\"4.0.0\",\"Beta-Version\":\"\"}"), false, {}};
         checker.CheckManually();
         QVERIFY(QTest::qWaitFor([&] { return prompter.shown.size() == 2; }, 10000));
         QCOMPARE(prompter.shown.back(), std::string("This software is up-to-date"));
