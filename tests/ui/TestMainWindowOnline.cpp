@@ -48,7 +48,7 @@ class TestMainWindowOnline : public QObject {
 
     fs::path Dir() const { return fs::path(tmp.path().toStdString()); }
 
-    fs::path MakeCollection(const std::string& name) {
+    fs::path MakeCollection(const std::string& name, const std::string& password = {}) {
         Collection c;
         LoadCollection(fs::path(KV_DATA_DIR) / "normally.fvv", c);
         c.version = 250;
@@ -60,6 +60,7 @@ class TestMainWindowOnline : public QObject {
             a->NummerPraefix = "BR ";
             a->Nummer = nummer;
         }
+        if (!password.empty()) c.SetPassword(password);
         const fs::path file = Dir() / name;
         SaveCollection(file, c);
         return file;
@@ -138,6 +139,19 @@ private slots:
         QVERIFY(w->document().OpenFile(file));
         QVERIFY(QTest::qWaitFor([&] { return w->StatusPanelText(3) == QStringLiteral("Offline"); }, 10000));
         for (ArticleHandle a = w->document().collection.articles.First(); a; a = a->Naechster) QVERIFY(a->Bild1.empty());
+        QVERIFY(!w->document().Modified());
+    }
+
+    void protectionMarkerComesBackWhenTheSearchEnds() {
+        server.answers[kSearchPath] = {200, "text/plain", "", false, {}}; // nothing found
+        dialogs.passwords = {PasswordResult{PasswordAnswer::OK, "Geheim"}};
+        auto w = Open(MakeCollection("Geheim.fvd", "Geheim"));
+        QCOMPARE(w->StatusPanelText(3), QStringLiteral("protected by password"));
+        Grid(*w)->selectRow(0);
+        w->Command("MenuOnlineBildsuche")->trigger();
+        QCOMPARE(w->StatusPanelText(3), QStringLiteral("Online - loading image"));
+        QVERIFY(QTest::qWaitFor([&] { return w->Command("MenuOnlineBildsuche")->isEnabled(); }, 10000));
+        QCOMPARE(w->StatusPanelText(3), QStringLiteral("protected by password"));
         QVERIFY(!w->document().Modified());
     }
 
