@@ -61,7 +61,8 @@ void UpdateChecker::CheckAutomatically(std::function<void(const std::string&)> s
 }
 
 void UpdateChecker::CheckManually() {
-    if (Running()) return;
+    // A manual check takes the place of a quiet one that is still running.
+    if (Running() && wait_) return;
     CloseWaitWindow();
     wait_ = new TWaitwindow(QString(), window_);
     wait_->SetAutoProgress(true);
