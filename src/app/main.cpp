@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
     QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (documents.isEmpty()) documents = QDir::homePath();
     start.documentsFolder = documents.toStdString();
+    start.checkForUpdatesAtStart = true;
 
     kv::THauptfenster window(start);
     window.show();

@@ -70,6 +70,9 @@ struct Settings {
     std::string Intervall = "180"; // "Intervall": maintenance interval in days
     bool ChkFzg = false;           // "ChkFzg": maintenance view only vehicles
     std::string URL;               // "URL": read only, never written
+    // Base address of the online services ("Online_Service_Host"): read only, never written;
+    // empty means the built-in default.
+    std::string OnlineServiceHost;
 
     bool KategorienGleich = true;      // "KatGl"
     bool KategorienGleichFrage = true; // "KatGlFrage"

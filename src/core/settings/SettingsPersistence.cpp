@@ -154,6 +154,7 @@ void ReadOptions(Settings& s, SettingsStore& store, CredentialStore& secrets,
 
     std::optional<std::string> url = r.Text("URL");
     s.URL = url && !url->empty() ? *url : std::string(kMakerUrl);
+    s.OnlineServiceHost = r.Text("Online_Service_Host").value_or(std::string());
 
     // F and G: keep what was read.
     try {

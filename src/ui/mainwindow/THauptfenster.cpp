@@ -42,6 +42,7 @@
 #include "ui/article/PictureWindows.h"
 #include "ui/mainwindow/TDatAnz.h"
 #include "ui/mainwindow/TSortFenster.h"
+#include "ui/online/MainWindowOnline.h"
 #include "ui/platform/QtLocaleFormats.h"
 #include "ui/platform/QtText.h"
 #include "ui/settings/LocaleApplier.h"
@@ -132,6 +133,7 @@ THauptfenster::THauptfenster(MainWindowStart start, QWidget* parent)
 
     BuildStatusBar();
     ConnectArticleCommands();
+    BuildOnlineCommands();
 
     autosave_ = new QTimer(this);
     autosave_->setObjectName(QStringLiteral("SpeicherIntervall"));
@@ -757,7 +759,7 @@ void THauptfenster::UpdateCommands() {
     const bool loaded = doc_->Loaded();
     for (const char* name : {"MenuDateiNeu", "MenuDateiOeffnen", "MenuDateiBeenden", "MenuHilfeHilfethemen",
                              "MenuHilfeFaqOnline", "MenuHilfeInternet", "MenuHilfeEmailFeedback",
-                             "MenuHilfeEmailVerbesserung", "MenuOnlineFAQ"})
+                             "MenuHilfeEmailVerbesserung", "MenuOnlineFAQ", "OnlineCheckUpdates"})
         SetCommandEnabled(name, true);
     SetCommandEnabled("MenuDateiSpeichernunter", loaded);
     SetCommandEnabled("MenuDateiPasswort", loaded && doc_->Writable());
@@ -852,18 +854,18 @@ void THauptfenster::FormActivate() {
     BuildToolsMenu();
     grid_->setFocus();
     UpdateCommands();
-    OpenFirstCollection();
+    // A named collection that cannot be opened skips the update check.
+    if (OpenFirstCollection() && start_.checkForUpdatesAtStart && settings_.OnlineAutoCheckUpdates)
+        online_->CheckForUpdatesAtStart();
 }
 
-void THauptfenster::OpenFirstCollection() {
+bool THauptfenster::OpenFirstCollection() {
     std::optional<std::filesystem::path> file = CollectionFromCommandLine(start_.arguments, start_.programFolder);
     if (!file && settings_.DateiAutoLaden && !settings_.Dateiname.empty())
         file = std::filesystem::path(Cp1252ToUtf8(settings_.Dateiname));
-    if (file) {
-        doc_->OpenFile(*file);
-        return; // a failed open is reported; the open dialog does not follow
-    }
+    if (file) return doc_->OpenFile(*file); // a failed open is reported; the open dialog does not follow
     if (start_.openDialogWhenNothingLoaded) doc_->Open();
+    return true;
 }
 
 // --- commands ------------------------------------------------------------------------------------

@@ -43,6 +43,7 @@ class QMenu;
 namespace kv {
 
 class ArticleCommands;
+class MainWindowOnline;
 class QtDocumentDialogs;
 class TAnsicht;
 
@@ -55,6 +56,8 @@ struct MainWindowStart {
     Prompter* prompter = nullptr;
     DocumentDialogs* dialogs = nullptr;
     FileChooser* chooser = nullptr;
+    // The update check at start-up (when the settings want it); the program entry turns it on.
+    bool checkForUpdatesAtStart = false;
 };
 
 class THauptfenster : public QMainWindow, private DocumentView, private ProgressView, private ArticleCommandHost {
@@ -112,6 +115,8 @@ public:
     // After the selection changed: with "always" the picture windows show the selected article's
     // pictures, otherwise (and without a selected article) they are closed.
     void ShowSelectedPictures();
+    // The online commands: picture search and update check.
+    MainWindowOnline& online() { return *online_; }
 
 signals:
     // Around the detail view: the main window's own picture windows give way to the view's pair
@@ -177,7 +182,9 @@ private:
     void UpdateCommands();
     void RebuildList();
     void SizeStatusPanels();
-    void OpenFirstCollection();
+    // False when a collection named on the command line or by the settings could not be opened.
+    bool OpenFirstCollection();
+    void BuildOnlineCommands();
     void SaveOnClose();
     void OpenHelpPage(const std::string& path);
     // Sorts the open collection, turning the spinner in status panel 0 meanwhile.
@@ -233,6 +240,7 @@ private:
     QtClipboard clipboard_;
     int rowAfterRebuild_ = -1; // the row to select after the next rebuild (an article was removed)
     bool clipboardArticle_ = false; // the clipboard holds an article (asked when it changes)
+    MainWindowOnline* online_ = nullptr;
 };
 
 } // namespace kv

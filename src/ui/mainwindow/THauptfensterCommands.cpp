@@ -18,6 +18,7 @@
 #include "ui/article/QtArticleEditor.h"
 #include "ui/article/QtTemplateEditor.h"
 #include "ui/article/TAnsicht.h"
+#include "ui/online/MainWindowOnline.h"
 #include "ui/mainwindow/THauptfenster.h"
 #include "ui/platform/QtMaintenanceDialog.h"
 #include "ui/platform/QtText.h"
@@ -67,6 +68,7 @@ void THauptfenster::UpdateArticleCommands() {
     for (const char* name : {"MenuExtrasSuchen", "MenuExtrasFilter", "MenuExtrasWartung"})
         SetCommandEnabled(QString::fromLatin1(name), loaded);
     SetCommandEnabled(QStringLiteral("MenuExtrasWeitersuchen"), loaded && search_.CanContinue());
+    SetCommandEnabled(QStringLiteral("MenuOnlineBildsuche"), rows && writable && online_ && online_->PictureSearchAvailable());
     SetCommandChecked(QStringLiteral("MenuExtrasFilter"), filter_.FilterOn());
     SetCommandChecked(QStringLiteral("MenuExtrasWartung"), filter_.MaintenanceOn());
 }

@@ -1,0 +1,149 @@
+#include "core/online/PictureSearch.h"
+
+#include <cstdio>
+#include <optional>
+#include <fstream>
+#include <system_error>
+#include <utility>
+
+#include "core/online/OnlinePictureNames.h"
+#include "core/online/PictureSearchProtocol.h"
+
+namespace kv {
+
+namespace {
+void Raise(const std::function<void()>& event) {
+    if (event) event();
+}
+
+// Creates `target` only when no file of that name exists (never replacing one).
+bool Reserve(const std::filesystem::path& target) {
+    std::FILE* f = std::fopen(target.string().c_str(), "wbx");
+    if (!f) return false;
+    std::fclose(f);
+    return true;
+}
+} // namespace
+
+PictureSearch::PictureSearch(HttpClient& http, PictureSearchSetup setup, PictureSearchEvents events)
+    : http_(http), setup_(std::move(setup)), events_(std::move(events)) {}
+
+PictureSearch::~PictureSearch() {
+    if (pending_) http_.Cancel(pending_);
+}
+
+void PictureSearch::Start(std::string id, std::string item, ArticleHandle article) {
+    if (started_) return;
+    started_ = running_ = true;
+    id_ = std::move(id);
+    article_ = article;
+    HttpRequest r;
+    r.method = HttpRequest::Method::Post;
+    r.url = setup_.endpoint;
+    r.userAgent = std::string(kProgramUserAgent);
+    r.contentType = "application/x-www-form-urlencoded";
+    r.body = PictureSearchBody(id_, item);
+    r.idleTimeout = setup_.limits.idleTimeout;
+    r.deadline = setup_.limits.replyDeadline;
+    r.maxBytes = setup_.limits.replyBytes;
+    r.cutAtLimit = true;
+    Raise(events_.OnStart);
+    pending_ = http_.Send(std::move(r), [this](HttpReply reply) { OnReply(std::move(reply)); });
+}
+
+void PictureSearch::OnReply(HttpReply reply) {
+    pending_ = 0;
+    // A connection, TLS or server error ends the search without "not found".
+    if (!reply.Ok()) return Finish();
+    PictureSearchReply lines = ParsePictureSearchReply(reply.body, reply.cut);
+    if (lines.empty) return NotFound();
+    Raise(events_.OnDownloadStart);
+    std::error_code ec;
+    std::filesystem::create_directories(setup_.pictureFolder, ec); // errors show when storing
+    if (lines.status != "OK" && events_.OnStatus) events_.OnStatus(lines.status);
+    addresses_ = std::move(lines.addresses);
+    TryNext();
+}
+
+void PictureSearch::TryNext() {
+    while (next_ < addresses_.size() && tried_ < setup_.limits.addressesTried) {
+        const std::string address = addresses_[next_++];
+        if (!IsWebAddress(address)) continue; // file:, qrc: and the like are never fetched
+        ++tried_;
+        HttpRequest r;
+        r.url = address;
+        r.userAgent = std::string(kBrowserUserAgent);
+        r.idleTimeout = setup_.limits.idleTimeout;
+        r.deadline = setup_.limits.downloadDeadline;
+        r.maxBytes = setup_.limits.pictureBytes;
+        r.cutAtLimit = false;
+        pending_ = http_.Send(std::move(r), [this, address](HttpReply reply) { OnPicture(address, std::move(reply)); });
+        return;
+    }
+    NotFound();
+}
+
+void PictureSearch::OnPicture(const std::string& address, HttpReply reply) {
+    pending_ = 0;
+    if (reply.Ok()) {
+        const std::string extension = SniffPictureExtension(reply.body);
+        if (!extension.empty() && setup_.decodes && setup_.decodes(reply.body, extension)) {
+            localName_ = Store(address, reply.body, extension);
+            if (!localName_.empty()) return Finish();
+        }
+    }
+    TryNext();
+}
+
+std::string PictureSearch::Store(const std::string& address, const std::string& bytes, const std::string& extension) {
+    const std::filesystem::path& folder = setup_.pictureFolder;
+    std::error_code ec;
+    // The bytes go to a temporary file first; only a complete file gets the picture's name.
+    std::filesystem::path temp;
+    for (int n = 0; n < 100 && temp.empty(); ++n) {
+        std::filesystem::path candidate = folder / (".inet_download_" + std::to_string(n) + ".part");
+        if (Reserve(candidate)) temp = candidate;
+    }
+    if (temp.empty()) return {};
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            out.close();
+            std::filesystem::remove(temp, ec);
+            return {};
+        }
+    }
+    const std::string wanted = WithPictureExtension(OnlinePictureName(id_, address), extension);
+    // The target name is reserved without replacing anything, then the complete file takes it.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        std::optional<std::string> name = FreePictureName(folder, wanted);
+        if (!name) break;
+        const std::filesystem::path target = folder / *name;
+        if (!Reserve(target)) continue; // taken meanwhile: look again
+        std::filesystem::rename(temp, target, ec);
+        if (!ec) return *name;
+        std::filesystem::remove(target, ec);
+        break;
+    }
+    std::filesystem::remove(temp, ec);
+    return {};
+}
+
+void PictureSearch::NotFound() {
+    Raise(events_.OnNotFound);
+    Finish();
+}
+
+void PictureSearch::Finish() {
+    running_ = false;
+    // The handler may destroy this search: nothing may touch it afterwards.
+    if (!events_.OnFinished) return;
+    const auto finished = events_.OnFinished;
+    const std::string name = localName_;
+    const ArticleHandle article = article_;
+    finished(name, article);
+}
+
+} // namespace kv

@@ -1,0 +1,76 @@
+#pragma once
+// One online picture search: asks the picture-search endpoint for the addresses of pictures of
+// an article, downloads the first one that arrives whole and decodes as a picture into the
+// picture folder, and reports through events. Every event runs on the caller's thread, from
+// the HTTP client's answers; the last one, OnFinished, may destroy the search.
+//
+//     PictureSearchEvents ev;
+//     ev.OnFinished = [](const std::string& name, ArticleHandle a) { ... };
+//     search = std::make_unique<PictureSearch>(http, setup, ev);
+//     search->Start(id, item, article);
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/data/TDaten.h"
+#include "core/online/OnlineService.h"
+#include "core/platform/HttpClient.h"
+
+namespace kv {
+
+struct PictureSearchEvents {
+    std::function<void()> OnStart;
+    std::function<void()> OnDownloadStart;
+    std::function<void()> OnNotFound;
+    std::function<void(const std::string& status)> OnStatus;
+    // The stored name (in the picture folder, without folder), empty when nothing was stored,
+    // and the article the search was started for, unchanged.
+    std::function<void(const std::string& localName, ArticleHandle article)> OnFinished;
+};
+
+struct PictureSearchSetup {
+    std::string endpoint; // the full address of the picture-search endpoint
+    std::filesystem::path pictureFolder;
+    OnlineLimits limits;
+    // Whether the bytes make a picture, read as a file with this extension (".jpg"...).
+    std::function<bool(const std::string& bytes, const std::string& extension)> decodes;
+};
+
+class PictureSearch {
+public:
+    PictureSearch(HttpClient& http, PictureSearchSetup setup, PictureSearchEvents events);
+    ~PictureSearch();
+    PictureSearch(const PictureSearch&) = delete;
+    PictureSearch& operator=(const PictureSearch&) = delete;
+
+    // `id`: the manufacturer's name; `item`: the article number. Raises OnStart and sends the
+    // request. A search runs once.
+    void Start(std::string id, std::string item, ArticleHandle article);
+    bool Running() const { return running_; }
+
+private:
+    void OnReply(HttpReply reply);
+    void TryNext();
+    void OnPicture(const std::string& address, HttpReply reply);
+    // Stores a downloaded picture under a free name; the name, or empty when it failed.
+    std::string Store(const std::string& address, const std::string& bytes, const std::string& extension);
+    void NotFound();
+    void Finish();
+
+    HttpClient& http_;
+    PictureSearchSetup setup_;
+    PictureSearchEvents events_;
+    std::string id_;
+    ArticleHandle article_ = nullptr;
+    std::vector<std::string> addresses_;
+    std::size_t next_ = 0;  // the next address to look at
+    std::size_t tried_ = 0; // addresses fetched so far
+    std::string localName_;
+    HttpClient::RequestId pending_ = 0;
+    bool running_ = false;
+    bool started_ = false;
+};
+
+} // namespace kv

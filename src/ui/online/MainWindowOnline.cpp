@@ -1,0 +1,77 @@
+#include "ui/online/MainWindowOnline.h"
+
+#include <QWidget>
+#include <system_error>
+
+#include "ui/online/OnlinePictureSearch.h"
+#include "ui/online/UpdateChecker.h"
+#include "ui/platform/QtText.h"
+
+namespace kv {
+
+MainWindowOnline::MainWindowOnline(Document& doc, const Settings& settings, const TAddressLists& addresses,
+                                   Prompter& prompter, Shell& shell, MainWindowOnlineHooks hooks, QWidget* window)
+    : QObject(window), doc_(doc), settings_(settings), addresses_(addresses), prompter_(prompter),
+      hooks_(std::move(hooks)), pictures_(new OnlinePictureSearch(this)),
+      updates_(new UpdateChecker(settings, prompter, shell, window)) {}
+
+MainWindowOnline::~MainWindowOnline() = default;
+
+bool MainWindowOnline::Searching() const { return pictures_->Running(); }
+
+bool MainWindowOnline::PictureSearchAvailable() const { return doc_.Loaded() && doc_.Writable() && !Searching(); }
+
+void MainWindowOnline::MenuOnlineBildsucheClick() {
+    if (!PictureSearchAvailable()) return;
+    const ArticleHandle a = hooks_.selectedArticle ? hooks_.selectedArticle() : nullptr;
+    if (!a) return;
+    // Downloaded pictures live in the collection's picture folder, which a collection without
+    // a file does not have yet.
+    if (!doc_.Named() || doc_.PictureFolder().empty()) {
+        prompter_.Tell(kSaveBeforePictureSearch, MessageKind::Information);
+        return;
+    }
+    hooks_.setPanel(3, QString::fromLatin1(kOnlineSearching));
+    PictureSearchEvents ev;
+    ev.OnStart = [this] { hooks_.setPanel(3, QString::fromLatin1(kOnlineLoading)); };
+    ev.OnFinished = [this](const std::string& name, ArticleHandle) { SearchFinished(name); };
+    searched_ = RememberArticle(a);
+    searchedFolder_ = doc_.PictureFolder();
+    try {
+        pictures_->Start(settings_, searchedFolder_, SearchTextsFor(*a, addresses_), a, std::move(ev));
+    } catch (const EProxyPortError& e) {
+        searched_ = {};
+        hooks_.setPanel(3, doc_.collection.password.empty() ? QString() : QStringLiteral("protected by password"));
+        prompter_.Tell(e.what(), MessageKind::Error);
+        return;
+    }
+    hooks_.setPanel(3, QString::fromLatin1(kOnlineLoading));
+    if (hooks_.updateCommands) hooks_.updateCommands();
+}
+
+void MainWindowOnline::SearchFinished(const std::string& localName) {
+    // Panel 3 shows its other marker again when the collection has one.
+    hooks_.setPanel(3, doc_.collection.password.empty() ? QString::fromLatin1(kOnlineOffline)
+                                                        : QStringLiteral("protected by password"));
+    const SearchedArticle searched = searched_;
+    searched_ = {};
+    if (hooks_.updateCommands) hooks_.updateCommands();
+    if (localName.empty()) return;
+    // The article may have been deleted, or another collection opened, meanwhile.
+    if (!doc_.Loaded() || !doc_.Writable() || searchedFolder_ != doc_.PictureFolder()) return;
+    const ArticleHandle a = FindSearchedArticle(doc_.collection, searched);
+    if (!a) return;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(doc_.PictureFolder() / localName, ec)) return;
+    if (!EnterFoundPicture(*a, localName)) return;
+    doc_.SetModified(true);
+    if (hooks_.rebuildKeepingSelection) hooks_.rebuildKeepingSelection();
+}
+
+void MainWindowOnline::OnlineCheckUpdatesClick() { updates_->CheckManually(); }
+
+void MainWindowOnline::CheckForUpdatesAtStart() {
+    updates_->CheckAutomatically([this](const std::string& text) { hooks_.setPanel(0, ToQt(text)); });
+}
+
+} // namespace kv

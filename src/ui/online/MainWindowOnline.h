@@ -1,0 +1,72 @@
+#pragma once
+// The main window's online commands: "Bild suchen" for the selected article (status panel 3
+// follows the search; a found picture becomes the article's first free picture) and the update
+// check, automatic at start-up and from "Prüfe auf Updates".
+#include <QObject>
+#include <QString>
+#include <filesystem>
+#include <functional>
+
+#include "core/data/Document.h"
+#include "core/online/PictureSearchTarget.h"
+#include "core/platform/Prompter.h"
+#include "core/platform/Shell.h"
+#include "core/settings/Settings.h"
+#include "core/subsidiary/TAddressLists.h"
+
+class QWidget;
+
+namespace kv {
+
+class OnlinePictureSearch;
+class UpdateChecker;
+
+inline constexpr const char* kOnlineSearching = "Online - searching image";
+inline constexpr const char* kOnlineLoading = "Online - loading image";
+inline constexpr const char* kOnlineOffline = "Offline";
+inline constexpr const char* kSaveBeforePictureSearch =
+    "Please save the collection first: found pictures are stored in its picture folder.";
+
+// What the commands need of the main window.
+struct MainWindowOnlineHooks {
+    std::function<ArticleHandle()> selectedArticle;
+    std::function<void(int panel, const QString& text)> setPanel;
+    // Rebuilds the list and selects the article that was selected before.
+    std::function<void()> rebuildKeepingSelection;
+    // After a search started or ended: the commands' enabled states.
+    std::function<void()> updateCommands;
+};
+
+class MainWindowOnline : public QObject {
+    Q_OBJECT
+public:
+    MainWindowOnline(Document& doc, const Settings& settings, const TAddressLists& addresses, Prompter& prompter,
+                     Shell& shell, MainWindowOnlineHooks hooks, QWidget* window);
+    ~MainWindowOnline() override;
+
+    void MenuOnlineBildsucheClick();
+    void OnlineCheckUpdatesClick();
+    void CheckForUpdatesAtStart();
+    // Whether "Bild suchen" can start now: a writable collection and no search running.
+    bool PictureSearchAvailable() const;
+    bool Searching() const;
+
+    OnlinePictureSearch& Pictures() { return *pictures_; }
+    UpdateChecker& Updates() { return *updates_; }
+
+private:
+    void SearchFinished(const std::string& localName);
+
+    Document& doc_;
+    const Settings& settings_;
+    const TAddressLists& addresses_;
+    Prompter& prompter_;
+    MainWindowOnlineHooks hooks_;
+    OnlinePictureSearch* pictures_ = nullptr;
+    UpdateChecker* updates_ = nullptr;
+    // The article of the running search and the picture folder of its collection.
+    SearchedArticle searched_;
+    std::filesystem::path searchedFolder_;
+};
+
+} // namespace kv

@@ -1,0 +1,189 @@
+// "Bild suchen" and the update check in the real main window, against a server on 127.0.0.1:
+// the status panel texts, the found picture in the article, the modified mark and the kept
+// selection; nothing entered for an article of a collection that was replaced meanwhile; the
+// command unavailable on a write-protected collection; the automatic check at start-up.
+#include <QAction>
+#include <QBuffer>
+#include <QImage>
+#include <QSettings>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <filesystem>
+
+#include "core/data/CollectionFile.h"
+#include "core/support/Fakes.h"
+#include "ui/MainWindowDriving.h"
+#include "ui/OnlineTestServer.h"
+#include "ui/mainwindow/ArticleTableModel.h"
+#include "ui/mainwindow/THauptfenster.h"
+#include "ui/online/MainWindowOnline.h"
+
+using namespace kv;
+using namespace kv::test;
+namespace fs = std::filesystem;
+
+namespace {
+const QByteArray kSearchPath = "/secure/webservices/products/kvrolvenda/getpicurls.php";
+
+QByteArray PngBytes() {
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+} // namespace
+
+class TestMainWindowOnline : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir tmp;
+    NoFiles noFiles;
+    ScriptedPrompter prompter;
+    ScriptedDialogs dialogs;
+    LocalHttpServer server{true};
+
+    fs::path Dir() const { return fs::path(tmp.path().toStdString()); }
+
+    fs::path MakeCollection(const std::string& name, const std::string& password = {}) {
+        Collection c;
+        LoadCollection(fs::path(KV_DATA_DIR) / "normally.fvv", c);
+        c.version = 250;
+        c.currentCategory = kAllCategories;
+        for (const char* nummer : {"100", "200"}) {
+            ArticleHandle a = c.AppendArticle();
+            a->Kategorie = 1;
+            a->Firma = "ZZ"; // no address: the short code is searched
+            a->NummerPraefix = "BR ";
+            a->Nummer = nummer;
+        }
+        if (!password.empty()) c.SetPassword(password);
+        const fs::path file = Dir() / name;
+        SaveCollection(file, c);
+        return file;
+    }
+
+    std::unique_ptr<THauptfenster> Open(const fs::path& file, bool checkUpdates = false) {
+        MainWindowStart s = TestStart({file.string()}, Dir(), prompter, dialogs, noFiles);
+        s.checkForUpdatesAtStart = checkUpdates;
+        auto w = std::make_unique<THauptfenster>(s);
+        w->show();
+        if (!QTest::qWaitFor([&] { return w->StartupDone(); })) qFatal("no start-up");
+        return w;
+    }
+
+    static QTableView* Grid(THauptfenster& w) { return w.findChild<QTableView*>(QStringLiteral("Datenbereich")); }
+    static ArticleHandle Row(THauptfenster& w, int row) {
+        return static_cast<ArticleTableModel*>(Grid(w)->model())->ArticleAt(row);
+    }
+    static ArticleHandle ByNumber(THauptfenster& w, const char* nummer) {
+        for (ArticleHandle a = w.document().collection.articles.First(); a; a = a->Naechster)
+            if (a->Nummer == nummer) return a;
+        return nullptr;
+    }
+
+private slots:
+    void initTestCase() {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, tmp.path() + "/config");
+        QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Kovantis", "Rolvenda");
+        settings.setValue("4.0/Online_Service_Host", server.Base());
+        settings.setValue("4.0/Online_Update_Check_Beta", false);
+        TrustTestCertificate(true);
+    }
+
+    void foundPictureBecomesTheFirstFreePicture() {
+        server.answers[kSearchPath] = {200, "text/plain", "OK\n" + server.Base().toUtf8() + "/p/lok.png\n", false, {}};
+        server.answers["/p/lok.png"] = {200, "image/png", PngBytes(), false, {}};
+        auto w = Open(MakeCollection("Samml.fvd"));
+        ArticleHandle searched = ByNumber(*w, "100");
+        searched->Bild1 = "mine.jpg";
+        Grid(*w)->selectRow(static_cast<ArticleTableModel*>(Grid(*w)->model())->RowOf(searched));
+        QVERIFY(w->Command("MenuOnlineBildsuche")->isEnabled());
+
+        w->Command("MenuOnlineBildsuche")->trigger();
+        QCOMPARE(w->StatusPanelText(3), QStringLiteral("Online - loading image"));
+        QVERIFY(!w->Command("MenuOnlineBildsuche")->isEnabled()); // one search at a time
+        // The user moves on to the other row while the search runs.
+        ArticleHandle other = ByNumber(*w, "200");
+        Grid(*w)->selectRow(static_cast<ArticleTableModel*>(Grid(*w)->model())->RowOf(other));
+        QVERIFY(QTest::qWaitFor([&] { return w->StatusPanelText(3) == QStringLiteral("Offline"); }, 10000));
+
+        QCOMPARE(server.seen.front().body, QByteArray("id=ZZ&item=BR+%31%30%30&version=%34%30%30%30&program=RV&"));
+        QCOMPARE(searched->Bild1, std::string("mine.jpg"));
+        QCOMPARE(searched->Bild2, std::string("inet_ZZ_lok.png"));
+        QVERIFY(fs::is_regular_file(Dir() / "Samml" / "inet_ZZ_lok.png"));
+        QCOMPARE(w->StatusPanelText(4), QStringLiteral("Changed"));
+        QCOMPARE(w->SelectedArticle(), other);
+        QVERIFY(w->Command("MenuOnlineBildsuche")->isEnabled());
+
+        // A second search stores a second file; with both pictures set neither field changes.
+        Grid(*w)->selectRow(static_cast<ArticleTableModel*>(Grid(*w)->model())->RowOf(searched));
+        w->Command("MenuOnlineBildsuche")->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return w->StatusPanelText(3) == QStringLiteral("Offline"); }, 10000));
+        QVERIFY(fs::is_regular_file(Dir() / "Samml" / "inet_ZZ_lok_1.png"));
+        QCOMPARE(searched->Bild2, std::string("inet_ZZ_lok.png"));
+        w->document().SetModified(false);
+    }
+
+    void aReplacedCollectionGetsNothing() {
+        server.answers[kSearchPath] = {200, "text/plain", "OK\n" + server.Base().toUtf8() + "/p/lok.png\n", false, {}};
+        server.answers["/p/lok.png"] = {200, "image/png", PngBytes(), false, {}};
+        const fs::path file = MakeCollection("Zweite.fvd");
+        auto w = Open(file);
+        Grid(*w)->selectRow(0);
+        w->Command("MenuOnlineBildsuche")->trigger();
+        // Before any answer arrives the same file is opened again: new articles.
+        QVERIFY(w->document().OpenFile(file));
+        QVERIFY(QTest::qWaitFor([&] { return w->StatusPanelText(3) == QStringLiteral("Offline"); }, 10000));
+        for (ArticleHandle a = w->document().collection.articles.First(); a; a = a->Naechster) QVERIFY(a->Bild1.empty());
+        QVERIFY(!w->document().Modified());
+    }
+
+    void protectionMarkerComesBackWhenTheSearchEnds() {
+        server.answers[kSearchPath] = {200, "text/plain", "", false, {}}; // nothing found
+        dialogs.passwords = {PasswordResult{PasswordAnswer::OK, "Geheim"}};
+        auto w = Open(MakeCollection("Geheim.fvd", "Geheim"));
+        QCOMPARE(w->StatusPanelText(3), QStringLiteral("protected by password"));
+        Grid(*w)->selectRow(0);
+        w->Command("MenuOnlineBildsuche")->trigger();
+        QCOMPARE(w->StatusPanelText(3), QStringLiteral("Online - loading image"));
+        QVERIFY(QTest::qWaitFor([&] { return w->Command("MenuOnlineBildsuche")->isEnabled(); }, 10000));
+        QCOMPARE(w->StatusPanelText(3), QStringLiteral("protected by password"));
+        QVERIFY(!w->document().Modified());
+    }
+
+    void unavailableOnAWriteProtectedCollection() {
+        const fs::path file = MakeCollection("Schutz.fvd");
+        auto w = Open(file);
+        QVERIFY(w->document().OpenFile(file, true));
+        Grid(*w)->selectRow(0);
+        QVERIFY(!w->Command("MenuOnlineBildsuche")->isEnabled());
+        const std::size_t before = server.seen.size();
+        w->online().MenuOnlineBildsucheClick();
+        QTest::qWait(50);
+        QCOMPARE(server.seen.size(), before);
+        QCOMPARE(w->StatusPanelText(3), QString());
+    }
+
+    void updateCheckRunsAtStartUp() {
+        server.answers["/webservices/programmservices"] = {
+            200, "text/xml",
+            "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body>"
+            "<r><return>{\"Version\":\"4.0.0\"}</return></r></SOAP-ENV:Body></SOAP-ENV:Envelope>",
+            false, {}};
+        const std::size_t before = server.seen.size();
+        auto quiet = Open(MakeCollection("Start1.fvd"));
+        QTest::qWait(100);
+        QCOMPARE(server.seen.size(), before); // tests and other callers start no check by default
+        auto w = Open(MakeCollection("Start2.fvd"), true);
+        QVERIFY(QTest::qWaitFor([&] { return w->StatusPanelText(0) == QStringLiteral("This software is up-to-date"); }, 10000));
+        QCOMPARE(server.seen.back().path, QByteArray("/webservices/programmservices"));
+        QVERIFY(w->Command("OnlineCheckUpdates")->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestMainWindowOnline)
+#include "TestMainWindowOnline.moc"
