@@ -132,6 +132,7 @@ THauptfenster::THauptfenster(MainWindowStart start, QWidget* parent)
 
     BuildStatusBar();
     ConnectArticleCommands();
+    ConnectCategoryCommands();
 
     autosave_ = new QTimer(this);
     autosave_->setObjectName(QStringLiteral("SpeicherIntervall"));
@@ -774,6 +775,7 @@ void THauptfenster::UpdateCommands() {
     for (QAction* a : statusPopup_->actions()) a->setEnabled(true);
     for (QAction* a : categoryItems_) a->setEnabled(loaded);
     UpdateArticleCommands();
+    UpdateCategoryCommands();
 }
 
 // --- start-up ------------------------------------------------------------------------------------
@@ -852,6 +854,7 @@ void THauptfenster::FormActivate() {
     BuildToolsMenu();
     grid_->setFocus();
     UpdateCommands();
+    if (start_.tipAtStart && settings_.TippdesTages) MenuExtrasTippClick();
     OpenFirstCollection();
 }
 
