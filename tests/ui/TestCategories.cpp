@@ -98,6 +98,8 @@ private slots:
                 QVERIFY(d.findChild<QPushButton*>(QStringLiteral("Alle%1").arg(n)));
             }
             QVERIFY(!d.findChild<QWidget*>(QStringLiteral("Panel1"))->isVisibleTo(&d));
+            // An empty caption shows as one blank, never as the designed text.
+            QCOMPARE(d.findChild<QLineEdit*>(QStringLiteral("Zusatz1B"))->text(), QStringLiteral(" "));
             // Translated, and the gauge list offers the collection's gauge.
             QCOMPARE(d.findChild<QPushButton*>(QStringLiteral("KatAuf"))->text(), QStringLiteral("&Up"));
             QCOMPARE(d.findChild<QComboBox*>(QStringLiteral("SpurweitenWahl"))->currentIndex(), c.gaugeIndex);
@@ -131,6 +133,9 @@ private slots:
         QCOMPARE(c.categories[0].Name, third);
         QCOMPARE(c.categories[1].Name, first);
         QVERIFY(c.categories[0].Pantographentyp && !c.categories[0].Tendertyp);
+        // Filling and translating the dialog wrote nothing into the categories.
+        for (const TKategorie& k : c.categories)
+            for (const std::string& caption : k.ZusatzB) QVERIFY(caption.empty());
         QCOMPARE(ArticleNumbers(c), (std::vector<int32_t>{2, 1, 2}));
         QCOMPARE(w->Command("MenuKategorie1")->text().toStdString(), third);
         QCOMPARE(w->Command("SpeedKategorie1")->toolTip().toStdString(), third);

@@ -214,10 +214,8 @@ TDefKat::TDefKat(const Collection& c, DefKatOptions options, Prompter& prompter,
         shell_.OpenUrl(url.toEncoded().toStdString());
     });
 
-    {
-        QSignalBlocker block(spurweiten_);
-        for (const std::string& g : OfferedGauges()) spurweiten_->addItem(ToQt(g));
-    }
+    // Filling and translating the controls is no edit of the categories.
+    for (const std::string& g : OfferedGauges()) spurweiten_->addItem(ToQt(g));
     TranslateWindow(*this, QString::fromStdString((options_.programFolder / "english.lng").string()));
     if (!options_.collectorCatalogueName.empty()) {
         std::string caption = "Activating support of the collector's catalogue %s";
@@ -228,6 +226,7 @@ TDefKat::TDefKat(const Collection& c, DefKatOptions options, Prompter& prompter,
     if (mustConfirm_)
         setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) & ~Qt::WindowCloseButtonHint);
 
+    showing_ = false;
     FillList();
     ShowEntry();
 
@@ -248,9 +247,11 @@ QWidget* TDefKat::BuildNamesPage() {
 
     // The list with its buttons.
     auto* left = new QVBoxLayout;
-    left->addWidget(MakeLabel("Label1", QStringLiteral("Bitte wählen Sie die &Kategorie:"), page));
+    QLabel* listLabel = MakeLabel("Label1", QStringLiteral("Bitte wählen Sie die &Kategorie:"), page);
+    left->addWidget(listLabel);
     liste_ = new QListWidget(page);
     liste_->setObjectName(QStringLiteral("KategorieListe"));
+    listLabel->setBuddy(liste_);
     liste_->setMinimumWidth(200);
     left->addWidget(liste_, 1);
     auto* moves = new QHBoxLayout;
@@ -292,7 +293,7 @@ QWidget* TDefKat::BuildNamesPage() {
     iconLabel_->installEventFilter(this);
     piktogramm_ = MakeLabel("Piktogramm", QString(), page);
     piktogramm_->setFixedSize(kPictogramBox + 4, kPictogramBox + 4);
-    piktogramm_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    piktogramm_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     piktogramm_->setAlignment(Qt::AlignCenter);
     pictureChoose_ = new QToolButton(page);
     pictureChoose_->setObjectName(QStringLiteral("SpeedButton1"));
@@ -403,7 +404,8 @@ QWidget* TDefKat::BuildNamesPage() {
 QWidget* TDefKat::BuildFieldPage(const char* pageName, const char* headerName, const QString& header, int page) {
     auto* inner = new QWidget;
     auto* layout = new QVBoxLayout(inner);
-    layout->addWidget(MakeLabel(headerName, header, inner));
+    QLabel* headerLabel = MakeLabel(headerName, header, inner);
+    layout->addWidget(headerLabel);
     auto* grid = new QGridLayout;
     std::span<const FlagBox> boxes = page == 0 ? std::span<const FlagBox>(kGeneral)
                                      : page == 1 ? std::span<const FlagBox>(kFurther)
@@ -417,6 +419,7 @@ QWidget* TDefKat::BuildFieldPage(const char* pageName, const char* headerName, c
         // Column by column, as a reader goes down a list.
         grid->addWidget(box, static_cast<int>(i) % rows, static_cast<int>(i) / rows);
         flagBoxes_.insert(box->objectName(), box);
+        if (!headerLabel->buddy()) headerLabel->setBuddy(box);
         bool TKategorie::*member = flag->member;
         connect(box, &QCheckBox::toggled, this, [this, member](bool on) {
             if (!showing_) FlagClicked(member, on);

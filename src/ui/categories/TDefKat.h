@@ -74,7 +74,7 @@ private:
     FileChooser& chooser_;
     Shell& shell_;
     bool mustConfirm_ = false;
-    bool showing_ = false;
+    bool showing_ = true; // controls are being filled: their signals are no edits
     bool pictureShown_ = false;
 
     QListWidget* liste_ = nullptr;
