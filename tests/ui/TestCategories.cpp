@@ -38,11 +38,12 @@ class TestCategories : public QObject {
 
     fs::path Dir() const { return fs::path(tmp.path().toStdString()); }
 
-    // The template's categories without the last `drop` ones; two locomotives (1) and a coach (3).
-    fs::path MakeCollection(const std::string& name, std::size_t drop = 0) {
+    // The template's categories without the last `drop` ones; two locomotives (1) and a coach (3);
+    // in the format `version`.
+    fs::path MakeCollection(const std::string& name, std::size_t drop = 0, int16_t version = kVersion250) {
         Collection c;
         LoadCollection(fs::path(KV_DATA_DIR) / "normally.fvv", c);
-        c.version = 250;
+        c.version = version;
         c.currentCategory = kAllCategories;
         c.categories.resize(c.categories.size() - drop);
         for (int32_t cat : {1, 3, 1}) {
@@ -160,6 +161,78 @@ private slots:
         QCOMPARE(c.SammlerkatalogAktiv, sammler);
         QCOMPARE(ArticleNumbers(c), (std::vector<int32_t>{1, 3, 1}));
         QVERIFY(!w->document().Modified());
+    }
+
+    void newCategoryFromTheDialog() {
+        auto w = Open(MakeCollection("New.fvd"));
+        Collection& c = w->document().collection;
+        const std::size_t before = c.categories.size();
+        ModalSteps steps({[&](QWidget& d) {
+            Click(d, "KatNeu");
+            auto* list = d.findChild<QListWidget*>(QStringLiteral("KategorieListe"));
+            QCOMPARE(list->currentRow(), static_cast<int>(before));
+            QCOMPARE(list->currentItem()->text(), QString::fromLatin1(kNewCategoryName));
+            QVERIFY(d.findChild<QPushButton*>(QStringLiteral("KatLoesch"))->isEnabled());
+            Type(d, "KatName", QStringLiteral("Figuren"));
+            Type(d, "KatKurz", QStringLiteral("Fig"));
+            QCOMPARE(list->currentItem()->text(), QStringLiteral("Figuren")); // the name left its edit
+            // An empty category can go again; one with items cannot.
+            list->setCurrentRow(1);
+            Click(d, "KatLoesch");
+            QCOMPARE(list->count(), static_cast<int>(before));
+            list->setCurrentRow(0);
+            Click(d, "KatLoesch");
+            QCOMPARE(list->count(), static_cast<int>(before));
+            Click(d, "ButtonOK");
+        }});
+        w->Command("MenuExtrasKategorien")->trigger();
+        QVERIFY(steps.Done());
+        QCOMPARE(c.categories.size(), before);
+        QCOMPARE(c.categories.back().Name, std::string("Figuren"));
+        QCOMPARE(c.categories.back().Kurz, std::string("Fig"));
+        QCOMPARE(w->Command(QStringLiteral("MenuKategorie%1").arg(before))->text(), QStringLiteral("Figuren"));
+        // The coach (formerly 3) follows its category to 2.
+        QCOMPARE(ArticleNumbers(c), (std::vector<int32_t>{1, 2, 1}));
+    }
+
+    void withoutCategoriesOnlyOkEndsTheDialog() {
+        Collection c;
+        RecordingShell shell;
+        DefKatOptions o;
+        o.programFolder = KV_DATA_DIR;
+        TDefKat d(c, o, prompter, noFiles, shell);
+        QVERIFY(d.MustConfirm());
+        QVERIFY(!(d.windowFlags() & Qt::WindowCloseButtonHint));
+        d.show();
+        d.close();
+        QTest::keyClick(&d, Qt::Key_Escape);
+        QVERIFY(d.isVisible());
+        QCOMPARE(d.findChild<QListWidget*>(QStringLiteral("KategorieListe"))->item(0)->text(), QStringLiteral("Standard"));
+        Click(d, "ButtonOK");
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        d.ApplyTo(c);
+        QCOMPARE(c.categories.size(), std::size_t(1));
+        QCOMPARE(c.categories[0].Kurz, std::string("Sta"));
+        QVERIFY(c.categories[0].Buttonerz);
+    }
+
+    void standardisingAnOlderFileOffersTheMissingCategories() {
+        const fs::path file = MakeCollection("Old.fvd", 2, kVersion170);
+        prompter.answers = {Answer::Yes}; // standardise the older file
+        ModalSteps steps({[&](QWidget& d) {
+            QCOMPARE(d.objectName(), QStringLiteral("KatZuf"));
+            auto* list = d.findChild<QListWidget*>(QStringLiteral("Liste"));
+            QCOMPARE(list->count(), 2);
+            list->item(0)->setCheckState(Qt::Checked);
+            list->item(1)->setCheckState(Qt::Checked);
+            Click(d, "BitBtn1");
+        }});
+        auto w = Open(file);
+        QVERIFY(steps.Done());
+        Collection& c = w->document().collection;
+        QCOMPARE(c.categories.size(), w->document().standardCategories.size());
+        QVERIFY(!w->Command("MenuExtrasKategorienUebernahme")->isVisible());
+        QCOMPARE(ArticleNumbers(c), (std::vector<int32_t>{1, 3, 1}));
     }
 
     void adoptionOffersTheMissingStandardCategories() {

@@ -217,9 +217,13 @@ void CategoryDefinition::ChooseIcon(const fs::path& file, const fs::path& progra
 
 void CategoryDefinition::RemoveIcon() { CurrentCategory().Piktogramm.clear(); }
 
+void CategoryDefinition::SetName(std::string_view name) {
+    if (!Trim(name).empty()) CurrentCategory().Name = std::string(name);
+}
+
 void CategoryDefinition::NameExit(std::string_view name) {
+    SetName(name);
     TKategorie& k = CurrentCategory();
-    if (!Trim(name).empty()) k.Name = std::string(name);
     if (!newCategoryMode_) return;
     newCategoryMode_ = false;
     if (k.Kurz.empty()) k.Kurz = k.Name.substr(0, kShortNameLength);

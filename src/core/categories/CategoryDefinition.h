@@ -104,6 +104,8 @@ public:
     // new-category mode this ends the mode, gives an empty short name the first three characters
     // of the name and sets the button flag.
     void NameExit(std::string_view name);
+    // The name as it is typed (a blank name is not written).
+    void SetName(std::string_view name);
 
     // --- collection-wide settings (written on Apply only) ---------------------------------------
     bool mittelleiter = false;

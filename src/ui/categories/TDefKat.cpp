@@ -375,6 +375,11 @@ QWidget* TDefKat::BuildNamesPage() {
     connect(neu_, &QPushButton::clicked, this, &TDefKat::KatNeuClick);
     connect(loesch_, &QPushButton::clicked, this, &TDefKat::KatLoeschClick);
     connect(name_, &QLineEdit::editingFinished, this, &TDefKat::NameExit);
+    connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        def_->SetName(FromQt(text));
+        if (QListWidgetItem* item = liste_->item(def_->Current())) item->setText(ToQt(def_->CurrentCategory().Name));
+        setWindowTitle(ToQt(def_->Caption()));
+    });
     connect(kurz_, &QLineEdit::textChanged, this, [this] { ApplyButtonRule(); });
     connect(kurz_, &QLineEdit::editingFinished, this, [this] { ApplyButtonRule(); });
     connect(pictureChoose_, &QToolButton::clicked, this, &TDefKat::SpeedButton1Click);

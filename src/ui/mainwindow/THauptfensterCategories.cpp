@@ -47,6 +47,8 @@ void THauptfenster::MenuExtrasKategorienClick() {
     TDefKat dialog(c, o, *prompt_, *choose_, shell_, this);
     if (dialog.exec() != QDialog::Accepted) return;
     dialog.ApplyTo(c);
+    // A search template names its category by number: after renumbering it would name another.
+    search_.Reset();
     c.RecomputeMarks();
     c.RecomputeExtraCaptions();
     doc_->SetModified(true);
