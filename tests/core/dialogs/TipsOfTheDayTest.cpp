@@ -12,7 +12,7 @@ TEST(TipsOfTheDay, NextIndexWrapsAndStartsOverFromAnyIndexOutsideTheList) {
     struct Case {
         int last, count, next;
     };
-    for (const Case& k : {Case{0, 3, 1}, Case{1, 3, 2}, Case{2, 3, 0}, Case{9999, 3, 0}, Case{-5, 3, 0},
+    for (const Case& k : {Case{0, 3, 1}, Case{1, 3, 2}, Case{2, 3, 0}, Case{3, 3, 0}, Case{9999, 3, 0}, Case{-5, 3, 0},
                           Case{9999, 0, 0}, Case{0, 0, 0}, Case{0, 1, 0}}) {
         SCOPED_TRACE(std::to_string(k.last) + " of " + std::to_string(k.count));
         EXPECT_EQ(NextTipIndex(k.last, k.count), k.next);
