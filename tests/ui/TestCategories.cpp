@@ -200,8 +200,13 @@ private slots:
         RecordingShell shell;
         DefKatOptions o;
         o.programFolder = KV_DATA_DIR;
+        o.collectorCatalogueName = "Kovo";
         TDefKat d(c, o, prompter, noFiles, shell);
         QVERIFY(d.MustConfirm());
+        // The options' collector's catalogue names the switch and the number's checkbox.
+        QCOMPARE(d.findChild<QCheckBox*>(QStringLiteral("Sammlerkatalog_Aktiv"))->text(),
+                 QStringLiteral("Activating support of the collector's catalogue Kovo"));
+        QCOMPARE(d.findChild<QCheckBox*>(QStringLiteral("Sammlernummer"))->text(), QStringLiteral("Kovonummer"));
         QVERIFY(!(d.windowFlags() & Qt::WindowCloseButtonHint));
         d.show();
         d.close();
