@@ -37,6 +37,7 @@ inline MainWindowStart TestStart(std::vector<std::string> arguments, const std::
     s.dialogs = &dialogs;
     s.chooser = &chooser;
     s.openDialogWhenNothingLoaded = false;
+    s.tipAtStart = false;
     return s;
 }
 

@@ -134,6 +134,7 @@ THauptfenster::THauptfenster(MainWindowStart start, QWidget* parent)
     BuildStatusBar();
     ConnectArticleCommands();
     BuildOnlineCommands();
+    ConnectCategoryCommands();
 
     autosave_ = new QTimer(this);
     autosave_->setObjectName(QStringLiteral("SpeicherIntervall"));
@@ -776,6 +777,7 @@ void THauptfenster::UpdateCommands() {
     for (QAction* a : statusPopup_->actions()) a->setEnabled(true);
     for (QAction* a : categoryItems_) a->setEnabled(loaded);
     UpdateArticleCommands();
+    UpdateCategoryCommands();
 }
 
 // --- start-up ------------------------------------------------------------------------------------
@@ -854,6 +856,7 @@ void THauptfenster::FormActivate() {
     BuildToolsMenu();
     grid_->setFocus();
     UpdateCommands();
+    if (start_.tipAtStart && settings_.TippdesTages) MenuExtrasTippClick();
     // A named collection that cannot be opened skips the update check.
     if (OpenFirstCollection() && start_.checkForUpdatesAtStart && settings_.OnlineAutoCheckUpdates)
         online_->CheckForUpdatesAtStart();

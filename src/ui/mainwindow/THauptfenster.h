@@ -52,6 +52,7 @@ struct MainWindowStart {
     std::filesystem::path programFolder;   // templates, language file, manual
     std::filesystem::path documentsFolder; // the user's documents folder
     bool openDialogWhenNothingLoaded = true;
+    bool tipAtStart = true; // the tip of the day at start-up when the settings ask for it
     // Where given, these take the place of the message boxes and the document dialogs.
     Prompter* prompter = nullptr;
     DocumentDialogs* dialogs = nullptr;
@@ -88,6 +89,11 @@ public:
     // What makes the picture windows a detail view owns while it is open.
     void SetDetailPictureWindowFactory(DetailPictureWindowFactory factory) { detailPictureWindows_ = std::move(factory); }
     void MenuAnsichtSortierungClick();
+    // Categories: the definition dialog, adopting standard categories; tip of the day, about box.
+    void MenuExtrasKategorienClick();
+    void MenuExtrasKategorienUebernahmeClick();
+    void MenuExtrasTippClick();
+    void MenuHilfeUeberClick();
     // Runs the start-up sequence now (it runs by itself on the first activation).
     void FormActivate();
     // Switches to a view (a category number, kAllCategories, or a refresh code) and rebuilds.
@@ -141,6 +147,7 @@ private:
     void SelectAllArticles() override;
     void DisableAutosave() override;
     void Resort() override;
+    void AdoptNewCategories() override { MenuExtrasKategorienUebernahmeClick(); }
     // ProgressView
     void ShowProgressText(const std::string& text) override;
     // ArticleCommandHost (Resort and SelectView above)
@@ -157,6 +164,8 @@ private:
     // filter and maintenance buttons (never both down).
     void UpdateArticleCommands();
     void ConnectArticleCommands();
+    void ConnectCategoryCommands();
+    void UpdateCategoryCommands();
     void ShowSearchOutcome(ArticleHandle hit, int32_t viewToSelect);
     // Runs an article command with the real edit window, then updates the commands.
     void WithArticleCommands(const std::function<void(ArticleCommands&)>& run);

@@ -1,0 +1,23 @@
+#pragma once
+// Standard categories a collection lacks, and adopting them: the program's template carries a
+// set of standard categories; a collection made from an older template may lack some of them.
+#include <vector>
+
+#include "core/data/Collection.h"
+
+namespace kv {
+
+// The standard categories whose name matches no category of the collection, ignoring ASCII
+// case, in template order.
+std::vector<TKategorie> AdoptionCandidates(const std::vector<TKategorie>& standard,
+                                           const std::vector<TKategorie>& categories);
+
+// Appends copies of the ticked candidates (in the candidates' order) after the collection's
+// categories and numbers all categories by position. The new categories get the all-articles
+// layout; with `allAlike` (the option that keeps every category's layout alike) every category
+// does and the layouts count as equal. Articles keep their numbers. With nothing ticked nothing
+// changes and false is returned.
+bool AdoptCategories(Collection& c, const std::vector<TKategorie>& candidates, const std::vector<bool>& ticked,
+                     bool allAlike);
+
+} // namespace kv

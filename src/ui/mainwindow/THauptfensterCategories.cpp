@@ -1,0 +1,87 @@
+// THauptfenster: the category definition dialog, adopting standard categories, the tip of the
+// day and the about box.
+#include <QAction>
+
+#include "core/categories/CategoryAdoption.h"
+#include "core/mainwindow/LayoutEditing.h"
+#include "ui/categories/TDefKat.h"
+#include "ui/categories/TKatZuf.h"
+#include "ui/dialogs/TDialogUeber.h"
+#include "ui/dialogs/TTippform.h"
+#include "ui/mainwindow/THauptfenster.h"
+
+namespace kv {
+
+void THauptfenster::ConnectCategoryCommands() {
+    using Click = void (THauptfenster::*)();
+    const std::pair<const char*, Click> commands[] = {
+        {"MenuExtrasKategorien", &THauptfenster::MenuExtrasKategorienClick},
+        {"MenuExtrasKategorienUebernahme", &THauptfenster::MenuExtrasKategorienUebernahmeClick},
+        {"MenuExtrasTipp", &THauptfenster::MenuExtrasTippClick},
+        {"MenuHilfeUeber", &THauptfenster::MenuHilfeUeberClick},
+    };
+    for (const auto& [name, click] : commands) connect(Command(QString::fromLatin1(name)), &QAction::triggered, this, click);
+}
+
+void THauptfenster::UpdateCategoryCommands() {
+    const bool loaded = doc_->Loaded();
+    // A write-protected collection could never keep what these commands change.
+    const bool changeable = loaded && doc_->Writable();
+    SetCommandEnabled(QStringLiteral("MenuExtrasKategorien"), changeable);
+    const bool candidates =
+        loaded && !AdoptionCandidates(doc_->standardCategories, doc_->collection.categories).empty();
+    for (QAction* a : commands_.value(QStringLiteral("MenuExtrasKategorienUebernahme"))) {
+        a->setVisible(candidates);
+        a->setEnabled(candidates && changeable);
+    }
+    SetCommandEnabled(QStringLiteral("MenuExtrasTipp"), true);
+    SetCommandEnabled(QStringLiteral("MenuHilfeUeber"), true);
+}
+
+void THauptfenster::MenuExtrasKategorienClick() {
+    if (!doc_->Loaded() || !doc_->Writable()) return;
+    Collection& c = doc_->collection;
+    DefKatOptions o;
+    o.programFolder = start_.programFolder;
+    o.collectorCatalogueName = settings_.Sammlerkatalog;
+    TDefKat dialog(c, o, *prompt_, *choose_, shell_, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    dialog.ApplyTo(c);
+    // A search template names its category by number: after renumbering it would name another.
+    search_.Reset();
+    c.RecomputeMarks();
+    c.RecomputeExtraCaptions();
+    doc_->SetModified(true);
+    BuildCategoryCommands();
+    SelectAllArticles();
+    UpdateCommands();
+}
+
+void THauptfenster::MenuExtrasKategorienUebernahmeClick() {
+    if (!doc_->Loaded() || !doc_->Writable()) return;
+    Collection& c = doc_->collection;
+    const std::vector<TKategorie> candidates = AdoptionCandidates(doc_->standardCategories, c.categories);
+    if (candidates.empty()) return;
+    std::vector<std::string> names;
+    for (const TKategorie& k : candidates) names.push_back(k.Name);
+    TKatZuf dialog(names, QString::fromStdString((start_.programFolder / "english.lng").string()), this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (!AdoptCategories(c, candidates, dialog.Ticked(), EqualisesLayouts(settings_))) return;
+    BuildCategoryCommands();
+    SelectAllArticles();
+    doc_->SetModified(true);
+    UpdateCommands();
+}
+
+void THauptfenster::MenuExtrasTippClick() {
+    TTippform tip(settings_, start_.programFolder / "tips.fvb",
+                  QString::fromStdString((start_.programFolder / "english.lng").string()), this);
+    tip.exec();
+}
+
+void THauptfenster::MenuHilfeUeberClick() {
+    TDialogUeber about(settings_, shell_, QString::fromStdString((start_.programFolder / "english.lng").string()), this);
+    about.exec();
+}
+
+} // namespace kv
