@@ -43,6 +43,7 @@ class QMenu;
 namespace kv {
 
 class ArticleCommands;
+class ListPrintCommands;
 class QtDocumentDialogs;
 class TAnsicht;
 
@@ -112,6 +113,11 @@ public:
     // After the selection changed: with "always" the picture windows show the selected article's
     // pictures, otherwise (and without a selected article) they are closed.
     void ShowSelectedPictures();
+
+    // The print commands of the list (printing, preview, PDF).
+    ListPrintCommands* PrintCommands() const { return printCommands_; }
+    // The statistics window: of the whole collection, or started in the current category.
+    void OpenStatistics(bool currentCategory);
 
 signals:
     // Around the detail view: the main window's own picture windows give way to the view's pair
@@ -233,6 +239,9 @@ private:
     QtClipboard clipboard_;
     int rowAfterRebuild_ = -1; // the row to select after the next rebuild (an article was removed)
     bool clipboardArticle_ = false; // the clipboard holds an article (asked when it changes)
+    // Printing and statistics (THauptfensterPrinting.cpp).
+    void BuildPrintCommands();
+    ListPrintCommands* printCommands_ = nullptr;
 };
 
 } // namespace kv
