@@ -134,6 +134,40 @@ private slots:
         QCOMPARE(prompter.Saw(kMsgAskLandscape), columns > 8);
     }
 
+    void previewShowsThePages() {
+        test::ScriptedPrompter prompter;
+        test::ScriptedDialogs dialogs;
+        auto w = Open(prompter, dialogs, noFiles);
+        bool seen = false;
+        test::ModalSteps steps({[&](QWidget& d) {
+            seen = d.objectName() == QStringLiteral("DruckVorschau");
+            d.resize(1000, 760);
+            QTest::qWait(200);
+            Shot(d, "preview.png");
+            qobject_cast<QDialog*>(&d)->reject();
+        }});
+        w->findChild<QAction*>(QStringLiteral("MenuDateiDruckvorschau"))->trigger();
+        QTRY_VERIFY(steps.Done());
+        QVERIFY(seen);
+    }
+
+    void statisticsOfACollectionWithoutCategories() {
+        test::ScriptedPrompter prompter;
+        Collection empty;
+        Settings settings;
+        StatisticsStart s;
+        s.collection = &empty;
+        s.settings = &settings;
+        s.prompter = &prompter;
+        s.chooser = &noFiles;
+        s.languageFile = QStringLiteral(KV_DATA_DIR "/english.lng");
+        TGesamtfenster g(s);
+        g.FormActivate();
+        QCOMPARE(prompter.shown, (std::vector<std::string>{"Error 1", "Error 7"}));
+        QVERIFY(g.Table().rows.empty());
+        QVERIFY(g.PrintToPdf(Dir() / "empty-statistics.pdf"));
+    }
+
     void replacesAnOldPdfOnlyWhenWhole() {
         test::ScriptedPrompter prompter;
         test::ScriptedDialogs dialogs;

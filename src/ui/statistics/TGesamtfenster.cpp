@@ -1,7 +1,7 @@
 #include "ui/statistics/TGesamtfenster.h"
 
 #include <QBarCategoryAxis>
-#include <QBarSeries>
+#include <QHorizontalBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
@@ -256,7 +256,8 @@ void TGesamtfenster::resizeEvent(QResizeEvent* event) {
 
 void TGesamtfenster::FillCharts() {
     // Values per row of the table, for the money columns the options show.
-    auto* bars = new QBarSeries;
+    // Horizontal bars: the row names stay readable however many rows there are.
+    auto* bars = new QHorizontalBarSeries;
     struct Money {
         StatColumn column;
         const char* name;
@@ -276,8 +277,8 @@ void TGesamtfenster::FillCharts() {
     for (const Money& m : money) {
         if (std::find(table_.columns.begin(), table_.columns.end(), m.column) == table_.columns.end()) continue;
         auto* set = new QBarSet(QString::fromLatin1(m.name));
-        for (const StatRow* r : rows) {
-            const double value = r->sums.*m.value;
+        for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
+            const double value = (*it)->sums.*m.value;
             *set << value;
             top = std::max(top, value);
         }
@@ -286,17 +287,18 @@ void TGesamtfenster::FillCharts() {
     auto* chart = new QChart;
     chart->setTitle(ToQt(table_.title));
     chart->addSeries(bars);
-    auto* axisX = new QBarCategoryAxis;
-    axisX->append(names);
-    axisX->setLabelsAngle(-60);
-    axisX->setTruncateLabels(false);
-    chart->addAxis(axisX, Qt::AlignBottom);
-    bars->attachAxis(axisX);
-    auto* axisY = new QValueAxis;
-    axisY->setRange(0, top > 0 ? top * 1.05 : 1);
-    axisY->setLabelFormat(QStringLiteral("%.0f"));
-    chart->addAxis(axisY, Qt::AlignLeft);
-    bars->attachAxis(axisY);
+    auto* axisNames = new QBarCategoryAxis;
+    QStringList reversed; // the first row at the top
+    for (auto it = names.crbegin(); it != names.crend(); ++it) reversed << *it;
+    axisNames->append(reversed);
+    axisNames->setTruncateLabels(false);
+    chart->addAxis(axisNames, Qt::AlignLeft);
+    bars->attachAxis(axisNames);
+    auto* values = new QValueAxis;
+    values->setRange(0, top > 0 ? top * 1.05 : 1);
+    values->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(values, Qt::AlignBottom);
+    bars->attachAxis(values);
     chart->legend()->setAlignment(Qt::AlignBottom);
     QChart* oldValue = valueChart_->chart();
     valueChart_->setChart(chart);
