@@ -3,6 +3,7 @@
 // window's grids, drill-down and options; the PDF file replaced only by a whole printout.
 #include <QAction>
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -15,6 +16,8 @@
 #include <fstream>
 
 #include "core/printing/PrintText.h"
+#include "core/subsidiary/TAddressLists.h"
+#include "core/subsidiary/THilfsDBLists.h"
 #include "core/support/Fakes.h"
 #include "ui/MainWindowDriving.h"
 #include "ui/article/TAnsicht.h"
@@ -76,6 +79,8 @@ class TestPrinting : public QObject {
 
     QTemporaryDir tmp;
     test::NoFiles noFiles;
+    TAddressLists sheetAddresses;
+    THilfsDBLists sheetLookups;
     fs::path Dir() const { return fs::path(tmp.path().toStdString()); }
 
     std::unique_ptr<THauptfenster> Open(test::ScriptedPrompter& p, test::ScriptedDialogs& d, FileChooser& chooser) {
@@ -217,6 +222,29 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("Manufacturer")), qPrintable(text.left(1200)));
         QVERIFY(text.contains(QStringLiteral("Lokomotiven")));
         QCOMPARE(PdfPages(target), 1);
+    }
+
+    void articleSheetWithItsPictures() {
+        QImage picture(300, 150, QImage::Format_RGB32);
+        picture.fill(QColor(40, 90, 160));
+        QVERIFY(picture.save(QString::fromStdString((Dir() / "lok.png").string())));
+        Settings settings;
+        test::ScriptedPrompter prompter;
+        test::RecordingShell shell;
+        TAnsicht view(settings, LocaleFormats{}, prompter, shell);
+        view.SetViewMode();
+        view.SetPictures("lok.png", "missing.png", Dir());
+        TDaten a;
+        a.Beschreibung = "Dampflok";
+        TKategorie k;
+        k.Name = "Loks";
+        view.ShowArticle(a, k, sheetAddresses, sheetLookups);
+        const fs::path target = Dir() / "sheet-pictures.pdf";
+        QVERIFY(view.PrintSheetToPdf(target, true));
+        Keep(target);
+        const QString images = Run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), QString::fromStdString(target.string())});
+        QCOMPARE(images.count(QStringLiteral("image")), 1); // the unreadable second picture is left out
+        QVERIFY(PdfText(target).contains(QStringLiteral("Dampflok")));
     }
 
     void statisticsWindow() {
