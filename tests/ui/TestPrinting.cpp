@@ -3,6 +3,7 @@
 // window's grids, drill-down and options; the PDF file replaced only by a whole printout.
 #include <QAction>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QProcess>
@@ -23,6 +24,7 @@
 #include "ui/article/TAnsicht.h"
 #include "ui/mainwindow/ListPrintCommands.h"
 #include "ui/mainwindow/THauptfenster.h"
+#include "ui/platform/QtPrintCanvas.h"
 #include "ui/printing/PrintRunner.h"
 #include "ui/statistics/TGesamtfenster.h"
 #include "ui/statistics/TGesamtoption.h"
@@ -154,6 +156,38 @@ private slots:
         w->findChild<QAction*>(QStringLiteral("MenuDateiDruckvorschau"))->trigger();
         QTRY_VERIFY(steps.Done());
         QVERIFY(seen);
+    }
+
+    void aLongPrintoutCanBeCancelled() {
+        QWidget owner;
+        owner.show();
+        test::ScriptedPrompter prompter;
+        PrintRunner runner(&owner, prompter, noFiles);
+        PrintLayout endless;
+        endless.draw = [](QtPrintCanvas& canvas) {
+            BeginJob(canvas, "endless");
+            QElapsedTimer t;
+            t.start();
+            for (int i = 0; t.elapsed() < 20000; ++i) {
+                if (canvas.Aborted()) return 0;
+                canvas.Text(0, (i % 50) * 30, "line");
+            }
+            EndJob(canvas);
+            return 1;
+        };
+        bool cancelSeen = false;
+        test::ModalSteps steps({[&](QWidget& d) {
+            cancelSeen = d.objectName() == QStringLiteral("PrintCancelDialog");
+            if (auto* b = d.findChild<QPushButton*>()) b->click();
+        }});
+        QElapsedTimer t;
+        t.start();
+        const fs::path target = Dir() / "cancelled.pdf";
+        QVERIFY(!runner.PrintToPdf(endless, target));
+        QVERIFY(t.elapsed() < 15000);
+        QVERIFY(cancelSeen);
+        QVERIFY(!fs::exists(target));
+        for (const auto& e : fs::directory_iterator(Dir())) QVERIFY(!e.path().filename().string().starts_with(".cancelled"));
     }
 
     void statisticsOfACollectionWithoutCategories() {

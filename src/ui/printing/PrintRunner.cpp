@@ -24,7 +24,9 @@ namespace kv {
 PrintRunner::PrintRunner(QWidget* parent, Prompter& prompter, FileChooser& chooser)
     : parent_(parent), prompter_(prompter), chooser_(chooser) {}
 
-PrintRunner::~PrintRunner() = default;
+PrintRunner::~PrintRunner() {
+    delete dialog_.data();
+}
 
 QPrinter& PrintRunner::Printer() {
     if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);

@@ -66,7 +66,7 @@ private:
     Prompter& prompter_;
     FileChooser& chooser_;
     std::unique_ptr<QPrinter> printer_;
-    QPrintDialog* dialog_ = nullptr;
+    QPointer<QPrintDialog> dialog_; // goes before the printer it refers to
 };
 
 } // namespace kv
