@@ -109,7 +109,8 @@ private slots:
         QVERIFY(w->Command("SpeedDruck")->isEnabled());
         auto* pdfItem = w->findChild<QAction*>(QStringLiteral("MenuDateiPdf"));
         QVERIFY(pdfItem && pdfItem->isEnabled());
-        QVERIFY(w->findChild<QAction*>(QStringLiteral("MenuDateiDruckvorschau")));
+        QCOMPARE(pdfItem->text(), QStringLiteral("Export as P&DF..."));
+        QCOMPARE(w->findChild<QAction*>(QStringLiteral("MenuDateiDruckvorschau"))->text(), QStringLiteral("Print pre&view..."));
 
         // The all-articles view of 600 articles through the menu item.
         chooser.target = Dir() / "list.pdf";

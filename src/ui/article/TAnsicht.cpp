@@ -325,7 +325,7 @@ QWidget* TAnsicht::BuildSparePartsPage() {
 QHBoxLayout* TAnsicht::BuildButtonsAndMenu() {
     auto* row = new QHBoxLayout;
     row->setSpacing(4);
-    auto button = [this, row](const char* name, const QString& text) {
+    auto button = [row](const char* name, const QString& text) {
         auto* b = new QPushButton(text);
         b->setObjectName(QString::fromLatin1(name));
         b->setAutoDefault(false);
