@@ -337,6 +337,8 @@ private slots:
         test::ModalSteps steps({[](QWidget& d) {
             auto* o = qobject_cast<TGesamtoption*>(&d);
             QVERIFY(o);
+            Shot(d, "statistics-options.png");
+            QCOMPARE(d.windowTitle(), QStringLiteral("Statistics settings"));
             for (const char* name : {"Stueck", "Preis", "Schaetzwert", "Kaufpreis", "Wertsteigerung", "Laenge"})
                 d.findChild<QCheckBox*>(QString::fromLatin1(name))->setChecked(false);
             QVERIFY(!d.findChild<QPushButton*>(QStringLiteral("OK"))->isEnabled());
