@@ -140,6 +140,21 @@ private slots:
         QVERIFY(cat.contains(QStringLiteral("Overall view: Lokomotiven")));
         const int columns = w->findChild<QTableView*>(QStringLiteral("Datenbereich"))->model()->columnCount();
         QCOMPARE(prompter.Saw(kMsgAskLandscape), columns > 8);
+
+        // Nine columns in portrait: "Yes" turns the paper.
+        w->Command("MenuKategorieAlleartikel")->trigger();
+        ColumnLayout& layout = w->document().collection.allArticlesLayout;
+        for (int32_t field : {8, 9, 10, 11, 13, 16, 19, 20, 21})
+            if (layout.size() < 9 && !LayoutContains(layout, field)) layout.push_back({field, 60, kLinksbuendig});
+        QCOMPARE(layout.size(), std::size_t{9});
+        w->SelectView(kAllCategories);
+        prompter.shown.clear();
+        prompter.answers = {Answer::Yes};
+        const fs::path wide = Dir() / "landscape.pdf";
+        QVERIFY(w->PrintCommands()->PrintToPdf(wide));
+        QVERIFY(prompter.Saw(kMsgAskLandscape));
+        const QString info = Run(QStringLiteral("pdfinfo"), {QString::fromStdString(wide.string())});
+        QVERIFY2(info.contains(QStringLiteral("842 x 595")), qPrintable(info));
     }
 
     void previewShowsThePages() {
