@@ -158,7 +158,7 @@ private slots:
         // Without pictures nothing can be shown.
         for (const char* b : {"ZeigeBild1", "ZeigeBild2", "ZeigeBildAlle", "ZeigeBildKeins"})
             QVERIFY2(!B(view, b)->isEnabled(), b);
-        QVERIFY(!B(view, "ButtonDruckenMitBild")->isEnabled()); // printing comes later
+        QVERIFY(B(view, "ButtonDruckenMitBild")->isEnabled() && B(view, "ButtonDruckenOhneBild")->isVisibleTo(&view));
         QVERIFY(B(view, "Next")->isVisibleTo(&view) && B(view, "Abbruch")->isHidden());
 
         // The next article has a gain: normal colour again; a category with pantographs.

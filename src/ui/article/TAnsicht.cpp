@@ -20,13 +20,17 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/article/ArticlePrintout.h"
 #include "core/article/DetailTexts.h"
 #include "core/article/TPCXBitmap.h"
 #include "core/platform/Prompter.h"
 #include "core/subsidiary/SubsidiaryErrors.h"
 #include "core/subsidiary/TAddressLists.h"
 #include "core/subsidiary/THilfsDBLists.h"
+#include "core/text/DateTime.h"
 #include "ui/article/PictureLoader.h"
+#include "ui/platform/QtPrintCanvas.h"
+#include "ui/printing/PrintRunner.h"
 #include "ui/platform/QtText.h"
 #include "ui/settings/LocaleApplier.h"
 #include "ui/subsidiary/TAddressformular.h"
@@ -49,7 +53,8 @@ QString U(const char* utf8) {
 
 TAnsicht::TAnsicht(Settings& settings, const LocaleFormats& locale, Prompter& prompter, Shell& shell,
                    QWidget* parent, const QString& languageFile)
-    : QDialog(parent), settings_(settings), locale_(locale), prompter_(prompter), shell_(shell) {
+    : QDialog(parent), settings_(settings), locale_(locale), prompter_(prompter), shell_(shell), ownChooser_(this) {
+    chooser_ = &ownChooser_;
     setObjectName(QStringLiteral("Ansicht"));
     setWindowTitle(U("Übersicht über Artikel"));
     setSizeGripEnabled(true);
@@ -320,7 +325,7 @@ QWidget* TAnsicht::BuildSparePartsPage() {
 QHBoxLayout* TAnsicht::BuildButtonsAndMenu() {
     auto* row = new QHBoxLayout;
     row->setSpacing(4);
-    auto button = [this, row](const char* name, const QString& text) {
+    auto button = [row](const char* name, const QString& text) {
         auto* b = new QPushButton(text);
         b->setObjectName(QString::fromLatin1(name));
         b->setAutoDefault(false);
@@ -347,9 +352,6 @@ QHBoxLayout* TAnsicht::BuildButtonsAndMenu() {
     bild1_->setCheckable(true);
     bild2_->setCheckable(true);
     ok_->setDefault(true);
-    // Printing is not offered yet.
-    druckenOhne_->setEnabled(false);
-    druckenMit_->setEnabled(false);
     druckenOhne_->hide();
     druckenMit_->hide();
     prev_->hide();
@@ -386,8 +388,16 @@ QHBoxLayout* TAnsicht::BuildButtonsAndMenu() {
     mit->setShortcut(QKeySequence(QStringLiteral("Ctrl+D")));
     QAction* ohne = dateiMenu_->addAction(QStringLiteral("Drucken o&hne Bild"));
     ohne->setObjectName(QStringLiteral("AnsichtMenuDruckenOhneBild"));
-    mit->setEnabled(false);
-    ohne->setEnabled(false);
+    QAction* vorschau = dateiMenu_->addAction(QStringLiteral("Druck&vorschau..."));
+    vorschau->setObjectName(QStringLiteral("AnsichtMenuVorschau"));
+    QAction* pdf = dateiMenu_->addAction(QStringLiteral("Als &PDF exportieren..."));
+    pdf->setObjectName(QStringLiteral("AnsichtMenuPdf"));
+    connect(mit, &QAction::triggered, this, [this] { PrintSheet(true); });
+    connect(ohne, &QAction::triggered, this, [this] { PrintSheet(false); });
+    connect(druckenMit_, &QPushButton::clicked, this, [this] { PrintSheet(true); });
+    connect(druckenOhne_, &QPushButton::clicked, this, [this] { PrintSheet(false); });
+    connect(vorschau, &QAction::triggered, this, &TAnsicht::PreviewSheet);
+    connect(pdf, &QAction::triggered, this, &TAnsicht::ExportSheetPdf);
     dateiMenu_->addSeparator();
     QAction* ende = dateiMenu_->addAction(QStringLiteral("Ende"));
     ende->setObjectName(QStringLiteral("AnsichtMenuEnde"));
@@ -452,7 +462,9 @@ void TAnsicht::ShowArticle(const TDaten& a, const TKategorie& k, const TAddressL
     addresses_ = &addresses;
     const MoneyFormat money(locale_, currency_);
     const DetailSources sources{k, settings_, locale_, money, switches_, &addresses, &lookups};
-    for (const DetailPair& p : DetailPairs(a, sources)) {
+    pairs_ = DetailPairs(a, sources);
+    categoryName_ = k.Name;
+    for (const DetailPair& p : pairs_) {
         QLabel* value = findChild<QLabel*>(QString::fromStdString(p.label));
         if (!value) continue;
         value->setText(ToQt(p.text));
@@ -633,6 +645,81 @@ void TAnsicht::StorePositions() {
     if (windows_) windows_->StorePositions(settings_.Positions);
     settings_.Positions.AnzeigeLinks = x();
     settings_.Positions.AnzeigeOben = y();
+}
+
+// --- printout ------------------------------------------------------------------------------------
+
+void TAnsicht::SetFileChooser(FileChooser* chooser) {
+    chooser_ = chooser ? chooser : &ownChooser_;
+    runner_.reset();
+}
+
+ArticleSheetInput TAnsicht::SheetInput(bool withPictures, QtPrintCanvas* canvas) {
+    ArticleSheetInput in;
+    // The captions as the view shows them (the language file may have replaced them).
+    in.pairs = ArticleSheetPairs(pairs_, DetailCaptions{}, [this](std::string_view label) {
+        const QLabel* caption = findChild<QLabel*>(QString::fromLatin1(label.data(), static_cast<int>(label.size())) +
+                                                   QLatin1Char('T'));
+        return caption ? FromQt(caption->text()) : std::string();
+    });
+    in.caption = FromQt(caption_);
+    in.categoryName = categoryName_;
+    in.number = FromQt(Value("AnzNummer")->text());
+    in.today = FormatDate(Today(), locale_.shortDateFormat);
+    in.text = Text();
+    in.fontUnit = settings_.DruckerSchrift;
+    if (settings_.Bildschrift) in.fontName = FromQt(memo_->font().family());
+    in.withPictures = withPictures;
+    in.picturesOnTop = settings_.DruckGraphikOben;
+    in.maxPictureHeight = settings_.MaxGrafikHoehe;
+    for (int which = 1; which <= 2; ++which) {
+        SheetPicture& p = in.pictures[static_cast<std::size_t>(which - 1)];
+        p.named = !pictureNames_[static_cast<std::size_t>(which - 1)].empty();
+        if (!withPictures || !p.named || !canvas) continue;
+        if (const QImage* image = Picture(which)) {
+            p.id = canvas->AddPicture(*image);
+            p.width = image->width();
+            p.height = image->height();
+        }
+    }
+    return in;
+}
+
+namespace {
+PrintLayout SheetLayout(TAnsicht& view, bool withPictures) {
+    PrintLayout l;
+    l.draw = [&view, withPictures](QtPrintCanvas& canvas) {
+        const ArticleSheetInput in = view.SheetInput(withPictures, &canvas);
+        return PrintArticleSheet(canvas, in);
+    };
+    l.orientation = QPageLayout::Portrait;
+    l.forceOrientation = true;
+    l.pdfName = "article.pdf";
+    return l;
+}
+} // namespace
+
+void TAnsicht::PrintSheet(bool withPictures) {
+    if (!viewMode_) return;
+    if (!runner_) runner_ = std::make_unique<PrintRunner>(this, prompter_, *chooser_);
+    runner_->PrintWithDialog(SheetLayout(*this, withPictures));
+}
+
+void TAnsicht::PreviewSheet() {
+    if (!viewMode_) return;
+    if (!runner_) runner_ = std::make_unique<PrintRunner>(this, prompter_, *chooser_);
+    runner_->Preview(SheetLayout(*this, true));
+}
+
+void TAnsicht::ExportSheetPdf() {
+    if (!viewMode_) return;
+    if (!runner_) runner_ = std::make_unique<PrintRunner>(this, prompter_, *chooser_);
+    runner_->ExportPdf(SheetLayout(*this, true));
+}
+
+bool TAnsicht::PrintSheetToPdf(const std::filesystem::path& target, bool withPictures) {
+    if (!runner_) runner_ = std::make_unique<PrintRunner>(this, prompter_, *chooser_);
+    return runner_->PrintToPdf(SheetLayout(*this, withPictures), target);
 }
 
 void TAnsicht::done(int result) {

@@ -16,7 +16,9 @@
 #include "core/data/TKategorie.h"
 #include "core/settings/Settings.h"
 #include "core/text/LocaleFormats.h"
+#include "core/article/DetailTexts.h"
 #include "ui/article/DetailPictureWindows.h"
+#include "ui/platform/QtFileChooser.h"
 
 class QAction;
 class QHBoxLayout;
@@ -30,8 +32,12 @@ class QTimer;
 
 namespace kv {
 
+class FileChooser;
+class PrintRunner;
 class Prompter;
+class QtPrintCanvas;
 class Shell;
+struct ArticleSheetInput;
 class TAddressLists;
 class THilfsDBLists;
 
@@ -76,6 +82,18 @@ public:
     // Turns the thumbnail to the other picture (a click on it, a slideshow tick).
     void AdvanceThumbnail();
 
+    // The article printout (view mode): the print dialog, then the sheet with or without the
+    // pictures; the preview and the PDF export take the pictures along.
+    void PrintSheet(bool withPictures);
+    void PreviewSheet();
+    void ExportSheetPdf();
+    // The sheet into a PDF file without asking for the name.
+    bool PrintSheetToPdf(const std::filesystem::path& target, bool withPictures);
+    // The save dialog the PDF export asks (the view's own file dialog when none is given).
+    void SetFileChooser(FileChooser* chooser);
+    // What the printout shows: the view's label pairs, captions and texts.
+    ArticleSheetInput SheetInput(bool withPictures, QtPrintCanvas* canvas);
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -116,6 +134,11 @@ private:
     int lastThumbnail_ = 0;
     std::optional<int> thumbnail_;
     QString caption_;
+    std::vector<DetailPair> pairs_; // what the labels show, for the printout
+    std::string categoryName_;
+    QtFileChooser ownChooser_;
+    FileChooser* chooser_ = nullptr;
+    std::unique_ptr<PrintRunner> runner_;
 
     QScrollArea* scroll_ = nullptr;
     QTabWidget* pages_ = nullptr;

@@ -26,6 +26,8 @@ public:
     ArticleHandle ArticleAt(int row) const { return rows_.At(row); }
     int RowOf(ArticleHandle a) const { return rows_.RowOf(a); }
     const ViewSums& Sums() const { return rows_.Sums(); }
+    // Every row's article, in the grid's order.
+    const std::vector<ArticleHandle>& Rows() const { return rows_.Rows(); }
     const ColumnLayout& Layout() const;
     const CellFormatter* Formatter() const { return formatter_.get(); }
     // The field id of a column, 0 outside the layout.

@@ -135,6 +135,7 @@ THauptfenster::THauptfenster(MainWindowStart start, QWidget* parent)
     ConnectArticleCommands();
     BuildOnlineCommands();
     ConnectCategoryCommands();
+    BuildPrintCommands();
 
     autosave_ = new QTimer(this);
     autosave_->setObjectName(QStringLiteral("SpeicherIntervall"));
@@ -266,7 +267,7 @@ void THauptfenster::BuildMenusAndToolbars() {
     AddAction(datei, "MenuDateiImportieren", "&Importieren...");
     AddAction(datei, "MenuDateiExportieren", "&Exportieren...");
     datei->addSeparator();
-    QAction* drucken = AddAction(datei, "MenuDateiDrucken", "&Drucken...", QKeySequence("Ctrl+D"));
+    AddAction(datei, "MenuDateiDrucken", "&Drucken...", QKeySequence("Ctrl+D"));
     datei->addSeparator();
     QAction* beenden = AddAction(datei, "MenuDateiBeenden", "&Beenden");
     connect(neu, &QAction::triggered, this, &THauptfenster::MenuDateiNeuClick);
@@ -396,7 +397,8 @@ void THauptfenster::BuildMenusAndToolbars() {
     AddSpeed(tbDatei, "SpeedLaden", QString::fromUtf8("Datei öffnen"), st->standardIcon(QStyle::SP_DialogOpenButton), oeffnen);
     AddSpeed(tbDatei, "SpeedSpeichern", "Speichern", st->standardIcon(QStyle::SP_DialogSaveButton), speichern);
     AddSpeed(tbDatei, "SpeedKey", "Passwort", st->standardIcon(QStyle::SP_DialogResetButton), passwort);
-    AddSpeed(tbDatei, "SpeedDruck", "Drucken", st->standardIcon(QStyle::SP_FileDialogDetailedView), drucken);
+    // The tool button prints at once; it is enabled with the menu item.
+    commands_["MenuDateiDrucken"].append(AddSpeed(tbDatei, "SpeedDruck", "Drucken", st->standardIcon(QStyle::SP_FileDialogDetailedView), nullptr));
     QToolBar* tbDatensatz = AddToolBar("Datensatz", "Datensatz");
     AddSpeed(tbDatensatz, "SpeedNeu", "Neuer Artikel", st->standardIcon(QStyle::SP_FileDialogNewFolder), artNeu);
     AddSpeed(tbDatensatz, "SpeedAendern", QString::fromUtf8("Artikel ändern"), st->standardIcon(QStyle::SP_FileDialogContentsView), aendern);
@@ -774,6 +776,8 @@ void THauptfenster::UpdateCommands() {
     SetCommandEnabled("MenuAnsichtFelder", loaded);
     SetCommandEnabled("MenuAnsichtArtikelOeffnen", loaded && model_->rowCount() > 0);
     SetCommandEnabled("MenuAnsichtSortierung", loaded);
+    for (const char* name : {"MenuDateiDrucken", "MenuAnsichtGesamt", "MenuAnsichtInformationen"})
+        SetCommandEnabled(name, loaded);
     for (QAction* a : statusPopup_->actions()) a->setEnabled(true);
     for (QAction* a : categoryItems_) a->setEnabled(loaded);
     UpdateArticleCommands();
@@ -925,6 +929,7 @@ void THauptfenster::MenuAnsichtArtikelOeffnenClick() {
     TAnsicht view(settings_, locale_, *prompt_, shell_, this,
                   QString::fromStdString((start_.programFolder / "english.lng").string()));
     view.SetViewMode();
+    view.SetFileChooser(choose_); // the PDF export's save dialog
     emit DetailViewOpening();
     // The main window's picture windows become the view's own while it is open.
     std::unique_ptr<PictureWindows::Lending> lent = EquipDetailView(view);

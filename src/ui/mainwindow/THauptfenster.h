@@ -44,6 +44,7 @@ namespace kv {
 
 class ArticleCommands;
 class MainWindowOnline;
+class ListPrintCommands;
 class QtDocumentDialogs;
 class TAnsicht;
 
@@ -123,6 +124,11 @@ public:
     void ShowSelectedPictures();
     // The online commands: picture search and update check.
     MainWindowOnline& online() { return *online_; }
+
+    // The print commands of the list (printing, preview, PDF).
+    ListPrintCommands* PrintCommands() const { return printCommands_; }
+    // The statistics window: of the whole collection, or started in the current category.
+    void OpenStatistics(bool currentCategory);
 
 signals:
     // Around the detail view: the main window's own picture windows give way to the view's pair
@@ -250,6 +256,9 @@ private:
     int rowAfterRebuild_ = -1; // the row to select after the next rebuild (an article was removed)
     bool clipboardArticle_ = false; // the clipboard holds an article (asked when it changes)
     MainWindowOnline* online_ = nullptr;
+    // Printing and statistics (THauptfensterPrinting.cpp).
+    void BuildPrintCommands();
+    ListPrintCommands* printCommands_ = nullptr;
 };
 
 } // namespace kv

@@ -1,0 +1,49 @@
+#pragma once
+// Placing texts on a print canvas, and what every printout shares: the page geometry, the
+// printer errors and the rounding of the layouts.
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "core/platform/PrintCanvas.h"
+
+namespace kv {
+
+inline constexpr const char* kPrintProgramName = "KV Rolvenda 4.0.0";
+
+// A printer that failed: the text says which step.
+class EPrintError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+inline constexpr const char* kMsgPrintBegin = "The printer could not start the print job.";
+inline constexpr const char* kMsgPrintPage = "The printer could not start a new page.";
+inline constexpr const char* kMsgPrintEnd = "The printer could not finish the print job.";
+
+// Usable width and height of a page: the printable area less 15 mm on every side.
+struct PageGeometry {
+    int width = 0;
+    int height = 0;
+};
+PageGeometry UsablePage(const PrintCanvas& canvas);
+
+// The job's steps, throwing EPrintError when the printer fails.
+void BeginJob(PrintCanvas& canvas, const std::string& title);
+void NextPage(PrintCanvas& canvas);
+void EndJob(PrintCanvas& canvas);
+
+// The text ends at x.
+void RightText(PrintCanvas& canvas, int x, int y, std::string_view text);
+// The text is centred on x (half its width, rounded toward zero, to the left).
+void CentredText(PrintCanvas& canvas, int x, int y, std::string_view text);
+// The longest beginning of `text` that is at most `maxWidth` wide. Without a limit (0 or less
+// means none) the text stays whole. A column too narrow for even one character gets nothing, so
+// that no text runs over its neighbours.
+std::string FitToWidth(PrintCanvas& canvas, std::string_view text, int maxWidth);
+// The same for a column: a column of zero or negative width prints nothing.
+std::string FitToColumn(PrintCanvas& canvas, std::string_view text, int columnWidth);
+
+// Rounding to the nearest integer, halves to the even neighbour.
+int RoundHalfEven(double value);
+
+} // namespace kv

@@ -1,0 +1,58 @@
+// THauptfenster: the print commands of the list and the statistics window.
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTableView>
+
+#include "core/mainwindow/ViewState.h"
+#include "core/text/DateTime.h"
+#include "ui/mainwindow/ListPrintCommands.h"
+#include "ui/mainwindow/THauptfenster.h"
+#include "ui/platform/QtText.h"
+#include "ui/statistics/TGesamtfenster.h"
+
+namespace kv {
+
+void THauptfenster::BuildPrintCommands() {
+    auto input = [this] {
+        ListPrintInput in;
+        in.columns = &model_->Layout();
+        in.rows = &model_->Rows();
+        in.cells = model_->Formatter();
+        in.locale = locale_;
+        in.viewTitle = ViewTitle();
+        in.filtered = filter_.FilterOn() || filter_.MaintenanceOn();
+        in.today = FormatDate(Today(), locale_.shortDateFormat);
+        in.fileName = doc_->FileName().string();
+        in.jobTitle = FromQt(windowTitle());
+        in.fontUnit = settings_.DruckerSchrift;
+        if (settings_.Bildschrift) in.fontName = FromQt(grid_->font().family());
+        return in;
+    };
+    printCommands_ = new ListPrintCommands(this, *prompt_, *choose_, progress_.get(), input,
+                                           [this] { SelectView(kRefreshView); });
+    QMenu* datei = menuBar()->findChild<QMenu*>(QStringLiteral("MenuDatei"));
+    printCommands_->Install(datei, Command(QStringLiteral("MenuDateiDrucken")), Command(QStringLiteral("SpeedDruck")));
+
+    connect(Command(QStringLiteral("MenuAnsichtGesamt")), &QAction::triggered, this, [this] { OpenStatistics(false); });
+    connect(Command(QStringLiteral("MenuAnsichtInformationen")), &QAction::triggered, this, [this] { OpenStatistics(true); });
+}
+
+void THauptfenster::OpenStatistics(bool currentCategory) {
+    if (!doc_->Loaded()) return;
+    const Collection& c = doc_->collection;
+    StatisticsStart s;
+    s.collection = &c;
+    s.addresses = &addresses_;
+    s.settings = &settings_;
+    s.locale = locale_;
+    s.fileName = doc_->FileName().stem().string();
+    if (currentCategory && IsCategoryView(c, c.currentCategory)) s.category = static_cast<std::size_t>(c.currentCategory) - 1;
+    s.prompter = prompt_;
+    s.chooser = choose_;
+    s.languageFile = QString::fromStdString((start_.programFolder / "english.lng").string());
+    TGesamtfenster window(std::move(s), this);
+    window.exec();
+}
+
+} // namespace kv

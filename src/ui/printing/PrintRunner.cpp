@@ -1,0 +1,160 @@
+#include "ui/printing/PrintRunner.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProgressDialog>
+#include <QTemporaryFile>
+#include <system_error>
+
+#include "core/platform/FileChooser.h"
+#include "core/platform/Prompter.h"
+#include "core/printing/PrintText.h"
+#include "ui/platform/QtPrintCanvas.h"
+#include "ui/platform/QtText.h"
+
+namespace kv {
+
+PrintRunner::PrintRunner(QWidget* parent, Prompter& prompter, FileChooser& chooser)
+    : parent_(parent), prompter_(prompter), chooser_(chooser) {}
+
+PrintRunner::~PrintRunner() {
+    delete dialog_.data();
+}
+
+QPrinter& PrintRunner::Printer() {
+    if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
+}
+
+bool PrintRunner::HavePrinter() {
+    return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+bool PrintRunner::Run(QPrinter& printer, const PrintLayout& layout, bool interactive) {
+    if (layout.forceOrientation) printer.setPageOrientation(layout.orientation);
+    if (layout.prepare) layout.prepare(printer);
+    QtPrintCanvas canvas(printer);
+    // A cancel window for long printouts; it shows itself only after a moment.
+    std::unique_ptr<QProgressDialog> cancel;
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+    if (interactive) {
+        cancel = std::make_unique<QProgressDialog>(QStringLiteral("Printing..."), QStringLiteral("Cancel"), 0, 0, parent_);
+        cancel->setObjectName(QStringLiteral("PrintCancelDialog"));
+        cancel->setWindowModality(Qt::WindowModal);
+        cancel->setMinimumDuration(500);
+        cancel->setAutoReset(false);
+        cancel->setValue(0);
+        QElapsedTimer running;
+        running.start();
+        canvas.SetCancelled([&cancel, &sinceEvents, running] {
+            if (sinceEvents.elapsed() < 50) return cancel->wasCanceled();
+            sinceEvents.restart();
+            if (running.elapsed() > 500 && !cancel->isVisible()) cancel->show();
+            QCoreApplication::processEvents();
+            return cancel->wasCanceled();
+        });
+    }
+    try {
+        const int pages = layout.draw(canvas);
+        return pages > 0;
+    } catch (const EPrintError& e) {
+        prompter_.Tell(e.what(), MessageKind::Error);
+    }
+    return false;
+}
+
+void PrintRunner::PrintWithDialog(const PrintLayout& layout) {
+    if (!HavePrinter()) {
+        if (prompter_.Ask(kMsgNoPrinter, MessageKind::Warning, Buttons::YesNo) == Answer::Yes) ExportPdf(layout);
+        return;
+    }
+    QPrinter& printer = Printer();
+    if (layout.forceOrientation) printer.setPageOrientation(layout.orientation);
+    if (!dialog_) {
+        dialog_ = new QPrintDialog(&printer, parent_);
+        dialog_->setObjectName(QStringLiteral("DialogDrucker"));
+    }
+    if (dialog_->exec() != QDialog::Accepted) return;
+    Run(printer, layout, true);
+}
+
+void PrintRunner::PrintNow(const PrintLayout& layout) {
+    if (!HavePrinter()) {
+        if (prompter_.Ask(kMsgNoPrinter, MessageKind::Warning, Buttons::YesNo) == Answer::Yes) ExportPdf(layout);
+        return;
+    }
+    Run(Printer(), layout, true);
+}
+
+void PrintRunner::Preview(const PrintLayout& layout) {
+    QPrinter& printer = Printer();
+    if (layout.forceOrientation) printer.setPageOrientation(layout.orientation);
+    if (layout.prepare) layout.prepare(printer);
+    QPrintPreviewDialog preview(&printer, parent_);
+    preview.setObjectName(QStringLiteral("DruckVorschau"));
+    preview.setWindowTitle(QStringLiteral("Print preview"));
+    std::string error;
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* p) {
+        QtPrintCanvas canvas(*p);
+        try {
+            layout.draw(canvas);
+        } catch (const EPrintError& e) {
+            error = e.what();
+        }
+    });
+    preview.resize(900, 700);
+    preview.exec();
+    if (!error.empty()) prompter_.Tell(error, MessageKind::Error);
+}
+
+std::optional<std::filesystem::path> PrintRunner::ExportPdf(const PrintLayout& layout) {
+    FileDialogOptions o;
+    o.title = "Export as PDF";
+    o.fileName = layout.pdfName.empty() ? std::string("printout.pdf") : layout.pdfName;
+    o.filter = "PDF files (*.pdf)|*.pdf";
+    o.defaultExtension = "pdf";
+    const std::optional<std::filesystem::path> target = chooser_.ChooseSave(o);
+    if (!target) return std::nullopt;
+    if (!PrintToPdf(layout, *target)) return std::nullopt;
+    return target;
+}
+
+bool PrintRunner::PrintToPdf(const PrintLayout& layout, const std::filesystem::path& target) {
+    const QString targetName = QFile::decodeName(QByteArray::fromStdString(target.string()));
+    const QFileInfo info(targetName);
+    // The printout goes into a file beside the target that replaces it only when it is whole.
+    QTemporaryFile temp(info.absoluteDir().filePath(QStringLiteral(".") + info.fileName() + QStringLiteral(".XXXXXX")));
+    if (!temp.open()) {
+        prompter_.Tell("The PDF file " + target.string() + " could not be written.", MessageKind::Error);
+        return false;
+    }
+    temp.close();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(temp.fileName());
+    if (printer_) {
+        printer.setPageLayout(printer_->pageLayout());
+    }
+    if (!Run(printer, layout, true)) return false;
+    // A new file's usual permissions, not the private ones of a temporary file.
+    temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                        QFileDevice::ReadOther);
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(temp.fileName()).toStdString(), target, ec);
+    if (ec) {
+        prompter_.Tell("The PDF file " + target.string() + " could not be written: " + ec.message(), MessageKind::Error);
+        return false;
+    }
+    temp.setAutoRemove(false);
+    return true;
+}
+
+} // namespace kv

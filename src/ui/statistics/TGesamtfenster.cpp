@@ -1,0 +1,401 @@
+#include "ui/statistics/TGesamtfenster.h"
+
+#include <QBarCategoryAxis>
+#include <QHorizontalBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPieSeries>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QValueAxis>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "core/platform/Prompter.h"
+#include "core/statistics/StatisticsPrintout.h"
+#include "core/text/DateTime.h"
+#include "ui/platform/QtPrintCanvas.h"
+#include "ui/platform/QtText.h"
+#include "ui/settings/LocaleApplier.h"
+#include "ui/statistics/TGesamtoption.h"
+
+namespace kv {
+
+namespace {
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text = {}) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+QLabel* MakeLink(QWidget* parent, const char* name, const QString& text = {}) {
+    QLabel* l = MakeLabel(parent, name, text);
+    QFont f = l->font();
+    f.setUnderline(true);
+    l->setFont(f);
+    l->setCursor(Qt::PointingHandCursor);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, QColor(0, 0, 0xC0));
+    l->setPalette(p);
+    return l;
+}
+
+QTableWidget* MakeGrid(QWidget* parent, const char* name) {
+    auto* g = new QTableWidget(parent);
+    g->setObjectName(QString::fromLatin1(name));
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->verticalHeader()->hide();
+    g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 8);
+    g->horizontalHeader()->setHighlightSections(false);
+    QFont bold = g->horizontalHeader()->font();
+    bold.setBold(true);
+    g->horizontalHeader()->setFont(bold);
+    return g;
+}
+
+} // namespace
+
+TGesamtfenster::TGesamtfenster(StatisticsStart start, QWidget* parent) : QDialog(parent), start_(std::move(start)) {
+    setObjectName(QStringLiteral("Gesamtfenster"));
+    setWindowTitle(QString::fromLatin1(kStatisticsTitle));
+    setMinimumSize(640, 448);
+    setSizeGripEnabled(true);
+    runner_ = std::make_unique<PrintRunner>(this, *start_.prompter, *start_.chooser);
+
+    auto* v = new QVBoxLayout(this);
+    pages_ = new QTabWidget(this);
+    pages_->setObjectName(QStringLiteral("GesamtSeiten"));
+    auto* tablePage = new QWidget;
+    tablePage->setObjectName(QStringLiteral("TabTabelle"));
+    auto* tv = new QVBoxLayout(tablePage);
+    tv->setContentsMargins(0, 0, 0, 0);
+    grid_ = MakeGrid(tablePage, "GesamtGrid");
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    tv->addWidget(grid_);
+    pages_->addTab(tablePage, QStringLiteral("Tabelle"));
+    auto* chartPage = new QWidget;
+    chartPage->setObjectName(QStringLiteral("TabDiagramm"));
+    auto* ch = new QHBoxLayout(chartPage);
+    ch->setContentsMargins(0, 0, 0, 0);
+    valueChart_ = new QChartView(chartPage);
+    valueChart_->setObjectName(QStringLiteral("DiagrammWerte"));
+    valueChart_->setRenderHint(QPainter::Antialiasing);
+    shareChart_ = new QChartView(chartPage);
+    shareChart_->setObjectName(QStringLiteral("DiagrammHersteller"));
+    shareChart_->setRenderHint(QPainter::Antialiasing);
+    ch->addWidget(valueChart_, 3);
+    ch->addWidget(shareChart_, 2);
+    pages_->addTab(chartPage, QStringLiteral("Diagramm"));
+    v->addWidget(pages_, 1);
+
+    summe_ = MakeGrid(this, "SummeGrid");
+    summe_->horizontalHeader()->hide();
+    summe_->setSelectionMode(QAbstractItemView::NoSelection);
+    summe_->setFocusPolicy(Qt::NoFocus);
+    summe_->setRowCount(2);
+    summe_->setFixedHeight(2 * summe_->verticalHeader()->defaultSectionSize() + 2 * summe_->frameWidth());
+    summe_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    v->addWidget(summe_);
+
+    auto* labels = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    fahrzeuge_ = MakeLabel(this, "LabelFahrzeugeinnahme");
+    elektrifizierung_ = MakeLabel(this, "LabelElektrifizierung");
+    positionen_ = MakeLabel(this, "LabelPositionen");
+    wertsteigerung_ = MakeLabel(this, "LabelWertstWaehrung");
+    for (QLabel* l : {fahrzeuge_, elektrifizierung_, positionen_, wertsteigerung_}) left->addWidget(l);
+    labels->addLayout(left, 1);
+    auto* right = new QVBoxLayout;
+    firmen_ = MakeLink(this, "FirmenLabel");
+    haendler_ = MakeLink(this, "Label1", QString::fromUtf8("Händler"));
+    alles_ = MakeLink(this, "AllesLabel", QString::fromUtf8("Übersicht"));
+    alles_->hide();
+    for (QLabel* l : {firmen_, haendler_, alles_}) {
+        l->installEventFilter(this);
+        right->addWidget(l, 0, Qt::AlignRight);
+    }
+    right->addStretch(1);
+    labels->addLayout(right);
+    v->addLayout(labels);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(15);
+    buttons->addStretch(1);
+    auto button = [this, buttons](const char* name, const QString& text) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+        return b;
+    };
+    QPushButton* option = button("ButtonOption", QStringLiteral("O&ptionen"));
+    QPushButton* vorschau = button("ButtonVorschau", QStringLiteral("&Vorschau..."));
+    QPushButton* pdf = button("ButtonPdf", QStringLiteral("P&DF..."));
+    QPushButton* drucken = button("ButtonDrucken", QStringLiteral("&Drucken"));
+    QPushButton* ok = button("ButtonOk", QStringLiteral("&Ok"));
+    ok->setDefault(true);
+    v->addLayout(buttons);
+
+    connect(option, &QPushButton::clicked, this, &TGesamtfenster::ButtonOptionClick);
+    connect(vorschau, &QPushButton::clicked, this, &TGesamtfenster::ButtonVorschauClick);
+    connect(pdf, &QPushButton::clicked, this, &TGesamtfenster::ButtonPdfClick);
+    connect(drucken, &QPushButton::clicked, this, &TGesamtfenster::ButtonDruckenClick);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int) { GesamtGridClick(row); });
+
+    (void)TranslateWindow(*this, start_.languageFile.isEmpty() ? DefaultLanguageFile() : start_.languageFile);
+    const WindowPositions& p = start_.settings->Positions;
+    resize(std::max(760, width()), std::max(448, p.GesamtHoehe));
+    move(p.GesamtLinks, p.GesamtOben);
+}
+
+TGesamtfenster::~TGesamtfenster() = default;
+
+void TGesamtfenster::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!activated_) FormActivate();
+}
+
+void TGesamtfenster::FormActivate() {
+    if (activated_) return;
+    activated_ = true;
+    const Collection& c = *start_.collection;
+    stats_ = std::make_unique<CollectionStatistics>(CollectionStatistics::Compute(c));
+    texts_ = std::make_unique<StatisticsTexts>(c, *stats_, *start_.settings, start_.locale, start_.addresses);
+    labels_ = texts_->Labels();
+    wertsteigerung_->setText(ToQt(labels_.increase));
+    firmen_->setText(ToQt(labels_.manufacturers));
+    positionen_->setText(ToQt(labels_.positions));
+    fahrzeuge_->setText(ToQt(labels_.rollingStock));
+    elektrifizierung_->setText(ToQt(labels_.wired));
+    layout()->activate(); // the labels' new texts get their room at once
+    if (c.categories.empty()) {
+        start_.prompter->Tell("Error 1", MessageKind::Error);
+        start_.prompter->Tell("Error 7", MessageKind::Error);
+    }
+    if (start_.category && *start_.category < stats_->categories)
+        Show({StatKind::Manufacturers, *start_.category});
+    else
+        Show({StatKind::Overview, 0});
+}
+
+void TGesamtfenster::Show(const StatPlace& place) {
+    place_ = place;
+    table_ = texts_->Table(place);
+    setWindowTitle(ToQt(table_.title));
+    alles_->setVisible(place.kind != StatKind::Overview);
+    FillGrids();
+    FillCharts();
+}
+
+void TGesamtfenster::FillGrids() {
+    const int columns = static_cast<int>(table_.headers.size());
+    grid_->clear();
+    grid_->setColumnCount(columns);
+    grid_->setRowCount(static_cast<int>(table_.rows.size()));
+    QStringList headers;
+    for (const std::string& h : table_.headers) headers << ToQt(h);
+    grid_->setHorizontalHeaderLabels(headers);
+    auto cell = [](const std::string& text, bool name, bool bold = false) {
+        auto* item = new QTableWidgetItem(ToQt(text));
+        item->setTextAlignment((name ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+        if (bold) {
+            QFont f = item->font();
+            f.setBold(true);
+            item->setFont(f);
+        }
+        return item;
+    };
+    for (int r = 0; r < static_cast<int>(table_.rows.size()); ++r) {
+        const StatRow& row = table_.rows[static_cast<std::size_t>(r)];
+        grid_->setItem(r, 0, cell(row.name, true));
+        for (int c = 1; c < columns && static_cast<std::size_t>(c - 1) < row.cells.size(); ++c)
+            grid_->setItem(r, c, cell(row.cells[static_cast<std::size_t>(c - 1)], false));
+        grid_->setRowHidden(r, row.hidden);
+    }
+    summe_->clear();
+    summe_->setColumnCount(columns);
+    for (int r = 0; r < 2; ++r) {
+        const StatRow& row = table_.summary[r];
+        summe_->setItem(r, 0, cell(row.name, true, true));
+        for (int c = 1; c < columns && static_cast<std::size_t>(c - 1) < row.cells.size(); ++c)
+            summe_->setItem(r, c, cell(row.cells[static_cast<std::size_t>(c - 1)], false, r == 1));
+    }
+    SizeColumns();
+}
+
+void TGesamtfenster::SizeColumns() {
+    const int columns = grid_->columnCount();
+    if (columns <= 0) return;
+    const int scroll = grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int width = std::max(40, (grid_->viewport()->width() + (grid_->verticalScrollBar()->isVisible() ? 0 : -scroll)) / (columns + 1) - 2);
+    for (int c = 0; c < columns; ++c) {
+        const int w = c == 0 ? 2 * width : width;
+        grid_->setColumnWidth(c, w);
+        summe_->setColumnWidth(c, w);
+    }
+}
+
+void TGesamtfenster::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    SizeColumns();
+}
+
+void TGesamtfenster::FillCharts() {
+    // Values per row of the table, for the money columns the options show.
+    // Horizontal bars: the row names stay readable however many rows there are.
+    auto* bars = new QHorizontalBarSeries;
+    struct Money {
+        StatColumn column;
+        const char* name;
+        double StatSums::*value;
+    };
+    const Money money[] = {{StatColumn::Value, "Catalogue value", &StatSums::value},
+                           {StatColumn::Estimate, "Estimated value", &StatSums::estimate},
+                           {StatColumn::Purchase, "Purchase price", &StatSums::purchase}};
+    QStringList names;
+    std::vector<const StatRow*> rows;
+    for (const StatRow& r : table_.rows)
+        if (!r.hidden) {
+            rows.push_back(&r);
+            names << ToQt(r.name);
+        }
+    double top = 0;
+    for (const Money& m : money) {
+        if (std::find(table_.columns.begin(), table_.columns.end(), m.column) == table_.columns.end()) continue;
+        auto* set = new QBarSet(QString::fromLatin1(m.name));
+        for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
+            const double value = (*it)->sums.*m.value;
+            *set << value;
+            top = std::max(top, value);
+        }
+        bars->append(set);
+    }
+    auto* chart = new QChart;
+    chart->setTitle(ToQt(table_.title));
+    chart->addSeries(bars);
+    auto* axisNames = new QBarCategoryAxis;
+    QStringList reversed; // the first row at the top
+    for (auto it = names.crbegin(); it != names.crend(); ++it) reversed << *it;
+    axisNames->append(reversed);
+    axisNames->setTruncateLabels(false);
+    chart->addAxis(axisNames, Qt::AlignLeft);
+    bars->attachAxis(axisNames);
+    auto* values = new QValueAxis;
+    values->setRange(0, top > 0 ? top * 1.05 : 1);
+    values->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(values, Qt::AlignBottom);
+    bars->attachAxis(values);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    QChart* oldValue = valueChart_->chart();
+    valueChart_->setChart(chart);
+    delete oldValue;
+
+    // The share of the largest manufacturers in the table's slot.
+    const std::size_t slot = place_.kind == StatKind::Overview ? stats_->WholeSlot() : place_.slot;
+    auto* pie = new QPieSeries;
+    for (const StatShare& s : LargestManufacturers(*stats_, slot, start_.addresses))
+        pie->append(ToQt(s.name.empty() ? std::string("?") : s.name), s.value);
+    pie->setLabelsVisible(pie->count() <= 11);
+    auto* shares = new QChart;
+    shares->setTitle(QStringLiteral("Largest manufacturers (catalogue value)"));
+    shares->addSeries(pie);
+    shares->legend()->setAlignment(Qt::AlignRight);
+    QChart* oldShare = shareChart_->chart();
+    shareChart_->setChart(shares);
+    delete oldShare;
+}
+
+void TGesamtfenster::GesamtGridClick(int row) {
+    if (!texts_ || row < 0 || static_cast<std::size_t>(row) >= table_.rows.size()) return;
+    Show(NavigateStatistics(place_, StatClick::Row, table_.rows[static_cast<std::size_t>(row)].slot, stats_->WholeSlot()));
+}
+
+void TGesamtfenster::FirmenLabelClick() {
+    if (texts_) Show(NavigateStatistics(place_, StatClick::Manufacturers, 0, stats_->WholeSlot()));
+}
+
+void TGesamtfenster::Label1Click() {
+    if (texts_) Show(NavigateStatistics(place_, StatClick::Dealers, 0, stats_->WholeSlot()));
+}
+
+void TGesamtfenster::AllesLabelClick() {
+    if (texts_) Show(NavigateStatistics(place_, StatClick::Overview, 0, stats_->WholeSlot()));
+}
+
+bool TGesamtfenster::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (watched == firmen_) FirmenLabelClick();
+        else if (watched == haendler_) Label1Click();
+        else if (watched == alles_) AllesLabelClick();
+        else return QDialog::eventFilter(watched, event);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TGesamtfenster::ButtonOptionClick() {
+    TGesamtoption options(*start_.settings, this, start_.languageFile);
+    if (options.exec() != QDialog::Accepted) return;
+    options.Store(*start_.settings);
+    if (!stats_) return;
+    texts_ = std::make_unique<StatisticsTexts>(*start_.collection, *stats_, *start_.settings, start_.locale,
+                                               start_.addresses);
+    Show({StatKind::Overview, 0});
+}
+
+PrintLayout TGesamtfenster::MakeLayout() {
+    auto in = std::make_shared<StatisticsPrintInput>();
+    auto table = std::make_shared<StatTable>(table_);
+    in->table = table.get();
+    in->labels = labels_;
+    in->today = FormatDate(Today(), start_.locale.shortDateFormat);
+    in->fileName = start_.fileName;
+    in->fontUnit = start_.settings->DruckerSchrift;
+    if (start_.settings->Bildschrift) in->fontName = FromQt(grid_->font().family());
+    PrintLayout l;
+    l.draw = [in, table](QtPrintCanvas& canvas) { return PrintStatistics(canvas, *in); };
+    l.orientation = QPageLayout::Portrait;
+    l.forceOrientation = true;
+    l.pdfName = "statistics.pdf";
+    return l;
+}
+
+void TGesamtfenster::ButtonDruckenClick() {
+    if (texts_) runner_->PrintWithDialog(MakeLayout());
+}
+
+void TGesamtfenster::ButtonVorschauClick() {
+    if (texts_) runner_->Preview(MakeLayout());
+}
+
+void TGesamtfenster::ButtonPdfClick() {
+    if (texts_) runner_->ExportPdf(MakeLayout());
+}
+
+bool TGesamtfenster::PrintToPdf(const std::filesystem::path& target) {
+    return texts_ && runner_->PrintToPdf(MakeLayout(), target);
+}
+
+void TGesamtfenster::done(int result) {
+    WindowPositions& p = start_.settings->Positions;
+    p.GesamtLinks = x();
+    p.GesamtOben = y();
+    p.GesamtHoehe = height();
+    QDialog::done(result);
+}
+
+} // namespace kv
