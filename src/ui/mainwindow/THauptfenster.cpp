@@ -853,6 +853,7 @@ void THauptfenster::FormActivate() {
     grid_->setFocus();
     UpdateCommands();
     OpenFirstCollection();
+    if (start_.startupFinished) start_.startupFinished();
 }
 
 void THauptfenster::OpenFirstCollection() {

@@ -55,6 +55,8 @@ struct MainWindowStart {
     Prompter* prompter = nullptr;
     DocumentDialogs* dialogs = nullptr;
     FileChooser* chooser = nullptr;
+    // Called once the first activation has run, the first collection included.
+    std::function<void()> startupFinished;
 };
 
 class THauptfenster : public QMainWindow, private DocumentView, private ProgressView, private ArticleCommandHost {
