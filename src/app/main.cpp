@@ -10,8 +10,8 @@
 
 #include "core/data/CommandLine.h"
 #include "core/mainwindow/ProgramFolder.h"
-#include "core/platform/CancellingFileChooser.h"
 #include "core/platform/StreamPrompter.h"
+#include "core/platform/UnattendedDialogs.h"
 #include "core/text/Cp1252.h"
 #include "ui/mainwindow/KvApplication.h"
 #include "ui/mainwindow/THauptfenster.h"
@@ -59,9 +59,10 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("example.kovantis.kvrolvenda"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/kvrolvenda.png")));
 
-    // A run nobody watches answers every question by itself and cancels every file dialog.
+    // A run nobody watches answers every question by itself and cancels every dialog.
     kv::StreamPrompter streamPrompter(std::cerr);
     kv::CancellingFileChooser cancelling;
+    kv::CancellingDocumentDialogs cancellingDialogs;
     kv::QtPrompter boxPrompter;
     kv::Prompter& prompter = quitAfterStart ? static_cast<kv::Prompter&>(streamPrompter) : boxPrompter;
 
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
     if (quitAfterStart) {
         start.prompter = &streamPrompter;
         start.chooser = &cancelling;
+        start.dialogs = &cancellingDialogs;
         start.openDialogWhenNothingLoaded = false;
     }
 

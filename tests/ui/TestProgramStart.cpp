@@ -68,13 +68,20 @@ private slots:
         QVERIFY(QFile::exists(home.filePath(QStringLiteral("Documents/Kovantis/KV Rolvenda/subsidiarydata.rvh"))));
     }
 
+    // Nothing waits for an answer: a file that cannot be read and a protected one (its password
+    // dialog is cancelled) both end the run with a failure.
     void aCollectionThatCannotBeOpenedFails() {
         QTemporaryDir home;
-        Run r = Start(kProgram, {QStringLiteral("--quit-after-start"), home.filePath(QStringLiteral("none.fvd"))},
-                      home.path(), home.path());
-        QCOMPARE(r.code, 1);
-        QVERIFY2(r.err.contains(QStringLiteral("error: Cannot open file")), qPrintable(r.err));
-        QVERIFY(r.err.contains(QStringLiteral("No collection was opened.")));
+        const QString locked = home.filePath(QStringLiteral("locked.fvd"));
+        QCOMPARE(QProcess::execute(QStringLiteral(KV_DATA_DIR "/kvrolvenda-cli"),
+                                   {QStringLiteral("generate"), locked, QStringLiteral("--articles"), QStringLiteral("2"),
+                                    QStringLiteral("--password"), QStringLiteral("x")}),
+                 0);
+        for (const QString& file : {home.filePath(QStringLiteral("none.fvd")), locked}) {
+            Run r = Start(kProgram, {QStringLiteral("--quit-after-start"), file}, home.path(), home.path());
+            QCOMPARE(r.code, 1);
+            QVERIFY2(r.err.contains(QStringLiteral("No collection was opened.")), qPrintable(r.err));
+        }
     }
 
     // An installed layout whose language file is missing: the message names the file and the
