@@ -1,4 +1,5 @@
 // KV Rolvenda: the program entry.
+#include <QDialog>
 #include <QDir>
 #include <QIcon>
 #include <QLockFile>
@@ -105,6 +106,18 @@ int main(int argc, char** argv) {
                 if (!shown->close()) QCoreApplication::exit(1);
             });
         };
+    }
+
+    // Any other window that waits for an answer (a tip, an error box) is closed as it shows.
+    QTimer modalCloser;
+    if (quitAfterStart) {
+        QObject::connect(&modalCloser, &QTimer::timeout, [] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                std::cerr << "closed the window \"" << dialog->windowTitle().toStdString() << "\"\n";
+                dialog->reject();
+            }
+        });
+        modalCloser.start(100);
     }
 
     kv::THauptfenster window(start);
