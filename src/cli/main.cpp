@@ -17,6 +17,7 @@
 #include "core/data/FileErrors.h"
 #include "core/data/OldFormatImport.h"
 #include "core/data/SampleCollection.h"
+#include "core/mainwindow/ProgramFolder.h"
 #include "core/sort/CollectionSort.h"
 #include "core/text/Cp1252.h"
 
@@ -35,8 +36,20 @@ const char* const kUsage =
     "  kvrolvenda-cli build IN.json OUT [--template]\n"
     "  kvrolvenda-cli sort IN OUT [--password P] [--keys K1,K2,K3]\n"
     "  kvrolvenda-cli subsidiary dump FILE | subsidiary defaults OUT\n"
+    "  kvrolvenda-cli --help | --version\n"
     "Old-format files are imported with the template normally.fvv of the program folder\n"
     "(another one with --template-file PATH).\n";
+
+const char* const kHelp =
+    "kvrolvenda-cli: reads, writes and converts KV Rolvenda collection files (.fvd, .fvv) without a window.\n"
+    "\n"
+    "  dump        prints a collection as JSON\n"
+    "  convert     writes a collection again, in format 250 or 170, with another password or none\n"
+    "  generate    makes a collection of N made-up articles from the template\n"
+    "  build       makes a collection or template from its JSON description\n"
+    "  sort        sorts a collection by up to three keys (field ids)\n"
+    "  subsidiary  prints a subsidiary database file (.rvh) or writes the default one\n"
+    "\n";
 
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -69,13 +82,6 @@ Args Parse(int argc, char** argv, const std::vector<std::string>& valued) {
         }
     }
     return a;
-}
-
-fs::path ProgramFolder(const char* argv0) {
-    std::error_code ec;
-    fs::path self = fs::canonical("/proc/self/exe", ec);
-    if (ec) self = fs::absolute(argv0, ec);
-    return self.parent_path();
 }
 
 fs::path g_programFolder;
@@ -241,7 +247,7 @@ int Sort(const Args& a) {
 } // namespace
 
 int main(int argc, char** argv) {
-    g_programFolder = ProgramFolder(argv[0]);
+    g_programFolder = FindProgramFolder(ExecutableFolder(argv[0]));
     if (argc < 2) {
         std::cerr << kUsage;
         return kExitUsage;
@@ -258,7 +264,11 @@ int main(int argc, char** argv) {
         if (cmd == "build") return Build(a);
         if (cmd == "sort") return Sort(a);
         if (cmd == "--help" || cmd == "-h" || cmd == "help") {
-            std::cout << kUsage;
+            std::cout << kHelp << kUsage << "Program folder: " << g_programFolder.string() << "\n";
+            return kExitOk;
+        }
+        if (cmd == "--version") {
+            std::cout << "kvrolvenda-cli " << KV_VERSION << "\n";
             return kExitOk;
         }
         throw UsageError("unknown command \"" + cmd + "\"");

@@ -864,6 +864,7 @@ void THauptfenster::FormActivate() {
     // A named collection that cannot be opened skips the update check.
     if (OpenFirstCollection() && start_.checkForUpdatesAtStart && settings_.OnlineAutoCheckUpdates)
         online_->CheckForUpdatesAtStart();
+    if (start_.startupFinished) start_.startupFinished();
 }
 
 bool THauptfenster::OpenFirstCollection() {

@@ -60,6 +60,8 @@ struct MainWindowStart {
     FileChooser* chooser = nullptr;
     // The update check at start-up (when the settings want it); the program entry turns it on.
     bool checkForUpdatesAtStart = false;
+    // Called once the first activation has run, the first collection included.
+    std::function<void()> startupFinished;
 };
 
 class THauptfenster : public QMainWindow, private DocumentView, private ProgressView, private ArticleCommandHost {

@@ -16,6 +16,7 @@
 #include <QToolBar>
 #include <filesystem>
 
+#include "core/mainwindow/ProgramFolder.h"
 #include "ui/platform/QtText.h"
 
 namespace kv {
@@ -123,7 +124,10 @@ void ApplyLocale(TLocale& locale, QWidget& window) {
 }
 
 QString DefaultLanguageFile() {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("english.lng"));
+    // The program folder, installed or in a build tree, found from the executable's place.
+    const std::filesystem::path folder =
+        FindProgramFolder(std::filesystem::path(QCoreApplication::applicationDirPath().toStdU16String()));
+    return QString::fromStdU16String((folder / "english.lng").u16string());
 }
 
 std::optional<std::string> TranslateWindow(QWidget& window, const QString& languageFile) {

@@ -108,3 +108,16 @@ TEST(Cli, DamagedFilesAreDumpedAsFarAsTheyGo) {
     EXPECT_GT(j["articles"].size(), 5u);
     EXPECT_NE(d.err.find("warning: The file ends early"), std::string::npos);
 }
+
+TEST(Cli, HelpAndVersion) {
+    test::TempDir dir;
+    CliRun version = Cli("--version", dir.path());
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out, "kvrolvenda-cli 4.0.0\n");
+    CliRun help = Cli("--help", dir.path());
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.out.find("usage:"), std::string::npos);
+    // The program folder comes from where the tool lies, not from the working folder.
+    EXPECT_NE(help.out.find("Program folder: " + fs::canonical(KV_DATA_DIR).string() + "\n"), std::string::npos)
+        << help.out;
+}
