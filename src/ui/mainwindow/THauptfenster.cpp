@@ -42,6 +42,9 @@
 #include "ui/article/PictureWindows.h"
 #include "ui/mainwindow/TDatAnz.h"
 #include "ui/mainwindow/TSortFenster.h"
+#include "ui/mainwindow/PriceCommands.h"
+#include "ui/mainwindow/TextExchangeCommands.h"
+#include "ui/settings/OptionsCommand.h"
 #include "ui/platform/QtLocaleFormats.h"
 #include "ui/platform/QtText.h"
 #include "ui/settings/LocaleApplier.h"
@@ -132,6 +135,7 @@ THauptfenster::THauptfenster(MainWindowStart start, QWidget* parent)
 
     BuildStatusBar();
     ConnectArticleCommands();
+    BuildExchangeCommands();
 
     autosave_ = new QTimer(this);
     autosave_->setObjectName(QStringLiteral("SpeicherIntervall"));

@@ -43,7 +43,10 @@ class QMenu;
 namespace kv {
 
 class ArticleCommands;
+class OptionsCommand;
+class PriceCommands;
 class QtDocumentDialogs;
+class TextExchangeCommands;
 class TAnsicht;
 
 struct MainWindowStart {
@@ -113,6 +116,12 @@ public:
     // pictures, otherwise (and without a selected article) they are closed.
     void ShowSelectedPictures();
 
+    // Text export and import, the quick price change (F11) and the options dialog.
+    void MenuDateiExportierenClick();
+    void MenuDateiImportierenClick();
+    void MenuBearbeitenPreisaendernClick();
+    void MenuExtrasOptionenClick();
+
 signals:
     // Around the detail view: the main window's own picture windows give way to the view's pair
     // when it opens and come back (for the selected row) when it has closed.
@@ -136,6 +145,9 @@ private:
     void SelectAllArticles() override;
     void DisableAutosave() override;
     void Resort() override;
+    void ImportText(const std::filesystem::path& file) override;
+    void ExportText(const std::filesystem::path& file, char separator) override;
+    void ExportCsv(const std::filesystem::path& file) override;
     // ProgressView
     void ShowProgressText(const std::string& text) override;
     // ArticleCommandHost (Resort and SelectView above)
@@ -233,6 +245,15 @@ private:
     QtClipboard clipboard_;
     int rowAfterRebuild_ = -1; // the row to select after the next rebuild (an article was removed)
     bool clipboardArticle_ = false; // the clipboard holds an article (asked when it changes)
+
+    // Text exchange, prices and options (THauptfensterExchange.cpp).
+    void BuildExchangeCommands();
+    void UpdateExchangeCommands();
+    // After the options dialog: the document's options, the date format and the save timer.
+    void ApplyChangedSettings();
+    std::unique_ptr<TextExchangeCommands> exchange_;
+    std::unique_ptr<PriceCommands> prices_;
+    std::unique_ptr<OptionsCommand> options_;
 };
 
 } // namespace kv

@@ -69,6 +69,7 @@ void THauptfenster::UpdateArticleCommands() {
     SetCommandEnabled(QStringLiteral("MenuExtrasWeitersuchen"), loaded && search_.CanContinue());
     SetCommandChecked(QStringLiteral("MenuExtrasFilter"), filter_.FilterOn());
     SetCommandChecked(QStringLiteral("MenuExtrasWartung"), filter_.MaintenanceOn());
+    UpdateExchangeCommands();
 }
 
 // --- what the commands need of the window --------------------------------------------------------
