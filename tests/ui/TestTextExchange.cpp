@@ -195,6 +195,25 @@ private slots:
         QVERIFY(w.document().Modified());
         QCOMPARE(w.SelectedArticle(), second);
         QVERIFY(c.sortPending);
+
+        // On the last article of the stored chain "Next" is off; Cancel changes nothing.
+        w.SelectView(kAllCategories);
+        auto* grid = w.findChild<QTableView*>(QStringLiteral("Datenbereich"));
+        grid->selectRow(grid->model()->rowCount() - 1);
+        ArticleHandle last = w.SelectedArticle();
+        QCOMPARE(last, c.articles.Last());
+        const double price = last->Preis;
+        test::ModalSteps end({
+            [](QWidget& d) {
+                QVERIFY(!Child<QPushButton>(d, "Naechste")->isEnabled());
+                Child<QLineEdit>(d, "Preis")->setText(QStringLiteral("99"));
+                Child<QPushButton>(d, "Abbruch")->click();
+            },
+        });
+        w.Command("MenuBearbeitenPreisaendern")->trigger();
+        QVERIFY(end.Done());
+        QCOMPARE(last->Preis, price);
+        QCOMPARE(w.SelectedArticle(), last);
     }
 
     // OK applies the autosave interval and the date format at once; Cancel keeps a status-bar choice

@@ -53,6 +53,14 @@ QLabel* Note(QWidget* parent, const char* name, const QString& text) {
     return l;
 }
 
+// A label in front of its field, which it names (an "&" in it gives the field's shortcut).
+QLabel* FieldLabel(QWidget* parent, const char* name, const QString& text, QWidget* field) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setBuddy(field);
+    return l;
+}
+
 } // namespace
 
 QCheckBox* TOptionen::Check(QWidget* parent, const char* name, const QString& text) {
@@ -159,10 +167,10 @@ void TOptionen::BuildRecord(QTabWidget* tabs) {
     sammlerkatalog_->setEditable(true);
     sammlerkatalog_->addItems({QString(), U("Modellbahn-Sammlerkatalog"), U("Spur-H0-Katalog"),
                                U("Modellbahn-Preisführer")});
-    form->addRow(Note(page, "LabelHersteller", QStringLiteral("Standard-Hersteller:")), hersteller_);
-    form->addRow(Note(page, "LabelBahngesellschaft", QStringLiteral("Standard-Bahngesellschaft:")), bahn_);
-    form->addRow(Note(page, "LabelEpoche", QStringLiteral("Standard-Epoche:")), epoche_);
-    form->addRow(Note(page, "LabelSammlerkatalog", QStringLiteral("Name des Sammlerkatalogs:")), sammlerkatalog_);
+    form->addRow(FieldLabel(page, "LabelHersteller", QStringLiteral("Standard-Hersteller:"), hersteller_), hersteller_);
+    form->addRow(FieldLabel(page, "LabelBahngesellschaft", QStringLiteral("Standard-Bahngesellschaft:"), bahn_), bahn_);
+    form->addRow(FieldLabel(page, "LabelEpoche", QStringLiteral("Standard-Epoche:"), epoche_), epoche_);
+    form->addRow(FieldLabel(page, "LabelSammlerkatalog", QStringLiteral("Name des Sammlerkatalogs:"), sammlerkatalog_), sammlerkatalog_);
     V(page)->addLayout(form);
     auto* bahnen = new QWidget(page);
     new QVBoxLayout(bahnen);
@@ -327,8 +335,8 @@ void TOptionen::BuildCurrency(QTabWidget* tabs) {
     }
     alteWaehrung_->setEditText(ToQt(currency_));
     waehrung_->setEditText(ToQt(currency_));
-    form->addRow(Note(page, "LabelAlteWaehrung", U("Alte Währung:")), alteWaehrung_);
-    form->addRow(Note(page, "LabelNeueWaehrung", U("&Neue Währung:")), waehrung_);
+    form->addRow(FieldLabel(page, "LabelAlteWaehrung", U("Alte Währung:"), alteWaehrung_), alteWaehrung_);
+    form->addRow(FieldLabel(page, "LabelNeueWaehrung", U("&Neue Währung:"), waehrung_), waehrung_);
     V(page)->addLayout(form);
     umrechnung_ = new QGroupBox(QStringLiteral("&Umrechnung"), page);
     umrechnung_->setObjectName(QStringLiteral("UmrechnungsGroup"));
@@ -370,10 +378,10 @@ void TOptionen::BuildOnline(QTabWidget* tabs) {
     user_ = Edit(g, "OnlineProxyUser");
     passwort_ = Edit(g, "OnlineProxyPasswort");
     passwort_->setEchoMode(QLineEdit::Password);
-    form->addRow(Note(g, "LabelProxy", QStringLiteral("Proxy:")), proxy_);
-    form->addRow(Note(g, "LabelPort", QStringLiteral("Port:")), port_);
-    form->addRow(Note(g, "LabelBenutzer", QStringLiteral("Benutzername:")), user_);
-    form->addRow(Note(g, "LabelPasswort", QStringLiteral("Passwort:")), passwort_);
+    form->addRow(FieldLabel(g, "LabelProxy", QStringLiteral("Proxy:"), proxy_), proxy_);
+    form->addRow(FieldLabel(g, "LabelPort", QStringLiteral("Port:"), port_), port_);
+    form->addRow(FieldLabel(g, "LabelBenutzer", QStringLiteral("Benutzername:"), user_), user_);
+    form->addRow(FieldLabel(g, "LabelPasswort", QStringLiteral("Passwort:"), passwort_), passwort_);
     V(page)->addWidget(g);
     V(page)->addStretch(1);
 }
