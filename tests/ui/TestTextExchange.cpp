@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,6 +25,7 @@
 #include "core/mainwindow/PriceChange.h"
 #include "core/support/Fakes.h"
 #include "ui/MainWindowDriving.h"
+#include "ui/data/QtDocumentDialogs.h"
 #include "ui/mainwindow/THauptfenster.h"
 
 using namespace kv;
@@ -147,6 +149,53 @@ private slots:
         QVERIFY(withMaker >= before);
         QVERIFY(c.highestItemNumber >= 1);
         Shot(w, "mainwindow-imported.png");
+    }
+
+    // The real file dialogs: Export starts the save dialog on the tab entry and every text entry
+    // gives its format; Import starts the open dialog on the text entry.
+    void fileDialogsOfferTheTextFormats() {
+        QtDocumentDialogs dialogs(nullptr);
+        const fs::path dir(tmp.path().toStdString());
+        struct Case {
+            std::optional<SaveFormat> preset;
+            QString pick; // the entry chosen in the dialog, empty: keep the preset
+            SaveFormat expected;
+            QString suffix;
+        };
+        const Case cases[] = {
+            {SaveFormat::TextTab, {}, SaveFormat::TextTab, "txt"},
+            {SaveFormat::TextTab, QStringLiteral("Textdatei Semikolongetrennt (*.txt)"), SaveFormat::TextSemicolon, "txt"},
+            {std::nullopt, QStringLiteral("CSV (UTF-8) (*.csv)"), SaveFormat::TextCsv, "csv"},
+            {std::nullopt, {}, SaveFormat::Current, "fvd"},
+        };
+        for (const Case& k : cases) {
+            if (k.preset) dialogs.PresetSaveFormat(*k.preset);
+            test::ModalSteps step({[&k](QWidget& w) {
+                auto* d = qobject_cast<QFileDialog*>(&w);
+                QVERIFY(d);
+                QCOMPARE(d->nameFilters().size(), 6);
+                if (!k.pick.isEmpty()) {
+                    d->selectNameFilter(k.pick);
+                    emit d->filterSelected(k.pick); // as choosing it in the type list does
+                }
+                if (k.preset && k.pick.isEmpty()) QCOMPARE(d->selectedNameFilter(), QStringLiteral("Textdatei Tabulatorgetrennt (*.txt)"));
+                QCOMPARE(d->defaultSuffix(), k.suffix);
+                d->selectFile(QStringLiteral("chosen-by-dialog"));
+                static_cast<QDialog*>(d)->accept();
+            }});
+            std::optional<SaveChoice> c = dialogs.ChooseSaveTarget(dir);
+            QVERIFY(c);
+            QCOMPARE(static_cast<int>(c->format), static_cast<int>(k.expected));
+        }
+        dialogs.PresetOpenText();
+        test::ModalSteps open({[](QWidget& w) {
+            auto* d = qobject_cast<QFileDialog*>(&w);
+            QVERIFY(d);
+            QCOMPARE(d->selectedNameFilter(), QStringLiteral("Text File (*.txt)"));
+            QVERIFY(d->nameFilters().contains(QStringLiteral("CSV (UTF-8) (*.csv)")));
+            d->reject();
+        }});
+        QVERIFY(!dialogs.ChooseCollectionToOpen(dir));
     }
 
     // F11 walks through the category shown; an unreadable price keeps the window open.
