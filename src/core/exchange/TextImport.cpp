@@ -91,7 +91,7 @@ void Fields(std::string_view rec, bool csv, char sep, std::size_t maxFields, std
             }
         } else if (ch == '"') {
             quoted = true;
-        } else if (ch == ',') {
+        } else if (ch == sep) {
             push();
             if (out.size() >= maxFields) return;
         } else {
@@ -276,14 +276,25 @@ std::vector<std::vector<std::string>> SplitCsv(std::string_view bytes, std::size
 ImportResult ImportArticles(Collection& c, std::string_view bytes, ImportDialogs& dialogs, const ImportSettings& s) {
     if (bytes.size() > s.maxBytes) throw EImportRefused("The file is too large to be imported.");
     ImportResult r;
-    r.csv = IsCsvUtf8(bytes);
-    if (r.csv) bytes.remove_prefix(kBom.size());
+    r.csv = IsCsvUtf8(bytes) || s.quotedFields;
+    if (IsCsvUtf8(bytes)) bytes.remove_prefix(kBom.size());
     const std::vector<std::string_view> records = Records(bytes, r.csv, s.maxLines + 1);
     if (records.empty()) return r;
     if (records.size() > s.maxLines + 1)
         throw EImportRefused("The file holds more than " + std::to_string(s.maxLines) +
                              " lines and is not imported. Please split it into smaller files.");
-    r.separator = r.csv ? ',' : DetectSeparator(records[0]);
+    if (r.csv) {
+        // Separators inside quoted header fields do not count.
+        std::string unquoted;
+        bool quoted = false;
+        for (char ch : records[0]) {
+            if (ch == '"') quoted = !quoted;
+            else if (!quoted) unquoted += ch;
+        }
+        r.separator = DetectSeparator(unquoted);
+    } else {
+        r.separator = DetectSeparator(records[0]);
+    }
 
     std::vector<std::string> header;
     Fields(records[0], r.csv, r.separator, kTextColumnCount, header);
@@ -322,7 +333,9 @@ ImportResult ImportArticles(Collection& c, std::string_view bytes, ImportDialogs
 }
 
 std::optional<ImportResult> RunTextImport(Collection& c, bool collectionOpenAndWritable, const std::filesystem::path& file,
-                                          Prompter& prompter, ImportDialogs& dialogs, const ImportSettings& s) {
+                                          Prompter& prompter, ImportDialogs& dialogs, const ImportSettings& settings) {
+    ImportSettings s = settings;
+    if (EqualsIgnoringCase(file.extension().string(), ".csv")) s.quotedFields = true;
     if (!collectionOpenAndWritable) {
         prompter.Tell(kImportNeedsCollection, MessageKind::Error);
         return std::nullopt;

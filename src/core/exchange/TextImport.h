@@ -32,6 +32,9 @@ struct ImportSettings {
     std::size_t maxBytes = std::size_t{256} << 20;
     // Files with more data lines are refused: every line becomes an article in memory.
     std::size_t maxLines = 500000;
+    // Read the file as CSV (quoted fields, UTF-8) even without a byte-order mark, as spreadsheets
+    // write ".csv" files; the separator is still found from the header line.
+    bool quotedFields = false;
 };
 
 struct ImportedColumn {
@@ -59,7 +62,8 @@ public:
 // The separator of a text file, from its first line: tab when it holds more than one tab,
 // otherwise ';' when it holds more than one ';', otherwise ','.
 char DetectSeparator(std::string_view firstLine);
-// A file that starts with the UTF-8 byte-order mark is read as CSV (UTF-8).
+// A file that starts with the UTF-8 byte-order mark is read as CSV (UTF-8), and so is a ".csv" file
+// (RunTextImport), whatever separator its header line shows.
 bool IsCsvUtf8(std::string_view bytes);
 // Splits CSV text (RFC 4180: quoted fields, doubled quotes, line breaks inside quotes) into records
 // of fields; the byte-order mark is skipped. At most `maxRecords` records are kept.

@@ -43,8 +43,13 @@ TKategoriefenster::TKategoriefenster(QWidget* parent) : QDialog(parent) {
     ok_ = new QPushButton(QStringLiteral("OK"), this);
     ok_->setObjectName(QStringLiteral("Ok"));
     ok_->setDefault(true);
+    // "Neue Kategorie" is designed but not offered.
+    auto* neu = new QPushButton(QStringLiteral("Neue Kategorie"), this);
+    neu->setObjectName(QStringLiteral("Neu"));
+    neu->hide();
     auto* row = new QHBoxLayout;
     row->addStretch(1);
+    row->addWidget(neu);
     row->addWidget(ok_);
     v->addLayout(row);
     connect(list_, &QListWidget::itemSelectionChanged, this, &TKategoriefenster::UpdateOk);

@@ -187,7 +187,11 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundTripCase{ExchangeFormat::Semicolon, true, ";1.234,50;"},
                       RoundTripCase{ExchangeFormat::Semicolon, false, ";1,234.50;"},
                       RoundTripCase{ExchangeFormat::Comma, true, ",1.234.50,"},
-                      RoundTripCase{ExchangeFormat::Comma, false, ",1.234.50,"}));
+                      RoundTripCase{ExchangeFormat::Comma, false, ",1.234.50,"}),
+    [](const ::testing::TestParamInfo<RoundTripCase>& info) {
+        static const char* const kNames[] = {"Tab", "Comma", "Semicolon", "Csv"};
+        return std::string(kNames[static_cast<int>(info.param.format)]) + (info.param.german ? "German" : "English");
+    });
 
 TEST(TextExport, ReplacesTheSeparatorInValuesAndHeaderAndLineBreaksEverywhere) {
     Collection c = TwoCategories();
@@ -397,6 +401,27 @@ TEST(CsvUtf8, EveryFieldAndTheTextRoundTripExactly) {
     EXPECT_EQ(b.Bild2, "b.jpg");
     EXPECT_EQ(b.Preis, a.Preis);
     EXPECT_DOUBLE_EQ(b.Kaufdatum, a.Kaufdatum);
+}
+
+TEST(CsvUtf8, SpreadsheetFilesWithoutMarkAndWithSemicolonsAreReadByTheirName) {
+    test::TempDir dir;
+    const auto file = dir / "sheet.csv";
+    std::ofstream(file, std::ios::binary) << "\"Category\";\"Mf.\";Description;Price\r\n"
+                                          << "Coaches;\"A; B\";\"two\r\nlines \xC3\xA4\";1.234,50\r\n";
+    Collection c = TwoCategories();
+    ScriptedImportDialogs d;
+    test::ScriptedPrompter prompt;
+    prompt.answers = {Answer::Yes};
+    std::optional<ImportResult> r = RunTextImport(c, true, file, prompt, d, {});
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->csv);
+    EXPECT_EQ(r->separator, ';');
+    ASSERT_EQ(c.ArticleCount(), 1u);
+    const TDaten& a = *c.articles.First();
+    EXPECT_EQ(a.Kategorie, 2);
+    EXPECT_EQ(a.Firma, "A; B");
+    EXPECT_EQ(a.Beschreibung, "two\r\nlines \xE4");
+    EXPECT_DOUBLE_EQ(a.Preis, 1234.5);
 }
 
 TEST(CsvUtf8, SplitsQuotedFieldsWithLineBreaks) {
