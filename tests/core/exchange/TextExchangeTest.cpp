@@ -1,6 +1,7 @@
 // Text export and import: the three separators, CSV (UTF-8), the column and category questions.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <deque>
 #include <fstream>
 
@@ -148,6 +149,11 @@ struct RoundTripCase {
     std::string priceText; // how 1234.5 is written
 };
 
+std::string RoundTripName(const ::testing::TestParamInfo<RoundTripCase>& info) {
+    const std::array<const char*, 4> names = {"Tab", "Comma", "Semicolon", "Csv"};
+    return std::string(names[static_cast<std::size_t>(info.param.format)]) + (info.param.german ? "German" : "English");
+}
+
 class SeparatorRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(SeparatorRoundTrip, ArticlesComeBackWithTheirValues) {
@@ -188,10 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundTripCase{ExchangeFormat::Semicolon, false, ";1,234.50;"},
                       RoundTripCase{ExchangeFormat::Comma, true, ",1.234.50,"},
                       RoundTripCase{ExchangeFormat::Comma, false, ",1.234.50,"}),
-    [](const ::testing::TestParamInfo<RoundTripCase>& info) {
-        static const char* const kNames[] = {"Tab", "Comma", "Semicolon", "Csv"};
-        return std::string(kNames[static_cast<int>(info.param.format)]) + (info.param.german ? "German" : "English");
-    });
+    RoundTripName);
 
 TEST(TextExport, ReplacesTheSeparatorInValuesAndHeaderAndLineBreaksEverywhere) {
     Collection c = TwoCategories();
