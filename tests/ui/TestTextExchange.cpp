@@ -20,6 +20,7 @@
 #include <fstream>
 
 #include "core/data/CollectionFile.h"
+#include "core/exchange/TextExport.h"
 #include "core/exchange/TextImport.h"
 #include "core/settings/CurrencyTable.h"
 #include "core/mainwindow/PriceChange.h"
@@ -85,6 +86,13 @@ private slots:
             auto* grid = w.findChild<QTableView*>(QStringLiteral("Datenbereich"));
             exported = static_cast<std::size_t>(grid->model()->rowCount());
             QVERIFY(exported > 0);
+            // A protected collection asks first; No writes nothing.
+            w.document().collection.protectionMode = kPasswordProtection;
+            dialogs.saves.push_back(SaveChoice{text, SaveFormat::TextTab});
+            w.Command("MenuDateiExportieren")->trigger();
+            QVERIFY(prompter.Saw(kExportProtectedWarning));
+            QVERIFY(!fs::exists(text));
+            w.document().collection.protectionMode = kNoProtection;
             dialogs.saves.push_back(SaveChoice{text, SaveFormat::TextTab});
             w.Command("MenuDateiExportieren")->trigger();
             QVERIFY(!w.document().Modified());
