@@ -66,13 +66,18 @@ public:
             return;
         }
         const char replacement = SeparatorReplacement(sep_);
-        for (char ch : value) {
-            if (ch == sep_)
-                out_ += replacement;
-            else if (ch == '\r' || ch == '\n')
-                out_ += ' ';
-            else
-                out_ += ch;
+        const char specials[] = {sep_, '\r', '\n'};
+        const std::string_view special(specials, 3);
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t at = value.find_first_of(special, start);
+            if (at == std::string_view::npos) {
+                out_.append(value.substr(start));
+                break;
+            }
+            out_.append(value.substr(start, at - start));
+            out_ += value[at] == sep_ ? replacement : ' ';
+            start = at + 1;
         }
     }
     void End() {
@@ -169,9 +174,18 @@ ExportOutcome ExportArticles(const Collection& c, const ExportSelection& inView,
                                                  : col.header);
     line.End();
     const ValueWriter values(c, s);
+    bytes.reserve(bytes.size() + c.ArticleCount() * 512);
     for (ArticleHandle a = c.articles.First(); a; a = a->Naechster) {
         if (inView && !inView(*a)) continue;
-        for (const TextColumn& col : TextColumns()) line.Field(values.Value(*a, col));
+        for (const TextColumn& col : TextColumns()) {
+            // Stored texts are written where they are; only computed values make a string.
+            switch (col.kind) {
+            case ColumnKind::Text: line.Field(a->*col.text); break;
+            case ColumnKind::Extra: line.Field(a->Zusatz[static_cast<std::size_t>(col.extra - 1)]); break;
+            case ColumnKind::TextBlock: line.Field(a->TextOrEmpty()); break;
+            default: line.Field(values.Value(*a, col)); break;
+            }
+        }
         line.End();
         ++out.articles;
     }
