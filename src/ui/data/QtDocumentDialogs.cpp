@@ -57,8 +57,10 @@ std::optional<SaveChoice> QtDocumentDialogs::ChooseSaveTarget(const std::filesys
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     const QStringList filters = {kCollectionFilter, kOldFilter, kTabFilter, kCommaFilter, kSemicolonFilter, kCsvFilter};
     dialog.setNameFilters(filters);
+    // A typed name without extension gets the one of the chosen type.
     auto suffixOf = [](const QString& filter) {
-        return filter == kCsvFilter ? QStringLiteral("csv") : filter.endsWith(QStringLiteral("(*.txt)")) ? QStringLiteral("txt") : QStringLiteral("fvd");
+        if (filter == kCsvFilter) return QStringLiteral("csv");
+        return filter.endsWith(QStringLiteral("(*.txt)")) ? QStringLiteral("txt") : QStringLiteral("fvd");
     };
     if (presetSave_) dialog.selectNameFilter(filters.value(static_cast<int>(*presetSave_) - 1, kCollectionFilter));
     presetSave_.reset();
