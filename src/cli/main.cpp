@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/CollectionJson.h"
+#include "cli/ExchangeCommands.h"
 #include "cli/SubsidiaryCommands.h"
 #include "core/data/CollectionFile.h"
 #include "core/data/FileErrors.h"
@@ -244,18 +245,30 @@ int Sort(const Args& a) {
     return kExitOk;
 }
 
+int Exchange(const std::string& cmd, const Args& a) {
+    cli::ExchangeArgs e{a.positional, a.Get("--separator"), a.Get("--out")};
+    auto load = [&](const fs::path& file, Collection& c) {
+        return LoadAny(file, c, a.Get("--password"), a.Get("--template-file"));
+    };
+    try {
+        return cmd == "export" ? cli::ExportCommand(e, load) : cli::ImportCommand(e, load);
+    } catch (const cli::ExchangeUsageError& u) {
+        throw UsageError(u.what());
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     g_programFolder = FindProgramFolder(ExecutableFolder(argv[0]));
     if (argc < 2) {
-        std::cerr << kUsage;
+        std::cerr << kUsage << cli::kExchangeUsage;
         return kExitUsage;
     }
     std::string cmd = argv[1];
     if (cmd == "subsidiary") return RunSubsidiary(argc, argv);
     const std::vector<std::string> valued = {"--password", "--format", "--set-password", "--articles", "--seed",
-                                             "--template-file", "--keys"};
+                                             "--template-file", "--keys", "--separator", "--out"};
     try {
         Args a = Parse(argc, argv, valued);
         if (cmd == "dump") return Dump(a);
@@ -263,8 +276,10 @@ int main(int argc, char** argv) {
         if (cmd == "generate") return Generate(a);
         if (cmd == "build") return Build(a);
         if (cmd == "sort") return Sort(a);
+        if (cmd == "export" || cmd == "import") return Exchange(cmd, a);
         if (cmd == "--help" || cmd == "-h" || cmd == "help") {
-            std::cout << kHelp << kUsage << "Program folder: " << g_programFolder.string() << "\n";
+            std::cout << kHelp << kUsage << cli::kExchangeUsage << "Program folder: " << g_programFolder.string()
+                      << "\n";
             return kExitOk;
         }
         if (cmd == "--version") {
@@ -273,7 +288,7 @@ int main(int argc, char** argv) {
         }
         throw UsageError("unknown command \"" + cmd + "\"");
     } catch (const UsageError& e) {
-        std::cerr << "kvrolvenda-cli: " << e.what() << "\n" << kUsage;
+        std::cerr << "kvrolvenda-cli: " << e.what() << "\n" << kUsage << cli::kExchangeUsage;
         return kExitUsage;
     } catch (const EWrongPassword& e) {
         std::cerr << e.what() << "\n";

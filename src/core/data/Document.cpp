@@ -206,7 +206,8 @@ void Document::Open() {
     view_.ResetPseudoCategory();
     std::optional<OpenChoice> choice = dialogs_.ChooseCollectionToOpen(options.defaultDataFolder);
     if (!choice) return;
-    if (EqualsIgnoringCase(choice->file.extension().string(), ".txt")) {
+    if (EqualsIgnoringCase(choice->file.extension().string(), ".txt") ||
+        EqualsIgnoringCase(choice->file.extension().string(), ".csv")) {
         view_.ImportText(choice->file);
         return;
     }
@@ -345,6 +346,7 @@ bool Document::SaveAs() {
     case SaveFormat::TextTab: view_.ExportText(choice->file, '\t'); return !modified_;
     case SaveFormat::TextComma: view_.ExportText(choice->file, ','); return !modified_;
     case SaveFormat::TextSemicolon: view_.ExportText(choice->file, ';'); return !modified_;
+    case SaveFormat::TextCsv: view_.ExportCsv(choice->file); return !modified_;
     case SaveFormat::Version170:
         if (prompter_.Ask(kAskOldFormat, MessageKind::Warning, Buttons::YesNo) != Answer::Yes) return false;
         collection.version = kVersion170;

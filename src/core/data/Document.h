@@ -59,6 +59,8 @@ public:
         (void)file;
         (void)separator;
     }
+    // The "CSV (UTF-8)" entry of the save dialog.
+    virtual void ExportCsv(const std::filesystem::path& file) { (void)file; }
 };
 
 class Document {

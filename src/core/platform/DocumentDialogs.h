@@ -13,7 +13,7 @@ struct OpenChoice {
 };
 
 // The entries of the save dialog's type list.
-enum class SaveFormat { Current = 1, Version170 = 2, TextTab = 3, TextComma = 4, TextSemicolon = 5 };
+enum class SaveFormat { Current = 1, Version170 = 2, TextTab = 3, TextComma = 4, TextSemicolon = 5, TextCsv = 6 };
 
 struct SaveChoice {
     std::filesystem::path file;
@@ -47,6 +47,10 @@ public:
     virtual PasswordResult AskPassword(PasswordUse use, int16_t mode) = 0;
     // The short pauses before saving on close and on the autosave tick.
     virtual void Pause(int milliseconds) { (void)milliseconds; }
+    // The next save dialog starts with this entry of its type list chosen (export), the next open
+    // dialog with its text entry (import).
+    virtual void PresetSaveFormat(SaveFormat format) { (void)format; }
+    virtual void PresetOpenText() {}
 };
 
 } // namespace kv

@@ -20,6 +20,10 @@ namespace {
 const QString kCollectionFilter = QStringLiteral("KV Rolvenda 4.0.0 (*.fvd)");
 const QString kOldFilter = QStringLiteral("KV-Wagona/Wagona 99 (*.fvd)");
 const QString kTextFilter = QStringLiteral("Text File (*.txt)");
+const QString kCsvFilter = QStringLiteral("CSV (UTF-8) (*.csv)");
+const QString kTabFilter = QStringLiteral("Textdatei Tabulatorgetrennt (*.txt)");
+const QString kCommaFilter = QStringLiteral("Textdatei Kommagetrennt (*.txt)");
+const QString kSemicolonFilter = QStringLiteral("Textdatei Semikolongetrennt (*.txt)");
 
 QString Folder(const std::filesystem::path& p) {
     QString folder = QString::fromStdString(p.string());
@@ -35,8 +39,10 @@ std::optional<OpenChoice> QtDocumentDialogs::ChooseCollectionToOpen(const std::f
     dialog.setOption(QFileDialog::DontUseNativeDialog); // it carries the read-only box
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilters({kCollectionFilter, kTextFilter});
+    dialog.setNameFilters({kCollectionFilter, kTextFilter, kCsvFilter});
     dialog.setDefaultSuffix(QStringLiteral("fvd"));
+    if (presetOpenText_) dialog.selectNameFilter(kTextFilter);
+    presetOpenText_ = false;
     auto* readOnly = new QCheckBox(QStringLiteral("Schreibgeschützt öffnen"), &dialog);
     readOnly->setObjectName(QStringLiteral("OpenReadOnly"));
     if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) grid->addWidget(readOnly, grid->rowCount(), 0, 1, -1);
@@ -49,13 +55,23 @@ std::optional<SaveChoice> QtDocumentDialogs::ChooseSaveTarget(const std::filesys
     dialog.setObjectName(QStringLiteral("DialogDateiSpeichern"));
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    // The text formats come with the text export.
-    dialog.setNameFilters({kCollectionFilter, kOldFilter});
-    dialog.setDefaultSuffix(QStringLiteral("fvd"));
+    const QStringList filters = {kCollectionFilter, kOldFilter, kTabFilter, kCommaFilter, kSemicolonFilter, kCsvFilter};
+    dialog.setNameFilters(filters);
+    // A typed name without extension gets the one of the chosen type.
+    auto suffixOf = [](const QString& filter) {
+        if (filter == kCsvFilter) return QStringLiteral("csv");
+        return filter.endsWith(QStringLiteral("(*.txt)")) ? QStringLiteral("txt") : QStringLiteral("fvd");
+    };
+    if (presetSave_) dialog.selectNameFilter(filters.value(static_cast<int>(*presetSave_) - 1, kCollectionFilter));
+    presetSave_.reset();
+    dialog.setDefaultSuffix(suffixOf(dialog.selectedNameFilter()));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog, suffixOf](const QString& f) { dialog.setDefaultSuffix(suffixOf(f)); });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     SaveChoice c;
     c.file = std::filesystem::path(dialog.selectedFiles().front().toStdString());
-    c.format = dialog.selectedNameFilter() == kOldFilter ? SaveFormat::Version170 : SaveFormat::Current;
+    const int index = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
+    c.format = index < 0 ? SaveFormat::Current : static_cast<SaveFormat>(index + 1);
     return c;
 }
 

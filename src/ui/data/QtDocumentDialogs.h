@@ -3,6 +3,7 @@
 // formats, the gauge and currency dialog and the password dialog.
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 #include "core/platform/DocumentDialogs.h"
 
@@ -16,9 +17,13 @@ public:
     void ChooseGauge(GaugeChoice& choice) override;
     PasswordResult AskPassword(PasswordUse use, int16_t mode) override;
     void Pause(int milliseconds) override;
+    void PresetSaveFormat(SaveFormat format) override { presetSave_ = format; }
+    void PresetOpenText() override { presetOpenText_ = true; }
 
 private:
     QPointer<QWidget> parent_;
+    std::optional<SaveFormat> presetSave_;
+    bool presetOpenText_ = false;
 };
 
 } // namespace kv

@@ -43,6 +43,9 @@
 #include "ui/mainwindow/TDatAnz.h"
 #include "ui/mainwindow/TSortFenster.h"
 #include "ui/online/MainWindowOnline.h"
+#include "ui/mainwindow/PriceCommands.h"
+#include "ui/mainwindow/TextExchangeCommands.h"
+#include "ui/settings/OptionsCommand.h"
 #include "ui/platform/QtLocaleFormats.h"
 #include "ui/platform/QtText.h"
 #include "ui/settings/LocaleApplier.h"
@@ -136,6 +139,7 @@ THauptfenster::THauptfenster(MainWindowStart start, QWidget* parent)
     BuildOnlineCommands();
     ConnectCategoryCommands();
     BuildPrintCommands();
+    BuildExchangeCommands();
 
     autosave_ = new QTimer(this);
     autosave_->setObjectName(QStringLiteral("SpeicherIntervall"));

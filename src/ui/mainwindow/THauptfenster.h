@@ -45,7 +45,10 @@ namespace kv {
 class ArticleCommands;
 class MainWindowOnline;
 class ListPrintCommands;
+class OptionsCommand;
+class PriceCommands;
 class QtDocumentDialogs;
+class TextExchangeCommands;
 class TAnsicht;
 
 struct MainWindowStart {
@@ -132,6 +135,12 @@ public:
     // The statistics window: of the whole collection, or started in the current category.
     void OpenStatistics(bool currentCategory);
 
+    // Text export and import, the quick price change (F11) and the options dialog.
+    void MenuDateiExportierenClick();
+    void MenuDateiImportierenClick();
+    void MenuBearbeitenPreisaendernClick();
+    void MenuExtrasOptionenClick();
+
 signals:
     // Around the detail view: the main window's own picture windows give way to the view's pair
     // when it opens and come back (for the selected row) when it has closed.
@@ -156,6 +165,9 @@ private:
     void DisableAutosave() override;
     void Resort() override;
     void AdoptNewCategories() override { MenuExtrasKategorienUebernahmeClick(); }
+    void ImportText(const std::filesystem::path& file) override;
+    void ExportText(const std::filesystem::path& file, char separator) override;
+    void ExportCsv(const std::filesystem::path& file) override;
     // ProgressView
     void ShowProgressText(const std::string& text) override;
     // ArticleCommandHost (Resort and SelectView above)
@@ -261,6 +273,15 @@ private:
     // Printing and statistics (THauptfensterPrinting.cpp).
     void BuildPrintCommands();
     ListPrintCommands* printCommands_ = nullptr;
+
+    // Text exchange, prices and options (THauptfensterExchange.cpp).
+    void BuildExchangeCommands();
+    void UpdateExchangeCommands();
+    // After the options dialog: the document's options, the date format and the save timer.
+    void ApplyChangedSettings();
+    std::unique_ptr<TextExchangeCommands> exchange_;
+    std::unique_ptr<PriceCommands> prices_;
+    std::unique_ptr<OptionsCommand> options_;
 };
 
 } // namespace kv

@@ -71,6 +71,7 @@ void THauptfenster::UpdateArticleCommands() {
     SetCommandEnabled(QStringLiteral("MenuOnlineBildsuche"), rows && writable && online_ && online_->PictureSearchAvailable());
     SetCommandChecked(QStringLiteral("MenuExtrasFilter"), filter_.FilterOn());
     SetCommandChecked(QStringLiteral("MenuExtrasWartung"), filter_.MaintenanceOn());
+    UpdateExchangeCommands();
 }
 
 // --- what the commands need of the window --------------------------------------------------------

@@ -1,0 +1,87 @@
+// Text export and import of 100,000 articles (the template's categories plus realistic sample
+// articles), in the tab format and in CSV (UTF-8); and the currency conversion of the same
+// collection. Bytes per second are the file's size.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "core/data/Collection.h"
+#include "core/data/CollectionFile.h"
+#include "core/data/SampleCollection.h"
+#include "core/exchange/TextExport.h"
+#include "core/exchange/TextImport.h"
+#include "core/mainwindow/PriceChange.h"
+
+namespace fs = std::filesystem;
+using namespace kv;
+
+namespace {
+
+constexpr int kArticles = 100000;
+
+Collection& TheSample() {
+    static std::unique_ptr<Collection> c;
+    if (!c) {
+        c = std::make_unique<Collection>();
+        LoadCollection(fs::path(KV_DATA_DIR) / "normally.fvv", *c);
+        c->articles.Clear();
+        AddSampleArticles(*c, kArticles, 1);
+    }
+    return *c;
+}
+
+ExportSettings Settings(ExchangeFormat f) {
+    ExportSettings s;
+    s.format = f;
+    s.pictureFolder = "/data/pictures";
+    return s;
+}
+
+void BM_Export(benchmark::State& state) {
+    const ExchangeFormat f = static_cast<ExchangeFormat>(state.range(0));
+    Collection& c = TheSample();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        ExportOutcome out = ExportArticles(c, {}, Settings(f));
+        bytes = out.bytes.size();
+        benchmark::DoNotOptimize(out.bytes.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+
+void BM_Import(benchmark::State& state) {
+    const ExchangeFormat f = static_cast<ExchangeFormat>(state.range(0));
+    Collection& source = TheSample();
+    const std::string bytes = ExportArticles(source, {}, Settings(f)).bytes;
+    UnattendedImportDialogs dialogs;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto target = std::make_unique<Collection>();
+        target->categories = source.categories;
+        state.ResumeTiming();
+        ImportResult r = ImportArticles(*target, bytes, dialogs, ImportSettings{});
+        if (r.articles != static_cast<std::size_t>(kArticles)) state.SkipWithError("articles missing");
+        state.PauseTiming();
+        target.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+
+void BM_CurrencyConversion(benchmark::State& state) {
+    Collection& c = TheSample();
+    for (auto _ : state) {
+        ConvertCurrency(c, 1.95583, 1);
+        ConvertCurrency(c, 1, 1.95583); // back again, so every run starts from similar prices
+    }
+    state.SetItemsProcessed(state.iterations() * 2 * kArticles);
+    state.SetLabel("two conversions per iteration");
+}
+
+} // namespace
+
+BENCHMARK(BM_Export)->Arg(static_cast<int>(ExchangeFormat::Tab))->Arg(static_cast<int>(ExchangeFormat::Csv))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Import)->Arg(static_cast<int>(ExchangeFormat::Tab))->Arg(static_cast<int>(ExchangeFormat::Csv))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CurrencyConversion)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

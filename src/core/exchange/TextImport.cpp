@@ -1,0 +1,382 @@
+#include "core/exchange/TextImport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <system_error>
+
+#include "core/data/InventoryNumbers.h"
+#include "core/exchange/TextColumns.h"
+#include "core/mainwindow/CellFormatter.h"
+#include "core/text/Ascii.h"
+#include "core/text/Cp1252.h"
+#include "core/text/DateTime.h"
+#include "core/text/DecimalInput.h"
+
+namespace kv {
+
+namespace {
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+std::string TrimControls(std::string_view v) {
+    std::size_t b = 0, e = v.size();
+    while (b < e && static_cast<unsigned char>(v[b]) <= 0x20) ++b;
+    while (e > b && static_cast<unsigned char>(v[e - 1]) <= 0x20) --e;
+    return std::string(v.substr(b, e - b));
+}
+
+// The records of a file as spans of its bytes: lines of a text file, or CSV records (which may
+// hold line breaks inside quotes).
+std::vector<std::string_view> Records(std::string_view bytes, bool csv, std::size_t limit) {
+    std::vector<std::string_view> out;
+    std::size_t pos = 0;
+    while (pos < bytes.size() && out.size() <= limit) {
+        std::size_t end = pos;
+        if (csv) {
+            bool quoted = false;
+            while (end < bytes.size()) {
+                const char ch = bytes[end];
+                if (ch == '"') quoted = !quoted;
+                else if (ch == '\n' && !quoted) break;
+                ++end;
+            }
+        } else {
+            end = bytes.find('\n', pos);
+            if (end == std::string_view::npos) end = bytes.size();
+        }
+        std::string_view rec = bytes.substr(pos, end - pos);
+        if (!rec.empty() && rec.back() == '\r') rec.remove_suffix(1);
+        out.push_back(rec);
+        pos = end + 1;
+    }
+    return out;
+}
+
+// The fields of one record, at most `maxFields` of them.
+void Fields(std::string_view rec, bool csv, char sep, std::size_t maxFields, std::vector<std::string>& out) {
+    out.clear();
+    if (!csv) {
+        std::size_t pos = 0;
+        while (out.size() < maxFields) {
+            std::size_t end = rec.find(sep, pos);
+            if (end == std::string_view::npos) {
+                out.emplace_back(rec.substr(pos));
+                break;
+            }
+            out.emplace_back(rec.substr(pos, end - pos));
+            pos = end + 1;
+        }
+        return;
+    }
+    std::string field;
+    bool quoted = false;
+    std::size_t i = 0;
+    auto push = [&] {
+        if (out.size() < maxFields) out.push_back(Utf8ToCp1252(field));
+        field.clear();
+    };
+    while (i < rec.size()) {
+        const char ch = rec[i];
+        if (quoted) {
+            if (ch == '"') {
+                if (i + 1 < rec.size() && rec[i + 1] == '"') {
+                    field += '"';
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                field += ch;
+            }
+        } else if (ch == '"') {
+            quoted = true;
+        } else if (ch == sep) {
+            push();
+            if (out.size() >= maxFields) return;
+        } else {
+            field += ch;
+        }
+        ++i;
+    }
+    push();
+}
+
+std::optional<double> ParseIsoDateTime(std::string_view v) {
+    std::string_view date = v.substr(0, v.find('T'));
+    if (date.size() != 10 || date[4] != '-' || date[7] != '-') return std::nullopt;
+    std::optional<double> d = ParseDate(date, "yyyy-mm-dd");
+    if (!d || date.size() == v.size()) return d;
+    std::string_view time = v.substr(date.size() + 1);
+    int parts[3] = {0, 0, 0};
+    int n = 0;
+    std::size_t i = 0;
+    while (i < time.size() && n < 3) {
+        int value = 0, digits = 0;
+        while (i < time.size() && time[i] >= '0' && time[i] <= '9' && digits < 3) {
+            value = value * 10 + (time[i] - '0');
+            ++digits;
+            ++i;
+        }
+        if (digits == 0) return std::nullopt;
+        parts[n++] = value;
+        if (i < time.size() && time[i] == ':') ++i;
+        else break;
+    }
+    if (n < 2 || parts[0] > 23 || parts[1] > 59 || parts[2] > 59) return std::nullopt;
+    return *d + (parts[0] * 3600 + parts[1] * 60 + parts[2]) / 86400.0;
+}
+
+class ArticleImporter {
+public:
+    ArticleImporter(Collection& c, ImportDialogs& dialogs, const ImportSettings& s, ImportResult& r)
+        : c_(c), dialogs_(dialogs), s_(s), r_(r) {
+        names_.reserve(c.categories.size());
+        for (const TKategorie& k : c.categories) names_.push_back(k.Name);
+    }
+
+    void Store(TDaten& a, int element, std::string_view raw) {
+        const std::string value = r_.csv ? std::string(raw) : TrimControls(raw);
+        const TextColumn* col = ColumnOfElement(element);
+        if (!col || element > kLastFieldElement) {
+            if (value.empty()) return;
+            if (r_.csv && col && col->kind == ColumnKind::TextBlock) {
+                csvText_ = value; // the text column itself, exactly as written
+                return;
+            }
+            text_ += value;
+            text_ += "\r\n";
+            return;
+        }
+        switch (col->kind) {
+        case ColumnKind::Text:
+        case ColumnKind::Picture: a.*col->text = value; break;
+        case ColumnKind::CategoryName:
+        case ColumnKind::CategoryNumber: categoryText_ = value; break;
+        case ColumnKind::Whole:
+        case ColumnKind::Circulation: a.*col->whole = ParseWholeInteger(value).value_or(0); break;
+        case ColumnKind::Decimal: a.*col->real = ReadDecimalText(NormaliseDecimalText(value)); break;
+        case ColumnKind::Total:
+        case ColumnKind::Increase: break;
+        case ColumnKind::Date:
+        case ColumnKind::DateOnly: a.*col->real = Date(value); break;
+        case ColumnKind::Flag: a.*col->flag = value == col->flagText; break;
+        case ColumnKind::Lieferbar: a.Lieferbar = !value.empty() && value != "-"; break;
+        case ColumnKind::Kinematik: a.Kinematik = AsciiUpperCase(value) == "K"; break;
+        case ColumnKind::Condition:
+            for (int32_t z = 0; !ConditionName(z).empty(); ++z)
+                if (EqualsIgnoringCase(ConditionName(z), value)) {
+                    a.Zustand = z;
+                    break;
+                }
+            break;
+        case ColumnKind::Extra: a.Zusatz[static_cast<std::size_t>(col->extra - 1)] = value; break;
+        case ColumnKind::TextBlock: break;
+        }
+    }
+
+    void BeginArticle() {
+        text_.clear();
+        csvText_.clear();
+        categoryText_.clear();
+    }
+
+    void EndArticle(TDaten& a) {
+        std::string text = std::move(csvText_);
+        if (!text_.empty()) {
+            if (!text.empty() && (text.size() < 2 || text.compare(text.size() - 2, 2, "\r\n") != 0)) text += "\r\n";
+            text += text_;
+        }
+        a.EnsureText().Text = std::move(text);
+        a.Kategorie = Resolve(categoryText_, a);
+    }
+
+private:
+    double Date(const std::string& v) {
+        if (v.empty() || v == "?" || v == "-" || v == "00.00.0000") return kNoDate;
+        std::optional<double> d = r_.csv ? ParseIsoDateTime(v) : std::nullopt;
+        if (!d) d = ParseDate(v, s_.shortDateFormat);
+        if (!d) {
+            r_.datesFailed = true;
+            return kNoDate;
+        }
+        return *d;
+    }
+
+    int32_t WithoutCategory() {
+        ++r_.withoutCategory;
+        for (std::size_t i = 0; i < c_.categories.size(); ++i)
+            if (EqualsIgnoringCase(c_.categories[i].Name, kWithoutCategory)) return static_cast<int32_t>(i + 1);
+        TKategorie k;
+        k.Name = kWithoutCategory;
+        k.Kurz = "---";
+        k.Menueaufnahme = true;
+        k.Buttonerz = true;
+        k.KatNummer = static_cast<int32_t>(c_.categories.size() + 1);
+        k.Marke.Compute(k.Zellen);
+        c_.categories.push_back(std::move(k));
+        names_.push_back(kWithoutCategory);
+        r_.newCategories.push_back(kWithoutCategory);
+        return static_cast<int32_t>(c_.categories.size());
+    }
+
+    int32_t Resolve(const std::string& name, const TDaten& a) {
+        if (!name.empty())
+            for (std::size_t i = 0; i < names_.size(); ++i)
+                if (EqualsIgnoringCase(names_[i], name)) return static_cast<int32_t>(i + 1);
+        if (ignore_) return WithoutCategory();
+        CategoryQuestion q;
+        q.unknownName = name;
+        q.railway = a.Bahngesell;
+        q.description = a.Beschreibung;
+        q.names = &names_;
+        const CategoryAnswer answer = dialogs_.ChooseCategory(q);
+        if (answer.ignoreCategories) {
+            ignore_ = true;
+            return WithoutCategory();
+        }
+        if (answer.index >= 0 && static_cast<std::size_t>(answer.index) < names_.size()) {
+            if (!name.empty()) names_[static_cast<std::size_t>(answer.index)] = name;
+            return answer.index + 1;
+        }
+        // Closed without a choice: the article still gets a category every view can show.
+        return WithoutCategory();
+    }
+
+    Collection& c_;
+    ImportDialogs& dialogs_;
+    const ImportSettings& s_;
+    ImportResult& r_;
+    std::vector<std::string> names_;
+    bool ignore_ = false;
+    std::string text_, csvText_, categoryText_;
+};
+
+} // namespace
+
+char DetectSeparator(std::string_view firstLine) {
+    if (std::count(firstLine.begin(), firstLine.end(), '\t') > 1) return '\t';
+    if (std::count(firstLine.begin(), firstLine.end(), ';') > 1) return ';';
+    return ',';
+}
+
+bool IsCsvUtf8(std::string_view bytes) { return bytes.substr(0, kBom.size()) == kBom; }
+
+std::vector<std::vector<std::string>> SplitCsv(std::string_view bytes, std::size_t maxRecords) {
+    if (IsCsvUtf8(bytes)) bytes.remove_prefix(kBom.size());
+    std::vector<std::vector<std::string>> out;
+    for (std::string_view rec : Records(bytes, true, maxRecords)) {
+        if (out.size() >= maxRecords) break;
+        out.emplace_back();
+        Fields(rec, true, ',', kTextColumnCount, out.back());
+    }
+    return out;
+}
+
+ImportResult ImportArticles(Collection& c, std::string_view bytes, ImportDialogs& dialogs, const ImportSettings& s) {
+    if (bytes.size() > s.maxBytes) throw EImportRefused("The file is too large to be imported.");
+    ImportResult r;
+    r.csv = IsCsvUtf8(bytes) || s.quotedFields;
+    if (IsCsvUtf8(bytes)) bytes.remove_prefix(kBom.size());
+    const std::vector<std::string_view> records = Records(bytes, r.csv, s.maxLines + 1);
+    if (records.empty()) return r;
+    if (records.size() > s.maxLines + 1)
+        throw EImportRefused("The file holds more than " + std::to_string(s.maxLines) +
+                             " lines and is not imported. Please split it into smaller files.");
+    if (r.csv) {
+        // Separators inside quoted header fields do not count.
+        std::string unquoted;
+        bool quoted = false;
+        for (char ch : records[0]) {
+            if (ch == '"') quoted = !quoted;
+            else if (!quoted) unquoted += ch;
+        }
+        r.separator = DetectSeparator(unquoted);
+    } else {
+        r.separator = DetectSeparator(records[0]);
+    }
+
+    std::vector<std::string> header;
+    Fields(records[0], r.csv, r.separator, kTextColumnCount, header);
+    std::vector<std::string> values;
+    for (std::size_t i = 0; i < header.size(); ++i) {
+        ImportedColumn col;
+        col.name = r.csv ? header[i] : TrimControls(header[i]);
+        col.element = ElementByName(col.name);
+        if (col.element < 0) {
+            std::vector<std::string> samples;
+            for (std::size_t line = 1; line < records.size() && samples.size() < 3; ++line) {
+                Fields(records[line], r.csv, r.separator, i + 1, values);
+                if (values.size() > i) samples.push_back(TrimControls(values[i]));
+            }
+            col.asked = true;
+            col.element = dialogs.ChooseElement(col.name, samples);
+            if (col.element >= kTextColumnCount) col.element = -1;
+        }
+        r.columns.push_back(std::move(col));
+    }
+
+    ArticleImporter importer(c, dialogs, s, r);
+    for (std::size_t line = records.size() - 1; line >= 1; --line) {
+        if (records[line].empty()) continue; // an empty line is no article
+        Fields(records[line], r.csv, r.separator, r.columns.size(), values);
+        TDaten& a = *c.AppendArticle();
+        importer.BeginArticle();
+        for (std::size_t i = r.columns.size(); i-- > 0;)
+            importer.Store(a, r.columns[i].element, i < values.size() ? std::string_view(values[i]) : std::string_view());
+        importer.EndArticle(a);
+        ++r.articles;
+    }
+    if (!r.newCategories.empty()) c.RecomputeExtraCaptions();
+    RecomputeHighestItemNumber(c);
+    return r;
+}
+
+std::optional<ImportResult> RunTextImport(Collection& c, bool collectionOpenAndWritable, const std::filesystem::path& file,
+                                          Prompter& prompter, ImportDialogs& dialogs, const ImportSettings& settings) {
+    ImportSettings s = settings;
+    if (EqualsIgnoringCase(file.extension().string(), ".csv")) s.quotedFields = true;
+    if (!collectionOpenAndWritable) {
+        prompter.Tell(kImportNeedsCollection, MessageKind::Error);
+        return std::nullopt;
+    }
+    if (prompter.Ask(kImportQuestion, MessageKind::Question, Buttons::YesNo) != Answer::Yes) return std::nullopt;
+    std::string bytes;
+    {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(file, ec);
+        if (!ec && size > s.maxBytes) {
+            prompter.Tell("The file is too large to be imported.", MessageKind::Error);
+            return std::nullopt;
+        }
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            prompter.Tell(kImportReadError2, MessageKind::Error);
+            return std::nullopt;
+        }
+        char buf[1 << 16];
+        while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+            bytes.append(buf, static_cast<std::size_t>(in.gcount()));
+            if (bytes.size() > s.maxBytes) {
+                prompter.Tell("The file is too large to be imported.", MessageKind::Error);
+                return std::nullopt;
+            }
+        }
+        if (in.bad()) {
+            prompter.Tell(kImportReadError1, MessageKind::Error);
+            return std::nullopt;
+        }
+    }
+    if (bytes.empty()) return std::nullopt;
+    ImportResult r;
+    try {
+        r = ImportArticles(c, bytes, dialogs, s);
+    } catch (const EImportRefused& e) {
+        prompter.Tell(e.what(), MessageKind::Error);
+        return std::nullopt;
+    }
+    if (r.datesFailed) prompter.Tell(kImportDatesFailed, MessageKind::Error);
+    return r;
+}
+
+} // namespace kv

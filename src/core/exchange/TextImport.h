@@ -1,0 +1,83 @@
+#pragma once
+// Import of a delimited text file into the open collection: the header line names the columns,
+// every further line becomes an article appended to the stored chain. Unknown column names and
+// unknown categories are asked through the ImportDialogs port.
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/data/Collection.h"
+#include "core/platform/ImportDialogs.h"
+#include "core/platform/Prompter.h"
+
+namespace kv {
+
+inline constexpr const char* kWithoutCategory = "Without category";
+inline constexpr const char* kImportQuestion = "NOTE: Data will be included to opened file. Continue?";
+inline constexpr const char* kImportReadError1 = "Error while reading source file! (Err 1)";
+inline constexpr const char* kImportReadError2 =
+    "Error while reading source file! (Err 2) - Please check whether this file is opened for writing by another "
+    "software (e. g. Excel).";
+inline constexpr const char* kImportDatesFailed = "Could not read all purchasing dates and maintenance dates.";
+inline constexpr const char* kImportNeedsCollection =
+    "Text files can only be imported into an open collection that may be changed.";
+
+struct ImportSettings {
+    // Short date format of the text formats (CSV files carry ISO dates).
+    std::string shortDateFormat = "dd.mm.yyyy";
+    // Larger files are refused before they are read.
+    std::size_t maxBytes = std::size_t{256} << 20;
+    // Files with more data lines are refused: every line becomes an article in memory.
+    std::size_t maxLines = 500000;
+    // Read the file as CSV (quoted fields, UTF-8) even without a byte-order mark, as spreadsheets
+    // write ".csv" files; the separator is still found from the header line.
+    bool quotedFields = false;
+};
+
+struct ImportedColumn {
+    std::string name;
+    int element = -1;   // -1: none chosen, the values went to the text
+    bool asked = false; // the name was unknown and the mapping dialog was asked
+};
+
+struct ImportResult {
+    std::size_t articles = 0;
+    bool csv = false;
+    char separator = '\t';
+    std::vector<ImportedColumn> columns;
+    bool datesFailed = false;
+    std::size_t withoutCategory = 0;      // articles put into "Without category"
+    std::vector<std::string> newCategories; // categories the import added
+};
+
+// Thrown when the file is too large or holds too many lines; the message is the user's.
+class EImportRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The separator of a text file, from its first line: tab when it holds more than one tab,
+// otherwise ';' when it holds more than one ';', otherwise ','.
+char DetectSeparator(std::string_view firstLine);
+// A file that starts with the UTF-8 byte-order mark is read as CSV (UTF-8), and so is a ".csv" file
+// (RunTextImport), whatever separator its header line shows.
+bool IsCsvUtf8(std::string_view bytes);
+// Splits CSV text (RFC 4180: quoted fields, doubled quotes, line breaks inside quotes) into records
+// of fields; the byte-order mark is skipped. At most `maxRecords` records are kept.
+std::vector<std::vector<std::string>> SplitCsv(std::string_view bytes, std::size_t maxRecords);
+
+// Appends the file's articles to `c`, asking `dialogs` for unknown columns and categories; the
+// highest inventory number is recomputed afterwards. Throws EImportRefused.
+ImportResult ImportArticles(Collection& c, std::string_view bytes, ImportDialogs& dialogs, const ImportSettings& s);
+
+// The whole command: the question, reading the file (bounded), the import and the date message.
+// Nothing when nothing was imported. The caller re-sorts, rebuilds its menus and list and marks
+// the collection modified.
+std::optional<ImportResult> RunTextImport(Collection& c, bool collectionOpenAndWritable,
+                                          const std::filesystem::path& file, Prompter& prompter,
+                                          ImportDialogs& dialogs, const ImportSettings& s);
+
+} // namespace kv

@@ -1,0 +1,68 @@
+#include "core/mainwindow/PriceChange.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "core/mainwindow/ViewState.h"
+#include "core/text/Ascii.h"
+#include "core/text/DecimalInput.h"
+
+namespace kv {
+
+std::optional<double> ParsePriceInput(std::string_view text) {
+    std::string s = Trim(text);
+    for (char& ch : s)
+        if (ch == '\'') ch = '.';
+    s = NormaliseDecimalText(s);
+    if (s.empty()) return std::nullopt;
+    std::size_t digits = 0;
+    for (char ch : s) {
+        if (ch >= '0' && ch <= '9') ++digits;
+        else if (ch != '.') return std::nullopt;
+    }
+    if (digits == 0) return std::nullopt;
+    double value = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::fixed);
+    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+ArticleHandle NextPriceArticle(const Collection& c, ArticleHandle a) {
+    if (!a) return nullptr;
+    const bool all = IsAllArticlesView(c.currentCategory);
+    for (ArticleHandle n = a->Naechster; n; n = n->AnzeigeNaechster)
+        if (all || n->Kategorie == c.currentCategory) return n;
+    return nullptr;
+}
+
+PriceEntry ReadPriceEntry(std::string_view typed, std::string_view shown, double current) {
+    PriceEntry e;
+    if (Trim(typed) == Trim(shown)) return e;
+    std::optional<double> v = ParsePriceInput(typed);
+    if (!v) {
+        e.unreadable = true;
+        return e;
+    }
+    if (*v != current) e.newPrice = *v;
+    return e;
+}
+
+double ConvertAmount(double value, double a, double b) { return std::nearbyint(b * (value * 100.0) / a) / 100.0; }
+
+bool ConvertCurrency(Collection& c, double a, double b, ProgressSink* progress) {
+    if (!(a > 0) || !(b > 0) || !std::isfinite(a) || !std::isfinite(b)) return false;
+    if (progress) {
+        progress->Start(kCurrencyProgress);
+        progress->Total(static_cast<long long>(c.ArticleCount()));
+        progress->Position(0);
+    }
+    for (ArticleHandle d = c.articles.First(); d; d = d->Naechster) {
+        d->Preis = ConvertAmount(d->Preis, a, b);
+        d->Kaufpreis = ConvertAmount(d->Kaufpreis, a, b);
+        d->Schaetzwert = ConvertAmount(d->Schaetzwert, a, b);
+        if (progress) progress->Step();
+    }
+    return true;
+}
+
+} // namespace kv

@@ -1,0 +1,39 @@
+#include "ui/mainwindow/PriceCommands.h"
+
+#include "core/mainwindow/PriceChange.h"
+#include "core/text/NumberFormat.h"
+#include "ui/mainwindow/TPreisfenster.h"
+
+namespace kv {
+
+PriceCommands::PriceCommands(Document& doc, Prompter& prompter, QWidget* parent, PriceHost host)
+    : doc_(doc), prompt_(prompter), parent_(parent), host_(std::move(host)) {}
+
+void PriceCommands::Run() {
+    if (!doc_.Loaded() || !doc_.Writable()) return;
+    ArticleHandle a = host_.selected();
+    if (!a) return;
+    Collection& c = doc_.collection;
+    TPreisfenster dialog(prompt_, parent_);
+    const LocaleFormats loc = host_.locale();
+    ArticleHandle last = a;
+    while (a) {
+        last = a;
+        dialog.ShowArticle(*a, FormatNumber(a->Preis, 2, loc), host_.currencySymbol());
+        if (!a->Naechster) dialog.DisableNext();
+        const int outcome = dialog.exec();
+        if (outcome == TPreisfenster::Cancelled) break;
+        if (dialog.NewPrice()) {
+            a->Preis = *dialog.NewPrice();
+            doc_.SetModified(true);
+        }
+        if (outcome != TPreisfenster::NextArticle) break;
+        a = NextPriceArticle(c, a);
+        if (a) host_.rebuildAndSelect(a);
+    }
+    host_.rebuildAndSelect(last);
+    c.sortPending = true; // a changed price may move the article: the next rebuild sorts
+
+}
+
+} // namespace kv

@@ -1,0 +1,140 @@
+// THauptfenster: text export and import, the quick price change and the options dialog, each a
+// command family of its own; the window creates them and wires its menu items.
+#include <QAction>
+#include <QTableView>
+#include <QUrl>
+
+#include "core/settings/AutoSaveTimer.h"
+#include "core/settings/DateFormatSetup.h"
+#include "core/subsidiary/SubsidiaryDatabase.h"
+#include "core/text/Ascii.h"
+#include "core/text/Cp1252.h"
+#include "core/text/MoneyFormat.h"
+#include "ui/mainwindow/PriceCommands.h"
+#include "ui/mainwindow/THauptfenster.h"
+#include "ui/mainwindow/TextExchangeCommands.h"
+#include "ui/platform/QtLocaleFormats.h"
+#include "ui/settings/OptionsCommand.h"
+
+namespace kv {
+
+void THauptfenster::BuildExchangeCommands() {
+    TextExchangeHost ex;
+    ex.isRow = [this](const TDaten& a) { return IsRow(a); };
+    ex.extraCaption = [this](int n) {
+        const CellFormatter* f = model_->Formatter();
+        return f ? f->ExtraCaption(n) : "Extra " + std::to_string(n);
+    };
+    ex.locale = [this] { return locale_; };
+    ex.imported = [this] {
+        Resort();
+        BuildCategoryCommands();
+        SelectAllArticles();
+        UpdateCommands();
+    };
+    exchange_ = std::make_unique<TextExchangeCommands>(*doc_, *prompt_, this, std::move(ex));
+
+    PriceHost ph;
+    ph.selected = [this] { return SelectedArticle(); };
+    ph.rebuildAndSelect = [this](ArticleHandle a) {
+        RebuildList();
+        SelectArticle(a);
+    };
+    ph.currencySymbol = [this] { return MoneyFormat(locale_, doc_->collection.currency).Symbol(); };
+    ph.locale = [this] { return locale_; };
+    prices_ = std::make_unique<PriceCommands>(*doc_, *prompt_, this, std::move(ph));
+
+    OptionsHost oh;
+    oh.programFolder = start_.programFolder;
+    oh.progress = progress_.get();
+    oh.progressView = static_cast<ProgressView*>(this);
+    oh.settingsChanged = [this] { ApplyChangedSettings(); };
+    oh.subsidiaryPathChanged = [this](const std::string& oldPath) {
+        ApplySubsidiaryPathChange(oldPath, settings_.Hilfsdatenbanken, start_.documentsFolder, addresses_, lookups_,
+                                  *prompt_);
+        subsidiaryPath_ = ResolveSubsidiaryPath(settings_.Hilfsdatenbanken, start_.documentsFolder);
+        subsidiaryUnreadable_ = false;
+    };
+    oh.refresh = [this] {
+        BuildCategoryCommands();
+        SelectView(kRefreshView);
+        UpdateCommands();
+    };
+    oh.help = [this] {
+        QUrl url = QUrl::fromLocalFile(QString::fromStdString((start_.programFolder / "help" / "index.html").string()));
+        url.setFragment(QStringLiteral("options"));
+        shell_.OpenUrl(url.toEncoded().toStdString());
+    };
+    options_ = std::make_unique<OptionsCommand>(settings_, store_, secrets_, *doc_, *prompt_, *choose_, this,
+                                                std::move(oh));
+
+    connect(Command("MenuDateiExportieren"), &QAction::triggered, this, &THauptfenster::MenuDateiExportierenClick);
+    connect(Command("MenuDateiImportieren"), &QAction::triggered, this, &THauptfenster::MenuDateiImportierenClick);
+    connect(Command("MenuBearbeitenPreisaendern"), &QAction::triggered, this,
+            &THauptfenster::MenuBearbeitenPreisaendernClick);
+    connect(Command("MenuExtrasOptionen"), &QAction::triggered, this, &THauptfenster::MenuExtrasOptionenClick);
+}
+
+void THauptfenster::UpdateExchangeCommands() {
+    if (!exchange_) return;
+    const bool loaded = doc_->Loaded();
+    const bool shown = loaded && doc_->collection.currentCategory != kNoView;
+    SetCommandEnabled(QStringLiteral("MenuDateiExportieren"), loaded);
+    SetCommandEnabled(QStringLiteral("MenuDateiImportieren"), loaded && doc_->Writable());
+    SetCommandEnabled(QStringLiteral("MenuBearbeitenPreisaendern"), shown && doc_->Writable() && model_->rowCount() > 0);
+    SetCommandEnabled(QStringLiteral("MenuExtrasOptionen"), true);
+}
+
+void THauptfenster::ApplyChangedSettings() {
+    doc_->options.askOnQuit = settings_.AnfrageProgrammEnde;
+    doc_->options.autoSaveOnEnd = settings_.AutoSaveEnd;
+    doc_->options.backup = settings_.Sicherungsdatei;
+    doc_->options.pictureCopy = settings_.GraphikCopy == GraphikKopieren::Immer ? PictureCopyMode::Always
+                                : settings_.GraphikCopy == GraphikKopieren::Nie ? PictureCopyMode::Never
+                                                                                 : PictureCopyMode::Ask;
+    doc_->options.collectorCatalogueName = settings_.Sammlerkatalog;
+    locale_ = ApplyDateFormat(settings_, SystemLocaleFormats());
+    doc_->options.shortDateFormat = locale_.shortDateFormat;
+    const AutoSaveTimerSetup timer = AutoSaveTimerAfterOptions(settings_);
+    autosave_->setInterval(timer.intervalMs);
+    if (timer.enabled.value_or(autosave_->isActive()))
+        autosave_->start();
+    else
+        autosave_->stop();
+}
+
+void THauptfenster::ImportText(const std::filesystem::path& file) { exchange_->Import(file); }
+
+void THauptfenster::ExportText(const std::filesystem::path& file, char separator) {
+    exchange_->Export(file, separator == '\t'  ? ExchangeFormat::Tab
+                            : separator == ';' ? ExchangeFormat::Semicolon
+                                               : ExchangeFormat::Comma);
+}
+
+void THauptfenster::ExportCsv(const std::filesystem::path& file) { exchange_->Export(file, ExchangeFormat::Csv); }
+
+void THauptfenster::MenuDateiExportierenClick() {
+    dialogs_->PresetSaveFormat(SaveFormat::TextTab);
+    doc_->SaveAs();
+}
+
+void THauptfenster::MenuDateiImportierenClick() {
+    // The open dialog with its text entry chosen. A text file is added to the open collection, so
+    // nothing is asked about replacing it; a collection file chosen here is opened as usual.
+    dialogs_->PresetOpenText();
+    std::optional<OpenChoice> choice = dialogs_->ChooseCollectionToOpen(doc_->options.defaultDataFolder);
+    if (!choice) return;
+    const std::string ext = AsciiLowerCase(choice->file.extension().string());
+    if (ext == ".txt" || ext == ".csv") {
+        ImportText(choice->file);
+        return;
+    }
+    if (!doc_->MayDiscard()) return;
+    ResetPseudoCategory();
+    doc_->OpenFile(choice->file, choice->readOnly);
+}
+
+void THauptfenster::MenuBearbeitenPreisaendernClick() { prices_->Run(); }
+void THauptfenster::MenuExtrasOptionenClick() { options_->Run(); }
+
+} // namespace kv

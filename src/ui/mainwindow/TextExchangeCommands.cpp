@@ -1,0 +1,62 @@
+#include "ui/mainwindow/TextExchangeCommands.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include "core/data/FileErrors.h"
+#include "core/exchange/TextImport.h"
+#include "ui/mainwindow/TErsatzfenster.h"
+#include "ui/mainwindow/TKategoriefenster.h"
+
+namespace kv {
+
+QtImportDialogs::QtImportDialogs(QWidget* parent) : parent_(parent) {}
+QtImportDialogs::~QtImportDialogs() = default;
+
+int QtImportDialogs::ChooseElement(const std::string& columnName, const std::vector<std::string>& firstValues) {
+    TErsatzfenster dialog(columnName, firstValues, parent_);
+    dialog.exec();
+    return dialog.Element();
+}
+
+CategoryAnswer QtImportDialogs::ChooseCategory(const CategoryQuestion& question) {
+    if (!categories_) categories_ = std::make_unique<TKategoriefenster>(parent_);
+    return categories_->Ask(question);
+}
+
+TextExchangeCommands::TextExchangeCommands(Document& doc, Prompter& prompter, QWidget* parent, TextExchangeHost host)
+    : doc_(doc), prompt_(prompter), parent_(parent), host_(std::move(host)) {}
+
+void TextExchangeCommands::Export(const std::filesystem::path& file, ExchangeFormat format) {
+    Collection& c = doc_.collection;
+    if (c.protectionMode != kNoProtection &&
+        prompt_.Ask(kExportProtectedWarning, MessageKind::Question, Buttons::YesNo) != Answer::Yes)
+        return;
+    ExportSettings s;
+    s.format = format;
+    s.loc = host_.locale();
+    s.pictureFolder = doc_.PictureFolder();
+    for (int n = 1; n <= 11; ++n) s.extraCaptions[static_cast<std::size_t>(n - 1)] = host_.extraCaption(n);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        ExportArticlesToFile(file, c, host_.isRow, s);
+        QApplication::restoreOverrideCursor();
+    } catch (const EWriteError& e) {
+        QApplication::restoreOverrideCursor();
+        prompt_.Tell("The text file could not be written (" + e.detail() + "). An existing file was left as it was.",
+                     MessageKind::Error);
+    }
+}
+
+void TextExchangeCommands::Import(const std::filesystem::path& file) {
+    QtImportDialogs dialogs(parent_);
+    ImportSettings s;
+    s.shortDateFormat = host_.locale().shortDateFormat;
+    std::optional<ImportResult> r =
+        RunTextImport(doc_.collection, doc_.Loaded() && doc_.Writable(), file, prompt_, dialogs, s);
+    if (!r) return;
+    doc_.SetModified(true);
+    host_.imported();
+}
+
+} // namespace kv
