@@ -375,6 +375,27 @@ private slots:
         }
     }
 
+    void enterNeverConfirmsADeleteOrCut() {
+        TDaten a;
+        a.Kategorie = 1;
+        a.Baureihe = "BR 01";
+        for (bool cut : {false, true})
+            for (const char* where : {"", "EingabeBaureihe"}) {
+                auto w = Open(a, EditMode::Confirm, cut);
+                QVERIFY(Find<QPushButton>(*w, "EingabeAbbruch")->isDefault());
+                QVERIFY(!Find<QPushButton>(*w, "EingabeOk")->isDefault());
+                QWidget* target = *where ? Find<QWidget>(*w, where) : QApplication::focusWidget();
+                target->setFocus(Qt::OtherFocusReason);
+                QTest::keyClick(target, Qt::Key_Return);
+                QVERIFY2(!w->IsAccepted(), where);
+                QVERIFY(!w->isVisible());
+            }
+        // The other modes keep OK as the default.
+        auto w = Open(a, EditMode::Change);
+        QVERIFY(Find<QPushButton>(*w, "EingabeOk")->isDefault());
+        QVERIFY(!Find<QPushButton>(*w, "EingabeAbbruch")->isDefault());
+    }
+
     void tabRunsAcrossPagesAndNextIsReported() {
         TDaten a;
         a.Kategorie = 1;
