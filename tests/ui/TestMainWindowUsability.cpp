@@ -217,7 +217,8 @@ private slots:
         const QByteArray path = qgetenv("PATH");
         qputenv("PATH", QByteArray::fromStdString(bin.string()) + ":" + path);
         Start({});
-        w->Command("MenuHilfeHilfethemen")->trigger();
+        QVERIFY(!w->findChild<QMenu*>(QStringLiteral("MenuHilfe"))->actions().contains(w->Command("MenuHilfeHilfethemen")));
+        QTest::keyClick(w.get(), Qt::Key_F1);
         QTRY_VERIFY(prompter.Saw("no web browser could be started"));
         QVERIFY(prompter.Saw((fs::path(KV_DATA_DIR) / "help" / "index.html").string()));
         Stop();

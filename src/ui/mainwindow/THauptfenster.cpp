@@ -368,8 +368,10 @@ void THauptfenster::BuildMenusAndToolbars() {
 
     QMenu* hilfe = menu("MenuHilfe", "&Hilfe");
     QAction* themen = AddAction(hilfe, "MenuHilfeHilfethemen", "&Hilfethemen", QKeySequence(Qt::Key_F1));
-    themen->setVisible(false);
-    addAction(themen); // the key works although the item is hidden
+    // Not in the menu, but F1 works: a hidden action's key would not, so it is taken out of the
+    // menu and kept by the window.
+    hilfe->removeAction(themen);
+    addAction(themen);
     QAction* handbuch = AddAction(hilfe, "MenuHilfeHandbuch", "&Handbuch");
     handbuch->setVisible(false);
     QAction* forum = AddAction(hilfe, "MenuHilfeSupportforum", "&Supportforum");
