@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "core/data/CommandLine.h"
+#include "core/data/SampleCollection.h"
 #include "core/article/PictureWindowLayout.h"
 #include "core/data/InventoryNumbers.h"
 #include "core/mainwindow/CategoryShortcuts.h"
@@ -845,6 +846,7 @@ void THauptfenster::FormActivate() {
         // The very first start: there is nothing to read yet, so the default lists are made
         // without an error box; they are written when the program ends.
         CreateDefaultLists(addresses_, lookups_);
+        AddSampleAddresses(addresses_); // the demo collection's manufacturers and dealers
     } else {
         SubsidiaryStartupResult sub = LoadSubsidiaryAtStartup(in, addresses_, lookups_, *prompt_, *choose_, clock_);
         if (sub.loaded) subsidiaryPath_ = sub.path;
