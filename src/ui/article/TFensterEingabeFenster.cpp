@@ -115,23 +115,23 @@ void TFensterEingabeFenster::SizeWindow() {
 }
 
 QSize TFensterEingabeFenster::LargestPagesSize() {
-    // The window keeps one size for every category and article: measured with every control that
-    // any layout shows ("bis:" of an article that is not available included).
-    std::vector<QWidget*> shown;
-    for (const auto& [name, visible] : LayOutEditWindow(nullptr, ctx_.switches, false).visibility)
-        if (QWidget* w = Control(ToQt(name)); w && w->isHidden()) shown.push_back(w);
-    for (const char* n : {"EingabeLieferbarBis", "EingabeLieferbarBisText"})
-        if (QWidget* w = Control(QString::fromLatin1(n)); w && w->isHidden()) shown.push_back(w);
-    auto relayout = [this] {
-        for (QLayout* l : c_.tabs->findChildren<QLayout*>()) l->invalidate();
-        c_.tabs->updateGeometry();
-    };
-    for (QWidget* w : shown) w->setVisible(true);
-    relayout();
-    const QSize largest = c_.tabs->sizeHint();
-    for (QWidget* w : shown) w->setVisible(false);
-    relayout();
-    return largest.expandedTo(c_.tabs->sizeHint());
+    // The size does not change with the article: "bis:" of an article that is not available is
+    // counted in while it is hidden, and within a session the window never shrinks, so a
+    // category with wider fields sets the size for the next ones.
+    static QSize sessionLargest;
+    QWidget* until = Control(QStringLiteral("EingabeLieferbarBis"));
+    QWidget* untilLabel = Control(QStringLiteral("EingabeLieferbarBisText"));
+    const bool hidden = until->isHidden();
+    const bool labelHidden = untilLabel->isHidden();
+    until->setVisible(true);
+    untilLabel->setVisible(true);
+    for (QLayout* l : c_.tabs->findChildren<QLayout*>()) l->invalidate();
+    const QSize measured = c_.tabs->sizeHint();
+    until->setVisible(!hidden);
+    untilLabel->setVisible(!labelHidden);
+    for (QLayout* l : c_.tabs->findChildren<QLayout*>()) l->invalidate();
+    sessionLargest = sessionLargest.expandedTo(measured);
+    return sessionLargest;
 }
 
 void TFensterEingabeFenster::SetCategories(std::span<const TKategorie> categories) {
