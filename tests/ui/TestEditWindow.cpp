@@ -375,6 +375,55 @@ private slots:
         }
     }
 
+    // An article that is not available ("until:" shown) gets the window of an available one,
+    // and everything fits in it; a later window is never smaller.
+    void oneSizeFitsEveryLayout() {
+        QSize shownBefore;
+        for (int32_t category : {1, 2}) {
+            QSize first;
+            for (bool available : {true, false}) {
+                TDaten a;
+                a.Kategorie = category;
+                a.Lieferbar = available;
+                auto w = Open(a, EditMode::Change);
+                QCOMPARE(Find<QWidget>(*w, "EingabeLieferbarBis")->isVisible(), !available);
+                if (first.isEmpty()) first = w->size();
+                QCOMPARE(w->size(), first);
+                QVERIFY(w->width() >= shownBefore.width());
+                shownBefore = w->size();
+                auto* tabs = Find<QTabWidget>(*w, "Seiten");
+                const QSize need = tabs->sizeHint();
+                auto* area = w->findChild<QWidget*>(QStringLiteral("Rollbereich"));
+                if (w->height() < w->screen()->availableGeometry().height() - 40)
+                    QVERIFY2(need.width() <= area->width() && need.height() <= area->height(),
+                             qPrintable(QStringLiteral("%1x%2 in %3x%4").arg(need.width()).arg(need.height())
+                                            .arg(area->width()).arg(area->height())));
+                w->reject();
+            }
+        }
+    }
+
+    void enterNeverConfirmsADeleteOrCut() {
+        TDaten a;
+        a.Kategorie = 1;
+        a.Baureihe = "BR 01";
+        for (bool cut : {false, true})
+            for (const char* where : {"", "EingabeBaureihe"}) {
+                auto w = Open(a, EditMode::Confirm, cut);
+                QVERIFY(Find<QPushButton>(*w, "EingabeAbbruch")->isDefault());
+                QVERIFY(!Find<QPushButton>(*w, "EingabeOk")->isDefault());
+                QWidget* target = *where ? Find<QWidget>(*w, where) : QApplication::focusWidget();
+                target->setFocus(Qt::OtherFocusReason);
+                QTest::keyClick(target, Qt::Key_Return);
+                QVERIFY2(!w->IsAccepted(), where);
+                QVERIFY(!w->isVisible());
+            }
+        // The other modes keep OK as the default.
+        auto w = Open(a, EditMode::Change);
+        QVERIFY(Find<QPushButton>(*w, "EingabeOk")->isDefault());
+        QVERIFY(!Find<QPushButton>(*w, "EingabeAbbruch")->isDefault());
+    }
+
     void tabRunsAcrossPagesAndNextIsReported() {
         TDaten a;
         a.Kategorie = 1;

@@ -34,11 +34,15 @@ constexpr const char* kAskStandardiseOld =
     "will be standardized.\n";
 constexpr const char* kStandardised =
     "The standardization is finished. Now you can work normally with this file and redefine the structure of "
-    "fields shown on editing new articles by selecting the menu \"Extras/Define Categories\".";
+    "fields shown on editing new articles by selecting the menu \"Extras/Define categories\".";
 constexpr const char* kCopyDiskFull =
     "The file could not be written (Error: Disk full)! Please insert a new disk Select \"Retry\" to write again, "
     "\"Ignore\" if you don't want to write again or \"Cancel\" to abandon!\n";
-constexpr const char* kCopyGeneral = "Allgemeiner Fehler beim Kopieren einer Datei.\n";
+constexpr const char* kCopyGeneral = "General error while copying a file.\n";
+constexpr const char* kCopyPictureFile = "Picture: ";
+constexpr const char* kAskIgnoreAllPictures =
+    "Skip every further picture that cannot be copied without asking?\n"
+    "(They keep their old place and are listed at the end.)";
 
 std::string Printf(const char* fmt, long long a, long long b = 0) {
     char buf[256];
@@ -425,34 +429,81 @@ bool Document::CopyPictureFile(const fs::path& source, const fs::path& target) {
     for (;;) {
         FileCopyResult r = CopyFileInBlocks(source, target);
         if (r.Ok()) return true;
-        std::string text = std::string(r.error == FileCopyError::InputOutput ? kCopyDiskFull : kCopyGeneral) + r.message;
+        std::string text = std::string(r.error == FileCopyError::InputOutput ? kCopyDiskFull : kCopyGeneral) +
+                           "\n" + kCopyPictureFile + PathText(source) + "\n" + r.message;
         if (prompter_.Ask(text, MessageKind::Warning, Buttons::AbortRetryIgnore) != Answer::Retry) return false;
+    }
+}
+
+Document::PictureCopyOutcome Document::CopyCollectionPicture(const fs::path& source, const fs::path& target,
+                                                             bool& ignoreAll) {
+    if (SameFile(source, target)) return PictureCopyOutcome::Copied;
+    std::error_code ec;
+    if (!fs::is_regular_file(source, ec)) return PictureCopyOutcome::Skipped; // listed at the end
+    fs::create_directories(target.parent_path(), ec);
+    for (;;) {
+        FileCopyResult r = CopyFileInBlocks(source, target);
+        if (r.Ok()) return PictureCopyOutcome::Copied;
+        if (ignoreAll) return PictureCopyOutcome::Skipped;
+        std::string text = std::string(r.error == FileCopyError::InputOutput ? kCopyDiskFull : kCopyGeneral) +
+                           "\n" + kCopyPictureFile + PathText(source) + "\n" + r.message;
+        const Answer a = prompter_.Ask(text, MessageKind::Warning, Buttons::AbortRetryIgnore);
+        if (a == Answer::Retry) continue;
+        if (a != Answer::Ignore) return PictureCopyOutcome::Abort;
+        ignoreAll = prompter_.Ask(kAskIgnoreAllPictures, MessageKind::Question, Buttons::YesNo) == Answer::Yes;
+        return PictureCopyOutcome::Skipped;
     }
 }
 
 void Document::CopyPictures(const fs::path& oldFolder, const fs::path& newFolder) {
     if (oldFolder.empty() || (oldFolder / "").lexically_normal() == (newFolder / "").lexically_normal()) return;
     const long long count = static_cast<long long>(collection.ArticleCount());
-    long long number = 0;
+    long long number = 0, copiedCount = 0;
+    std::vector<std::string> notCopied;
+    bool ignoreAll = false, aborted = false;
     for (ArticleHandle a = collection.articles.First(); a; a = a->Naechster) {
         ++number;
-        if (progress) progress->Start(Printf("Searching pictures. Item %lld of %lld. Please wait", number, count));
+        if (progress && !aborted)
+            progress->Start(Printf("Searching pictures. Item %lld of %lld. Please wait", number, count));
         for (std::string* picture : {&a->Bild1, &a->Bild2}) {
             if (picture->empty()) continue;
             fs::path source = ResolvePicture(*picture, oldFolder);
             std::string bare = PictureFileName(*picture);
-            if (progress)
-                progress->Start(Printf("Copy picture of item %lld", number) + " (" + a->Beschreibung + " " + a->Nummer +
-                                " " + a->Beschreibung + ")");
-            bool copied = CopyPictureFile(source, newFolder / Cp1252ToUtf8(bare));
-            if (progress)
-                progress->Start(Printf("Making topical the link in item %lld", number) + " (" + a->Beschreibung + " " +
-                                a->Nummer + ")");
-            // A picture that could not be copied keeps pointing at its old place.
-            *picture = copied ? bare : Utf8ToCp1252(source.string());
+            PictureCopyOutcome outcome = PictureCopyOutcome::Skipped;
+            if (!aborted) {
+                if (progress)
+                    progress->Start(Printf("Copy picture of item %lld", number) + " (" + a->Beschreibung + " " +
+                                    a->Nummer + ")");
+                outcome = CopyCollectionPicture(source, newFolder / Cp1252ToUtf8(bare), ignoreAll);
+                if (outcome == PictureCopyOutcome::Abort) aborted = true;
+            }
+            // A picture that was not copied keeps pointing at its old place.
+            if (outcome == PictureCopyOutcome::Copied) {
+                *picture = bare;
+                ++copiedCount;
+            } else {
+                *picture = Utf8ToCp1252(source.string());
+                if (!aborted) notCopied.push_back(PathText(source));
+            }
         }
     }
     if (progress) progress->Start("");
+    if (copiedCount == 0 && notCopied.empty() && !aborted) return;
+    std::string summary = copiedCount == 1 ? std::string("1 picture was copied to ")
+                                           : Printf("%lld pictures were copied to ", copiedCount);
+    summary += PathText(newFolder) + ".";
+    if (aborted) summary += "\nThe copying was aborted: the pictures not copied keep their old place.";
+    if (!notCopied.empty()) {
+        summary += notCopied.size() == 1
+                       ? std::string("\n\n1 picture could not be copied and keeps its old place:")
+                       : Printf("\n\n%lld pictures could not be copied and keep their old place:",
+                                static_cast<long long>(notCopied.size()));
+        constexpr std::size_t kListed = 15;
+        for (std::size_t i = 0; i < notCopied.size() && i < kListed; ++i) summary += "\n" + notCopied[i];
+        if (notCopied.size() > kListed)
+            summary += Printf("\n... and %lld more.", static_cast<long long>(notCopied.size() - kListed));
+    }
+    prompter_.Tell(summary, notCopied.empty() && !aborted ? MessageKind::Information : MessageKind::Warning);
 }
 
 } // namespace kv

@@ -107,12 +107,20 @@ public:
     // `ask`: the menu command asks first; after opening an old file the question was already asked.
     void Standardise(bool ask);
 
-    // Copies every picture of the collection into `newFolder` (Save As).
+    // Copies every picture of the collection into `newFolder` (Save As). A picture that cannot
+    // be copied keeps pointing at its old place; at the end one message says how many were
+    // copied and which were not.
     void CopyPictures(const std::filesystem::path& oldFolder, const std::filesystem::path& newFolder);
-    // One file with the Abort/Retry/Ignore question; true when it was copied.
+    // One file with the Abort/Retry/Ignore question naming it; true when it was copied.
     bool CopyPictureFile(const std::filesystem::path& source, const std::filesystem::path& target);
 
 private:
+    enum class PictureCopyOutcome { Copied, Skipped, Abort };
+    // One file of CopyPictures. A failed copy asks Abort/Retry/Ignore naming the file (Ignore then
+    // offers to skip every further failure without asking: `ignoreAll`); a missing source asks
+    // nothing (it is listed at the end).
+    PictureCopyOutcome CopyCollectionPicture(const std::filesystem::path& source, const std::filesystem::path& target,
+                                             bool& ignoreAll);
     bool WriteTo(const std::filesystem::path& file);
     void Discard();
     // Every replacement of the collection goes through here: the view lets go of the old

@@ -1,5 +1,7 @@
 #include "core/data/SampleCollection.h"
 
+#include "core/subsidiary/TAddressLists.h"
+
 #include <array>
 #include <cstdio>
 #include <random>
@@ -165,6 +167,45 @@ void AddSampleArticles(Collection& c, int count, uint32_t seed) {
                                                    ".\r\nZustand gepr\xFC" "ft, l\xE4uft ruhig."
                                              : std::string();
     }
+}
+
+void AddSampleAddresses(TAddressLists& addresses) {
+    // Invented firms in invented towns; the postcodes are of no real place.
+    static const std::array<const char*, 10> kMakerNames = {
+        "Bergwald Modellbahnen", "Kronhagen Miniaturen", "Tessberg Spur", "Vellmar Lokbau",     "Hammerfeld Modelle",
+        "Lindenau Bahnzubeh\xF6r", "Steinau Modellwerk", "Grauberg & S\xF6hne", "Pfeilstedt Feinbau", "Obermoor Modellbau"};
+    static const std::array<const char*, 10> kTowns = {"Bergwald", "Kronhagen", "Tessberg",  "Vellmar",   "Hammerfeld",
+                                                       "Lindenau", "Steinau",   "Grauberg", "Pfeilstedt", "Obermoor"};
+    if (addresses.Count() < 2) return;
+    TAddressList& makers = addresses.Items(0);
+    for (std::size_t i = 0; i < kMakers.size(); ++i) {
+        if (makers.ContainsAnzeigename(kMakerNames[i])) continue;
+        auto a = std::make_unique<TAddress>();
+        a->Name = kMakerNames[i];
+        a->Anzeigename = kMakerNames[i];
+        a->Kuerzel = kMakers[i];
+        a->Strasse = "Werkstra\xDF" "e";
+        a->Hausnummer = std::to_string(3 + 7 * i);
+        a->PLZ = std::to_string(99010 + 11 * i);
+        a->Ort = kTowns[i];
+        a->Land = "Demoland";
+        makers.Add(std::move(a));
+    }
+    makers.Sort();
+    TAddressList& dealers = addresses.Items(1);
+    for (std::size_t i = 0; i < kDealers.size(); ++i) {
+        if (dealers.ContainsAnzeigename(kDealers[i])) continue;
+        auto a = std::make_unique<TAddress>();
+        a->Name = kDealers[i];
+        a->Anzeigename = kDealers[i];
+        a->Strasse = "Marktplatz";
+        a->Hausnummer = std::to_string(1 + i);
+        a->PLZ = std::to_string(99500 + 13 * i);
+        a->Ort = kTowns[9 - i];
+        a->Land = "Demoland";
+        dealers.Add(std::move(a));
+    }
+    dealers.Sort();
 }
 
 } // namespace kv

@@ -17,8 +17,9 @@ std::string Percent(const char* prefix, double gain, double purchase, const Loca
 } // namespace
 
 std::string CountStatusText(const ViewSums& s, int choice, const LocaleFormats& loc) {
-    if (choice == kStatusPositions) return FormatNumber(static_cast<double>(s.positions), 0, loc) + " items";
-    return FormatNumber(static_cast<double>(s.pieces), 0, loc) + " pcs.";
+    if (choice == kStatusPositions)
+        return FormatNumber(static_cast<double>(s.positions), 0, loc) + (s.positions == 1 ? " item" : " items");
+    return FormatNumber(static_cast<double>(s.pieces), 0, loc) + (s.pieces == 1 ? " pc." : " pcs.");
 }
 
 std::string PriceStatusText(const ViewSums& s, int choice, const MoneyFormat& money, const LocaleFormats& loc) {

@@ -33,6 +33,7 @@
 #include "ui/printing/PrintRunner.h"
 #include "ui/platform/QtText.h"
 #include "ui/settings/LocaleApplier.h"
+#include "ui/platform/WindowPlacement.h"
 #include "ui/subsidiary/TAddressformular.h"
 
 namespace kv {
@@ -576,7 +577,7 @@ void TAnsicht::showEvent(QShowEvent* event) {
     const int menu = layout()->menuBar()->sizeHint().height();
     if (!screenFitted_ && (content.width() > width() || content.height() + menu > height()))
         resize(std::max(width(), content.width()), std::max(height(), content.height() + menu));
-    move(settings_.Positions.AnzeigeLinks, settings_.Positions.AnzeigeOben);
+    PlaceWindow(*this, {settings_.Positions.AnzeigeLinks, settings_.Positions.AnzeigeOben}, size());
     QDialog::showEvent(event);
     if (settings_.GraphikAuto == GraphikZeige::Automatisch || settings_.GraphikAuto == GraphikZeige::Immer) {
         if (windows_) {

@@ -31,6 +31,7 @@
 #include "ui/platform/QtPrompter.h"
 #include "ui/platform/QtText.h"
 #include "ui/settings/LocaleApplier.h"
+#include "ui/platform/WindowPlacement.h"
 
 namespace kv {
 
@@ -102,7 +103,7 @@ void TFensterEingabeFenster::SizeWindow() {
     setMaximumSize(screen.width() - 10, screen.height() - 25);
     layout()->activate();
     const QMargins m = layout()->contentsMargins();
-    const QSize pages = c_.tabs->sizeHint();
+    const QSize pages = LargestPagesSize();
     const int chrome = m.top() + m.bottom() + layout()->spacing() + c_.buttonRow->sizeHint().height();
     int width = pages.width() + 3;
     int height = pages.height() + chrome;
@@ -111,6 +112,26 @@ void TFensterEingabeFenster::SizeWindow() {
         height = screen.height() - 30;
     }
     resize(std::min(width + m.left() + m.right(), screen.width() - 10), height);
+}
+
+QSize TFensterEingabeFenster::LargestPagesSize() {
+    // The size does not change with the article: "bis:" of an article that is not available is
+    // counted in while it is hidden, and within a session the window never shrinks, so a
+    // category with wider fields sets the size for the next ones.
+    static QSize sessionLargest;
+    QWidget* until = Control(QStringLiteral("EingabeLieferbarBis"));
+    QWidget* untilLabel = Control(QStringLiteral("EingabeLieferbarBisText"));
+    const bool hidden = until->isHidden();
+    const bool labelHidden = untilLabel->isHidden();
+    until->setVisible(true);
+    untilLabel->setVisible(true);
+    for (QLayout* l : c_.tabs->findChildren<QLayout*>()) l->invalidate();
+    const QSize measured = c_.tabs->sizeHint();
+    until->setVisible(!hidden);
+    untilLabel->setVisible(!labelHidden);
+    for (QLayout* l : c_.tabs->findChildren<QLayout*>()) l->invalidate();
+    sessionLargest = sessionLargest.expandedTo(measured);
+    return sessionLargest;
 }
 
 void TFensterEingabeFenster::SetCategories(std::span<const TKategorie> categories) {
@@ -293,7 +314,6 @@ void TFensterEingabeFenster::showEvent(QShowEvent* event) {
     next_ = false;
     accepted_ = false;
     leftForButton_ = nullptr;
-    if (ctx_.settings) move(ctx_.settings->Positions.EingabeLinks, ctx_.settings->Positions.EingabeOben);
     ApplyShowingState();
     for (const char* n : {"Currency1Text", "Currency2Text", "EingabeSchaetzwertCurrency"})
         SetControlText(QString::fromLatin1(n), ToQt(ctx_.currency));
@@ -301,6 +321,13 @@ void TFensterEingabeFenster::showEvent(QShowEvent* event) {
     lastPage_ = 0;
     PlaceNextTab(0);
     SizeWindow();
+    // Where the user left it last time; centred over the main window until then.
+    const WindowPositions unplaced;
+    if (ctx_.settings && (ctx_.settings->Positions.EingabeLinks != unplaced.EingabeLinks ||
+                          ctx_.settings->Positions.EingabeOben != unplaced.EingabeOben))
+        PlaceWindow(*this, {ctx_.settings->Positions.EingabeLinks, ctx_.settings->Positions.EingabeOben}, size());
+    else
+        CentreWindow(*this, parentWidget() ? parentWidget()->window() : nullptr, size());
     if (work_ && (mode_ == EditMode::Change || mode_ == EditMode::Confirm)) {
         const TKategorie* k = work_->Kategorie > 0 ? ChosenCategory() : nullptr;
         bool applied = true;
@@ -327,6 +354,9 @@ void TFensterEingabeFenster::ApplyShowingState() {
     const bool confirm = mode_ == EditMode::Confirm;
     c_.ok->setText(confirm ? QString::fromLatin1(confirmCut_ ? "Cut" : "Delete") : okCaption_);
     c_.ok->setEnabled(true);
+    // Enter must never delete: a confirmation defaults to the safe button.
+    c_.ok->setDefault(!confirm);
+    c_.abbruch->setDefault(confirm);
     c_.kategoriewahl->setEnabled(!confirm);
     c_.textButton->setEnabled(!confirm);
     c_.textButton->setVisible(!tmpl);

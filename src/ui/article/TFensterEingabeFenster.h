@@ -141,6 +141,7 @@ protected:
 
 private:
     void SizeWindow();
+    QSize LargestPagesSize();
     const TKategorie* ChosenCategory() const;
     ArticleFormOptions FormOptions(const TKategorie* category) const;
     ArticleForm CollectForm() const;

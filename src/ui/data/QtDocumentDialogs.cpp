@@ -12,6 +12,7 @@
 #include "ui/data/TSpurwahl.h"
 #include "ui/platform/QtLocaleFormats.h"
 #include "ui/platform/QtText.h"
+#include "ui/settings/LocaleApplier.h"
 
 namespace kv {
 
@@ -46,6 +47,7 @@ std::optional<OpenChoice> QtDocumentDialogs::ChooseCollectionToOpen(const std::f
     auto* readOnly = new QCheckBox(QStringLiteral("Schreibgeschützt öffnen"), &dialog);
     readOnly->setObjectName(QStringLiteral("OpenReadOnly"));
     if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) grid->addWidget(readOnly, grid->rowCount(), 0, 1, -1);
+    TranslateWindow(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return OpenChoice{std::filesystem::path(dialog.selectedFiles().front().toStdString()), readOnly->isChecked()};
 }
@@ -67,6 +69,7 @@ std::optional<SaveChoice> QtDocumentDialogs::ChooseSaveTarget(const std::filesys
     dialog.setDefaultSuffix(suffixOf(dialog.selectedNameFilter()));
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                      [&dialog, suffixOf](const QString& f) { dialog.setDefaultSuffix(suffixOf(f)); });
+    TranslateWindow(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     SaveChoice c;
     c.file = std::filesystem::path(dialog.selectedFiles().front().toStdString());

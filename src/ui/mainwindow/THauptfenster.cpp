@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QStyle>
 #include <optional>
 #include <QActionGroup>
@@ -20,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "core/data/CommandLine.h"
+#include "core/data/SampleCollection.h"
 #include "core/article/PictureWindowLayout.h"
 #include "core/data/InventoryNumbers.h"
 #include "core/mainwindow/CategoryShortcuts.h"
@@ -38,6 +40,8 @@
 #include "core/text/Cp1252.h"
 #include "ui/article/TAnsicht.h"
 #include "ui/data/QtDocumentDialogs.h"
+#include "ui/platform/ManualOpener.h"
+#include "ui/platform/WindowPlacement.h"
 #include "ui/article/BorrowedPictureWindows.h"
 #include "ui/article/PictureWindows.h"
 #include "ui/mainwindow/TDatAnz.h"
@@ -370,8 +374,10 @@ void THauptfenster::BuildMenusAndToolbars() {
 
     QMenu* hilfe = menu("MenuHilfe", "&Hilfe");
     QAction* themen = AddAction(hilfe, "MenuHilfeHilfethemen", "&Hilfethemen", QKeySequence(Qt::Key_F1));
-    themen->setVisible(false);
-    addAction(themen); // the key works although the item is hidden
+    // Not in the menu, but F1 works: a hidden action's key would not, so it is taken out of the
+    // menu and kept by the window.
+    hilfe->removeAction(themen);
+    addAction(themen);
     QAction* handbuch = AddAction(hilfe, "MenuHilfeHandbuch", "&Handbuch");
     handbuch->setVisible(false);
     QAction* forum = AddAction(hilfe, "MenuHilfeSupportforum", "&Supportforum");
@@ -383,7 +389,9 @@ void THauptfenster::BuildMenusAndToolbars() {
     QAction* vorschlag = AddAction(hilfe, "MenuHilfeEmailVerbesserung", "&Verbesserungsvorschlag");
     hilfe->addSeparator();
     AddAction(hilfe, "MenuHilfeUeber", "&Informationen...");
-    connect(themen, &QAction::triggered, this, [this] { shell_.OpenFile(start_.programFolder / "help" / "index.html"); });
+    connect(themen, &QAction::triggered, this, [this] {
+        OpenManual(this, *prompt_, QString::fromStdString((start_.programFolder / "help" / "index.html").string()));
+    });
     connect(internet, &QAction::triggered, this, [this] { OpenHelpPage(""); });
     connect(faq, &QAction::triggered, this, [this] { OpenHelpPage("faq-hilfemenu.htm"); });
     connect(onlineFaq, &QAction::triggered, this, [this] { OpenHelpPage("faq-hilfemenu.htm"); });
@@ -657,9 +665,12 @@ void THauptfenster::ShowProgressText(const std::string& text) {
 void THauptfenster::RebuildList() {
     if (doc_->Loaded()) SortArticles(true);
     rebuilding_ = true;
-    // The current row stays where it was, as far as the new list reaches.
-    const int keepRow = rowAfterRebuild_ >= 0 ? rowAfterRebuild_ : grid_->currentIndex().row();
+    // The selected article stays selected while it is in the new list, otherwise the first row
+    // is; after a removal the row of the removed article is (its follower).
+    const int removedRow = rowAfterRebuild_;
     rowAfterRebuild_ = -1;
+    const ArticleHandle keep =
+        removedRow < 0 && model_->Formatter() ? model_->ArticleAt(grid_->currentIndex().row()) : nullptr;
     const bool loaded = doc_->Loaded() && doc_->collection.currentCategory != kNoView;
     const std::unique_ptr<ViewFilter> filter = loaded ? filter_.MakeViewFilter(doc_->collection.currentCategory) : nullptr;
     model_->Rebuild(loaded ? &doc_->collection : nullptr, settings_, locale_, viewState_.pseudoMask, filter.get());
@@ -667,8 +678,15 @@ void THauptfenster::RebuildList() {
     for (std::size_t i = 0; i < layout.size(); ++i)
         grid_->setColumnWidth(static_cast<int>(i), std::max(8, layout[i].Spaltenbreite));
     grid_->setEnabled(loaded);
+    // The grid is the window's only input: it takes the keys as soon as there is something to show.
+    if (loaded) grid_->setFocus();
     SetCommandEnabled("MenuAnsichtArtikelOeffnen", loaded && model_->rowCount() > 0);
-    if (model_->rowCount() > 0) grid_->selectRow(std::clamp(keepRow, 0, model_->rowCount() - 1));
+    if (model_->rowCount() > 0) {
+        int row = keep ? model_->RowOf(keep) : -1;
+        if (row < 0) row = removedRow >= 0 ? std::min(removedRow, model_->rowCount() - 1) : 0;
+        grid_->selectRow(row);
+        grid_->scrollTo(model_->index(row, 0));
+    }
     rebuilding_ = false;
     UpdateStatusTexts();
     ShowSelectedPictures();
@@ -804,13 +822,15 @@ void THauptfenster::FormActivate() {
     if (storeOpen) {
         LoadWindowPositions(settings_.Positions, store_);
         MainWindowPlacement p = LoadMainWindowPlacement(store_);
-        QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1280, 800);
-        QRect r(p.Links, p.Oben, p.Breite, p.Hoehe);
-        if (!screen.intersects(r) || p.Breite < 200 || p.Hoehe < 150) r = QRect(1, 1, 640, 491);
         // The stored corner is the window's outer corner (title bar included), as for the other
-        // windows; the size is the client area's.
-        move(r.topLeft());
-        resize(r.size());
+        // windows; the size is the client area's. Nothing stored yet (or nothing usable): a
+        // sensible share of the screen, centred.
+        if (p == MainWindowPlacement{} || p.Breite < 200 || p.Hoehe < 150) {
+            const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1280, 800);
+            CentreWindow(*this, nullptr, screen.size() * 0.8);
+        } else {
+            PlaceWindow(*this, {p.Links, p.Oben}, {p.Breite, p.Hoehe});
+        }
         if (p.StateKnown && p.State == WindowState::Maximized) showMaximized();
     }
     if (!LoadSettings(settings_, store_, secrets_, Utf8ToCp1252(start_.documentsFolder.string()))) QApplication::beep();
@@ -834,6 +854,7 @@ void THauptfenster::FormActivate() {
         // The very first start: there is nothing to read yet, so the default lists are made
         // without an error box; they are written when the program ends.
         CreateDefaultLists(addresses_, lookups_);
+        AddSampleAddresses(addresses_); // the demo collection's manufacturers and dealers
     } else {
         SubsidiaryStartupResult sub = LoadSubsidiaryAtStartup(in, addresses_, lookups_, *prompt_, *choose_, clock_);
         if (sub.loaded) subsidiaryPath_ = sub.path;
@@ -1027,9 +1048,9 @@ void THauptfenster::SaveOnClose() {
     pictures_->StorePositions();
     MainWindowPlacement p;
     QRect r = normalGeometry();
-    // A window in its normal state knows its outer corner; a maximised one only its normal client
-    // area.
-    const QPoint corner = isMaximized() || isMinimized() ? r.topLeft() : pos();
+    // The outer corner, as restored: a maximised window knows only its normal client area, so its
+    // frame's margins are added.
+    const QPoint corner = isMaximized() || isMinimized() ? r.topLeft() - (geometry().topLeft() - pos()) : pos();
     p.Links = corner.x();
     p.Oben = corner.y();
     p.Breite = r.width();
@@ -1087,6 +1108,22 @@ bool THauptfenster::eventFilter(QObject* watched, QEvent* event) {
         RebuildList();
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool THauptfenster::event(QEvent* event) {
+    // Hints of menus and toolbar buttons go to the first panel; the count, the sum and the
+    // other panels stay in view.
+    if (event->type() == QEvent::StatusTip) {
+        panels_[0]->setText(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void THauptfenster::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // Back from a dialog (or another program), the keys act on the grid again.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && grid_->isEnabled()) grid_->setFocus();
 }
 
 } // namespace kv

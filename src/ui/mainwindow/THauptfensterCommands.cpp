@@ -14,6 +14,7 @@
 #include "core/mainwindow/FilterCommands.h"
 #include "core/mainwindow/ViewPredicate.h"
 #include "ui/article/BorrowedPictureWindows.h"
+#include "ui/platform/ManualOpener.h"
 #include "ui/article/PictureWindows.h"
 #include "ui/article/QtArticleEditor.h"
 #include "ui/article/QtTemplateEditor.h"
@@ -129,11 +130,10 @@ EditWindowHooks THauptfenster::EditHooks() {
     // The manual at the part that explains the window's mode.
     h.help = [this](int context) {
         const QString file = QString::fromStdString((start_.programFolder / "help" / "index.html").string());
-        QUrl url = QUrl::fromLocalFile(file);
-        url.setFragment(context == 1003 ? QStringLiteral("search")
-                        : context == 1004 ? QStringLiteral("filter")
-                                          : QStringLiteral("items"));
-        shell_.OpenUrl(url.toEncoded().toStdString());
+        OpenManual(this, *prompt_, file,
+                   context == 1003   ? QStringLiteral("search")
+                   : context == 1004 ? QStringLiteral("filter")
+                                     : QStringLiteral("items"));
     };
     // "Te&xt eingeben": the detail view in text mode over the edit window.
     h.editText = [this](TDaten& record) {

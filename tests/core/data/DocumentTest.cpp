@@ -271,15 +271,19 @@ TEST_F(DocumentFlow, SaveAsCopiesPicturesOrKeepsThemFindable) {
     EXPECT_TRUE(doc.SaveAs());
     EXPECT_FALSE(prompter.Saw("could not be written"));
 
-    // Another folder: the picture is copied; the missing one keeps its old place.
-    prompter.answers = {Answer::Ignore};
+    // Another folder: the picture is copied; the missing one keeps its old place without a box
+    // of its own, and one summary names it.
+    prompter.shown.clear();
     doc.SetModified(true);
     dialogs.saves = {SaveChoice{Path("Neu.fvd"), SaveFormat::Current}};
     EXPECT_TRUE(doc.SaveAs());
     EXPECT_TRUE(fs::exists(Path("Neu") / "a.jpg"));
     EXPECT_EQ(doc.collection.articles.First()->Bild1, "a.jpg");
     EXPECT_EQ(doc.collection.articles.First()->Bild2, (Path("Loks") / "missing.jpg").string());
-    EXPECT_TRUE(prompter.Saw("Allgemeiner Fehler beim Kopieren einer Datei."));
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_TRUE(prompter.Saw("1 picture was copied to " + Path("Neu").string()));
+    EXPECT_TRUE(prompter.Saw("1 picture could not be copied and keeps its old place:\n" +
+                             (Path("Loks") / "missing.jpg").string()));
 
     // Not copying: relative names get the old picture folder.
     doc.options.pictureCopy = PictureCopyMode::Never;
@@ -295,6 +299,55 @@ TEST_F(DocumentFlow, SaveAsCopiesPicturesOrKeepsThemFindable) {
     EXPECT_TRUE(doc.SaveAs());
     EXPECT_EQ(doc.collection.articles.First()->Bild1, "a.jpg");
     EXPECT_TRUE(fs::exists(Path("neu") / "a.jpg"));
+}
+
+// Pictures that exist but cannot be written (here: a folder stands where the copy would go).
+TEST_F(DocumentFlow, SaveAsPictureFailuresNameTheFileAndAbortOrIgnoreAll) {
+    struct Case {
+        const char* what;
+        std::deque<Answer> answers;
+        std::size_t boxes;  // failure boxes and questions before the summary
+        long long copied;   // of the two good pictures (the last article's)
+        const char* summary;
+    } cases[] = {
+        {"ignore each", {Answer::Ignore, Answer::No, Answer::Ignore, Answer::No}, 4, 2,
+         "2 pictures could not be copied"},
+        {"ignore all", {Answer::Ignore, Answer::Yes}, 2, 2, "2 pictures could not be copied"},
+        {"abort", {Answer::Abort}, 1, 0, "The copying was aborted"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir here;
+        fs::path file = here.path() / "Loks.fvd";
+        Collection col;
+        col.version = 250;
+        col.categories.emplace_back();
+        AddSampleArticles(col, 2, 5);
+        SaveCollection(file, col);
+        ASSERT_TRUE(doc.OpenFile(file));
+        fs::create_directories(here.path() / "Loks");
+        for (const char* n : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}) std::ofstream(here.path() / "Loks" / n) << "jpeg";
+        ArticleHandle first = doc.collection.articles.First();
+        first->Bild1 = "a.jpg";
+        first->Bild2 = "b.jpg";
+        first->Naechster->Bild1 = "c.jpg";
+        first->Naechster->Bild2 = "d.jpg";
+        fs::create_directories(here.path() / "Neu" / "a.jpg");
+        fs::create_directories(here.path() / "Neu" / "b.jpg");
+        doc.options.pictureCopy = PictureCopyMode::Always;
+        prompter.shown.clear();
+        prompter.answers = c.answers;
+        dialogs.saves = {SaveChoice{here.path() / "Neu.fvd", SaveFormat::Current}};
+        EXPECT_TRUE(doc.SaveAs());
+        ASSERT_EQ(prompter.shown.size(), c.boxes + 1);
+        EXPECT_NE(prompter.shown[0].find("Picture: " + (here.path() / "Loks" / "a.jpg").string()), std::string::npos);
+        EXPECT_NE(prompter.shown.back().find(std::to_string(c.copied) + " pictures were copied"), std::string::npos);
+        EXPECT_NE(prompter.shown.back().find(c.summary), std::string::npos);
+        // Whatever was not copied still points at its old place.
+        EXPECT_EQ(first->Bild1, (here.path() / "Loks" / "a.jpg").string());
+        EXPECT_EQ(first->Naechster->Bild2, c.copied ? std::string("d.jpg") : (here.path() / "Loks" / "d.jpg").string());
+        EXPECT_EQ(fs::exists(here.path() / "Neu" / "d.jpg"), c.copied > 0);
+    }
 }
 
 TEST_F(DocumentFlow, PasswordCommandAndDialogRules) {

@@ -89,6 +89,12 @@ TEST(StatusTexts, CountsAndTheSevenMoneyDisplays) {
 
     ViewSums empty;
     EXPECT_EQ(CountStatusText(empty, kStatusPieces, l), "0 pcs.");
+    EXPECT_EQ(CountStatusText(empty, kStatusPositions, l), "0 items");
+    ViewSums one;
+    one.positions = 1;
+    one.pieces = 1;
+    EXPECT_EQ(CountStatusText(one, kStatusPositions, l), "1 item");
+    EXPECT_EQ(CountStatusText(one, kStatusPieces, l), "1 pc.");
     EXPECT_EQ(PriceStatusText(empty, kStatusCatalogue, m, l), "EUR 0,00");
     EXPECT_EQ(PriceStatusText(empty, kStatusGainPercent, m, l), "---");
     empty.purchase = -5;

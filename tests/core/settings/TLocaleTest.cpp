@@ -124,7 +124,9 @@ TEST(TLocale, DeliveredEnglishFile) {
                                            "ADDRESSFORMULAR",
                                            "TIPPFORM",
                                            "DATEFORM",
-                                           "DIALOGUEBER"};
+                                           "DIALOGUEBER",
+                                           "DIALOGDATEIOEFFNEN",
+                                           "DIALOGDATEISPEICHERN"};
     TLocale loc;
     loc.LocaleFile = std::filesystem::path(KV_DATA_DIR) / "english.lng";
     ASSERT_NO_THROW(loc.Load());

@@ -1,0 +1,230 @@
+// What a user notices first in the main window: where it comes back on the screen, the grid
+// holding the keys, the selection following its article, hints in the first status panel only,
+// the English status popup and a Help that says where the manual is when no browser starts.
+#include <QApplication>
+#include <QComboBox>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSettings>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <filesystem>
+#include <fstream>
+
+#include "core/data/CollectionFile.h"
+#include "core/support/Fakes.h"
+#include "ui/mainwindow/ArticleTableModel.h"
+#include "ui/mainwindow/THauptfenster.h"
+#include "ui/MainWindowDriving.h"
+
+using namespace kv;
+using namespace kv::test;
+namespace fs = std::filesystem;
+
+class TestMainWindowUsability : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir tmp;
+    NoFiles noFiles;
+    ScriptedPrompter prompter;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<THauptfenster> w;
+
+    fs::path Dir() const { return fs::path(tmp.path().toStdString()); }
+
+    fs::path MakeCollection() {
+        Collection c;
+        LoadCollection(fs::path(KV_DATA_DIR) / "normally.fvv", c);
+        c.version = 250;
+        c.currentCategory = kAllCategories;
+        for (auto [cat, firma, nummer] : {std::tuple{1, "M", "3000"}, std::tuple{1, "M", "3300"},
+                                          std::tuple{6, "M", "5100"}, std::tuple{1, "R", "1000"},
+                                          std::tuple{6, "R", "5200"}}) {
+            ArticleHandle a = c.AppendArticle();
+            a->Kategorie = cat;
+            a->Firma = firma;
+            a->Nummer = nummer;
+        }
+        const fs::path file = Dir() / "Usability.fvd";
+        SaveCollection(file, c);
+        return file;
+    }
+    void Start(std::vector<std::string> args) {
+        w = std::make_unique<THauptfenster>(TestStart(std::move(args), Dir(), prompter, dialogs, noFiles));
+        w->show();
+        QVERIFY(QTest::qWaitFor([&] { return w->StartupDone(); }));
+        QApplication::setActiveWindow(w.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    }
+    void Stop() {
+        w->document().SetModified(false);
+        QVERIFY(w->close());
+        w.reset();
+    }
+    QTableView* Grid() const { return w->findChild<QTableView*>(QStringLiteral("Datenbereich")); }
+    QString Selected() const {
+        ArticleHandle a = w->SelectedArticle();
+        return a ? QString::fromStdString(a->Nummer) : QString();
+    }
+    void Select(const char* nummer) {
+        auto* model = static_cast<ArticleTableModel*>(Grid()->model());
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->ArticleAt(r)->Nummer == nummer) Grid()->selectRow(r);
+        QCOMPARE(Selected(), QString::fromLatin1(nummer));
+    }
+    static QSettings Stored() { return QSettings(QStringLiteral("Kovantis"), QStringLiteral("Rolvenda")); }
+
+private slots:
+    void initTestCase() {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, tmp.path() + "/config");
+    }
+    void init() { prompter.shown.clear(); }
+
+    void storedCornerComesBackTheSameAndOnScreen() {
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        // Before the window system reports a frame, the program allows for one: where it pushes
+        // a window up from the bottom edge, the offscreen platform (no frame) leaves a gap, so
+        // there only x is known (y -1).
+        struct Case {
+            QPoint stored;
+            QSize size;
+            QPoint expected;
+        } cases[] = {
+            {{40, 30}, {700, 500}, {40, 30}},
+            {{1, -40}, {640, 491}, {1, 0}},
+            {{-3000, 5000}, {640, 491}, {0, -1}},
+            {{100, 100}, {screen.width() + 400, screen.height() + 300}, {0, 0}},
+        };
+        for (const Case& c : cases) {
+            {
+                QSettings s = Stored();
+                s.setValue("4.0/WdLinks", c.stored.x());
+                s.setValue("4.0/WdOben", c.stored.y());
+                s.setValue("4.0/WdBreite", c.size.width());
+                s.setValue("4.0/WdHoehe", c.size.height());
+                s.setValue("4.0/WdStatus", "001");
+            }
+            Start({});
+            const QPoint placed = w->pos();
+            QCOMPARE(placed.x(), c.expected.x());
+            if (c.expected.y() >= 0) QCOMPARE(placed.y(), c.expected.y());
+            QVERIFY(screen.contains(w->frameGeometry()));
+            Stop();
+            // What was saved comes back unchanged on the next start.
+            QCOMPARE(Stored().value("4.0/WdLinks").toInt(), placed.x());
+            QCOMPARE(Stored().value("4.0/WdOben").toInt(), placed.y());
+            Start({});
+            QCOMPARE(w->pos(), placed);
+            Stop();
+        }
+    }
+
+    void firstStartTakesMostOfTheScreenCentred() {
+        {
+            QSettings s = Stored();
+            for (const char* k : {"4.0/WdLinks", "4.0/WdOben", "4.0/WdBreite", "4.0/WdHoehe"}) s.remove(k);
+        }
+        Start({});
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        // Centred allowing for a frame the offscreen platform does not draw.
+        QVERIFY(std::abs(w->width() - screen.width() * 4 / 5) <= 2);
+        QVERIFY(std::abs(w->frameGeometry().center().x() - screen.center().x()) <= 20);
+        QVERIFY(std::abs(w->frameGeometry().center().y() - screen.center().y()) <= 30);
+        Stop();
+    }
+
+    void gridHasTheKeysAfterStartAndDialogs() {
+        Start({MakeCollection().string()});
+        QCOMPARE(QApplication::focusWidget(), Grid());
+        // After a dialog closed (the sort dialog, cancelled).
+        ModalSteps cancel({[](QWidget& d) { Click(d, "Abbruch"); }});
+        w->Command("MenuAnsichtSortierung")->trigger();
+        QVERIFY(cancel.Done());
+        QApplication::setActiveWindow(w.get()); // a window manager does this; offscreen nobody does
+        QTRY_COMPARE(QApplication::focusWidget(), Grid());
+        Stop();
+    }
+
+    void selectionFollowsItsArticle() {
+        Start({MakeCollection().string()});
+        auto* model = static_cast<ArticleTableModel*>(Grid()->model());
+        // Sorting by manufacturer, descending: the selected article moves, the selection with it.
+        Select("3300");
+        ModalSteps sort({[](QWidget& d) {
+            d.findChild<QRadioButton*>(QStringLiteral("FreieSort"))->click();
+            auto* first = d.findChild<QComboBox*>(QStringLiteral("Sortierung1"));
+            first->setCurrentIndex(first->findText("Mf."));
+            d.findChild<QRadioButton*>(QStringLiteral("Sort1Ab"))->click();
+            Click(d, "OK");
+        }});
+        w->Command("MenuAnsichtSortierung")->trigger();
+        QVERIFY(sort.Done());
+        QCOMPARE(model->ArticleAt(0)->Firma, std::string("R"));
+        QCOMPARE(Selected(), QStringLiteral("3300"));
+        // A view that still holds it keeps it; one that does not starts at the first row.
+        w->Command("MenuKategorie1")->trigger();
+        QCOMPARE(Selected(), QStringLiteral("3300"));
+        Select("1000");
+        w->Command("MenuKategorieAlleartikel")->trigger();
+        QCOMPARE(Selected(), QStringLiteral("1000"));
+        Select("5200");
+        w->Command("MenuKategorie1")->trigger();
+        QCOMPARE(Grid()->currentIndex().row(), 0);
+        Stop();
+    }
+
+    void hintsOnlyInTheFirstPanel() {
+        Start({MakeCollection().string()});
+        const QString count = w->StatusPanelText(1);
+        QVERIFY(!count.isEmpty());
+        QStatusTipEvent tip(QStringLiteral("Saves the collection"));
+        QApplication::sendEvent(w.get(), &tip);
+        QCOMPARE(w->StatusPanelText(0), QStringLiteral("Saves the collection"));
+        QCOMPARE(w->StatusPanelText(1), count);
+        QVERIFY(w->findChild<QLabel*>(QStringLiteral("StatusPanel1"))->isVisible());
+        QVERIFY(w->statusBar()->currentMessage().isEmpty());
+        Stop();
+    }
+
+    void statusPopupIsEnglish() {
+        Start({});
+        auto* popup = w->findChild<QMenu*>(QStringLiteral("StatuszeilenPopUp"));
+        QVERIFY(popup);
+        for (QAction* a : popup->actions()) {
+            if (a->isSeparator()) continue;
+            QVERIFY2(!a->text().contains(QStringLiteral("Summe")) && !a->text().contains(QStringLiteral("Wert")) &&
+                         !a->text().contains(QString::fromUtf8("Stück")) && a->text() != QStringLiteral("Positionen"),
+                     qPrintable(a->text()));
+        }
+        QCOMPARE(w->Command("MenuStatusKatalogpreis")->text(), QStringLiteral("Sum of catalogue prices"));
+        Stop();
+    }
+
+    // Without a browser the desktop's opener fails: Help says so and where the manual is.
+    void helpWithoutABrowserNamesTheManual() {
+        const fs::path bin = Dir() / "bin";
+        fs::create_directories(bin);
+        {
+            std::ofstream opener(bin / "xdg-open");
+            opener << "#!/bin/sh\nexit 3\n";
+        }
+        fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QByteArray::fromStdString(bin.string()) + ":" + path);
+        Start({});
+        QVERIFY(!w->findChild<QMenu*>(QStringLiteral("MenuHilfe"))->actions().contains(w->Command("MenuHilfeHilfethemen")));
+        QTest::keyClick(w.get(), Qt::Key_F1);
+        QTRY_VERIFY(prompter.Saw("no web browser could be started"));
+        QVERIFY(prompter.Saw((fs::path(KV_DATA_DIR) / "help" / "index.html").string()));
+        Stop();
+        qputenv("PATH", path);
+    }
+};
+
+QTEST_MAIN(TestMainWindowUsability)
+#include "TestMainWindowUsability.moc"
