@@ -129,6 +129,7 @@ bool Document::MayDiscard(bool closing) {
 void Document::ReplaceCollection(Collection&& next) {
     view_.ResetView();
     collection = std::move(next);
+    ++generation_;
 }
 
 void Document::Discard() {

@@ -3,6 +3,7 @@
 // open and how it is stored: New, Open, Save, Save As, the password command, the autosave, the
 // question before changes are discarded and the structure standardisation. The commands talk to
 // the user only through the Prompter and DocumentDialogs ports; the main window wires them.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -83,6 +84,9 @@ public:
     bool Modified() const { return modified_; }
     bool Writable() const { return writable_; }
     bool Loaded() const { return loaded_; }
+    // Counts the collections held so far: a new, opened or discarded collection gets the next
+    // number, so work that outlives its collection can tell that it was replaced meanwhile.
+    std::uint64_t Generation() const { return generation_; }
     // "KV Rolvenda", followed by " - " and the base name when there is a file name.
     std::string Title() const;
 
@@ -126,6 +130,7 @@ private:
     // Every replacement of the collection goes through here: the view lets go of the old
     // articles before they are freed.
     void ReplaceCollection(Collection&& next);
+    std::uint64_t generation_ = 0;
     bool LoadTemplate();
     bool ImportOld(const std::filesystem::path& file);
     void ApplyGaugeChoice(const GaugeChoice& g);

@@ -37,6 +37,7 @@ void MainWindowOnline::MenuOnlineBildsucheClick() {
     ev.OnFinished = [this](const std::string& name, ArticleHandle) { SearchFinished(name); };
     searched_ = RememberArticle(a);
     searchedFolder_ = doc_.PictureFolder();
+    searchedGeneration_ = doc_.Generation();
     try {
         pictures_->Start(settings_, searchedFolder_, SearchTextsFor(*a, addresses_), a, std::move(ev));
     } catch (const EProxyPortError& e) {
@@ -58,7 +59,10 @@ void MainWindowOnline::SearchFinished(const std::string& localName) {
     if (hooks_.updateCommands) hooks_.updateCommands();
     if (localName.empty()) return;
     // The article may have been deleted, or another collection opened, meanwhile.
-    if (!doc_.Loaded() || !doc_.Writable() || searchedFolder_ != doc_.PictureFolder()) return;
+    // A reopened file may put a new article at the old one's address, hence the generation.
+    if (!doc_.Loaded() || !doc_.Writable() || searchedFolder_ != doc_.PictureFolder() ||
+        searchedGeneration_ != doc_.Generation())
+        return;
     const ArticleHandle a = FindSearchedArticle(doc_.collection, searched);
     if (!a) return;
     std::error_code ec;

@@ -4,6 +4,7 @@
 // check, automatic at start-up and from "Prüfe auf Updates".
 #include <QObject>
 #include <QString>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 
@@ -67,6 +68,7 @@ private:
     // The article of the running search and the picture folder of its collection.
     SearchedArticle searched_;
     std::filesystem::path searchedFolder_;
+    std::uint64_t searchedGeneration_ = 0;
 };
 
 } // namespace kv
