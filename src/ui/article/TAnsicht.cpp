@@ -320,7 +320,7 @@ QWidget* TAnsicht::BuildSparePartsPage() {
 QHBoxLayout* TAnsicht::BuildButtonsAndMenu() {
     auto* row = new QHBoxLayout;
     row->setSpacing(4);
-    auto button = [this, row](const char* name, const QString& text) {
+    auto button = [row](const char* name, const QString& text) {
         auto* b = new QPushButton(text);
         b->setObjectName(QString::fromLatin1(name));
         b->setAutoDefault(false);
@@ -610,8 +610,9 @@ bool TAnsicht::eventFilter(QObject* watched, QEvent* event) {
             AdvanceThumbnail();
             return true;
         }
-        if (name == QLatin1String("AnzFirma") || name == QLatin1String("AnzHaendler")) {
-            AddressClicked(name == QLatin1String("AnzFirma") ? 0 : 1, static_cast<QLabel*>(watched));
+        auto* label = qobject_cast<QLabel*>(watched);
+        if (label && (name == QLatin1String("AnzFirma") || name == QLatin1String("AnzHaendler"))) {
+            AddressClicked(name == QLatin1String("AnzFirma") ? 0 : 1, label);
             return true;
         }
     }
