@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <functional>
 #include <random>
 #include <string>
@@ -44,6 +45,8 @@ struct Writer {
     const char* name;
     std::function<std::string(const fs::path& target, const std::string& bytes)> write;
 };
+
+void PrintTo(const Writer& w, std::ostream* os) { *os << w.name; }
 
 std::string SaveWith(const fs::path& target, const std::string& bytes, bool backup) {
     try {
