@@ -294,7 +294,9 @@ int main(int argc, char** argv) {
         std::cerr << e.what() << "\n";
         return kExitPassword;
     } catch (const EWriteError& e) {
-        std::cerr << e.what() << (e.detail().empty() ? "" : " (" + e.detail() + ")") << "\n";
+        const std::string what = e.what();
+        std::cerr << Cp1252ToUtf8(what) << (e.detail().empty() || e.detail() == what ? "" : " (" + Cp1252ToUtf8(e.detail()) + ")")
+                  << "\n";
         return kExitWrite;
     } catch (const std::exception& e) {
         std::cerr << Cp1252ToUtf8(e.what()) << "\n";

@@ -14,6 +14,7 @@
 #include <QToolBar>
 #include <QtTest>
 #include <filesystem>
+#include <fstream>
 
 #include "core/data/CollectionFile.h"
 #include "core/platform/FileChooser.h"
@@ -227,6 +228,36 @@ private slots:
         auto* bar = w.findChild<QToolBar*>(QStringLiteral("Zwischenablage"));
         QVERIFY(bar);
         QCOMPARE(bar->toggleViewAction()->text(), QStringLiteral("Clipboard"));
+        QVERIFY(w.close());
+    }
+
+    // A language file that is there but cannot be used (here: far too large) is told once,
+    // naming it; the window keeps its German texts.
+    void anUnusableLanguageFileIsToldOnce() {
+        const fs::path program = Dir() / "program";
+        fs::create_directories(program);
+        fs::copy_file(fs::path(KV_DATA_DIR) / "normally.fvv", program / "normally.fvv");
+        std::ofstream(program / "english.lng").flush(); // empty: nothing to translate, nothing to tell
+        test::ScriptedPrompter prompter;
+        test::ScriptedDialogs dialogs;
+        MainWindowStart start = Start(prompter, dialogs, {});
+        start.programFolder = program;
+        {
+            THauptfenster w(start);
+            w.show();
+            QTRY_VERIFY(w.StartupDone());
+            QVERIFY(!prompter.Saw("language file"));
+            QVERIFY(w.close());
+        }
+        std::filesystem::resize_file(program / "english.lng", 9u << 20);
+        THauptfenster w(start);
+        w.show();
+        QTRY_VERIFY(w.StartupDone());
+        const std::string told = "The language file \"" + (program / "english.lng").string() + "\" could not be read";
+        int times = 0;
+        for (const std::string& s : prompter.shown) times += s.find(told) != std::string::npos;
+        QCOMPARE(times, 1);
+        QCOMPARE(w.findChild<QMenu*>(QStringLiteral("MenuDatei"))->title(), QStringLiteral("&Datei"));
         QVERIFY(w.close());
     }
 };

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "core/article/PictureBudget.h"
 #include "core/article/RgbImage.h"
 
 namespace kv {
@@ -18,8 +19,8 @@ public:
 
 class TPCXBitmap {
 public:
-    // The largest picture accepted, in pixels (a 8192 x 8192 picture; 256 MB once decoded).
-    static constexpr std::size_t kMaxPixels = std::size_t{8192} * 8192;
+    // The largest picture accepted, in pixels: the budget of every decoded picture (128 MB).
+    static constexpr std::size_t kMaxPixels = kMaxPicturePixels;
     static constexpr std::size_t kHeaderSize = 128;
     static constexpr std::size_t kPaletteBlockSize = 769; // marker 12, then 256 RGB triples
 

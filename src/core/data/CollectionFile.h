@@ -85,7 +85,9 @@ std::filesystem::path BackupSourceName(const std::filesystem::path& backup);
 std::string BackupRecoveryQuestion(const std::filesystem::path& sourceName);
 
 // Writes `bytes` to a temporary file beside `path`, flushes it to disk and renames it over
-// `path`. With `backupName` the previous file is kept under that name first.
+// `path` (see AtomicFile.h: permissions, owner and symbolic links are kept, a write-protected
+// file is refused). With `backupName` the previous file is kept under that name first. Throws
+// EWriteError naming `path` and the system's reason.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          const std::filesystem::path* backupName = nullptr);
 // Reads a whole file; throws EReadError when it cannot be opened or read.

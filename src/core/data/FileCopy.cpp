@@ -5,12 +5,10 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <random>
+#include <string_view>
 #include <string>
-#ifndef _WIN32
-#include <unistd.h>
-#endif
 
+#include "core/data/AtomicFile.h"
 #include "core/text/Cp1252.h"
 
 namespace fs = std::filesystem;
@@ -42,32 +40,16 @@ FileCopyResult CopyFileInBlocks(const fs::path& source, const fs::path& target) 
         std::unique_ptr<std::FILE, FileCloser> in(std::fopen(source.c_str(), "rb"));
         if (!in) return {FileCopyError::SourceUnreadable, SystemText(errno)};
 
-        const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-        std::random_device rd;
-        const fs::path temp = dir / ("." + target.filename().string() + ".tmp" + std::to_string(rd() % 1000000));
-        std::FILE* out = std::fopen(temp.c_str(), "wb");
-        if (!out) return {FileCopyError::InputOutput, SystemText(errno)};
-
-        int error = 0;
+        AtomicFile out(target);
+        bool ok = out.Open();
         char buffer[kBlock];
         std::size_t n = 0;
-        while (error == 0 && (n = std::fread(buffer, 1, sizeof buffer, in.get())) > 0)
-            if (std::fwrite(buffer, 1, n, out) != n) error = errno ? errno : EIO;
-        if (error == 0 && std::ferror(in.get())) error = errno ? errno : EIO;
-        if (error == 0 && std::fflush(out) != 0) error = errno;
-#ifndef _WIN32
-        if (error == 0 && fsync(fileno(out)) != 0) error = errno;
-#endif
-        if (std::fclose(out) != 0 && error == 0) error = errno;
-        std::error_code ec;
-        if (error == 0) {
-            fs::rename(temp, target, ec);
-            if (!ec) return {};
-            fs::remove(temp, ec);
-            return {FileCopyError::InputOutput, Utf8ToCp1252(ec.message())};
-        }
-        fs::remove(temp, ec);
-        return {FileCopyError::InputOutput, SystemText(error ? error : EIO)};
+        while (ok && (n = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) ok = out.Write(std::string_view(buffer, n));
+        if (ok && std::ferror(in.get())) return {FileCopyError::SourceUnreadable, SystemText(errno ? errno : EIO)};
+        if (ok && out.Commit()) return {};
+        // A full disk has a message of its own; anything else names the file and the reason.
+        if (out.DiskFull()) return {FileCopyError::InputOutput, SystemText(out.Error())};
+        return {FileCopyError::Other, Utf8ToCp1252(out.Message())};
     } catch (const std::bad_alloc&) {
         return {FileCopyError::Other, "out of memory"};
     } catch (const std::exception& e) {

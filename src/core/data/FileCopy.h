@@ -1,7 +1,7 @@
 #pragma once
 // Copying one file the way the picture copies need it: in blocks, through a temporary file beside
-// the target that is renamed over it at the end, so a copy that fails half-way never leaves a cut
-// picture behind (an older target stays as it was).
+// the target that is renamed over it at the end (an AtomicFile), so a copy that fails half-way
+// never leaves a cut picture behind (an older target stays as it was).
 #include <filesystem>
 #include <string>
 
@@ -10,8 +10,8 @@ namespace kv {
 enum class FileCopyError {
     None,
     SourceUnreadable, // the source could not be opened for reading
-    InputOutput,      // creating, reading, writing or renaming failed
-    Other,            // anything else (out of memory, ...)
+    InputOutput,      // the disk (or the user's quota) is full
+    Other,            // anything else: the message names the target and the system's reason
 };
 
 struct FileCopyResult {

@@ -36,11 +36,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The collection could not be written; the previous file is untouched.
+// The collection could not be written; the previous file is untouched. A full disk gives the
+// save error above; any other failure says what happened and names the file (`detail`, which the
+// full disk gets too).
 class EWriteError : public std::runtime_error {
 public:
-    explicit EWriteError(const std::string& detail = {})
-        : std::runtime_error(kMsgSaveError), detail_(detail) {}
+    explicit EWriteError(const std::string& detail = {}, bool diskFull = true)
+        : std::runtime_error(diskFull ? std::string(kMsgSaveError) : detail), detail_(detail) {}
     const std::string& detail() const { return detail_; }
 
 private:

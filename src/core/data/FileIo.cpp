@@ -1,15 +1,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <random>
-#include <system_error>
 
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
+#include "core/data/AtomicFile.h"
 #include "core/data/CollectionFile.h"
 #include "core/data/FileErrors.h"
 #include "core/text/Ascii.h"
@@ -23,13 +16,6 @@ namespace {
 constexpr std::string_view kBackupMarker = ".sicherungskopie";
 constexpr std::string_view kBackupMarkers[] = {".sicherungskopie.", ".backup."};
 
-int SyncFile(std::FILE* f) {
-#ifdef _WIN32
-    return _commit(_fileno(f));
-#else
-    return fsync(fileno(f));
-#endif
-}
 } // namespace
 
 std::string ReadWholeFile(const fs::path& path) {
@@ -49,34 +35,9 @@ std::string ReadWholeFile(const fs::path& path) {
 }
 
 void WriteFileAtomically(const fs::path& path, std::string_view bytes, const fs::path* backupName) {
-    fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-    std::random_device rd;
-    fs::path temp = dir / ("." + path.filename().string() + ".tmp" + std::to_string(rd() % 1000000));
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) throw EWriteError(std::strerror(errno));
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = SyncFile(f) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    std::error_code ec;
-    if (!ok) {
-        fs::remove(temp, ec);
-        throw EWriteError("writing " + temp.string() + " failed");
-    }
-    if (backupName && fs::exists(path, ec)) {
-        // The backup is the previous file. A hard link keeps it without copying and without ever
-        // leaving the target missing; where links are not possible it is copied. Failures are
-        // ignored: the new file is still written.
-        fs::remove(*backupName, ec);
-        fs::create_hard_link(path, *backupName, ec);
-        if (ec) fs::copy_file(path, *backupName, fs::copy_options::overwrite_existing, ec);
-    }
-    fs::rename(temp, path, ec);
-    if (ec) {
-        std::error_code ignore;
-        fs::remove(temp, ignore);
-        throw EWriteError(ec.message());
-    }
+    AtomicFile file(path);
+    if (!file.Open() || !file.Write(bytes) || !file.Commit(backupName))
+        throw EWriteError(Utf8ToCp1252(file.Message()), file.DiskFull());
 }
 
 fs::path BackupNameFor(const fs::path& file) {

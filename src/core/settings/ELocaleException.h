@@ -15,6 +15,12 @@ inline constexpr std::string_view kLocaleNotLoaded = "Error: Please load languag
 inline constexpr std::string_view kLocaleNoSection = "Error: Formular not localized";
 inline constexpr std::string_view kLocaleUnreadable = "The language file could not be read.";
 
+// Told once at start-up when the program's language file is there but cannot be used.
+inline std::string LanguageFileUnreadableMessage(const std::string& file) {
+    return "The language file \"" + file + "\" could not be read (it is unreadable or too large). The program "
+           "shows its German texts.";
+}
+
 class ELocaleException : public std::runtime_error {
 public:
     explicit ELocaleException(std::string_view message) : std::runtime_error(std::string(message)) {}

@@ -56,7 +56,9 @@ bool SaveSubsidiaryDatabaseTelling(const fs::path& path, const TAddressLists& ad
         SaveSubsidiaryDatabase(path, addresses, lookups);
         return true;
     } catch (const ESubsidiaryWriteError& e) {
-        prompter.Tell(e.what(), MessageKind::Information);
+        // The general text, then what happened to which file.
+        prompter.Tell(e.detail().empty() ? std::string(e.what()) : std::string(e.what()) + "\n" + e.detail(),
+                      MessageKind::Information);
         return false;
     }
 }

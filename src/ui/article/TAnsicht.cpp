@@ -623,8 +623,9 @@ bool TAnsicht::eventFilter(QObject* watched, QEvent* event) {
             AdvanceThumbnail();
             return true;
         }
-        if (name == QLatin1String("AnzFirma") || name == QLatin1String("AnzHaendler")) {
-            AddressClicked(name == QLatin1String("AnzFirma") ? 0 : 1, static_cast<QLabel*>(watched));
+        auto* label = qobject_cast<QLabel*>(watched);
+        if (label && (name == QLatin1String("AnzFirma") || name == QLatin1String("AnzHaendler"))) {
+            AddressClicked(name == QLatin1String("AnzFirma") ? 0 : 1, label);
             return true;
         }
     }

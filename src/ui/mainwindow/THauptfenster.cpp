@@ -37,6 +37,7 @@
 #include "core/subsidiary/DefaultLists.h"
 #include "core/subsidiary/SubsidiaryDatabase.h"
 #include "core/subsidiary/SubsidiaryStartup.h"
+#include "core/settings/ELocaleException.h"
 #include "core/text/Cp1252.h"
 #include "ui/article/TAnsicht.h"
 #include "ui/data/QtDocumentDialogs.h"
@@ -150,7 +151,12 @@ THauptfenster::THauptfenster(MainWindowStart start, QWidget* parent)
     connect(autosave_, &QTimer::timeout, this, &THauptfenster::SpeicherIntervallTimer);
 
     resize(900, 600);
-    TranslateWindow(*this, QString::fromStdString((start_.programFolder / "english.lng").string()));
+    const std::filesystem::path languageFile = start_.programFolder / "english.lng";
+    // A missing file leaves the designed texts quietly; one that is there but cannot be used is
+    // told once, when the window first shows.
+    if (std::optional<std::string> error = TranslateWindow(*this, QString::fromStdString(languageFile.string()));
+        error && *error == kLocaleUnreadable)
+        languageProblem_ = LanguageFileUnreadableMessage(Utf8ToCp1252(languageFile.string()));
     UpdateCommands();
 }
 
@@ -885,6 +891,7 @@ void THauptfenster::FormActivate() {
     BuildToolsMenu();
     grid_->setFocus();
     UpdateCommands();
+    if (!languageProblem_.empty()) prompt_->Tell(languageProblem_, MessageKind::Warning);
     if (start_.tipAtStart && settings_.TippdesTages) MenuExtrasTippClick();
     // A named collection that cannot be opened skips the update check.
     if (OpenFirstCollection() && start_.checkForUpdatesAtStart && settings_.OnlineAutoCheckUpdates)
@@ -1092,7 +1099,9 @@ void THauptfenster::ShowSelectedPictures() {
 // --- status bar double click ---------------------------------------------------------------------
 
 bool THauptfenster::eventFilter(QObject* watched, QEvent* event) {
-    const bool onStatusBar = watched == statusBar() || panels_.contains(static_cast<QLabel*>(watched));
+    // Compare pointers only: the watched object is any widget, not necessarily a label.
+    bool onStatusBar = watched == statusBar();
+    for (const QLabel* panel : panels_) onStatusBar = onStatusBar || panel == watched;
     if (event->type() == QEvent::MouseButtonDblClick && onStatusBar) {
         auto* me = static_cast<QMouseEvent*>(event);
         QPoint inWindow = static_cast<QWidget*>(watched)->mapTo(this, me->position().toPoint());

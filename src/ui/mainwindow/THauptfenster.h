@@ -259,6 +259,7 @@ private:
     QMenu* toolsMenu_ = nullptr;
     QMenu* dataPopup_ = nullptr;
     bool firstActivationDone_ = false;
+    std::string languageProblem_; // told at the first activation when the language file is unusable
     bool closing_ = false;
     // Readies a detail view for the open collection and gives it its picture windows: a test's, or
     // the main window's pair, lent to the view for as long as the returned object lives.

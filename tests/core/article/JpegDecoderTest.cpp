@@ -5,6 +5,7 @@
 
 #include "core/article/JpegDecoder.h"
 #include "core/article/TPCXBitmap.h"
+#include "core/support/PeakMemory.h"
 
 using namespace kv;
 
@@ -41,4 +42,45 @@ TEST(JpegDecoder, DecodesAndRefusesWhatIsNoJpeg) {
     EXPECT_THROW(DecodeJpeg("BM this is a bitmap header, not a JPEG"), EPictureError);
     std::string cut = MakeJpeg(64, 64, 1, 2, 3);
     EXPECT_THROW(DecodeJpeg(cut.substr(0, 20)), EPictureError); // the header itself is cut
+}
+
+// A small file whose header claims a huge picture is refused before any pixel memory is taken;
+// so is a picture beyond the budget of a decoded picture, whatever the file's size.
+TEST(JpegDecoder, ALyingHeaderTakesNoMemory) {
+    auto claiming = [](int w, int h, std::size_t fileSize) {
+        std::string jpeg = MakeJpeg(16, 16, 9, 9, 9);
+        const std::size_t sof = jpeg.find("\xFF\xC0");
+        EXPECT_NE(sof, std::string::npos);
+        jpeg[sof + 5] = static_cast<char>(h >> 8);
+        jpeg[sof + 6] = static_cast<char>(h & 0xFF);
+        jpeg[sof + 7] = static_cast<char>(w >> 8);
+        jpeg[sof + 8] = static_cast<char>(w & 0xFF);
+        const std::string end = jpeg.substr(jpeg.size() - 2);
+        jpeg.resize(jpeg.size() - 2);
+        if (jpeg.size() + 2 < fileSize) jpeg.append(fileSize - jpeg.size() - 2, '\0');
+        return jpeg + end;
+    };
+    const struct {
+        const char* what;
+        std::string file;
+    } cases[] = {
+        {"2 KB claiming 8192 x 8192", claiming(8192, 8192, 2048)},
+        {"2 KB claiming 2000 x 2000", claiming(2000, 2000, 2048)},
+        {"200 KB claiming 8192 x 8192, beyond 128 MB", claiming(8192, 8192, 200 << 10)},
+    };
+    for (const auto& c : cases) {
+        const test::PeakMemory peak = test::PeakMemoryGrowth([&] {
+            try {
+                DecodeJpeg(c.file);
+            } catch (const EPictureError&) {
+                return true;
+            }
+            return false;
+        });
+        EXPECT_TRUE(peak.ok) << c.what << ": not refused";
+        EXPECT_GE(peak.growth, 0) << c.what;
+        EXPECT_LT(peak.growth, 16 << 20) << c.what;
+    }
+    // A plausible claim still decodes: 640 x 480 of one colour from a file of a few kilobytes.
+    EXPECT_EQ(DecodeJpeg(MakeJpeg(640, 480, 1, 2, 3)).width, 640);
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/article/TPCXBitmap.h"
+#include "core/support/PeakMemory.h"
 
 namespace kv {
 namespace {
@@ -114,6 +115,36 @@ TEST(Pcx, RefusesBrokenAndHostileFiles) {
         {"claims far more lines than the data hold", Header(8, 1, 8, 60000, 8) + Bytes({0xFF, 1, 0xFF, 1})},
     };
     for (const auto& c : cases) EXPECT_THROW(TPCXBitmap::Decode(c.file), EPictureError) << c.what;
+}
+
+// Pictures beyond the budget of a decoded picture (128 MB) are refused before their pixels are
+// taken, even when the file's runs could hold them; so are small files with a lying header.
+TEST(Pcx, HugePicturesTakeNoMemory) {
+    const int w = 8192, h = 8192;
+    std::string runs;
+    for (int y = 0; y < h; ++y)
+        for (int left = w; left > 0; left -= 63) runs += Bytes({0xC0 + (left < 63 ? left : 63), 5});
+    const struct {
+        const char* what;
+        std::string file;
+    } cases[] = {
+        {"8192 x 8192 in runs", Header(8, 1, w, h, w) + runs + PaletteBlock()},
+        {"2 KB claiming 8192 x 8192", Header(8, 1, w, h, w) + std::string(2048 - 128, '\xff')},
+        {"2 KB claiming 16 colours of 8192 x 8192", Header(1, 4, w, h, w / 8) + std::string(2048 - 128, '\xff')},
+    };
+    for (const auto& c : cases) {
+        const test::PeakMemory peak = test::PeakMemoryGrowth([&] {
+            try {
+                TPCXBitmap::Decode(c.file);
+            } catch (const EPictureError&) {
+                return true;
+            }
+            return false;
+        });
+        EXPECT_TRUE(peak.ok) << c.what << ": not refused";
+        EXPECT_GE(peak.growth, 0) << c.what;
+        EXPECT_LT(peak.growth, 16 << 20) << c.what;
+    }
 }
 
 } // namespace

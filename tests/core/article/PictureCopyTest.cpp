@@ -80,9 +80,9 @@ TEST_F(PictureCopyTest, AWriteFailureAsksAbortRetryIgnore) {
         if (c.copied) p.mend = [&] { fs::remove(blocked); };
         EXPECT_EQ(CopyPictureToFolder(source(), blocked / "lok.jpg", p), c.copied);
         ASSERT_EQ(p.shown.size(), c.questions);
-        // The system's text first, then ours.
-        EXPECT_NE(p.shown[0].find(std::string("\n") + kMsgCopyDiskFull), std::string::npos) << p.shown[0];
-        EXPECT_GT(p.shown[0].find('\n'), 0u);
+        // Not a full disk: the general text, then the file and the system's reason.
+        EXPECT_EQ(p.shown[0], std::string(kMsgCopyGeneral) + "\nThe file \"" + (blocked / "lok.jpg").string() +
+                                  "\" could not be written: Not a directory. The file on disk is unchanged.");
     }
 }
 

@@ -107,7 +107,7 @@ TEST_F(DocumentFlow, MayDiscardStopsWhenTheSaveFails) {
     prompter.answers = {Answer::Yes};
     EXPECT_FALSE(doc.MayDiscard());
     EXPECT_TRUE(doc.Modified());
-    EXPECT_TRUE(prompter.Saw("An error appears while saving. Possibly the disk is full."));
+    EXPECT_TRUE(prompter.Saw("x.fvd\" could not be written: No such file or directory."));
     EXPECT_TRUE(view.autosaveDisabled);
 }
 

@@ -179,7 +179,9 @@ TEST(SubsidiaryFile, SavingReplacesTheFileWholeAndReportsFailures) {
     EXPECT_FALSE(SaveSubsidiaryDatabaseTelling(dir / "plain" / "s.rvh", a, l, prompter));
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].text, "Error while writing subsidiary database file. Please check your writing "
-                                         "priveleges and free disc space.");
+                                         "priveleges and free disc space.\nThe file \"" +
+                                             (dir / "plain" / "s.rvh").string() +
+                                             "\" could not be written: Not a directory. The file on disk is unchanged.");
     EXPECT_EQ(prompter.messages[0].kind, MessageKind::Information);
     EXPECT_EQ(a.Count(), 2);
     EXPECT_TRUE(SaveSubsidiaryDatabaseTelling(file, a, l, prompter));
