@@ -135,6 +135,7 @@ THauptfenster::THauptfenster(MainWindowStart start, QWidget* parent)
     ConnectArticleCommands();
     BuildOnlineCommands();
     ConnectCategoryCommands();
+    ConnectLookupCommands();
 
     autosave_ = new QTimer(this);
     autosave_->setObjectName(QStringLiteral("SpeicherIntervall"));
