@@ -27,6 +27,7 @@
 #include "core/text/DateTime.h"
 #include "core/text/DecimalInput.h"
 #include "ui/article/EditWindowControls.h"
+#include "ui/article/EditWindowLookups.h"
 #include "ui/dialogs/TDateform.h"
 #include "ui/platform/QtPrompter.h"
 #include "ui/platform/QtText.h"
@@ -79,6 +80,7 @@ TFensterEingabeFenster::TFensterEingabeFenster(EditWindowContext context, QWidge
     connect(c_.ok, &QPushButton::clicked, this, &TFensterEingabeFenster::OkClicked);
     connect(c_.abbruch, &QPushButton::clicked, this, &TFensterEingabeFenster::CancelClicked);
 
+    lookups_ = new EditWindowLookups(*this, ctx_, hooks_);
     (void)TranslateWindow(*this);
     suchoptionenCaption_ = c_.tabs->tabText(EditWindowControls::kSuchoptionen);
     okCaption_ = c_.ok->text();
@@ -95,7 +97,11 @@ TFensterEingabeFenster::TFensterEingabeFenster(EditWindowContext context, QWidge
     SizeWindow();
 }
 
-TFensterEingabeFenster::~TFensterEingabeFenster() = default;
+TFensterEingabeFenster::~TFensterEingabeFenster() {
+    // The boxes still report while the dialog hides itself; the lookups go first.
+    delete lookups_;
+    lookups_ = nullptr;
+}
 
 void TFensterEingabeFenster::SizeWindow() {
     QScreen* screenOf = QGuiApplication::primaryScreen();
@@ -333,6 +339,7 @@ void TFensterEingabeFenster::showEvent(QShowEvent* event) {
         bool applied = true;
         ApplyForm(ShowArticleForm(*work_, FormOptions(k), applied), true);
     }
+    if (lookups_) lookups_->Showing();
     QDialog::showEvent(event);
     if (mode_ == EditMode::Confirm)
         c_.abbruch->setFocus(Qt::OtherFocusReason);
@@ -392,6 +399,8 @@ void TFensterEingabeFenster::ApplyShowingState() {
 }
 
 void TFensterEingabeFenster::done(int r) {
+    // While a picture search runs the window stays open; its result needs the window.
+    if (lookups_ && lookups_->SearchRunning() && r != kCategorySwitch) return;
     if (ctx_.settings && isVisible()) {
         ctx_.settings->Positions.EingabeLinks = pos().x();
         ctx_.settings->Positions.EingabeOben = pos().y();
@@ -566,7 +575,7 @@ void TFensterEingabeFenster::OkClicked() {
         c_.stueck->setFocus();
         return;
     }
-    if (hooks_.leaveManufacturer && !hooks_.leaveManufacturer()) return;
+    if (hooks_.leaveManufacturer ? !hooks_.leaveManufacturer() : (lookups_ && !lookups_->LeaveForOk())) return;
     if (hooks_.clearStatus) hooks_.clearStatus();
     accepted_ = true;
     ReadControls();

@@ -22,6 +22,7 @@
 #include <QHash>
 #include <QPointer>
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,6 +35,8 @@
 #include "core/article/QuantityBox.h"
 #include "core/data/TDaten.h"
 #include "core/data/TKategorie.h"
+#include "core/online/PictureSearch.h"
+#include "core/online/PictureSearchTarget.h"
 #include "core/settings/Settings.h"
 #include "core/text/LocaleFormats.h"
 #include "ui/article/EditWindowControls.h"
@@ -52,7 +55,10 @@ class QToolButton;
 
 namespace kv {
 
+class EditWindowLookups;
+class FileChooser;
 class Prompter;
+class Shell;
 class TAddressLists;
 class THilfsDBLists;
 
@@ -65,6 +71,10 @@ struct EditWindowContext {
     Prompter* prompter = nullptr; // warnings and errors; message boxes when null
     TAddressLists* addresses = nullptr;
     THilfsDBLists* lookups = nullptr;
+    // The picture-file choice and the address dialog's mail and web buttons; Qt's own when null.
+    FileChooser* chooser = nullptr;
+    Shell* shell = nullptr;
+    std::filesystem::path pictureFolder; // the collection's; empty for an unnamed collection
 };
 
 // Where other parts of the program plug into the window. Every hook is optional.
@@ -76,6 +86,9 @@ struct EditWindowHooks {
     std::function<bool()> leaveManufacturer;      // leaving the manufacturer box (also by OK)
     // The date dialog: the chosen date for a box holding `text`; TDateform when not set.
     std::function<std::optional<double>(const std::string& text)> pickDate;
+    // Starts an online picture search reporting through `events` on the window's thread; false
+    // when it did not start. Not set: the picture search buttons do nothing.
+    std::function<bool(const PictureSearchTexts& texts, PictureSearchEvents events)> startPictureSearch;
 };
 
 struct SearchIgnore {
@@ -113,6 +126,10 @@ public:
     void SetExtraCaptions(const std::array<std::string, kExtraFieldCount>& captions);
     void ClearDefaultsApplied() { defaultsApplied_ = false; }
     int RailwayListNumber() const { return railwayList_; }
+    // The category chosen in the category box (null for a template).
+    const TKategorie* CurrentCategory() const { return work_ && work_->Kategorie > 0 ? ChosenCategory() : nullptr; }
+    // The lookup drop-downs, address boxes and picture fields.
+    EditWindowLookups& Lookups() { return *lookups_; }
 
     void LoadArticle(const TDaten& record);
     // Copies the three data pages into the working record.
@@ -192,6 +209,7 @@ private:
     int lastPage_ = 0; // the data page shown last, read when it is left
     QString suchoptionenCaption_;
     QString okCaption_;
+    EditWindowLookups* lookups_ = nullptr;
 };
 
 } // namespace kv

@@ -145,6 +145,7 @@ THauptfenster::THauptfenster(MainWindowStart start, QWidget* parent)
     ConnectCategoryCommands();
     BuildPrintCommands();
     BuildExchangeCommands();
+    ConnectLookupCommands();
 
     autosave_ = new QTimer(this);
     autosave_->setObjectName(QStringLiteral("SpeicherIntervall"));

@@ -100,6 +100,8 @@ public:
     void MenuExtrasKategorienUebernahmeClick();
     void MenuExtrasTippClick();
     void MenuHilfeUeberClick();
+    // The maintenance dialog of the lookup lists and addresses; saves the subsidiary file on OK.
+    void MenuExtrasHilfsDBClick();
     // Runs the start-up sequence now (it runs by itself on the first activation).
     void FormActivate();
     // Switches to a view (a category number, kAllCategories, or a refresh code) and rebuilds.
@@ -187,6 +189,7 @@ private:
     void UpdateArticleCommands();
     void ConnectArticleCommands();
     void ConnectCategoryCommands();
+    void ConnectLookupCommands();
     void UpdateCategoryCommands();
     void ShowSearchOutcome(ArticleHandle hit, int32_t viewToSelect);
     // Runs an article command with the real edit window, then updates the commands.

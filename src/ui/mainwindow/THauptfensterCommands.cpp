@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QUrl>
 #include <cmath>
+#include <memory>
 #include <optional>
 
 #include "core/mainwindow/ArticleCommands.h"
@@ -21,6 +22,7 @@
 #include "ui/article/TAnsicht.h"
 #include "ui/online/MainWindowOnline.h"
 #include "ui/mainwindow/THauptfenster.h"
+#include "ui/online/OnlinePictureSearch.h"
 #include "ui/platform/QtMaintenanceDialog.h"
 #include "ui/platform/QtText.h"
 
@@ -121,12 +123,21 @@ EditWindowContext THauptfenster::EditContext() {
     x.prompter = start_.prompter; // null: the window's own message boxes, in front of it
     x.addresses = &addresses_;
     x.lookups = &lookups_;
+    x.shell = &shell_;
+    x.chooser = choose_;
+    x.pictureFolder = doc_->PictureFolder();
     return x;
 }
 
 EditWindowHooks THauptfenster::EditHooks() {
     EditWindowHooks h;
     h.clearStatus = [this] { panels_[0]->clear(); };
+    // The edit window's picture search; it ends with the window that started it.
+    auto search = std::make_shared<OnlinePictureSearch>();
+    h.startPictureSearch = [this, search](const PictureSearchTexts& texts, PictureSearchEvents events) {
+        search->Start(settings_, doc_->PictureFolder(), texts, nullptr, std::move(events));
+        return true;
+    };
     // The manual at the part that explains the window's mode.
     h.help = [this](int context) {
         const QString file = QString::fromStdString((start_.programFolder / "help" / "index.html").string());
