@@ -20,7 +20,7 @@ namespace kv {
 class TAddressList;
 class TAddressLists;
 class THilfsDBLists;
-class TKategorie;
+struct TKategorie;
 
 // The railway companies: list 1 ("European Railroads") or list 2 ("American Railroads").
 int RailwayListNumber(Bahnen kontinent);

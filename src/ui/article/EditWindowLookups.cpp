@@ -152,7 +152,7 @@ void EditWindowLookups::Attach(QLineEdit* edit) {
     QAction* drop = edit->addAction(QApplication::style()->standardIcon(QStyle::SP_ArrowDown),
                                     QLineEdit::TrailingPosition);
     drop->setObjectName(edit->objectName() + "DropDown");
-    connect(drop, &QAction::triggered, this, [this, edit, completer] {
+    connect(drop, &QAction::triggered, this, [edit, completer] {
         if (edit->isReadOnly()) return;
         edit->setFocus(Qt::OtherFocusReason);
         completer->setCompletionPrefix(QString());

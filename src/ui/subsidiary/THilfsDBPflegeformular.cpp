@@ -52,7 +52,7 @@ THilfsDBPflegeformular::THilfsDBPflegeformular(const TAddressLists& addresses, c
     auto* bar = new QMenuBar(this);
     auto* datei = bar->addMenu(ToQt("&Datei"));
     datei->setObjectName(QStringLiteral("MenuDatei"));
-    auto action = [this](QMenu* m, const char* name, const char* text) {
+    auto action = [](QMenu* m, const char* name, const char* text) {
         QAction* a = m->addAction(ToQt(text));
         a->setObjectName(QString::fromLatin1(name));
         return a;
