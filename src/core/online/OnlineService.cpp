@@ -31,6 +31,12 @@ bool IsWebAddress(std::string_view address) {
     return true;
 }
 
+bool ServiceHostConfigured(const Settings& s) {
+    for (char c : s.OnlineServiceHost)
+        if (c != ' ' && c != '/') return true;
+    return false;
+}
+
 std::string ServiceAddress(const Settings& s, std::string_view path) {
     std::string host = s.OnlineServiceHost.empty() ? std::string(kDefaultServiceHost) : s.OnlineServiceHost;
     while (!host.empty() && host.back() == '/') host.pop_back();

@@ -25,6 +25,10 @@ inline constexpr std::string_view kBrowserUserAgent = "Mozilla/5.0 (Windows NT 6
 // else (file:, qrc:, data:, ftp:, relative names) is never fetched nor handed to the shell.
 bool IsWebAddress(std::string_view address);
 
+// True when "Online_Service_Host" names a host. The default's reserved domain never answers, so
+// the quiet check at start-up is left out until a real host is set (asking by hand still tells).
+bool ServiceHostConfigured(const Settings& s);
+
 // The setting's host (or the default) without trailing slashes, followed by `path`.
 std::string ServiceAddress(const Settings& s, std::string_view path);
 

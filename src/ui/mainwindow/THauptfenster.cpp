@@ -47,6 +47,7 @@
 #include "ui/article/PictureWindows.h"
 #include "ui/mainwindow/TDatAnz.h"
 #include "ui/mainwindow/TSortFenster.h"
+#include "core/online/OnlineService.h"
 #include "ui/online/MainWindowOnline.h"
 #include "ui/mainwindow/PriceCommands.h"
 #include "ui/mainwindow/TextExchangeCommands.h"
@@ -895,7 +896,8 @@ void THauptfenster::FormActivate() {
     if (!languageProblem_.empty()) prompt_->Tell(languageProblem_, MessageKind::Warning);
     if (start_.tipAtStart && settings_.TippdesTages) MenuExtrasTippClick();
     // A named collection that cannot be opened skips the update check.
-    if (OpenFirstCollection() && start_.checkForUpdatesAtStart && settings_.OnlineAutoCheckUpdates)
+    if (OpenFirstCollection() && start_.checkForUpdatesAtStart && settings_.OnlineAutoCheckUpdates &&
+        ServiceHostConfigured(settings_))
         online_->CheckForUpdatesAtStart();
     if (start_.startupFinished) start_.startupFinished();
 }

@@ -153,7 +153,11 @@ TEST(OnlineSettings, ProxyAndServiceAddress) {
 
     EXPECT_EQ(ServiceAddress(s, kPictureSearchPath),
               "https://services.kovantis.example/secure/webservices/products/kvrolvenda/getpicurls.php");
+    EXPECT_FALSE(ServiceHostConfigured(s));
+    s.OnlineServiceHost = " / ";
+    EXPECT_FALSE(ServiceHostConfigured(s));
     s.OnlineServiceHost = "http://127.0.0.1:8080/";
+    EXPECT_TRUE(ServiceHostConfigured(s));
     EXPECT_EQ(ServiceAddress(s, kProgramServicesPath), "http://127.0.0.1:8080/webservices/programmservices");
 
     for (const char* ok : {"https://a.example/x.jpg", "HTTP://a/b", "http://127.0.0.1:5/"}) EXPECT_TRUE(IsWebAddress(ok)) << ok;
