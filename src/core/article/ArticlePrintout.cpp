@@ -203,12 +203,7 @@ private:
     bool Visible(const std::string& label) const { return !label.empty() && Pair(label).visible; }
 
     void Font(bool bold, bool italic, const std::string* name = nullptr) {
-        PrintFont f;
-        f.name = name ? *name : in_.fontName;
-        f.height = h_;
-        f.bold = bold;
-        f.italic = italic;
-        c_.SetFont(f);
+        UseFont(c_, name ? *name : in_.fontName, h_, bold, italic);
     }
 
     // Steps 2 and 3 of the head and the line under it.

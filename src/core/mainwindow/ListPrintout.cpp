@@ -85,14 +85,7 @@ public:
     }
 
 private:
-    void Font(int height, bool bold, bool italic) {
-        PrintFont f;
-        f.name = in_.fontName;
-        f.height = height;
-        f.bold = bold;
-        f.italic = italic;
-        c_.SetFont(f);
-    }
+    void Font(int height, bool bold, bool italic) { UseFont(c_, in_.fontName, height, bold, italic); }
 
     void Head(int page, bool filtered) {
         std::string left = "Overall view: " + in_.viewTitle;

@@ -24,6 +24,15 @@ void RightText(PrintCanvas& canvas, int x, int y, std::string_view text) {
     canvas.Text(x - canvas.TextWidth(text), y, text);
 }
 
+void UseFont(PrintCanvas& canvas, const std::string& name, int height, bool bold, bool italic) {
+    PrintFont f;
+    f.name = name;
+    f.height = height;
+    f.bold = bold;
+    f.italic = italic;
+    canvas.SetFont(f);
+}
+
 void CentredText(PrintCanvas& canvas, int x, int y, std::string_view text) {
     canvas.Text(x - canvas.TextWidth(text) / 2, y, text);
 }

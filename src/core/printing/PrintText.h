@@ -32,6 +32,8 @@ void BeginJob(PrintCanvas& canvas, const std::string& title);
 void NextPage(PrintCanvas& canvas);
 void EndJob(PrintCanvas& canvas);
 
+// Selects the font `name` at `height` (0.1 mm) with the given style.
+void UseFont(PrintCanvas& canvas, const std::string& name, int height, bool bold, bool italic);
 // The text ends at x.
 void RightText(PrintCanvas& canvas, int x, int y, std::string_view text);
 // The text is centred on x (half its width, rounded toward zero, to the left).

@@ -55,14 +55,7 @@ public:
     }
 
 private:
-    void Font(int height, bool bold, bool italic) {
-        PrintFont f;
-        f.name = in_.fontName;
-        f.height = height;
-        f.bold = bold;
-        f.italic = italic;
-        c_.SetFont(f);
-    }
+    void Font(int height, bool bold, bool italic) { UseFont(c_, in_.fontName, height, bold, italic); }
 
     // The right edge of data column i (from 1); the first column ends where the data columns begin.
     int RightOf(std::size_t i) const { return W_ - static_cast<int>(columns_ - 1 - i) * part_ - 10; }
