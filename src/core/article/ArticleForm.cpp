@@ -16,7 +16,7 @@ using F = TDatenFelder;
 
 struct TextBox {
     std::string_view control;
-    std::string F::*field;
+    CompactString F::*field;
     unsigned page;
     bool trimmed = false; // read with blanks around it removed
 };

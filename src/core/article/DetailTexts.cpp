@@ -59,11 +59,11 @@ const PairRule kPairs[] = {
     // Page "Allgemeine Daten"
     {"AnzBahngesellschaft", KV_FLAG(Bahngesell),
      [](const TDaten& a, const DetailSources& s) {
-         return s.lookups ? RailwayLongName(a, *s.lookups, s.settings.Kontinent) : a.Bahngesell;
+         return s.lookups ? RailwayLongName(a, *s.lookups, s.settings.Kontinent) : a.Bahngesell.str();
      }},
     {"AnzFirma", KV_FLAG(Firma),
      [](const TDaten& a, const DetailSources& s) {
-         return s.addresses ? ManufacturerDisplayName(a.Firma, *s.addresses) : a.Firma;
+         return s.addresses ? ManufacturerDisplayName(a.Firma, *s.addresses) : a.Firma.str();
      }},
     {"AnzNummer", KV_FLAG(Nummer),
      [](const TDaten& a, const DetailSources&) { return ArticleNumberText(a); }},
@@ -73,7 +73,7 @@ const PairRule kPairs[] = {
     {"AnzArt", KV_FLAG(Art), KV_FIELD(Art)},
     {"AnzTendertyp", [](const K& k, const SW&) { return k.Tendertyp || k.Pantographentyp; },
      [](const TDaten& a, const DetailSources& s) {
-         return DetailTenderPair(s.category).pantograph ? a.Pantographentyp : a.Tendertyp;
+         return (DetailTenderPair(s.category).pantograph ? a.Pantographentyp : a.Tendertyp).str();
      }},
     {"AnzAchsfolge", KV_FLAG(Achsfolge), KV_FIELD(Achsfolge)},
     {"AAchsfolgeTender", KV_FLAG(AchsfolgeTender), KV_FIELD(AchsfolgeTender)},
@@ -205,7 +205,7 @@ std::string DetailCaption(const TDaten& a, const TKategorie& k) {
     if (!a.Bahngesell.empty() && k.Bahngesell) out += a.Bahngesell + " ";
     if (!a.Baureihe.empty() && k.Baureihe) out += a.Baureihe + " ";
     out += a.Beschreibung;
-    return Blank(out) ? a.Art : out;
+    return Blank(out) ? a.Art.str() : out;
 }
 
 std::string RailwayLongName(const TDaten& a, const THilfsDBLists& lookups, Bahnen kontinent) {
@@ -272,7 +272,7 @@ std::string AvailabilityText(const TDaten& a, const TKategorie& k) {
     std::string out;
     if (!Blank(a.LieferbarAb) && k.LieferbarAb) out = "since " + a.LieferbarAb + " ";
     if (k.LieferbarBis && !a.Lieferbar)
-        out += "until " + (Blank(a.LieferbarBis) ? std::string("????") : a.LieferbarBis);
+        out += "until " + (Blank(a.LieferbarBis) ? std::string("????") : a.LieferbarBis.str());
     return out;
 }
 
@@ -281,7 +281,7 @@ std::string CatalogueText(const TDaten& a) {
     const bool noPage = Blank(a.Katalogseite);
     if (noYear && noPage) return {};
     return (noYear ? std::string("????") : Trim(a.KatalogJahr)) + ", page " +
-           (noPage ? std::string("???") : a.Katalogseite);
+           (noPage ? std::string("???") : a.Katalogseite.str());
 }
 
 std::string WeightText(const TDaten& a, const LocaleFormats& loc) {

@@ -15,6 +15,16 @@ void ReadString(ByteReader& r, std::string& out, int key) {
     }
 }
 
+void ReadString(ByteReader& r, CompactString& out, int key) {
+    if (key == 0) {
+        out.assign(r.LengthPrefixed());
+        return;
+    }
+    std::string decoded;
+    ReadString(r, decoded, key);
+    out.assign(decoded);
+}
+
 void WriteString(ByteWriter& w, std::string_view s, int key) {
     w.I32(static_cast<int32_t>(s.size()));
     if (key == 0) {
@@ -114,7 +124,7 @@ constexpr std::string_view kLimitedSpecialModelText = "Limited special model";
         &TDaten::Katalogseite, &TDaten::Signalbegriffe, &TDaten::Vorsignalbegriffe
 #define KV_STRINGS_19 &TDaten::Bahngesellschaft_Ur, &TDaten::Betriebsnummer_Ur, &TDaten::Modellart
 
-using StrMember = std::string TDatenFelder::*;
+using StrMember = CompactString TDatenFelder::*;
 constexpr StrMember kStrings2[] = {KV_STRINGS_2};
 constexpr StrMember kStrings4[] = {KV_STRINGS_4};
 constexpr StrMember kStrings6[] = {KV_STRINGS_6};
@@ -234,7 +244,7 @@ void ReadArticleRecord(ByteReader& r, TDaten& d, int key, int version) {
         d.AnzHaftreifen = r.I32();
         ReadStrings(r, d, kStrings19, key);
     }
-    for (std::string& z : d.Zusatz) ReadString(r, z, key);
+    for (CompactString& z : d.Zusatz) ReadString(r, z, key);
 }
 
 void WriteArticleRecord(ByteWriter& w, const TDaten& d, int key, int version) {
@@ -278,7 +288,7 @@ void WriteArticleRecord(ByteWriter& w, const TDaten& d, int key, int version) {
         w.I32(d.AnzHaftreifen);
         WriteStrings(w, d, kStrings19, key);
     }
-    for (const std::string& z : d.Zusatz) WriteString(w, z, key);
+    for (const CompactString& z : d.Zusatz) WriteString(w, z, key);
 }
 
 } // namespace kv

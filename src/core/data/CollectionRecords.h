@@ -12,6 +12,7 @@ namespace kv {
 // Reads a string and unscrambles it. With a key, a decoded 0 is read as 255: the wrap of the
 // scrambling at 255 turns a 255 into 0, and texts never hold NUL.
 void ReadString(ByteReader& r, std::string& out, int key);
+void ReadString(ByteReader& r, CompactString& out, int key);
 void WriteString(ByteWriter& w, std::string_view s, int key);
 
 void ReadCategoryRecord(ByteReader& r, TKategorie& k, int key, int version);

@@ -466,7 +466,7 @@ void Document::CopyPictures(const fs::path& oldFolder, const fs::path& newFolder
         ++number;
         if (progress && !aborted)
             progress->Start(Printf("Searching pictures. Item %lld of %lld. Please wait", number, count));
-        for (std::string* picture : {&a->Bild1, &a->Bild2}) {
+        for (CompactString* picture : {&a->Bild1, &a->Bild2}) {
             if (picture->empty()) continue;
             fs::path source = ResolvePicture(*picture, oldFolder);
             std::string bare = PictureFileName(*picture);

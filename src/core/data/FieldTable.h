@@ -24,11 +24,11 @@ struct ArticleField {
     int extra;               // 0..10 for Zusatz1..Zusatz11, else -1
     void* (*ref)(TDatenFelder&);
 
-    std::string& Text(TDatenFelder& d) const { return *static_cast<std::string*>(ref(d)); }
+    CompactString& Text(TDatenFelder& d) const { return *static_cast<CompactString*>(ref(d)); }
     int32_t& Int(TDatenFelder& d) const { return *static_cast<int32_t*>(ref(d)); }
     bool& Bool(TDatenFelder& d) const { return *static_cast<bool*>(ref(d)); }
     double& Real(TDatenFelder& d) const { return *static_cast<double*>(ref(d)); } // Real and Date
-    const std::string& Text(const TDatenFelder& d) const { return Text(const_cast<TDatenFelder&>(d)); }
+    const CompactString& Text(const TDatenFelder& d) const { return Text(const_cast<TDatenFelder&>(d)); }
     int32_t Int(const TDatenFelder& d) const { return Int(const_cast<TDatenFelder&>(d)); }
     bool Bool(const TDatenFelder& d) const { return Bool(const_cast<TDatenFelder&>(d)); }
     double Real(const TDatenFelder& d) const { return Real(const_cast<TDatenFelder&>(d)); }

@@ -30,12 +30,13 @@ double Real48(ByteReader& r) {
 }
 
 void Str(ByteReader& r, std::string& out) { out.assign(r.LengthPrefixed()); }
+void Str(ByteReader& r, CompactString& out) { out.assign(r.LengthPrefixed()); }
 
 void ReadOldRecord(ByteReader& r, TDaten& d, int v, const LoadOptions& options) {
     d.Kategorie = r.I32();
     std::string_view code = r.Bytes(2);
+    while (!code.empty() && (code.back() == '\0' || code.back() == ' ')) code.remove_suffix(1);
     d.Firma.assign(code);
-    while (!d.Firma.empty() && (d.Firma.back() == '\0' || d.Firma.back() == ' ')) d.Firma.pop_back();
     Str(r, d.Nummer);
     if (v >= 150) {
         Str(r, d.NummerPraefix);
@@ -58,7 +59,7 @@ void ReadOldRecord(ByteReader& r, TDaten& d, int v, const LoadOptions& options) 
         d.Kaufdatum = r.Double();
     }
     d.Laenge = Real48(r);
-    for (std::string* s : {&d.IB, &d.IBErs, &d.SB, &d.SBErs, &d.Mittelschleifer, &d.Kupplung, &d.Kohle,
+    for (CompactString* s : {&d.IB, &d.IBErs, &d.SB, &d.SBErs, &d.Mittelschleifer, &d.Kupplung, &d.Kohle,
                            &d.Haftreifen})
         Str(r, *s);
     Str(r, d.Kategorie == 8 ? d.Reedkontakt : d.Motor);

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "core/text/CompactString.h"
+
 namespace kv {
 
 struct TDaten;
@@ -34,92 +36,92 @@ struct TDatenFelder {
     TDatenFelder();
 
     int32_t Kategorie = 1;
-    std::string Inventarnummer;
-    std::string Firma;
-    std::string NummerPraefix;
-    std::string Nummer;
-    std::string NummerSuffix;
+    CompactString Inventarnummer;
+    CompactString Firma;
+    CompactString NummerPraefix;
+    CompactString Nummer;
+    CompactString NummerSuffix;
     bool Kinematik = false;
-    std::string Sammlernummer;
+    CompactString Sammlernummer;
     int32_t Stueck = 1;
-    std::string Haendler;
-    std::string Bahngesell;
-    std::string Baureihe;
-    std::string Betriebsnr;
-    std::string Bahngesellschaft_Ur;
-    std::string Betriebsnummer_Ur;
-    std::string Beschreibung;
-    std::string Art;
-    std::string Tendertyp;
-    std::string Pantographentyp;
-    std::string Farbe;
+    CompactString Haendler;
+    CompactString Bahngesell;
+    CompactString Baureihe;
+    CompactString Betriebsnr;
+    CompactString Bahngesellschaft_Ur;
+    CompactString Betriebsnummer_Ur;
+    CompactString Beschreibung;
+    CompactString Art;
+    CompactString Tendertyp;
+    CompactString Pantographentyp;
+    CompactString Farbe;
     double Preis = 0;
     double Kaufpreis = 0;
     double Kaufdatum = 0; // today
     double Wartung = 0;   // today
-    std::string KatalogJahr;
-    std::string Katalogseite;
+    CompactString KatalogJahr;
+    CompactString Katalogseite;
     bool Lieferbar = true;
-    std::string LieferbarAb;
-    std::string LieferbarBis;
-    std::string Modellart;
+    CompactString LieferbarAb;
+    CompactString LieferbarBis;
+    CompactString Modellart;
     int32_t Auflage = 0;
-    std::string Achsfolge;
-    std::string AchsfolgeTender;
+    CompactString Achsfolge;
+    CompactString AchsfolgeTender;
     double Laenge = 0;
     double Breite = 0;
     double Hoehe = 0;
     double Gewicht = 0;
-    std::string Epoche;
-    std::string Zugnummer;
-    std::string Aufbewahrungsort;
-    std::string Digitalschnittstelle;
-    std::string Decoder;
-    std::string Digitaladresse;
-    std::string Signalbegriffe;
-    std::string Vorsignalbegriffe;
-    std::string Bild1;
-    std::string Bild2;
+    CompactString Epoche;
+    CompactString Zugnummer;
+    CompactString Aufbewahrungsort;
+    CompactString Digitalschnittstelle;
+    CompactString Decoder;
+    CompactString Digitaladresse;
+    CompactString Signalbegriffe;
+    CompactString Vorsignalbegriffe;
+    CompactString Bild1;
+    CompactString Bild2;
     bool Originalverpackung = true;
     bool Alterung = false;
     bool IstRauchgenerator = false;
     bool IBVorhanden = false;
     bool SBVorhanden = false;
-    std::string Lichtwechsel;
+    CompactString Lichtwechsel;
     int32_t Zustand = 0;
     double Schaetzwert = 0;
-    std::string Wappen;
-    std::string Name;
-    std::string Seriennummer;
-    std::string IB;
-    std::string IBErs;
-    std::string SB;
-    std::string SBErs;
-    std::string Mittelschleifer;
-    std::string Motor;
-    std::string Haftreifen;
+    CompactString Wappen;
+    CompactString Name;
+    CompactString Seriennummer;
+    CompactString IB;
+    CompactString IBErs;
+    CompactString SB;
+    CompactString SBErs;
+    CompactString Mittelschleifer;
+    CompactString Motor;
+    CompactString Haftreifen;
     int32_t AnzHaftreifen = 0;
-    std::string Kohle;
-    std::string Kupplung;
-    std::string Kupplungsart;
-    std::string Platine;
-    std::string Gehaeuse;
-    std::string Fahrgestell;
-    std::string Bodenplatte;
-    std::string Gewichte;
-    std::string Fenstereinsatz;
-    std::string Kardanwelle;
-    std::string Getriebe;
-    std::string Schneckensatz;
-    std::string Radsatz;
-    std::string RadsatzHaftreifen;
-    std::string Drehgestell;
-    std::string Kupplungskammer;
-    std::string Pantographen;
-    std::string Rauchgenerator;
-    std::string Reedkontakt;
-    std::string Verbesserung;
-    std::array<std::string, kExtraFieldCount> Zusatz; // Zusatz1 .. Zusatz11
+    CompactString Kohle;
+    CompactString Kupplung;
+    CompactString Kupplungsart;
+    CompactString Platine;
+    CompactString Gehaeuse;
+    CompactString Fahrgestell;
+    CompactString Bodenplatte;
+    CompactString Gewichte;
+    CompactString Fenstereinsatz;
+    CompactString Kardanwelle;
+    CompactString Getriebe;
+    CompactString Schneckensatz;
+    CompactString Radsatz;
+    CompactString RadsatzHaftreifen;
+    CompactString Drehgestell;
+    CompactString Kupplungskammer;
+    CompactString Pantographen;
+    CompactString Rauchgenerator;
+    CompactString Reedkontakt;
+    CompactString Verbesserung;
+    std::array<CompactString, kExtraFieldCount> Zusatz; // Zusatz1 .. Zusatz11
     double Angelegt = 0;  // now
     double Geaendert = 0; // now
 };

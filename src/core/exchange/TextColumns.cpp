@@ -8,7 +8,7 @@ namespace {
 
 using F = TDatenFelder;
 
-TextColumn T(std::string_view header, std::string F::*field) {
+TextColumn T(std::string_view header, CompactString F::*field) {
     TextColumn c;
     c.header = header;
     c.element = header;
@@ -38,7 +38,7 @@ TextColumn B(std::string_view header, bool F::*field, std::string_view text, Col
     c.flagText = text;
     return c;
 }
-TextColumn P(std::string_view header, std::string F::*field) {
+TextColumn P(std::string_view header, CompactString F::*field) {
     TextColumn c = T(header, field);
     c.kind = ColumnKind::Picture;
     return c;

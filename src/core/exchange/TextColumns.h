@@ -41,7 +41,7 @@ struct TextColumn {
     std::string_view header;  // in the export header
     std::string_view element; // in the import's element list (position = element number)
     ColumnKind kind = ColumnKind::Text;
-    std::string TDatenFelder::*text = nullptr;
+    CompactString TDatenFelder::*text = nullptr;
     int32_t TDatenFelder::*whole = nullptr;
     double TDatenFelder::*real = nullptr;
     bool TDatenFelder::*flag = nullptr;

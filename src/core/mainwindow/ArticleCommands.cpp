@@ -205,7 +205,7 @@ ArticleHandle ArticleCommands::Paste() {
     a->Inventarnummer = std::to_string(TakeNextItemNumber(c));
     c.articles.PutFirst(a);
     ApplyPictureFolderRule(*a);
-    for (std::string* p : {&a->Bild1, &a->Bild2})
+    for (CompactString* p : {&a->Bild1, &a->Bild2})
         if (Trim(PictureFileName(*p)).empty()) p->clear();
     host_.Resort();
     doc_.SetModified(true);
@@ -228,7 +228,7 @@ bool ArticleCommands::IsPictureFolder(std::string_view name) const {
 #endif
 }
 
-void ArticleCommands::ApplyPictureFolderRule(std::string& picture) {
+void ArticleCommands::ApplyPictureFolderRule(CompactString& picture) {
     if (!HasFolderPart(picture) || IsPictureFolder(picture)) return;
     const PictureCopyMode mode = doc_.options.pictureCopy;
     bool copy = mode == PictureCopyMode::Always;

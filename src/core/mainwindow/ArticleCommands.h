@@ -59,7 +59,7 @@ private:
     std::string Caption(std::string_view title);
     // Copies a picture named with another folder into the picture folder when the setting says
     // so (or the user agrees); afterwards only the file name is kept.
-    void ApplyPictureFolderRule(std::string& picture);
+    void ApplyPictureFolderRule(CompactString& picture);
     void ApplyPictureFolderRule(TDaten& a);
     bool IsPictureFolder(std::string_view name) const;
 

@@ -67,7 +67,7 @@ std::string_view ComputedSource(Computed c) {
     }
 }
 
-bool UpperUmlaut(const std::string& s) {
+bool UpperUmlaut(std::string_view s) {
     for (char c : s) {
         auto b = static_cast<unsigned char>(c);
         if (b == 0xC4 || b == 0xD6 || b == 0xDC) return true;
@@ -117,7 +117,7 @@ void ArticleSorter::Sort(std::vector<ArticleHandle>& articles) const {
             Item it{0, 0, x};
             const TDaten& d = *articles[x];
             if (kind == SortKind::Text) {
-                const std::string& raw = rule.TextOf(d);
+                const std::string_view raw = rule.TextOf(d);
                 SortRule::OrderTextInto(raw, texts[x]);
                 if (later) umlaut[x] = UpperUmlaut(raw);
                 PackText(texts[x], it);

@@ -17,7 +17,6 @@ SortNumber Plain(double v) {
     return std::isnan(v) ? SortNumber{1, 0} : SortNumber{0, v};
 }
 
-const std::string kEmpty;
 
 } // namespace
 
@@ -53,8 +52,8 @@ SortKind SortRule::KindOf(int fieldId) {
 
 SortRule::SortRule(int fieldId) : id_(fieldId), kind_(KindOf(fieldId)), field_(FindListField(fieldId)) {}
 
-const std::string& SortRule::TextOf(const TDaten& d) const {
-    return IsText() ? field_->field->Text(d) : kEmpty;
+std::string_view SortRule::TextOf(const TDaten& d) const {
+    return IsText() ? field_->field->Text(d).view() : std::string_view();
 }
 
 SortNumber SortRule::NumberOf(const TDaten& d) const {

@@ -48,7 +48,7 @@ public:
     bool Equal(const TDaten& c, const TDaten& n) const;
 
     // The article's text for a text key (empty for other kinds).
-    const std::string& TextOf(const TDaten& d) const;
+    std::string_view TextOf(const TDaten& d) const;
     // The article's value for a numeric key (zero for texts).
     SortNumber NumberOf(const TDaten& d) const;
 
