@@ -186,13 +186,15 @@ LoadResult LoadCollectionFromBytes(std::string_view bytes, Collection& out, cons
         articlesComplete = false; // the marker after an article is missing
     }
 
+    // An article gets a text block only when it has a text.
     bool textsComplete = articlesComplete;
-    for (ArticleHandle a = c.articles.First(); a; a = a->Naechster) {
-        TText& t = a->EnsureText();
-        if (!textsComplete) continue;
+    std::string text;
+    for (ArticleHandle a = c.articles.First(); a && textsComplete; a = a->Naechster) {
         try {
-            ReadString(r, t.Text, key);
+            ReadString(r, text, key);
             ++result.textsRead;
+            if (!text.empty()) a->EnsureText().Text = std::move(text);
+            text.clear();
         } catch (const EReadError&) {
             textsComplete = false;
         }

@@ -82,7 +82,7 @@ std::string SerializeCollection(Collection& c, ProgressSink* progressSink, bool 
         progress.Step();
     }
     for (ArticleHandle a = c.articles.First(); a; a = a->Naechster) {
-        WriteString(w, a->EnsureText().Text, key);
+        WriteString(w, a->TextOrEmpty(), key);
         progress.Step();
     }
     return std::move(w.Buffer());

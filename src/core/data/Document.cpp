@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/data/FileErrors.h"
+#include "core/data/InventoryNumbers.h"
 #include "core/data/OldFormatImport.h"
 #include "core/data/FileCopy.h"
 #include "core/data/PictureNames.h"
@@ -233,6 +234,7 @@ bool Document::ImportOld(const fs::path& file) {
     lo.shortDateFormat = options.shortDateFormat;
     try {
         ImportOldFormat(file, collection, lo);
+        RecomputeHighestItemNumber(collection);
     } catch (const EFileFormatError& e) {
         if (std::string(e.what()) == kMsgUnknownSignature) {
             // A foreign text file: nothing of the import is kept.

@@ -553,7 +553,6 @@ void THauptfenster::ProtectionChanged(bool protectedByPassword) {
 }
 
 void THauptfenster::CollectionReplaced() {
-    if (doc_->Loaded()) RecomputeHighestItemNumber(doc_->collection);
     BuildCategoryCommands();
     SelectView(doc_->Loaded() ? doc_->collection.currentCategory : kNoView);
     UpdateCommands();

@@ -332,7 +332,9 @@ TEST(CollectionFile, CutShortFilesLoadWhatTheyCanAndSayTheyAreDamaged) {
         EXPECT_FALSE(res.damageMessage.empty());
         EXPECT_EQ(res.declaredArticles, 5);
         EXPECT_GE(r.ArticleCount(), 1u);
-        for (ArticleHandle a = r.articles.First(); a; a = a->Naechster) EXPECT_NE(a->Text, nullptr);
+        // Only an article with a text has a text block; the others read as empty.
+        for (ArticleHandle a = r.articles.First(); a; a = a->Naechster)
+            EXPECT_TRUE(a->Text == nullptr || !a->Text->Text.empty());
     }
     Collection whole;
     LoadResult ok = Load(bytes, whole);
