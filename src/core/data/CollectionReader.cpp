@@ -1,5 +1,7 @@
 #include <charconv>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "core/data/CollectionFile.h"
 #include "core/data/CollectionRecords.h"
@@ -59,23 +61,63 @@ FileSignature ReadFileSignature(const std::filesystem::path& path) {
     return ClassifySignature(std::string_view(buf, n));
 }
 
+namespace {
+
+// A file read in pieces by the streaming ByteReader.
+class FileSource : public ByteSource {
+public:
+    explicit FileSource(const std::filesystem::path& path) : path_(path), f_(std::fopen(path.c_str(), "rb")) {
+        if (!f_) throw EReadError("Cannot open file \"" + path.string() + "\". " + std::strerror(errno));
+    }
+    ~FileSource() override { std::fclose(f_); }
+    FileSource(const FileSource&) = delete;
+    FileSource& operator=(const FileSource&) = delete;
+
+    std::size_t Size() const {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(path_, ec);
+        if (ec) throw EReadError("Cannot read file \"" + path_.string() + "\".");
+        return static_cast<std::size_t>(size);
+    }
+    std::size_t Read(char* out, std::size_t n) override {
+        const std::size_t got = std::fread(out, 1, n, f_);
+        if (got == 0 && std::ferror(f_)) throw EReadError("Cannot read file \"" + path_.string() + "\".");
+        return got;
+    }
+
+private:
+    std::filesystem::path path_;
+    std::FILE* f_;
+};
+
+LoadResult Load(ByteReader& r, Collection& out, const LoadOptions& options);
+
+} // namespace
+
 LoadResult LoadCollection(const std::filesystem::path& path, Collection& out, const LoadOptions& options) {
-    std::string bytes = ReadWholeFile(path);
-    return LoadCollectionFromBytes(bytes, out, options);
+    // The file is streamed: loading holds the collection and a small window of the file.
+    FileSource source(path);
+    ByteReader r(source, source.Size());
+    return Load(r, out, options);
 }
 
 LoadResult LoadCollectionFromBytes(std::string_view bytes, Collection& out, const LoadOptions& options) {
+    ByteReader r(bytes);
+    return Load(r, out, options);
+}
+
+namespace {
+
+LoadResult Load(ByteReader& r, Collection& out, const LoadOptions& options) {
     NullProgress noProgress;
     ProgressSink& progress = options.progress ? *options.progress : noProgress;
     LoadResult result;
-    ByteReader r(bytes);
 
-    FileSignature sig = ClassifySignature(bytes.substr(0, std::min<std::size_t>(12, bytes.size())));
+    FileSignature sig = ClassifySignature(r.Bytes(std::min<std::size_t>(12, r.Remaining())));
     if (sig == FileSignature::Unknown || sig == FileSignature::OldFormat) throw EFileFormatError(kMsgUnknownSignature);
     result.signature = sig;
     result.isTemplate = sig == FileSignature::Template250 || sig == FileSignature::Template170;
     const int version = (sig == FileSignature::Current250 || sig == FileSignature::Template250) ? 250 : 170;
-    r.Bytes(12);
 
     // Everything is read into a fresh collection first, so a failure leaves nothing half-loaded.
     Collection c;
@@ -216,5 +258,7 @@ LoadResult LoadCollectionFromBytes(std::string_view bytes, Collection& out, cons
     out = std::move(c);
     return result;
 }
+
+} // namespace
 
 } // namespace kv

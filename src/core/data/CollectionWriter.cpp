@@ -1,7 +1,9 @@
+#include "core/data/AtomicFile.h"
 #include "core/data/CollectionFile.h"
 #include "core/data/CollectionRecords.h"
 #include "core/data/FileErrors.h"
 #include "core/data/Scrambler.h"
+#include "core/text/Cp1252.h"
 
 namespace kv {
 
@@ -18,7 +20,9 @@ void WriteCell(ByteWriter& w, const TZelle& z, int version) {
 void WriteArticleRecord250(ByteWriter& w, const TDaten& d, int key) { WriteArticleRecord(w, d, key, 250); }
 void ReadArticleRecord250(ByteReader& r, TDaten& d, int key) { ReadArticleRecord(r, d, key, 250); }
 
-std::string SerializeCollection(Collection& c, ProgressSink* progressSink, bool asTemplate) {
+namespace {
+
+void WriteCollection(ByteWriter& w, Collection& c, ProgressSink* progressSink, bool asTemplate) {
     NullProgress noProgress;
     ProgressSink& progress = progressSink ? *progressSink : noProgress;
     const int version = c.version < 250 ? 170 : 250;
@@ -27,9 +31,6 @@ std::string SerializeCollection(Collection& c, ProgressSink* progressSink, bool 
     progress.Total(2 * count + 1);
     progress.Position(0);
 
-    ByteWriter w;
-    // A typical article takes some 600 bytes; reserving avoids most regrowth of the buffer.
-    w.Buffer().reserve(static_cast<std::size_t>(4096 + count * 640));
     if (asTemplate)
         w.Bytes(version >= 250 ? "KV-Zugo_300V" : "KVZugo98V170");
     else
@@ -79,26 +80,41 @@ std::string SerializeCollection(Collection& c, ProgressSink* progressSink, bool 
     for (ArticleHandle a = c.articles.First(); a; a = a->Naechster) {
         WriteArticleRecord(w, *a, key, version);
         w.I16(a->Naechster ? 0 : -1);
+        w.MaybeFlush();
         progress.Step();
     }
     for (ArticleHandle a = c.articles.First(); a; a = a->Naechster) {
         WriteString(w, a->TextOrEmpty(), key);
+        w.MaybeFlush();
         progress.Step();
     }
+    w.Flush();
+}
+
+} // namespace
+
+std::string SerializeCollection(Collection& c, ProgressSink* progress, bool asTemplate) {
+    ByteWriter w;
+    // A typical article takes some 550 bytes; reserving avoids most regrowth of the buffer.
+    w.Buffer().reserve(static_cast<std::size_t>(4096 + c.articles.Count() * 600));
+    WriteCollection(w, c, progress, asTemplate);
     return std::move(w.Buffer());
 }
 
 void SaveCollection(const std::filesystem::path& path, Collection& c, const SaveOptions& options) {
     if (c.version < 250 && options.askUpgrade && options.askUpgrade()) c.version = 250;
     if (c.version < 170) c.version = 170;
-    std::string bytes = SerializeCollection(c, options.progress, options.asTemplate);
     try {
-        if (options.backup) {
-            std::filesystem::path backup = BackupNameFor(path);
-            WriteFileAtomically(path, bytes, &backup);
-        } else {
-            WriteFileAtomically(path, bytes);
-        }
+        // The bytes go to the temporary file as they are made, a window at a time.
+        AtomicFile file(path);
+        auto fail = [&file] { throw EWriteError(Utf8ToCp1252(file.Message()), file.DiskFull()); };
+        if (!file.Open()) fail();
+        ByteWriter w([&](std::string_view bytes) {
+            if (!file.Write(bytes)) fail();
+        });
+        WriteCollection(w, c, options.progress, options.asTemplate);
+        std::filesystem::path backup = BackupNameFor(path);
+        if (!file.Commit(options.backup ? &backup : nullptr)) fail();
     } catch (...) {
         if (options.progress) options.progress->Start("");
         throw;

@@ -462,3 +462,45 @@ TEST(CollectionFile, ExtremeIdsAndSortKeysOfTheOlderVersionWrapWithoutOverflow) 
     EXPECT_EQ(r.sortKeys, c.sortKeys);
     EXPECT_EQ(r.categories[0].Zellen[1].Feld, INT32_MAX);
 }
+
+// Files larger than the reading and writing windows: values and texts cross the windows' edges,
+// saving gives the same bytes as serializing, and a streamed file cut short loads what it can,
+// exactly as the same bytes in memory.
+TEST(CollectionFile, LargeFilesStreamThroughTheWindows) {
+    test::TempDir dir;
+    Collection c = MakeCollection(2500);
+    int i = 0;
+    for (ArticleHandle a = c.articles.First(); a; a = a->Naechster, ++i)
+        a->EnsureText().Text = std::string(static_cast<std::size_t>(i % 1400), static_cast<char>('a' + i % 26));
+    c.password = "Geheim";
+    c.protectionMode = kPasswordProtection;
+    const std::string bytes = Bytes(c);
+    ASSERT_GT(bytes.size(), 3u << 20);
+
+    const auto file = dir / "large.fvd";
+    SaveCollection(file, c);
+    std::ifstream in(file, std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(saved, bytes);
+
+    LoadOptions o;
+    o.askPassword = [](int16_t) { return std::optional<std::string>("Geheim"); };
+    Collection streamed;
+    LoadResult r = LoadCollection(file, streamed, o);
+    EXPECT_FALSE(r.damaged);
+    ExpectSameArticles(c, streamed, false);
+
+    for (std::size_t cut : {bytes.size() / 3, (std::size_t(1) << 20) + 7, bytes.size() - 5}) {
+        SCOPED_TRACE(cut);
+        {
+            std::ofstream out(file, std::ios::binary | std::ios::trunc);
+            out.write(bytes.data(), static_cast<std::streamsize>(cut));
+        }
+        Collection fromFile, fromBytes;
+        LoadResult a = LoadCollection(file, fromFile, o);
+        LoadResult b = LoadCollectionFromBytes(std::string_view(bytes).substr(0, cut), fromBytes, o);
+        EXPECT_TRUE(a.damaged);
+        EXPECT_EQ(a.damageMessage, b.damageMessage);
+        ExpectSameArticles(fromBytes, fromFile, false);
+    }
+}
