@@ -125,6 +125,99 @@ ordered_json ArticleToJson(const TDaten& d) {
     return j;
 }
 
+namespace {
+
+// A JSON string as the library writes it without ASCII escaping: quote, backslash and the
+// control characters escaped, everything else (UTF-8 included) as it is.
+void AppendJsonString(std::string& out, std::string_view s) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out.push_back('"');
+    for (char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20) {
+                out += "\\u00";
+                out.push_back(kHex[c >> 4]);
+                out.push_back(kHex[c & 15]);
+            } else {
+                out.push_back(ch);
+            }
+        }
+    }
+    out.push_back('"');
+}
+
+void AppendKey(std::string& out, std::string_view name) {
+    AppendJsonString(out, name);
+    out.push_back(':');
+}
+
+} // namespace
+
+void AppendArticleJson(std::string& out, const TDaten& d) {
+    out.push_back('{');
+    std::string utf8;
+    for (const ArticleField& f : ArticleFields()) {
+        AppendKey(out, f.name);
+        switch (f.type) {
+        case FieldType::Text:
+            utf8 = U(f.Text(d));
+            AppendJsonString(out, utf8);
+            break;
+        case FieldType::Int: out += std::to_string(f.Int(d)); break;
+        case FieldType::Bool: out += f.Bool(d) ? "true" : "false"; break;
+        case FieldType::Real:
+        case FieldType::Date: out += ordered_json(f.Real(d)).dump(); break; // the library's number form
+        }
+        out.push_back(',');
+    }
+    AppendKey(out, "Text");
+    AppendJsonString(out, U(d.TextOrEmpty()));
+    out.push_back('}');
+}
+
+void WriteCollectionJson(std::ostream& out, const Collection& c, std::string_view signature, bool isTemplate,
+                         int categoriesRepaired, bool damaged) {
+    // Everything before the articles is small: the library writes it, without its closing brace.
+    Collection head;
+    head.version = c.version;
+    head.protectionMode = c.protectionMode;
+    head.currency = c.currency;
+    head.gauge = c.gauge;
+    head.gaugeIndex = c.gaugeIndex;
+    head.MittelleiterAktiv = c.MittelleiterAktiv;
+    head.SammlerkatalogAktiv = c.SammlerkatalogAktiv;
+    head.wishFilter = c.wishFilter;
+    head.highestItemNumber = c.highestItemNumber;
+    head.allArticlesLayout = c.allArticlesLayout;
+    head.categories = c.categories;
+    head.currentCategory = c.currentCategory;
+    head.equalLayout = c.equalLayout;
+    head.sortKeys = c.sortKeys;
+    std::string text = CollectionToJson(head, signature, isTemplate, categoriesRepaired, damaged).dump();
+    text.resize(text.size() - std::string_view("]}").size()); // keeps the opening of the empty article list
+    out << text;
+    text.clear();
+    for (ArticleHandle a = c.articles.First(); a; a = a->Naechster) {
+        if (a != c.articles.First()) text.push_back(',');
+        AppendArticleJson(text, *a);
+        if (text.size() >= (1u << 16)) {
+            out << text;
+            text.clear();
+        }
+    }
+    text += "]}";
+    out << text;
+}
+
 ordered_json CollectionToJson(const Collection& c, std::string_view signature, bool isTemplate,
                               int categoriesRepaired, bool damaged) {
     ordered_json j;

@@ -1,6 +1,8 @@
 #pragma once
 // The JSON form of a collection that `dump` prints and `build` reads (texts in UTF-8).
 #include <nlohmann/json.hpp>
+#include <ostream>
+#include <string>
 
 #include "core/data/Collection.h"
 #include "core/data/CollectionFile.h"
@@ -11,6 +13,13 @@ nlohmann::ordered_json CategoryToJson(const TKategorie& k);
 nlohmann::ordered_json ArticleToJson(const TDaten& d);
 nlohmann::ordered_json CollectionToJson(const Collection& c, std::string_view signature, bool isTemplate,
                                         int categoriesRepaired, bool damaged);
+
+// The same text as ArticleToJson(d).dump(), written straight onto the end of `out`.
+void AppendArticleJson(std::string& out, const TDaten& d);
+// Writes the same text as CollectionToJson(...).dump(), article by article: the memory it takes
+// is that of one article's text, not of the whole tree.
+void WriteCollectionJson(std::ostream& out, const Collection& c, std::string_view signature, bool isTemplate,
+                         int categoriesRepaired, bool damaged);
 
 // Builds a collection from the JSON form. Members that are missing keep their defaults; a
 // category may list "used" (only these field flags set) or "unused" (these cleared) instead of

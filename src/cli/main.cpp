@@ -122,8 +122,8 @@ int Dump(const Args& a) {
     LoadResult r = LoadAny(file, c, a.Get("--password"), a.Get("--template-file"));
     if (r.damaged) std::cerr << "warning: " << Cp1252ToUtf8(r.damageMessage) << "\n";
     if (r.categoriesRepaired > 0) std::cerr << "warning: " << Cp1252ToUtf8(CategoriesRepairedMessage(r.categoriesRepaired)) << "\n";
-    auto j = cli::CollectionToJson(c, SignatureOf(file, r.signature), r.isTemplate, r.categoriesRepaired, r.damaged);
-    std::cout << j.dump() << "\n";
+    cli::WriteCollectionJson(std::cout, c, SignatureOf(file, r.signature), r.isTemplate, r.categoriesRepaired, r.damaged);
+    std::cout << "\n";
     return kExitOk;
 }
 

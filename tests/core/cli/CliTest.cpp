@@ -121,3 +121,29 @@ TEST(Cli, HelpAndVersion) {
     EXPECT_NE(help.out.find("Program folder: " + fs::canonical(KV_DATA_DIR).string() + "\n"), std::string::npos)
         << help.out;
 }
+
+// The dump is written article by article; it must stay exactly the text the JSON library writes
+// for the same document, also for texts full of characters that need escaping and for numbers at
+// the edges of what a double holds.
+TEST(Cli, DumpIsExactlyTheLibrarysText) {
+    test::TempDir dir;
+    Collection c;
+    c.categories.emplace_back();
+    std::string every;
+    for (int ch = 1; ch < 256; ++ch) every.push_back(static_cast<char>(ch));
+    const double numbers[] = {0.0, -0.0, 0.1, 1e300, -5e-324, 123456789.125, 1.0 / 3.0, 2.5e15};
+    for (int i = 0; i < 3; ++i) {
+        TDaten& a = *c.AppendArticle();
+        a.Beschreibung = every.substr(static_cast<std::size_t>(i) * 60);
+        a.Firma = "\"quoted\\\"";
+        a.Preis = numbers[i];
+        a.Kaufpreis = numbers[i + 3];
+        a.Laenge = numbers[i + 5];
+        a.EnsureText().Text = every;
+    }
+    const fs::path file = dir.path() / "escapes.fvd";
+    SaveCollection(file, c);
+    CliRun d = Cli("dump " + file.string(), dir.path());
+    ASSERT_EQ(d.code, 0) << d.err;
+    EXPECT_EQ(d.out, nlohmann::ordered_json::parse(d.out).dump() + "\n");
+}
