@@ -169,8 +169,12 @@ void AppendArticleJson(std::string& out, const TDaten& d) {
         AppendKey(out, f.name);
         switch (f.type) {
         case FieldType::Text:
-            utf8 = U(f.Text(d));
-            AppendJsonString(out, utf8);
+            if (f.Text(d).empty()) {
+                out += "\"\"";
+            } else {
+                utf8 = U(f.Text(d));
+                AppendJsonString(out, utf8);
+            }
             break;
         case FieldType::Int: out += std::to_string(f.Int(d)); break;
         case FieldType::Bool: out += f.Bool(d) ? "true" : "false"; break;

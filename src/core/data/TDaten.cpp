@@ -26,9 +26,10 @@ TText& TDaten::EnsureText() {
     return *Text;
 }
 
-const std::string& TDaten::TextOrEmpty() const {
-    static const std::string kEmpty;
-    return Text ? Text->Text : kEmpty;
-}
+namespace {
+const std::string kNoText;
+} // namespace
+
+const std::string& TDaten::TextOrEmpty() const { return Text ? Text->Text : kNoText; }
 
 } // namespace kv

@@ -7,30 +7,14 @@
 
 namespace kv {
 
-void CompactString::Set(std::string_view s) {
+void CompactString::SetOnHeap(std::string_view s) {
     const std::size_t n = s.size();
-    if (n == 0) {
-        word_ = 0;
-    } else if (n <= kInlineCapacity) {
-        std::uintptr_t w = 0;
-        char* bytes = reinterpret_cast<char*>(&w);
-        bytes[0] = static_cast<char>((n << 1) | 1u);
-        std::memcpy(bytes + 1, s.data(), n);
-        word_ = w;
-    } else {
-        if (n > std::numeric_limits<uint32_t>::max() - sizeof(Block)) throw std::length_error("text too long");
-        void* raw = ::operator new(offsetof(Block, bytes) + n + 1);
-        Block* b = static_cast<Block*>(raw);
-        b->size = static_cast<uint32_t>(n);
-        std::memcpy(b->bytes, s.data(), n);
-        b->bytes[n] = '\0';
-        word_ = reinterpret_cast<std::uintptr_t>(b);
-    }
-}
-
-void CompactString::Release() noexcept {
-    if (word_ != 0 && !IsInline()) ::operator delete(reinterpret_cast<void*>(word_));
-    word_ = 0;
+    if (n > std::numeric_limits<uint32_t>::max() - sizeof(Block)) throw std::length_error("text too long");
+    Block* b = static_cast<Block*>(::operator new(offsetof(Block, bytes) + n + 1));
+    b->size = static_cast<uint32_t>(n);
+    std::memcpy(b->bytes, s.data(), n);
+    b->bytes[n] = '\0';
+    word_ = reinterpret_cast<std::uintptr_t>(b);
 }
 
 CompactString& CompactString::assign(std::string_view s) {

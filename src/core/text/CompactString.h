@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iosfwd>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -138,8 +139,22 @@ private:
 
     bool IsInline() const noexcept { return (word_ & 1u) != 0; }
     const Block* HeapBlock() const noexcept { return reinterpret_cast<const Block*>(word_); }
-    void Set(std::string_view s); // on an empty string only
-    void Release() noexcept;
+    // On an empty string only.
+    void Set(std::string_view s) {
+        const std::size_t n = s.size();
+        if (n == 0) return;
+        if (n > kInlineCapacity) return SetOnHeap(s);
+        std::uintptr_t w = 0;
+        char* bytes = reinterpret_cast<char*>(&w);
+        bytes[0] = static_cast<char>((n << 1) | 1u);
+        std::memcpy(bytes + 1, s.data(), n);
+        word_ = w;
+    }
+    void SetOnHeap(std::string_view s);
+    void Release() noexcept {
+        if (word_ != 0 && !IsInline()) ::operator delete(reinterpret_cast<void*>(word_));
+        word_ = 0;
+    }
     static std::string Join(std::string_view a, std::string_view b) {
         std::string r;
         r.reserve(a.size() + b.size());
