@@ -1,13 +1,14 @@
-// Load and save of generated collections of 1,000, 10,000 and 100,000 articles: the standard
+// Load and save of generated collections of 1,000, 10,000, 100,000 and 400,000 articles: the standard
 // categories of the template plus realistic sample articles, without password, version 250.
 //   LoadFromBytes  the reader on bytes already in memory
-//   LoadFile       the reader on a real file (read whole, then parsed; the file is in the page cache)
+//   LoadFile       the reader on a real file (streamed through a window; the file is in the page cache)
 //   Serialize      the writer into memory
 //   SaveFile       the writer to a real file (temporary file beside it, flushed to disk, renamed)
 // Bytes per second count the file's size. Freeing the loaded collection is not timed.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <malloc.h>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -79,12 +80,16 @@ void Report(benchmark::State& state, const Sample& s) {
     state.counters["file_bytes"] = static_cast<double>(s.bytes.size());
 }
 
-// Loads the sample again and again with `load`; freeing the collection is not timed.
+// Loads the sample again and again with `load`; freeing the collection is not timed. The heap
+// the loaded collection holds is reported against the file's size ("heap_x_file").
 template <typename Load> void RunLoad(benchmark::State& state, Load load) {
     Sample& s = SampleOf(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         auto c = std::make_unique<Collection>();
+        const std::size_t before = mallinfo2().uordblks;
         LoadResult r = load(s, *c);
+        state.counters["heap_x_file"] =
+            static_cast<double>(mallinfo2().uordblks - before) / static_cast<double>(s.bytes.size());
         if (r.articlesRead != static_cast<std::size_t>(state.range(0))) state.SkipWithError("wrong article count");
         benchmark::DoNotOptimize(c.get());
         state.PauseTiming();
@@ -121,7 +126,7 @@ void BM_SaveFile(benchmark::State& state) {
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
-    b->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+    b->Arg(1000)->Arg(10000)->Arg(100000)->Arg(400000)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// Sorting a collection of 100,000 articles (the template's categories plus realistic sample
+// Sorting collections of 10,000, 100,000 and 400,000 articles (the template's categories plus realistic sample
 // articles), each run from the same shuffled order, through the one entry point the main window
 // and the command-line tool use. Key mixes:
 //   ThreeTextKeys  manufacturer, railroad, description (many equal values: every key has work)
@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/data/Collection.h"
@@ -23,19 +25,21 @@ using namespace kv;
 
 namespace {
 
-constexpr int kArticles = 100000;
-
 struct Sample {
+    int articles = 0;
     Collection c;
     std::vector<ArticleHandle> shuffled;
 };
 
-Sample& TheSample() {
+// One sample at a time (the runs go size by size), made again when the size changes.
+Sample& TheSample(int articles) {
     static std::unique_ptr<Sample> s;
-    if (!s) {
+    if (!s || s->articles != articles) {
+        s.reset();
         s = std::make_unique<Sample>();
+        s->articles = articles;
         LoadCollection(fs::path(KV_DATA_DIR) / "normally.fvv", s->c);
-        AddSampleArticles(s->c, kArticles, 1);
+        AddSampleArticles(s->c, articles, 1);
         s->shuffled = s->c.articles.InStoredOrder();
         std::shuffle(s->shuffled.begin(), s->shuffled.end(), std::mt19937(42));
     }
@@ -43,7 +47,8 @@ Sample& TheSample() {
 }
 
 void BM_Sort(benchmark::State& state, std::array<int32_t, 3> keys) {
-    Sample& s = TheSample();
+    const int articles = static_cast<int>(state.range(0));
+    Sample& s = TheSample(articles);
     s.c.sortKeys = keys;
     for (auto _ : state) {
         state.PauseTiming();
@@ -52,16 +57,26 @@ void BM_Sort(benchmark::State& state, std::array<int32_t, 3> keys) {
         SortCollection(s.c);
         benchmark::DoNotOptimize(s.c.articles.First());
     }
-    state.SetItemsProcessed(state.iterations() * kArticles);
+    state.SetItemsProcessed(state.iterations() * articles);
 }
 
-} // namespace
+// Every key mix at each size, size by size, so that each sample is made once.
+const int kRegistered = [] {
+    const std::pair<const char*, std::array<int32_t, 3>> mixes[] = {
+        {"ThreeTextKeys", {1, 9, 12}},
+        {"Standard", {65535, 65535, 65535}},
+        {"NumberFollowers", {3, 12, 65535}},
+        {"DateMoney", {-20, 74, -17}},
+    };
+    for (int articles : {10000, 100000, 400000})
+        for (const auto& [name, keys] : mixes)
+            benchmark::RegisterBenchmark((std::string("BM_Sort/") + name).c_str(),
+                                         [keys = keys](benchmark::State& st) { BM_Sort(st, keys); })
+                ->Arg(articles)
+                ->Unit(benchmark::kMillisecond);
+    return 0;
+}();
 
-BENCHMARK_CAPTURE(BM_Sort, ThreeTextKeys, std::array<int32_t, 3>{1, 9, 12})->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Sort, Standard, std::array<int32_t, 3>{65535, 65535, 65535})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Sort, NumberFollowers, std::array<int32_t, 3>{3, 12, 65535})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Sort, DateMoney, std::array<int32_t, 3>{-20, 74, -17})->Unit(benchmark::kMillisecond);
+} // namespace
 
 BENCHMARK_MAIN();

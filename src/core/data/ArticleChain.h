@@ -12,10 +12,11 @@ namespace kv {
 class ArticleChain {
 public:
     ArticleChain() = default;
+    ~ArticleChain() { Clear(); }
     ArticleChain(const ArticleChain&) = delete;
     ArticleChain& operator=(const ArticleChain&) = delete;
-    ArticleChain(ArticleChain&&) noexcept = default;
-    ArticleChain& operator=(ArticleChain&&) noexcept = default;
+    ArticleChain(ArticleChain&& o) noexcept;
+    ArticleChain& operator=(ArticleChain&& o) noexcept;
 
     // A new article with the defaults of a new record, owned here but not linked.
     ArticleHandle Create();
@@ -50,7 +51,30 @@ public:
     std::vector<ArticleHandle> InStoredOrder() const;
 
 private:
-    std::vector<std::unique_ptr<TDaten>> store_;
+    // The articles live side by side in blocks that grow to 2 MiB (on Linux backed by huge pages
+    // where the system offers them): walking and sorting a large collection then touches few
+    // pages, and loading makes one allocation per block instead of one per article.
+    struct Block {
+        void* memory = nullptr;
+        std::size_t capacity = 0; // articles
+        bool large = false;
+    };
+    void* Slot();
+    void ForgetOrder() {
+        orderKnown_ = false;
+        order_.clear();
+        order_.shrink_to_fit();
+    }
+    static void FreeBlock(const Block& b);
+
+    std::vector<Block> blocks_;
+    std::size_t usedInLast_ = 0;   // slots taken in the last block
+    std::vector<TDaten*> vacant_;  // slots of destroyed articles
+    std::vector<TDaten*> store_;   // every living article; storeSlot is its place here
+    // The stored chain as a list, kept from the last Reorder or walk until a link changes: a
+    // sort after a sort need not chase the links through memory again.
+    mutable std::vector<ArticleHandle> order_;
+    mutable bool orderKnown_ = false;
     ArticleHandle first_ = nullptr;
     ArticleHandle displayFirst_ = nullptr;
     std::size_t linked_ = 0;

@@ -164,7 +164,7 @@ void ArticleSorter::Sort(std::vector<ArticleHandle>& articles) const {
                     if (i + kAhead < e) __builtin_prefetch(field(*articles[order[i + kAhead]]));
                     if (textual && i + kAhead / 2 < e)
                         __builtin_prefetch(
-                            static_cast<const std::string*>(field(*articles[order[i + kAhead / 2]]))->data());
+                            static_cast<const CompactString*>(field(*articles[order[i + kAhead / 2]]))->data());
                     items[i] = make(order[i]);
                 }
                 auto first = items.begin() + static_cast<std::ptrdiff_t>(b);
