@@ -13,6 +13,23 @@ bool IsNumberText(int id) {
     return id == 2 || id == 3 || id == 4 || id == 84 || id == 86;
 }
 
+} // namespace
+
+double SortRule::IncreaseQuotient(double preis, double kaufpreis) {
+    // Amounts are money: taken in ten-thousandths they are whole numbers, their difference is
+    // exact, and one correctly rounded division gives equal quotients the same value (19.76 over
+    // 17.16 and 22.42 over 19.47 both are 5/33). Computed on the raw doubles, or through the
+    // percentage, the two differ in the last bits and a stable order among equals breaks.
+    constexpr double kUnits = 10000.0;
+    constexpr double kExact = 4503599627370496.0; // 2^52: below it the difference is exact
+    const double p = std::round(preis * kUnits);
+    const double k = std::round(kaufpreis * kUnits);
+    if (k > 0 && std::fabs(p) < kExact && k < kExact) return (p - k) / k;
+    return (preis - kaufpreis) / kaufpreis;
+}
+
+namespace {
+
 SortNumber Plain(double v) {
     return std::isnan(v) ? SortNumber{1, 0} : SortNumber{0, v};
 }
@@ -78,7 +95,7 @@ SortNumber SortRule::NumberOf(const TDaten& d) const {
         }
     case SortKind::IncreaseInValue:
         // Without a purchase price above 0 there is no increase: it counts as 0.
-        return Plain(d.HasIncreaseInValue() ? d.IncreaseInValue() : 0.0);
+        return Plain(d.HasIncreaseInValue() ? IncreaseQuotient(d.Preis, d.Kaufpreis) : 0.0);
     default:
         return {};
     }

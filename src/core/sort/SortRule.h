@@ -58,6 +58,9 @@ public:
     static void OrderTextInto(std::string_view s, std::string& out);
     // Number-like texts: the shorter first; texts of equal length by their upper-cased bytes.
     static int CompareNumberText(std::string_view a, std::string_view b);
+    // The increase-in-value key: (catalogue price - purchase price) / purchase price, the same
+    // value for equal quotients of money amounts. The purchase price must be above 0.
+    static double IncreaseQuotient(double preis, double kaufpreis);
 
 private:
     int id_;

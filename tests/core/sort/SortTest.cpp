@@ -269,6 +269,11 @@ TEST(SortCollection, OrdersByTheRuleOfEachKind) {
           priced(100, 100, "0")},
          {"-50", "none", "neg", "0", "+50"},
          byName},
+        {"increase in value: equal quotients of money amounts are equal and keep their order",
+         {74, 65535, 65535},
+         {priced(22.42, 19.47, "5/33 first"), priced(19.76, 17.16, "5/33 second"), priced(19.77, 17.16, "more")},
+         {"5/33 first", "5/33 second", "more"},
+         byName},
         {"total price by value",
          {-18, 65535, 65535},
          {[](TDaten& d) {
