@@ -209,7 +209,7 @@ private:
     void ShowDataPopup(const QPoint& pos);
     void BuildStatusBar();
     QAction* AddAction(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key = {});
-    QAction* AddSpeed(QToolBar* bar, const QString& name, const QString& hint, const QIcon& icon, QAction* sameAs);
+    QAction* AddSpeed(QToolBar* bar, const QString& name, const QString& hint, QAction* sameAs, const QIcon& icon = {});
     QToolBar* AddToolBar(const QString& name, const QString& title);
     void SetCommandEnabled(const QString& menuName, bool enabled);
     void SetCommandChecked(const QString& menuName, bool checked);
