@@ -555,6 +555,15 @@ void THauptfenster::ProtectionChanged(bool protectedByPassword) {
 
 void THauptfenster::CollectionReplaced() {
     if (doc_->Loaded()) RecomputeHighestItemNumber(doc_->collection);
+    if (demoAddressesPending_ && doc_->Loaded()) {
+        // The demo collection of the program folder: its manufacturers and dealers join the
+        // address book made at this start, so that a newcomer sees the address dialog work.
+        std::error_code ec;
+        if (std::filesystem::equivalent(doc_->FileName(), start_.programFolder / "demo.fvd", ec)) {
+            AddSampleAddresses(addresses_);
+            demoAddressesPending_ = false;
+        }
+    }
     BuildCategoryCommands();
     SelectView(doc_->Loaded() ? doc_->collection.currentCategory : kNoView);
     UpdateCommands();
@@ -868,7 +877,7 @@ void THauptfenster::FormActivate() {
         // The very first start: there is nothing to read yet, so the default lists are made
         // without an error box; they are written when the program ends.
         CreateDefaultLists(addresses_, lookups_);
-        AddSampleAddresses(addresses_); // the demo collection's manufacturers and dealers
+        demoAddressesPending_ = true;
     } else {
         SubsidiaryStartupResult sub = LoadSubsidiaryAtStartup(in, addresses_, lookups_, *prompt_, *choose_, clock_);
         if (sub.loaded) subsidiaryPath_ = sub.path;

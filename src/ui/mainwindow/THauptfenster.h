@@ -243,6 +243,9 @@ private:
     THilfsDBLists lookups_;
     std::filesystem::path subsidiaryPath_;
     bool subsidiaryUnreadable_ = false; // a file was there but could not be read at start-up
+    // The address book was made new at this start: the demo collection's invented firms go into
+    // it when the demo is opened (never into an address book that was there before).
+    bool demoAddressesPending_ = false;
 
     QTableView* grid_ = nullptr;
     ArticleTableModel* model_ = nullptr;
