@@ -235,6 +235,35 @@ private slots:
 
     // Copy from a protected collection, paste into a plain one: the texts stay readable and the
     // pasted article gets the next inventory number of its new collection.
+    // An article changed into another category is highlighted there, also where it does not come
+    // first in the new view (the first row is where a lost selection would land).
+    void categorySwitchHighlightsTheChangedArticle() {
+        auto w = Open(MakeCollection("Wechsel.fvd"));
+        w->Command("MenuKategorie1")->trigger();
+        SelectNumber(*w, "3300");
+        ModalSteps steps({[](QWidget& d) {
+                              auto* wahl = d.findChild<QComboBox*>(QStringLiteral("Kategoriewahl"));
+                              wahl->setCurrentIndex(2); // coaches
+                              emit wahl->activated(2);
+                          },
+                          [](QWidget& d) {
+                              Type(d, "EingabeNummer", "9000"); // sorts after the coach 4000
+                              Click(d, "EingabeOk");
+                          }});
+        w->Command("MenuBearbeitenAendern")->trigger();
+        QVERIFY(steps.Done());
+        QCOMPARE(w->document().collection.currentCategory, 3);
+        QCOMPARE(Numbers(*w), (QStringList{"4000", "9000"}));
+        QTableView* grid = Grid(*w);
+        const QModelIndexList rows = grid->selectionModel()->selectedRows();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.front().row(), 1);
+        QCOMPARE(grid->currentIndex().row(), 1);
+        QCOMPARE(w->SelectedArticle()->Nummer, std::string("9000"));
+        w->document().SetModified(false);
+        QVERIFY(w->close());
+    }
+
     void copyAndPasteBetweenCollections() {
         dialogs.passwords = {PasswordResult{PasswordAnswer::OK, "Geheim"}};
         auto from = Open(MakeCollection("Quelle.fvd", "Geheim"));

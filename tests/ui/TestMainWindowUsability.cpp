@@ -124,6 +124,49 @@ private slots:
         }
     }
 
+    // The options dialog and the statistics window keep their place like the main window: what
+    // they were left at comes back, and a stored place off the screens comes back wholly on one.
+    void dialogsComeBackTheSameAndOnScreen() {
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        struct Dialog {
+            const char* command;
+            const char* left;
+            const char* top;
+            const char* close;
+        } dialogs[] = {{"MenuExtrasOptionen", "4.0/WdLinksOptionen", "4.0/WdObenOptionen", "CancelBtn"},
+                       {"MenuAnsichtGesamt", "4.0/WdGesamtLinks", "4.0/WdGesamtOben", "ButtonOk"}};
+        struct Case {
+            QPoint stored;
+            QPoint expected; // y -1: pushed up from the bottom, known only with a frame
+        } cases[] = {{{10, 20}, {10, 20}}, {{-3000, 5000}, {0, -1}}, {{9000, -500}, {-1, 0}}};
+        const fs::path file = MakeCollection();
+        for (const Dialog& d : dialogs) {
+            for (const Case& c : cases) {
+                {
+                    QSettings s = Stored();
+                    s.setValue(d.left, c.stored.x());
+                    s.setValue(d.top, c.stored.y());
+                }
+                Start({file.string()});
+                QPoint placed;
+                QRect frame;
+                ModalSteps steps({[&](QWidget& dialog) {
+                    placed = dialog.pos();
+                    frame = dialog.frameGeometry();
+                    Click(dialog, d.close);
+                }});
+                w->Command(QString::fromLatin1(d.command))->trigger();
+                QVERIFY2(steps.Done(), d.command);
+                QVERIFY2(screen.contains(frame), d.command);
+                if (c.expected.x() >= 0) QCOMPARE(placed.x(), c.expected.x());
+                if (c.expected.y() >= 0) QCOMPARE(placed.y(), c.expected.y());
+                Stop();
+                QCOMPARE(Stored().value(d.left).toInt(), placed.x());
+                QCOMPARE(Stored().value(d.top).toInt(), placed.y());
+            }
+        }
+    }
+
     void firstStartTakesMostOfTheScreenCentred() {
         {
             QSettings s = Stored();

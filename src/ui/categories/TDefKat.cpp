@@ -25,6 +25,7 @@
 
 #include "core/data/Document.h"
 #include "ui/dialogs/TWaitwindow.h"
+#include "ui/mainwindow/CommandIcons.h"
 #include "ui/platform/QtText.h"
 #include "ui/settings/LocaleApplier.h"
 
@@ -297,11 +298,11 @@ QWidget* TDefKat::BuildNamesPage() {
     piktogramm_->setAlignment(Qt::AlignCenter);
     pictureChoose_ = new QToolButton(page);
     pictureChoose_->setObjectName(QStringLiteral("SpeedButton1"));
-    pictureChoose_->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    pictureChoose_->setIcon(CommandIcon(QStringLiteral("MenuDateiOeffnen")));
     pictureChoose_->setToolTip(QStringLiteral("Bild auswählen"));
     pictureRemove_ = new QToolButton(page);
     pictureRemove_->setObjectName(QStringLiteral("SpeedButton2"));
-    pictureRemove_->setIcon(style()->standardIcon(QStyle::SP_DialogDiscardButton));
+    pictureRemove_->setIcon(CommandIcon(QStringLiteral("MenuBearbeitenLoeschen")));
     pictureRemove_->setToolTip(QStringLiteral("Bild entfernen"));
     auto* icon = new QHBoxLayout;
     icon->addWidget(piktogramm_);
@@ -543,8 +544,11 @@ void TDefKat::ShowFlags() {
 
 void TDefKat::ShowPicture() {
     const std::string& name = def_->CurrentCategory().Piktogramm;
-    QPixmap pixmap;
-    if (!name.empty()) pixmap.load(QString::fromStdString(PictogramPath(name, options_.programFolder).string()));
+    // The template's own pictograms are shown as the toolbar shows them, drawn sharp.
+    const QIcon ours = StandardPictogram(ToQt(name));
+    QPixmap pixmap = ours.isNull() ? QPixmap() : ours.pixmap(QSize(kPictogramBox, kPictogramBox));
+    if (pixmap.isNull() && !name.empty())
+        pixmap.load(QString::fromStdString(PictogramPath(name, options_.programFolder).string()));
     pictureShown_ = !pixmap.isNull();
     if (pictureShown_ && (pixmap.width() > kPictogramBox || pixmap.height() > kPictogramBox))
         pixmap = pixmap.scaled(kPictogramBox, kPictogramBox, Qt::KeepAspectRatio, Qt::SmoothTransformation);

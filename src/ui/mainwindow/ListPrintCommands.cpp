@@ -5,6 +5,7 @@
 #include <QPrinter>
 #include <QWidget>
 
+#include "ui/mainwindow/CommandIcons.h"
 #include "ui/platform/QtPrintCanvas.h"
 
 namespace kv {
@@ -19,9 +20,9 @@ ListPrintCommands::~ListPrintCommands() = default;
 void ListPrintCommands::Install(QMenu* menu, QAction* drucken, QAction* speedDruck) {
     connect(drucken, &QAction::triggered, this, &ListPrintCommands::MenuDateiDruckenClick);
     if (speedDruck) connect(speedDruck, &QAction::triggered, this, &ListPrintCommands::SpeedDruckClick);
-    auto* preview = new QAction(QStringLiteral("Druck&vorschau..."), window_);
+    auto* preview = new QAction(CommandIcon(QStringLiteral("MenuDateiDruckvorschau")), QStringLiteral("Druck&vorschau..."), window_);
     preview->setObjectName(QStringLiteral("MenuDateiDruckvorschau"));
-    auto* pdf = new QAction(QStringLiteral("Als &PDF exportieren..."), window_);
+    auto* pdf = new QAction(CommandIcon(QStringLiteral("MenuDateiPdf")), QStringLiteral("Als &PDF exportieren..."), window_);
     pdf->setObjectName(QStringLiteral("MenuDateiPdf"));
     if (menu) {
         const QList<QAction*> items = menu->actions();

@@ -45,6 +45,7 @@
 #include "ui/platform/WindowPlacement.h"
 #include "ui/article/BorrowedPictureWindows.h"
 #include "ui/article/PictureWindows.h"
+#include "ui/mainwindow/CommandIcons.h"
 #include "ui/mainwindow/TDatAnz.h"
 #include "ui/mainwindow/TSortFenster.h"
 #include "core/online/OnlineService.h"
@@ -171,7 +172,7 @@ THauptfenster::~THauptfenster() {
 // --- building ------------------------------------------------------------------------------------
 
 QAction* THauptfenster::AddAction(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key) {
-    auto* a = new QAction(caption, this);
+    auto* a = new QAction(CommandIcon(name), caption, this);
     a->setObjectName(name);
     if (!key.isEmpty()) {
         a->setShortcut(key);
@@ -182,9 +183,10 @@ QAction* THauptfenster::AddAction(QMenu* menu, const QString& name, const QStrin
     return a;
 }
 
-QAction* THauptfenster::AddSpeed(QToolBar* bar, const QString& name, const QString& hint, const QIcon& icon,
-                                 QAction* sameAs) {
-    auto* a = new QAction(icon, hint, this);
+QAction* THauptfenster::AddSpeed(QToolBar* bar, const QString& name, const QString& hint, QAction* sameAs,
+                                 const QIcon& icon) {
+    // A tool button shows the picture of the menu item it stands for.
+    auto* a = new QAction(icon.isNull() && sameAs ? sameAs->icon() : icon, hint, this);
     a->setObjectName(name);
     a->setToolTip(hint);
     bar->addAction(a);
@@ -263,7 +265,6 @@ void THauptfenster::BuildStatusMenu(QMenu* ansicht) {
 }
 
 void THauptfenster::BuildMenusAndToolbars() {
-    QStyle* st = style();
     auto menu = [this](const QString& name, const QString& caption) {
         QMenu* m = menuBar()->addMenu(caption);
         m->setObjectName(name);
@@ -413,39 +414,39 @@ void THauptfenster::BuildMenusAndToolbars() {
 
     // Toolbars, docked at the top; their layout is kept in the settings.
     QToolBar* tbDatei = AddToolBar("Datei", "Datei");
-    AddSpeed(tbDatei, "SpeedNeueDatei", "Neue Datei", st->standardIcon(QStyle::SP_FileIcon), neu);
-    AddSpeed(tbDatei, "SpeedLaden", QString::fromUtf8("Datei öffnen"), st->standardIcon(QStyle::SP_DialogOpenButton), oeffnen);
-    AddSpeed(tbDatei, "SpeedSpeichern", "Speichern", st->standardIcon(QStyle::SP_DialogSaveButton), speichern);
-    AddSpeed(tbDatei, "SpeedKey", "Passwort", st->standardIcon(QStyle::SP_DialogResetButton), passwort);
+    AddSpeed(tbDatei, "SpeedNeueDatei", "Neue Datei", neu);
+    AddSpeed(tbDatei, "SpeedLaden", QString::fromUtf8("Datei öffnen"), oeffnen);
+    AddSpeed(tbDatei, "SpeedSpeichern", "Speichern", speichern);
+    AddSpeed(tbDatei, "SpeedKey", "Passwort", passwort);
     // The tool button prints at once; it is enabled with the menu item.
-    commands_["MenuDateiDrucken"].append(AddSpeed(tbDatei, "SpeedDruck", "Drucken", st->standardIcon(QStyle::SP_FileDialogDetailedView), nullptr));
+    commands_["MenuDateiDrucken"].append(AddSpeed(tbDatei, "SpeedDruck", "Drucken", nullptr, CommandIcon("MenuDateiDrucken")));
     QToolBar* tbDatensatz = AddToolBar("Datensatz", "Datensatz");
-    AddSpeed(tbDatensatz, "SpeedNeu", "Neuer Artikel", st->standardIcon(QStyle::SP_FileDialogNewFolder), artNeu);
-    AddSpeed(tbDatensatz, "SpeedAendern", QString::fromUtf8("Artikel ändern"), st->standardIcon(QStyle::SP_FileDialogContentsView), aendern);
-    AddSpeed(tbDatensatz, "SpeedLoeschen", QString::fromUtf8("Artikel löschen"), st->standardIcon(QStyle::SP_TrashIcon), loeschen);
+    AddSpeed(tbDatensatz, "SpeedNeu", "Neuer Artikel", artNeu);
+    AddSpeed(tbDatensatz, "SpeedAendern", QString::fromUtf8("Artikel ändern"), aendern);
+    AddSpeed(tbDatensatz, "SpeedLoeschen", QString::fromUtf8("Artikel löschen"), loeschen);
     QToolBar* tbClip = AddToolBar("Zwischenablage", "Zwischenablage");
-    AddSpeed(tbClip, "SpeedAusschneiden", "Ausschneiden", st->standardIcon(QStyle::SP_DialogDiscardButton), ausschneiden);
-    AddSpeed(tbClip, "SpeedKopieren", "Kopieren", st->standardIcon(QStyle::SP_FileDialogListView), kopieren);
-    AddSpeed(tbClip, "SpeedEinfuegen", QString::fromUtf8("Einfügen"), st->standardIcon(QStyle::SP_DialogApplyButton), einfuegen);
+    AddSpeed(tbClip, "SpeedAusschneiden", "Ausschneiden", ausschneiden);
+    AddSpeed(tbClip, "SpeedKopieren", "Kopieren", kopieren);
+    AddSpeed(tbClip, "SpeedEinfuegen", QString::fromUtf8("Einfügen"), einfuegen);
     QToolBar* tbKategorie = AddToolBar("Kategorie", "Kategorie");
     kategorieBar_ = tbKategorie;
-    AddSpeed(tbKategorie, "SpeedAlles", "Alle Artikel", st->standardIcon(QStyle::SP_DirHomeIcon), alles);
+    AddSpeed(tbKategorie, "SpeedAlles", "Alle Artikel", alles);
     QToolBar* tbPseudo = AddToolBar("Pseudokategorien", "Pseudokategorien");
-    AddSpeed(tbPseudo, "SpeedLoks", "Alle Loks", st->standardIcon(QStyle::SP_MediaPlay), loks);
-    AddSpeed(tbPseudo, "SpeedWagen", "Alle Wagen", st->standardIcon(QStyle::SP_MediaSeekForward), wagen);
-    AddSpeed(tbPseudo, "SpeedFahrzeuge", "Alle Fahrzeuge", st->standardIcon(QStyle::SP_MediaSkipForward), fahrzeuge);
-    AddSpeed(tbPseudo, "SpeedZubehoer", QString::fromUtf8("Alle Zubehörarten"), st->standardIcon(QStyle::SP_DriveNetIcon), zubehoer);
+    AddSpeed(tbPseudo, "SpeedLoks", "Alle Loks", loks);
+    AddSpeed(tbPseudo, "SpeedWagen", "Alle Wagen", wagen);
+    AddSpeed(tbPseudo, "SpeedFahrzeuge", "Alle Fahrzeuge", fahrzeuge);
+    AddSpeed(tbPseudo, "SpeedZubehoer", QString::fromUtf8("Alle Zubehörarten"), zubehoer);
     QToolBar* tbExtras = AddToolBar("Extras", "Extras");
-    AddSpeed(tbExtras, "SpeedSortieren", "Sortierung", st->standardIcon(QStyle::SP_ArrowDown), sortierung);
-    AddSpeed(tbExtras, "SpeedSuchen", "Suchen", st->standardIcon(QStyle::SP_FileDialogContentsView), suchen);
-    AddSpeed(tbExtras, "SpeedSuchenWeiter", "Weitersuchen", st->standardIcon(QStyle::SP_ArrowForward), weiter);
-    AddSpeed(tbExtras, "SpeedFilter", "Filter", st->standardIcon(QStyle::SP_FileDialogInfoView), filter);
-    AddSpeed(tbExtras, "SpeedWartung", "Wartung", st->standardIcon(QStyle::SP_BrowserReload), wartung);
-    AddSpeed(tbExtras, "SpeedInformation", "Informationen zur Kategorie", st->standardIcon(QStyle::SP_MessageBoxInformation), info);
-    AddSpeed(tbExtras, "SpeedGesamt", "Gesamtstatistik", st->standardIcon(QStyle::SP_ComputerIcon), gesamt);
+    AddSpeed(tbExtras, "SpeedSortieren", "Sortierung", sortierung);
+    AddSpeed(tbExtras, "SpeedSuchen", "Suchen", suchen);
+    AddSpeed(tbExtras, "SpeedSuchenWeiter", "Weitersuchen", weiter);
+    AddSpeed(tbExtras, "SpeedFilter", "Filter", filter);
+    AddSpeed(tbExtras, "SpeedWartung", "Wartung", wartung);
+    AddSpeed(tbExtras, "SpeedInformation", "Informationen zur Kategorie", info);
+    AddSpeed(tbExtras, "SpeedGesamt", "Gesamtstatistik", gesamt);
     QToolBar* tbWunsch = AddToolBar("Wunschmodell", "Wunschmodell");
-    AddSpeed(tbWunsch, "SpeedNurWunschmodelle", "Nur Wunschmodelle zeigen", st->standardIcon(QStyle::SP_DialogYesButton), nurWunsch);
-    AddSpeed(tbWunsch, "SpeedKeineWunschmodelle", "Keine Wunschmodelle zeigen", st->standardIcon(QStyle::SP_DialogNoButton), keineWunsch);
+    AddSpeed(tbWunsch, "SpeedNurWunschmodelle", "Nur Wunschmodelle zeigen", nurWunsch);
+    AddSpeed(tbWunsch, "SpeedKeineWunschmodelle", "Keine Wunschmodelle zeigen", keineWunsch);
 
     // The grid's popup menu: the article commands under their own names.
     dataPopup_ = new QMenu(this);
@@ -463,7 +464,7 @@ void THauptfenster::BuildMenusAndToolbars() {
                       {"DatenPopUpKopieren", "&Kopieren", kopieren},
                       {"DatenPopupEinfuegen", "Ein&fügen", einfuegen}};
     for (const auto& [name, caption, same] : popupItems) {
-        auto* a = new QAction(QString::fromUtf8(caption), this);
+        auto* a = new QAction(same->icon(), QString::fromUtf8(caption), this);
         a->setObjectName(QString::fromLatin1(name));
         dataPopup_->addAction(a);
         commands_[same->objectName()].append(a);
@@ -553,6 +554,15 @@ void THauptfenster::ProtectionChanged(bool protectedByPassword) {
 }
 
 void THauptfenster::CollectionReplaced() {
+    if (demoAddressesPending_ && doc_->Loaded()) {
+        // The demo collection of the program folder: its manufacturers and dealers join the
+        // address book made at this start, so that a newcomer sees the address dialog work.
+        std::error_code ec;
+        if (std::filesystem::equivalent(doc_->FileName(), start_.programFolder / "demo.fvd", ec)) {
+            AddSampleAddresses(addresses_);
+            demoAddressesPending_ = false;
+        }
+    }
     BuildCategoryCommands();
     SelectView(doc_->Loaded() ? doc_->collection.currentCategory : kNoView);
     UpdateCommands();
@@ -614,30 +624,35 @@ void THauptfenster::BuildCategoryCommands() {
         const int number = static_cast<int>(i) + 1;
         // Pictogram names may be written the Windows way ("ICO\lok.bmp") and are relative to the
         // program folder unless they have a folder part of their own.
-        QString icon = ToQt(k.Piktogramm).replace(QLatin1Char('\\'), QLatin1Char('/'));
-        if (!icon.isEmpty() && QFileInfo(icon).isRelative())
-            icon = QString::fromStdString((start_.programFolder / icon.toStdString()).string());
-        QPixmap pixmap;
-        if (!icon.isEmpty() && pixmap.load(icon) && pixmap.width() > pixmap.height())
-            pixmap = pixmap.copy(0, 0, pixmap.height(), pixmap.height());
+        // The template's own pictograms are drawn sharp by the program; any other is loaded.
+        QIcon picture = StandardPictogram(ToQt(k.Piktogramm));
+        if (picture.isNull()) {
+            QString icon = ToQt(k.Piktogramm).replace(QLatin1Char('\\'), QLatin1Char('/'));
+            if (!icon.isEmpty() && QFileInfo(icon).isRelative())
+                icon = QString::fromStdString((start_.programFolder / icon.toStdString()).string());
+            QPixmap pixmap;
+            if (!icon.isEmpty() && pixmap.load(icon) && pixmap.width() > pixmap.height())
+                pixmap = pixmap.copy(0, 0, pixmap.height(), pixmap.height());
+            if (!pixmap.isNull()) picture = QIcon(pixmap);
+        }
         auto* item = new QAction(ToQt(k.Name), this);
         item->setObjectName(QStringLiteral("MenuKategorie%1").arg(number));
         item->setData(number);
         item->setCheckable(true);
         item->setVisible(k.Menueaufnahme);
-        if (!pixmap.isNull()) item->setIcon(QIcon(pixmap));
+        if (!picture.isNull()) item->setIcon(picture);
         if (auto sc = ShortcutOfCategory(number)) {
             item->setShortcut(QKeySequence(QString::fromStdString(sc->Text())));
             item->setShortcutContext(Qt::WindowShortcut);
         }
         kategorieMenu_->addAction(item);
-        auto* button = new QAction(pixmap.isNull() ? ToQt(k.Kurz) : ToQt(k.Name), this);
+        auto* button = new QAction(picture.isNull() ? ToQt(k.Kurz) : ToQt(k.Name), this);
         button->setObjectName(QStringLiteral("SpeedKategorie%1").arg(number));
         button->setData(number);
         button->setCheckable(true);
         button->setToolTip(ToQt(k.Name));
         button->setVisible(k.Buttonerz);
-        if (!pixmap.isNull()) button->setIcon(QIcon(pixmap));
+        if (!picture.isNull()) button->setIcon(picture);
         kategorieBar_->addAction(button);
         for (QAction* a : {item, button}) {
             connect(a, &QAction::triggered, this, [this, number] { SelectView(number); });
@@ -861,7 +876,7 @@ void THauptfenster::FormActivate() {
         // The very first start: there is nothing to read yet, so the default lists are made
         // without an error box; they are written when the program ends.
         CreateDefaultLists(addresses_, lookups_);
-        AddSampleAddresses(addresses_); // the demo collection's manufacturers and dealers
+        demoAddressesPending_ = true;
     } else {
         SubsidiaryStartupResult sub = LoadSubsidiaryAtStartup(in, addresses_, lookups_, *prompt_, *choose_, clock_);
         if (sub.loaded) subsidiaryPath_ = sub.path;

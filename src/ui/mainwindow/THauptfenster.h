@@ -209,7 +209,7 @@ private:
     void ShowDataPopup(const QPoint& pos);
     void BuildStatusBar();
     QAction* AddAction(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key = {});
-    QAction* AddSpeed(QToolBar* bar, const QString& name, const QString& hint, const QIcon& icon, QAction* sameAs);
+    QAction* AddSpeed(QToolBar* bar, const QString& name, const QString& hint, QAction* sameAs, const QIcon& icon = {});
     QToolBar* AddToolBar(const QString& name, const QString& title);
     void SetCommandEnabled(const QString& menuName, bool enabled);
     void SetCommandChecked(const QString& menuName, bool checked);
@@ -243,6 +243,9 @@ private:
     THilfsDBLists lookups_;
     std::filesystem::path subsidiaryPath_;
     bool subsidiaryUnreadable_ = false; // a file was there but could not be read at start-up
+    // The address book was made new at this start: the demo collection's invented firms go into
+    // it when the demo is opened (never into an address book that was there before).
+    bool demoAddressesPending_ = false;
 
     QTableView* grid_ = nullptr;
     ArticleTableModel* model_ = nullptr;

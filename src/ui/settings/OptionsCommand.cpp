@@ -5,6 +5,7 @@
 #include "core/mainwindow/PriceChange.h"
 #include "core/settings/CurrencyTable.h"
 #include "core/settings/SettingsPersistence.h"
+#include "ui/platform/WindowPlacement.h"
 #include "ui/settings/TOptionen.h"
 
 namespace kv {
@@ -20,7 +21,8 @@ void OptionsCommand::Run() {
                      prompt_, chooser_, parent_);
     dialog.SetCurrencyEditable(currencyEditable);
     dialog.SetHelp(host_.help);
-    dialog.move(settings_.Positions.OptionenLinks, settings_.Positions.OptionenOben);
+    // Where it was last, but wholly on a screen whatever was stored.
+    PlaceWindow(dialog, {settings_.Positions.OptionenLinks, settings_.Positions.OptionenOben});
     const int result = dialog.exec();
     // The dialog's place is remembered however it was closed.
     settings_.Positions.OptionenLinks = dialog.x();

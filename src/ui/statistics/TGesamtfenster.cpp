@@ -26,6 +26,7 @@
 #include "core/text/DateTime.h"
 #include "ui/platform/QtPrintCanvas.h"
 #include "ui/platform/QtText.h"
+#include "ui/platform/WindowPlacement.h"
 #include "ui/settings/LocaleApplier.h"
 #include "ui/statistics/TGesamtoption.h"
 
@@ -158,8 +159,8 @@ TGesamtfenster::TGesamtfenster(StatisticsStart start, QWidget* parent) : QDialog
 
     (void)TranslateWindow(*this, start_.languageFile.isEmpty() ? DefaultLanguageFile() : start_.languageFile);
     const WindowPositions& p = start_.settings->Positions;
-    resize(std::max(760, width()), std::max(448, p.GesamtHoehe));
-    move(p.GesamtLinks, p.GesamtOben);
+    // Where it was last, but wholly on a screen whatever was stored.
+    PlaceWindow(*this, {p.GesamtLinks, p.GesamtOben}, QSize(std::max(760, width()), std::max(448, p.GesamtHoehe)));
 }
 
 TGesamtfenster::~TGesamtfenster() = default;

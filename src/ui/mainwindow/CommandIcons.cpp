@@ -1,0 +1,91 @@
+#include "ui/mainwindow/CommandIcons.h"
+
+#include <QFileInfo>
+
+namespace kv {
+
+namespace {
+
+struct CommandPicture {
+    const char* command;
+    const char* themeName; // a freedesktop standard name, or nullptr: ours only
+    const char* ours;      // the file under :/icons
+};
+
+constexpr CommandPicture kPictures[] = {
+    {"MenuDateiNeu", "document-new", "document-new"},
+    {"MenuDateiOeffnen", "document-open", "document-open"},
+    {"MenuDateiSpeichern", "document-save", "document-save"},
+    {"MenuDateiSpeichernunter", "document-save-as", "document-save-as"},
+    {"MenuDateiPasswort", "dialog-password", "password"},
+    {"MenuDateiImportieren", nullptr, "import"},
+    {"MenuDateiExportieren", nullptr, "export"},
+    {"MenuDateiDrucken", "document-print", "document-print"},
+    {"MenuDateiDruckvorschau", "document-print-preview", "print-preview"},
+    {"MenuDateiPdf", nullptr, "export-pdf"},
+    {"MenuDateiBeenden", "application-exit", "application-exit"},
+    {"MenuBearbeitenNeu", "list-add", "article-new"},
+    {"MenuBearbeitenAendern", nullptr, "article-edit"},
+    {"MenuBearbeitenPreisaendern", nullptr, "price-change"},
+    {"MenuBearbeitenLoeschen", "edit-delete", "article-delete"},
+    {"MenuBearbeitenAusschneiden", "edit-cut", "edit-cut"},
+    {"MenuBearbeitenKopieren", "edit-copy", "edit-copy"},
+    {"MenuBearbeitenEinfuegen", "edit-paste", "edit-paste"},
+    {"MenuKategorieAlleartikel", nullptr, "all-articles"},
+    {"MenuKategorieAlleLoks", nullptr, "all-locomotives"},
+    {"MenuKategorieAlleWagen", nullptr, "all-wagons"},
+    {"MenuKategorieAlleFahrzeuge", nullptr, "all-vehicles"},
+    {"MenuKategorieAllesZubehoer", nullptr, "all-accessories"},
+    {"MenuAnsichtArtikelOeffnen", nullptr, "view-details"},
+    {"MenuAnsichtNurWunschmodelle", nullptr, "wish-only"},
+    {"MenuAnsichtKeineWunschmodelle", nullptr, "wish-none"},
+    {"MenuAnsichtSortierung", "view-sort-ascending", "sort"},
+    {"MenuAnsichtFelder", nullptr, "columns"},
+    {"MenuAnsichtInformationen", "dialog-information", "dialog-information"},
+    {"MenuAnsichtGesamt", nullptr, "statistics"},
+    {"MenuExtrasSuchen", "edit-find", "edit-find"},
+    {"MenuExtrasWeitersuchen", nullptr, "find-next"},
+    {"MenuExtrasFilter", nullptr, "filter"},
+    {"MenuExtrasWartung", nullptr, "maintenance"},
+    {"MenuExtrasOptionen", "preferences-system", "preferences"},
+    {"MenuExtrasHilfsDB", nullptr, "lookup-lists"},
+    {"MenuExtrasKategorien", nullptr, "categories"},
+    {"MenuExtrasKategorienUebernahme", nullptr, "categories-add"},
+    {"MenuExtrasDatenstruktur", nullptr, "structure"},
+    {"MenuExtrasTipp", nullptr, "tip"},
+    {"OnlineCheckUpdates", "system-software-update", "update"},
+    {"MenuOnlineBildsuche", nullptr, "picture-search"},
+    {"MenuOnlineFAQ", "help-faq", "help-faq"},
+    {"MenuHilfeFaqOnline", "help-faq", "help-faq"},
+    {"MenuHilfeInternet", nullptr, "web"},
+    {"MenuHilfeEmailFeedback", "mail-message-new", "mail"},
+    {"MenuHilfeUeber", "help-about", "about"},
+};
+
+QString OurFile(const char* name) { return QStringLiteral(":/icons/%1.svg").arg(QLatin1String(name)); }
+
+} // namespace
+
+QIcon CommandIcon(const QString& command) {
+    for (const CommandPicture& p : kPictures) {
+        if (command != QLatin1String(p.command)) continue;
+        QIcon ours(OurFile(p.ours));
+        return p.themeName ? QIcon::fromTheme(QLatin1String(p.themeName), ours) : ours;
+    }
+    return {};
+}
+
+QIcon StandardPictogram(const QString& pictogram) {
+    // Only a name relative to the program folder is ours; the template writes it the Windows way.
+    QString name = pictogram;
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QFileInfo info(name);
+    if (name.isEmpty() || info.isAbsolute() || name.startsWith(QLatin1Char('/')) || name.contains(QLatin1Char(':')))
+        return {};
+    if (info.path().compare(QLatin1String("ICO"), Qt::CaseInsensitive) != 0) return {};
+    const QString file = QStringLiteral(":/icons/categories/%1.svg").arg(info.completeBaseName().toLower());
+    if (!QFileInfo::exists(file)) return {};
+    return QIcon(file);
+}
+
+} // namespace kv

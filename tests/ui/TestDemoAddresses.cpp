@@ -1,0 +1,85 @@
+// The demo collection's invented manufacturers and dealers join the address book made at the very
+// first start only when the demo collection is opened; an address book that was there before is
+// left as it is.
+#include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <filesystem>
+
+#include "core/data/CollectionFile.h"
+#include "core/subsidiary/SubsidiaryDatabase.h"
+#include "core/support/Fakes.h"
+#include "ui/mainwindow/THauptfenster.h"
+#include "ui/MainWindowDriving.h"
+
+using namespace kv;
+using namespace kv::test;
+namespace fs = std::filesystem;
+
+class TestDemoAddresses : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir tmp;
+    NoFiles noFiles;
+    ScriptedPrompter prompter;
+    ScriptedDialogs dialogs;
+
+    static constexpr const char* kDemoMaker = "Bergwald Modellbahnen";
+
+    // Starts on `file` with `documents` as the documents folder and closes again; tells whether the
+    // address book held the demo's manufacturer while the window was open.
+    bool DemoFirmsAfterStart(const fs::path& file, const fs::path& documents) {
+        THauptfenster w(TestStart({file.string()}, documents, prompter, dialogs, noFiles));
+        w.show();
+        if (!QTest::qWaitFor([&] { return w.StartupDone(); })) qFatal("no start-up");
+        const bool found = w.addressLists().Items(0).ContainsAnzeigename(kDemoMaker);
+        w.document().SetModified(false);
+        if (!w.close()) qFatal("the window did not close");
+        return found;
+    }
+    static bool DemoFirmsInFile(const fs::path& documents) {
+        TAddressLists addresses;
+        THilfsDBLists lookups;
+        LoadSubsidiaryDatabase(DefaultSubsidiaryPath(documents), addresses, lookups);
+        return addresses.Items(0).ContainsAnzeigename(kDemoMaker);
+    }
+    static void ForgetSubsidiaryPlace() {
+        QSettings(QStringLiteral("Kovantis"), QStringLiteral("Rolvenda")).remove(QStringLiteral("4.0/HilfsdatenbankenOrt"));
+    }
+
+private slots:
+    void initTestCase() {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, tmp.path() + "/config");
+    }
+
+    void onlyTheDemoFillsANewAddressBook() {
+        const fs::path root(tmp.path().toStdString());
+        Collection own;
+        LoadCollection(fs::path(KV_DATA_DIR) / "normally.fvv", own);
+        own.version = 250;
+        own.AppendArticle()->Kategorie = 1;
+        const fs::path ownFile = root / "Eigene.fvd";
+        SaveCollection(ownFile, own);
+        const fs::path demo = fs::path(KV_DATA_DIR) / "demo.fvd";
+
+        // First start on one's own collection: a new address book without the invented firms.
+        fs::create_directories(root / "first");
+        ForgetSubsidiaryPlace();
+        QVERIFY(!DemoFirmsAfterStart(ownFile, root / "first"));
+        QVERIFY(!DemoFirmsInFile(root / "first"));
+
+        // The demo later opened with that address book: it stays as it is.
+        QVERIFY(!DemoFirmsAfterStart(demo, root / "first"));
+        QVERIFY(!DemoFirmsInFile(root / "first"));
+
+        // First start on the demo collection: its firms are in the new address book, and saved.
+        fs::create_directories(root / "demo");
+        ForgetSubsidiaryPlace();
+        QVERIFY(DemoFirmsAfterStart(demo, root / "demo"));
+        QVERIFY(DemoFirmsInFile(root / "demo"));
+    }
+};
+
+QTEST_MAIN(TestDemoAddresses)
+#include "TestDemoAddresses.moc"
