@@ -1,5 +1,6 @@
 // KV Rolvenda: the program entry.
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QIcon>
 #include <QLockFile>
@@ -8,6 +9,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <iostream>
+#include <memory>
 
 #include "core/data/CommandLine.h"
 #include "core/mainwindow/ProgramFolder.h"
@@ -15,6 +17,7 @@
 #include "core/platform/UnattendedDialogs.h"
 #include "core/text/Cp1252.h"
 #include "ui/mainwindow/KvApplication.h"
+#include "ui/mainwindow/StartTimings.h"
 #include "ui/mainwindow/THauptfenster.h"
 #include "ui/platform/QtPrompter.h"
 
@@ -42,6 +45,8 @@ bool Has(const std::vector<std::string>& arguments, const char* option) {
 } // namespace
 
 int main(int argc, char** argv) {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     std::vector<std::string> arguments(argv + 1, argv + argc);
     if (Has(arguments, "--help")) {
         std::cout << kHelp;
@@ -56,6 +61,8 @@ int main(int argc, char** argv) {
 
     const bool plain = kv::WantsPlainStyle(arguments);
     kv::KvApplication app(argc, argv);
+    std::unique_ptr<kv::StartTimings> timings;
+    if (kv::StartTimings::Wanted()) timings = std::make_unique<kv::StartTimings>(sinceStart);
     if (plain) QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
     QGuiApplication::setDesktopFileName(QStringLiteral("example.kovantis.kvrolvenda"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/kvrolvenda.png")));

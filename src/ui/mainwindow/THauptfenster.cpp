@@ -3,6 +3,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QWindow>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
@@ -673,6 +676,7 @@ void THauptfenster::ResetView() {
 void THauptfenster::DisableAutosave() { autosave_->stop(); }
 
 void THauptfenster::ShowProgressText(const std::string& text) {
+    working_ = !text.empty();
     if (text.empty()) {
         progressLabel_->hide();
         for (QLabel* l : panels_) l->show();
@@ -682,6 +686,22 @@ void THauptfenster::ShowProgressText(const std::string& text) {
         progressLabel_->show();
     }
     statusBar()->repaint();
+    // A long load or save runs on this thread: let the window repaint what the window manager
+    // uncovers or resizes meanwhile, but take no input, so that no second command starts.
+    if (working_)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+}
+
+void THauptfenster::ShowFirstFrame() {
+    // The window is drawn before a collection is loaded, never left black while the file is read:
+    // wait (briefly) until the window system shows the window, then paint it at once.
+    QElapsedTimer waited;
+    waited.start();
+    while (windowHandle() && !windowHandle()->isExposed() && waited.elapsed() < 500) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+        QThread::msleep(5);
+    }
+    repaint();
 }
 
 void THauptfenster::RebuildList() {
@@ -909,6 +929,7 @@ void THauptfenster::FormActivate() {
     UpdateCommands();
     if (!languageProblem_.empty()) prompt_->Tell(languageProblem_, MessageKind::Warning);
     if (start_.tipAtStart && settings_.TippdesTages) MenuExtrasTippClick();
+    ShowFirstFrame();
     // A named collection that cannot be opened skips the update check.
     if (OpenFirstCollection() && start_.checkForUpdatesAtStart && settings_.OnlineAutoCheckUpdates &&
         ServiceHostConfigured(settings_))
@@ -939,7 +960,9 @@ void THauptfenster::MenuDateiSpeichernClick() {
 
 void THauptfenster::MenuDateiSpeichernunterClick() { doc_->SaveAs(); }
 void THauptfenster::SpeedKeyClick() { doc_->PasswordCommand(); }
-void THauptfenster::SpeicherIntervallTimer() { doc_->AutosaveTick(); }
+void THauptfenster::SpeicherIntervallTimer() {
+    if (!working_) doc_->AutosaveTick();
+}
 void THauptfenster::MenuExtrasDatenstrukturClick() {
     doc_->Standardise(true);
     CollectionReplaced();
@@ -1046,6 +1069,10 @@ void THauptfenster::OpenHelpPage(const std::string& path) {
 // --- closing -------------------------------------------------------------------------------------
 
 void THauptfenster::closeEvent(QCloseEvent* event) {
+    if (working_) { // a load or save is under way
+        event->ignore();
+        return;
+    }
     closing_ = true;
     bool may = doc_->MayDiscard(true);
     closing_ = false;

@@ -251,6 +251,9 @@ private:
     ArticleTableModel* model_ = nullptr;
     QList<QLabel*> panels_;
     QLabel* progressLabel_ = nullptr;
+    // A load or save is showing its progress: the window is repainted meanwhile, but nothing
+    // else may touch the document (no autosave, no closing).
+    bool working_ = false;
     QTimer* autosave_ = nullptr;
     QHash<QString, QList<QAction*>> commands_; // menu name -> every action of the command
     QList<QToolBar*> toolbars_;
@@ -265,6 +268,7 @@ private:
     QMenu* toolsMenu_ = nullptr;
     QMenu* dataPopup_ = nullptr;
     bool firstActivationDone_ = false;
+    void ShowFirstFrame();
     std::string languageProblem_; // told at the first activation when the language file is unusable
     bool closing_ = false;
     // Readies a detail view for the open collection and gives it its picture windows: a test's, or
