@@ -1,11 +1,13 @@
 #include "core/sort/ArticleSorter.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <numeric>
 #include <string>
+#include <utility>
 
 #include "core/data/FieldTable.h"
 #include "core/sort/SortRule.h"
@@ -55,6 +57,35 @@ uint64_t Packed(SortNumber n) {
 
 constexpr std::size_t kAhead = 16;
 
+// From this many articles on a stretch is put in order by its packed values with a radix sort
+// (stable, a pass only for the bytes in which the values differ), and only runs of equal packed
+// values that need their full texts are merge-sorted. Large stretches no longer go through the
+// merge sort's many passes over memory.
+constexpr std::size_t kRadixFrom = 512;
+
+void RadixSort(Item* a, std::size_t n, bool descending, std::vector<Item>& scratch) {
+    if (scratch.size() < n) scratch.resize(n);
+    auto digit = [descending](const Item& it, int d) -> unsigned {
+        uint64_t w = d < 8 ? it.lo : it.hi;
+        if (descending) w = ~w;
+        return static_cast<unsigned>((w >> (8 * (d & 7))) & 0xFF);
+    };
+    std::vector<std::array<std::size_t, 256>> count(16);
+    for (std::size_t i = 0; i < n; ++i)
+        for (int d = 0; d < 16; ++d) ++count[static_cast<std::size_t>(d)][digit(a[i], d)];
+    Item* from = a;
+    Item* to = scratch.data();
+    for (int d = 0; d < 16; ++d) {
+        std::array<std::size_t, 256>& c = count[static_cast<std::size_t>(d)];
+        if (c[digit(a[0], d)] == n) continue; // every value has the same byte here
+        std::size_t sum = 0;
+        for (std::size_t& k : c) sum += std::exchange(k, sum);
+        for (std::size_t i = 0; i < n; ++i) to[c[digit(from[i], d)]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != a) std::copy(from, from + n, a);
+}
+
 std::string_view ComputedSource(Computed c) {
     switch (c) {
     case Computed::TotalEstimate:
@@ -94,6 +125,7 @@ void ArticleSorter::Sort(std::vector<ArticleHandle>& articles) const {
         if (!keys_[k].IsNone() && SortRule::KindOf(keys_[k].FieldId()) != SortKind::None) active.push_back(k);
 
     std::vector<Item> items(n);
+    std::vector<Item> scratch;
     std::vector<std::string> texts; // by article: the form the key orders by
     std::vector<uint8_t> umlaut;    // by article: the text holds Ä, Ö or Ü
     for (std::size_t a = 0; a < active.size() && stretches < n; ++a) {
@@ -169,10 +201,29 @@ void ArticleSorter::Sort(std::vector<ArticleHandle>& articles) const {
                 }
                 auto first = items.begin() + static_cast<std::ptrdiff_t>(b);
                 auto last = items.begin() + static_cast<std::ptrdiff_t>(e);
-                if (key.Descending())
-                    std::stable_sort(first, last, [&](const Item& x, const Item& y) { return less(y, x); });
-                else
-                    std::stable_sort(first, last, less);
+                auto ordered = [&](auto from, auto to) {
+                    if (key.Descending())
+                        std::stable_sort(from, to, [&](const Item& x, const Item& y) { return less(y, x); });
+                    else
+                        std::stable_sort(from, to, less);
+                };
+                if (e - b < kRadixFrom) {
+                    ordered(first, last);
+                } else {
+                    RadixSort(&items[b], e - b, key.Descending(), scratch);
+                    // Equal packed values of texts that did not fit: their full texts decide.
+                    auto full = [&](const Item& x) {
+                        return kind == SortKind::Text ? x.lo % 256 == kLong : kind == SortKind::NumberText && x.hi > 8;
+                    };
+                    for (std::size_t r = b; r < e;) {
+                        std::size_t s = r + 1;
+                        while (s < e && items[s].hi == items[r].hi && items[s].lo == items[r].lo) ++s;
+                        if (s - r > 1 && full(items[r]))
+                            ordered(items.begin() + static_cast<std::ptrdiff_t>(r),
+                                    items.begin() + static_cast<std::ptrdiff_t>(s));
+                        r = s;
+                    }
+                }
                 for (std::size_t i = b; i < e; ++i) order[i] = items[i].idx;
                 // Neighbours that differ on this key may no longer be reordered by the keys after it.
                 if (later)

@@ -376,7 +376,8 @@ TEST(SortCollection, SameOrderAsTheLevelBubbleSort) {
 
     for (int round = 0; round < 400; ++round) {
         Collection c;
-        const int n = round < 20 ? round : 1 + below(round % 10 == 0 ? 250 : 60);
+        // Some rounds are large enough for the radix sort of long stretches.
+        const int n = round < 20 ? round : round % 50 == 0 ? 600 + below(200) : 1 + below(round % 10 == 0 ? 250 : 60);
         for (int i = 0; i < n; ++i) {
             TDaten& d = *c.AppendArticle();
             d.Firma = pick({"Anker", "anker", "ANKER", "\xC4rger", "Arger", "arger", "\xE4rger", "Zeta",
