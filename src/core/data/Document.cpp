@@ -212,12 +212,21 @@ void Document::Open() {
     view_.ResetPseudoCategory();
     std::optional<OpenChoice> choice = dialogs_.ChooseCollectionToOpen(options.defaultDataFolder);
     if (!choice) return;
-    if (EqualsIgnoringCase(choice->file.extension().string(), ".txt") ||
-        EqualsIgnoringCase(choice->file.extension().string(), ".csv")) {
-        view_.ImportText(choice->file);
+    OpenChosen(choice->file, choice->readOnly);
+}
+
+void Document::OpenWithoutDialog(const fs::path& file) {
+    if (!MayDiscard()) return;
+    view_.ResetPseudoCategory();
+    OpenChosen(file, false);
+}
+
+void Document::OpenChosen(const fs::path& file, bool readOnly) {
+    if (EqualsIgnoringCase(file.extension().string(), ".txt") || EqualsIgnoringCase(file.extension().string(), ".csv")) {
+        view_.ImportText(file);
         return;
     }
-    OpenFile(choice->file, choice->readOnly);
+    OpenFile(file, readOnly);
 }
 
 bool Document::ImportOld(const fs::path& file) {
@@ -270,6 +279,7 @@ bool Document::OpenFile(const fs::path& file, bool readOnly) {
                 Answer::Yes)
             Standardise(false);
         view_.CollectionReplaced();
+        if (ok && named_) view_.FileUsed(fileName_);
         return ok;
     }
 
@@ -318,6 +328,7 @@ bool Document::OpenFile(const fs::path& file, bool readOnly) {
     if (result.categoriesRepaired > 0)
         prompter_.Tell(CategoriesRepairedMessage(result.categoriesRepaired), MessageKind::Information);
     view_.CollectionReplaced();
+    if (named_) view_.FileUsed(fileName_);
     return true;
 }
 
@@ -342,6 +353,7 @@ bool Document::Save() {
     if (!named_) return SaveAs();
     bool ok = WriteTo(fileName_);
     SetModified(!ok);
+    if (ok) view_.FileUsed(fileName_);
     return ok;
 }
 
@@ -376,6 +388,7 @@ bool Document::SaveAs() {
     if (copy) CopyPictures(oldPictureFolder, pictureFolder_);
     bool ok = WriteTo(fileName_);
     SetModified(!ok); // a failed save leaves the changes marked as unsaved
+    if (ok) view_.FileUsed(fileName_);
     return ok;
 }
 

@@ -62,6 +62,8 @@ public:
     }
     // The "CSV (UTF-8)" entry of the save dialog.
     virtual void ExportCsv(const std::filesystem::path& file) { (void)file; }
+    // A collection file was opened or saved under its name (for the list of recent collections).
+    virtual void FileUsed(const std::filesystem::path& file) { (void)file; }
 };
 
 class Document {
@@ -101,6 +103,9 @@ public:
     // Loads the template for the standard categories at start-up, without any dialog.
     void BuildStandardCategories();
     void Open();
+    // Open with a file chosen elsewhere (a recent collection, a dropped file): the may-discard
+    // question, then the same import or open the open dialog's choice starts.
+    void OpenWithoutDialog(const std::filesystem::path& file);
     // Opens a collection file with every question of opening; false when nothing was opened.
     bool OpenFile(const std::filesystem::path& file, bool readOnly = false);
     // Save: writes a named collection, asks for a name otherwise. True when nothing is left unsaved.
@@ -135,6 +140,8 @@ private:
     bool ImportOld(const std::filesystem::path& file);
     void ApplyGaugeChoice(const GaugeChoice& g);
     void ShowError(const std::string& text, Buttons buttons = Buttons::OK);
+    // A text file starts the import into the open collection; anything else is opened.
+    void OpenChosen(const std::filesystem::path& file, bool readOnly);
 
     Prompter& prompter_;
     DocumentDialogs& dialogs_;
