@@ -29,6 +29,7 @@
 #include "core/data/InventoryNumbers.h"
 #include "core/mainwindow/CategoryShortcuts.h"
 #include "core/mainwindow/LayoutEditing.h"
+#include "core/mainwindow/RecentFiles.h"
 #include "core/mainwindow/StatusTexts.h"
 #include "core/mainwindow/ViewStepping.h"
 #include "core/mainwindow/WindowCaption.h"
@@ -151,6 +152,7 @@ THauptfenster::THauptfenster(MainWindowStart start, QWidget* parent)
     BuildPrintCommands();
     BuildExchangeCommands();
     ConnectLookupCommands();
+    BuildRecentCommands();
 
     autosave_ = new QTimer(this);
     autosave_->setObjectName(QStringLiteral("SpeicherIntervall"));

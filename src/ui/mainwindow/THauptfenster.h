@@ -43,6 +43,9 @@ class QMenu;
 namespace kv {
 
 class ArticleCommands;
+class FileDrops;
+class RecentCollections;
+class RecentFilesMenu;
 class MainWindowOnline;
 class ListPrintCommands;
 class OptionsCommand;
@@ -172,6 +175,7 @@ private:
     void ImportText(const std::filesystem::path& file) override;
     void ExportText(const std::filesystem::path& file, char separator) override;
     void ExportCsv(const std::filesystem::path& file) override;
+    void FileUsed(const std::filesystem::path& file) override;
     // ProgressView
     void ShowProgressText(const std::string& text) override;
     // ArticleCommandHost (Resort and SelectView above)
@@ -295,6 +299,15 @@ private:
     std::unique_ptr<TextExchangeCommands> exchange_;
     std::unique_ptr<PriceCommands> prices_;
     std::unique_ptr<OptionsCommand> options_;
+
+    // Recent collections in the File menu and files dropped on the window (THauptfensterRecent.cpp).
+    void BuildRecentCommands();
+    std::unique_ptr<RecentCollections> recent_;
+    RecentFilesMenu* recentMenu_ = nullptr;
+    FileDrops* drops_ = nullptr;
+
+public:
+    RecentCollections& recentCollections() { return *recent_; }
 };
 
 } // namespace kv

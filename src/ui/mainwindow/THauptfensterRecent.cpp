@@ -1,0 +1,29 @@
+// The main window's recent collections and file drops: both open through the document's
+// may-discard question.
+#include <QMenu>
+
+#include "core/mainwindow/RecentFiles.h"
+#include "ui/mainwindow/FileDrops.h"
+#include "ui/mainwindow/RecentFilesMenu.h"
+#include "ui/mainwindow/THauptfenster.h"
+
+namespace kv {
+
+void THauptfenster::BuildRecentCommands() {
+    recent_ = std::make_unique<RecentCollections>(*doc_, *prompt_, store_);
+    recent_->Load();
+    recentMenu_ = new RecentFilesMenu(findChild<QMenu*>(QStringLiteral("MenuDatei")), Command("MenuDateiBeenden"),
+                                      *recent_, this);
+    recent_->changed = [this] { recentMenu_->Refresh(); };
+    drops_ = new FileDrops(this, [this](const std::filesystem::path& file) {
+        if (working_ || closing_) return;
+        doc_->OpenWithoutDialog(file);
+        UpdateCommands();
+    });
+}
+
+void THauptfenster::FileUsed(const std::filesystem::path& file) {
+    if (recent_) recent_->Note(file);
+}
+
+} // namespace kv

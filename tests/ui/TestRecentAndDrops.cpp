@@ -1,0 +1,151 @@
+// The recent collections of the File menu and files dropped on the real main window.
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QSettings>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+#include <filesystem>
+#include <fstream>
+
+#include "core/exchange/TextImport.h"
+#include "core/mainwindow/RecentFiles.h"
+#include "core/support/Fakes.h"
+#include "ui/MainWindowDriving.h"
+#include "ui/mainwindow/THauptfenster.h"
+
+using namespace kv;
+namespace fs = std::filesystem;
+
+namespace {
+
+QUrl Url(const fs::path& p) { return QUrl::fromLocalFile(QString::fromStdString(p.string())); }
+
+// Drags `urls` over the window and drops them; true when both the drag and the drop were taken.
+bool Drop(QWidget& w, const QList<QUrl>& urls) {
+    QMimeData data;
+    data.setUrls(urls);
+    const QPoint at(w.width() / 2, w.height() / 2);
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &drop);
+    if (enter.isAccepted() != drop.isAccepted()) qFatal("the drag and the drop were answered differently");
+    return drop.isAccepted() && drop.dropAction() == Qt::CopyAction;
+}
+
+QAction* Entry(QWidget& w, int number) {
+    return w.findChild<QAction*>(QStringLiteral("MenuDateiZuletzt%1").arg(number));
+}
+
+} // namespace
+
+class TestRecentAndDrops : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir tmp;
+    test::NoFiles noFiles;
+
+    fs::path Dir() const { return fs::path(tmp.path().toStdString()); }
+    fs::path Copy(const char* name) {
+        fs::copy_file(fs::path(KV_DATA_DIR) / "demo.fvd", Dir() / name, fs::copy_options::overwrite_existing);
+        return Dir() / name;
+    }
+
+private slots:
+    void initTestCase() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, tmp.path() + "/config"); }
+
+    // A dropped collection is opened (after the discard question) and listed first in the File
+    // menu; other files, other places and several files are refused.
+    void droppedFilesOpenOrAreRefused() {
+        const fs::path first = Copy("Erste.fvd");
+        const fs::path second = Copy("Zweite & Dritte.fvd");
+        std::ofstream(Dir() / "Bild.pdf") << "%PDF";
+        std::ofstream(Dir() / "liste.txt") << "Hersteller\tBezeichnung\r\nA\tB\r\n";
+        test::ScriptedPrompter prompter;
+        test::ScriptedDialogs dialogs;
+        THauptfenster w(test::TestStart({first.string()}, Dir(), prompter, dialogs, noFiles));
+        w.show();
+        QTRY_VERIFY(w.StartupDone());
+        QCOMPARE(w.document().FileName(), first);
+        // The grid does not take drops itself, so a real drag over it reaches the window.
+        QVERIFY(!w.findChild<QTableView*>(QStringLiteral("Datenbereich"))->viewport()->acceptDrops());
+
+        QVERIFY(!Drop(w, {Url(Dir() / "Bild.pdf")}));
+        QVERIFY(!Drop(w, {QUrl(QStringLiteral("https://example.invalid/Zweite.fvd"))}));
+        QVERIFY(!Drop(w, {Url(second), Url(first)}));
+        QVERIFY(!Drop(w, {Url(Dir() / "fehlt.fvd")}));
+        QTest::qWait(20);
+        QCOMPARE(w.document().FileName(), first);
+        QVERIFY(prompter.shown.empty());
+
+        // Unsaved changes: the discard question comes first; Cancel keeps the collection.
+        w.document().SetModified(true);
+        prompter.answers = {Answer::Cancel};
+        QVERIFY(Drop(w, {Url(second)}));
+        QTRY_VERIFY(prompter.answers.empty());
+        QCOMPARE(w.document().FileName(), first);
+        w.document().SetModified(false);
+        QVERIFY(Drop(w, {Url(second)}));
+        QTRY_COMPARE(w.document().FileName(), second);
+
+        QAction* top = Entry(w, 1);
+        QVERIFY(top && top->isVisible());
+        QCOMPARE(top->text(), QStringLiteral("&1 Zweite && Dritte.fvd"));
+        QCOMPARE(top->toolTip(), QDir::toNativeSeparators(tmp.path()));
+        QCOMPARE(Entry(w, 2)->text(), QStringLiteral("&2 Erste.fvd"));
+        QVERIFY(!Entry(w, 3)->isVisible());
+        // The entries stand before Exit in the File menu.
+        QList<QAction*> items = w.findChild<QMenu*>(QStringLiteral("MenuDatei"))->actions();
+        QVERIFY(items.indexOf(top) < items.indexOf(w.Command(QStringLiteral("MenuDateiBeenden"))));
+
+        // A text file starts the import into the open collection (its first question: No).
+        prompter.shown.clear();
+        QVERIFY(Drop(w, {Url(Dir() / "liste.txt")}));
+        QTRY_VERIFY(prompter.Saw(kImportQuestion));
+        QCOMPARE(w.document().FileName(), second);
+        if (QByteArray dir = qgetenv("KV_SHOT_DIR"); !dir.isEmpty()) {
+            QMenu* datei = w.findChild<QMenu*>(QStringLiteral("MenuDatei"));
+            datei->popup(w.mapToGlobal(QPoint(0, 0)));
+            QTest::qWait(100);
+            datei->grab().save(QString::fromUtf8(dir) + "/file-menu.png");
+            datei->hide();
+        }
+        QVERIFY(w.close());
+    }
+
+    // A new window reads the list back; choosing an entry opens it, a missing one is offered for
+    // removal.
+    void choosingARecentEntry() {
+        const fs::path first = Dir() / "Erste.fvd";
+        const fs::path second = Dir() / "Zweite & Dritte.fvd";
+        test::ScriptedPrompter prompter;
+        test::ScriptedDialogs dialogs;
+        THauptfenster w(test::TestStart({}, Dir(), prompter, dialogs, noFiles));
+        w.show();
+        QTRY_VERIFY(w.StartupDone());
+        QVERIFY(!w.document().Loaded());
+        QCOMPARE(Entry(w, 1)->text(), QStringLiteral("&1 Zweite && Dritte.fvd"));
+        Entry(w, 2)->trigger();
+        QCOMPARE(w.document().FileName(), first);
+        QVERIFY(w.findChild<QTableView*>(QStringLiteral("Datenbereich"))->model()->rowCount() > 0);
+        QCOMPARE(Entry(w, 1)->text(), QStringLiteral("&1 Erste.fvd"));
+
+        fs::remove(second);
+        prompter.answers = {Answer::Yes};
+        Entry(w, 2)->trigger();
+        QVERIFY(prompter.Saw(MissingRecentFileQuestion(second)));
+        QCOMPARE(w.document().FileName(), first);
+        QVERIFY(!Entry(w, 2)->isVisible());
+        QCOMPARE(w.recentCollections().List().Entries(), std::vector<fs::path>{first});
+        QVERIFY(w.close());
+    }
+};
+
+QTEST_MAIN(TestRecentAndDrops)
+#include "TestRecentAndDrops.moc"
