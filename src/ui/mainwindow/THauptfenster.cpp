@@ -50,6 +50,7 @@
 #include "ui/article/BorrowedPictureWindows.h"
 #include "ui/article/PictureWindows.h"
 #include "ui/mainwindow/CommandIcons.h"
+#include "ui/mainwindow/HeaderSortClicks.h"
 #include "ui/mainwindow/TDatAnz.h"
 #include "ui/mainwindow/TSortFenster.h"
 #include "core/online/OnlineService.h"
@@ -129,6 +130,11 @@ THauptfenster::THauptfenster(MainWindowStart start, QWidget* parent)
     connect(grid_, &QWidget::customContextMenuRequested, this, &THauptfenster::ShowDataPopup);
     connect(grid_->horizontalHeader(), &QHeaderView::sectionMoved, this, &THauptfenster::OnSectionMoved);
     connect(grid_->horizontalHeader(), &QHeaderView::sectionResized, this, &THauptfenster::OnSectionResized);
+    // A click on a column header sorts by its field, as the sort dialog does.
+    new HeaderSortClicks(*grid_->horizontalHeader(), *model_, *doc_, [this] {
+        SortArticles(false);
+        SelectView(kRefreshView);
+    });
     grid_->setEnabled(false);
     setCentralWidget(grid_);
     // Opening the detail view: the menu item (F8, also the popup item), a double click, Enter.
