@@ -86,9 +86,8 @@ private slots:
         auto* grid = w.findChild<QTableView*>(QStringLiteral("Datenbereich"));
         QHeaderView& header = *grid->horizontalHeader();
         QVERIFY(c.StandardSort());
-        // The standard order starts with the manufacturer: its column shows the arrow.
-        QCOMPARE(header.sortIndicatorSection(), ColumnOf(c, 1));
-        QCOMPARE(header.sortIndicatorOrder(), Qt::AscendingOrder);
+        // The standard order shows no arrow.
+        QCOMPARE(header.sortIndicatorSection(), -1);
 
         // The third column, a field with a rule other than the manufacturer.
         const int column = 2;

@@ -27,7 +27,8 @@ std::optional<std::array<int32_t, 3>> KeysAfterHeaderClick(const std::array<int3
     // A column's field id is positive; the direction is the key's, not the column's.
     if (fieldId <= 0 || !Orders(SortKey(fieldId))) return std::nullopt;
     const std::vector<SortKey> before = OrderingKeys(stored);
-    const bool again = !before.empty() && before[0].FieldId() == fieldId;
+    // Under the standard order no key is chosen yet: a click on the manufacturer sorts ascending.
+    const bool again = !SortKey(stored[0]).IsNone() && !before.empty() && before[0].FieldId() == fieldId;
     const bool descending = again && !before[0].Descending();
     std::array<int32_t, 3> keys{SortKey::kNone, SortKey::kNone, SortKey::kNone};
     keys[0] = descending ? -fieldId : fieldId;
@@ -38,6 +39,7 @@ std::optional<std::array<int32_t, 3>> KeysAfterHeaderClick(const std::array<int3
 }
 
 std::optional<HeaderArrow> HeaderArrowOf(const std::array<int32_t, 3>& stored) {
+    if (SortKey(stored[0]).IsNone()) return std::nullopt; // the standard order shows no arrow
     const std::vector<SortKey> keys = OrderingKeys(stored);
     if (keys.empty()) return std::nullopt;
     return HeaderArrow{keys[0].FieldId(), keys[0].Descending()};

@@ -15,7 +15,7 @@ namespace kv {
 std::optional<std::array<int32_t, 3>> KeysAfterHeaderClick(const std::array<int32_t, 3>& stored, int fieldId);
 
 // The column that shows the sort arrow: the field of the first key that orders anything and
-// its direction.
+// its direction; nothing under the standard order, which the header leaves as it always was.
 struct HeaderArrow {
     int fieldId = 0;
     bool descending = false;

@@ -32,7 +32,7 @@ TEST(HeaderSort, KeysAfterAClick) {
         {{kNo, kNo, kNo}, 8, {8, 1, 3}},
         {{kNo, 7, -9}, 8, {8, 1, 3}}, // an empty first key is the standard order
         {{kNo, kNo, kNo}, 3, {3, 1, kNo}},
-        {{kNo, kNo, kNo}, 1, {-1, 3, kNo}}, // manufacturer already is the first key
+        {{kNo, kNo, kNo}, 1, {1, 3, kNo}}, // no key chosen yet: the first click is ascending
         // The previous first key becomes the second, the second the third, the third drops out.
         {{7, kNo, kNo}, 8, {8, 7, kNo}},
         {{7, -9, kNo}, 8, {8, 7, -9}},
@@ -66,7 +66,8 @@ TEST(HeaderSort, ColumnsWithoutARuleDoNotSort) {
 }
 
 TEST(HeaderSort, ArrowFollowsTheFirstKeyThatOrders) {
-    EXPECT_EQ(HeaderArrowOf({kNo, kNo, kNo}), (HeaderArrow{1, false})); // standard: manufacturer
+    EXPECT_FALSE(HeaderArrowOf({kNo, kNo, kNo})); // the standard order shows none
+    EXPECT_FALSE(HeaderArrowOf({kNo, 7, kNo}));
     EXPECT_EQ(HeaderArrowOf({-8, 7, kNo}), (HeaderArrow{8, true}));
     EXPECT_EQ(HeaderArrowOf({12, kNo, kNo}), (HeaderArrow{12, false}));
     EXPECT_EQ(HeaderArrowOf({26, -7, kNo}), (HeaderArrow{7, true}));
