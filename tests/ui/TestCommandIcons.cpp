@@ -8,6 +8,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QWidgetAction>
 #include <QtTest>
 #include <filesystem>
 
@@ -79,7 +80,8 @@ private slots:
         for (QToolBar* bar : w.findChildren<QToolBar*>()) {
             QCOMPARE(bar->iconSize(), QSize(20, 20));
             for (QAction* a : bar->actions()) {
-                if (a->isSeparator()) continue;
+                // Separators and boxes (the find-as-you-type box) are no buttons.
+                if (a->isSeparator() || qobject_cast<QWidgetAction*>(a)) continue;
                 QVERIFY2(!a->icon().isNull(), qPrintable(a->objectName()));
                 const QImage image = Drawn(a->icon());
                 // Drawn, and filling a good part of its square: neither empty nor a speck.

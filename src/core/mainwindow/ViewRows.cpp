@@ -54,6 +54,19 @@ void ViewRows::Rebuild(const Collection& c, const ViewPredicate& predicate) {
     lastWalk_ = std::move(walk);
 }
 
+void ViewRows::Keep(const std::vector<ArticleHandle>& rows) {
+    rows_ = rows;
+    ViewSums s;
+    for (ArticleHandle a : rows_) {
+        s.pieces += a->Stueck;
+        s.catalogue += a->Stueck * a->Preis;
+        s.purchase += a->Stueck * a->Kaufpreis;
+        s.estimate += a->Stueck * a->Schaetzwert;
+    }
+    s.positions = static_cast<int64_t>(rows_.size());
+    sums_ = s;
+}
+
 void ViewRows::Clear() {
     rows_.clear();
     lastWalk_.clear();

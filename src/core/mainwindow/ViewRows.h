@@ -22,6 +22,9 @@ public:
     // Walks the display chain of `c` once. The handles stay valid until an article is freed.
     void Rebuild(const Collection& c, const ViewPredicate& predicate);
     void Clear();
+    // Keeps only `rows` (a part of the rows, in their order) and sums them anew; the next
+    // Rebuild() shows the whole view again.
+    void Keep(const std::vector<ArticleHandle>& rows);
 
     const std::vector<ArticleHandle>& Rows() const { return rows_; }
     int Count() const { return static_cast<int>(rows_.size()); }

@@ -24,6 +24,7 @@ std::string WindowCaption(const CaptionParts& p) {
     }
     if (!p.fileName.empty()) s += " - " + FileStem(p.fileName);
     if (!p.filterLabel.empty()) s += " - " + p.filterLabel;
+    if (!p.typedText.empty()) s += " - [search: \"" + p.typedText + "\"]";
     if (p.wish == WishFilter::NoWishModels) s += " - No desired items";
     if (p.wish == WishFilter::OnlyWishModels) s += " - Only desired items";
     if (p.writeProtected) s += " [write protected]";

@@ -14,6 +14,7 @@ struct CaptionParts {
     std::string filterLabel;        // "[filtered]", "[to be serviced]" or empty
     WishFilter wish = WishFilter::All;
     bool writeProtected = false;
+    std::string typedText;          // what the find-as-you-type box holds, empty: nothing
 };
 
 std::string WindowCaption(const CaptionParts& p);

@@ -16,10 +16,27 @@ void ArticleTableModel::Rebuild(const Collection* c, const Settings& settings, c
     if (c) {
         rows_.Rebuild(*c, ViewPredicate(*c, pseudoMask, filter));
         formatter_ = std::make_unique<CellFormatter>(*c, settings, locale);
+        typeAhead_.Clear();
+        if (!typed_.empty()) {
+            typeAhead_.Prepare(rows_.Rows(), *formatter_, Layout());
+            rows_.Keep(typeAhead_.Narrow(typed_));
+        }
     } else {
+        typeAhead_.Clear();
         rows_.Clear();
         formatter_.reset();
     }
+    endResetModel();
+}
+
+void ArticleTableModel::SetTypedText(const std::string& typed) {
+    if (typed == typed_) return;
+    typed_ = typed;
+    if (!formatter_) return;
+    beginResetModel();
+    // Until the first letter the rows are the whole view: that is what gets prepared.
+    if (!typeAhead_.Prepared()) typeAhead_.Prepare(rows_.Rows(), *formatter_, Layout());
+    rows_.Keep(typeAhead_.Narrow(typed_));
     endResetModel();
 }
 

@@ -8,6 +8,7 @@
 #include "core/data/Collection.h"
 #include "core/mainwindow/CellFormatter.h"
 #include "core/mainwindow/ViewPredicate.h"
+#include "core/mainwindow/TypeAhead.h"
 #include "core/mainwindow/ViewRows.h"
 #include "core/settings/Settings.h"
 #include "core/text/LocaleFormats.h"
@@ -20,9 +21,14 @@ public:
     explicit ArticleTableModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
 
     // Recomputes rows, columns and sums (null collection: an empty grid that holds no article).
-    // `filter` is the filter or maintenance view in force, or null.
+    // `filter` is the filter or maintenance view in force, or null. A typed text in force narrows
+    // the new rows too.
     void Rebuild(const Collection* collection, const Settings& settings, const LocaleFormats& locale,
                  int32_t pseudoMask, const ViewFilter* filter = nullptr);
+    // Find as you type: shows only the rows of the view whose shown texts contain `typed`
+    // (Windows-1252; empty: the whole view again).
+    void SetTypedText(const std::string& typed);
+    const std::string& TypedText() const { return typed_; }
     ArticleHandle ArticleAt(int row) const { return rows_.At(row); }
     int RowOf(ArticleHandle a) const { return rows_.RowOf(a); }
     const ViewSums& Sums() const { return rows_.Sums(); }
@@ -42,6 +48,9 @@ private:
     const Collection* collection_ = nullptr;
     ViewRows rows_;
     std::unique_ptr<CellFormatter> formatter_;
+    std::string typed_;
+    // Prepared for the whole view while a text narrows it; rows_ then holds what it left.
+    TypeAhead typeAhead_;
 };
 
 } // namespace kv

@@ -57,6 +57,7 @@
 #include "ui/online/MainWindowOnline.h"
 #include "ui/mainwindow/PriceCommands.h"
 #include "ui/mainwindow/TextExchangeCommands.h"
+#include "ui/mainwindow/TypeAheadBox.h"
 #include "ui/settings/OptionsCommand.h"
 #include "ui/platform/QtLocaleFormats.h"
 #include "ui/platform/QtText.h"
@@ -159,6 +160,13 @@ THauptfenster::THauptfenster(MainWindowStart start, QWidget* parent)
     BuildExchangeCommands();
     ConnectLookupCommands();
     BuildRecentCommands();
+    typeAhead_ = new TypeAheadBox(this, AddToolBar("Suchleiste", "Schnellsuche"), grid_, model_, [this] {
+        SetCommandEnabled("MenuAnsichtArtikelOeffnen", grid_->isEnabled() && model_->rowCount() > 0);
+        UpdateCaption();
+        UpdateStatusTexts();
+        ShowSelectedPictures();
+        UpdateArticleCommands();
+    });
 
     autosave_ = new QTimer(this);
     autosave_->setObjectName(QStringLiteral("SpeicherIntervall"));
@@ -549,6 +557,7 @@ void THauptfenster::UpdateCaption() {
     p.pseudoTitle = viewState_.pseudoTitle;
     p.fileName = doc_->FileName().string();
     p.filterLabel = filter_.Label();
+    if (model_) p.typedText = model_->TypedText();
     p.wish = c.wishFilter;
     p.writeProtected = doc_->Loaded() && !doc_->Writable();
     setWindowTitle(ToQt(WindowCaption(p)));

@@ -46,6 +46,7 @@ class ArticleCommands;
 class FileDrops;
 class RecentCollections;
 class RecentFilesMenu;
+class TypeAheadBox;
 class MainWindowOnline;
 class ListPrintCommands;
 class OptionsCommand;
@@ -305,6 +306,8 @@ private:
     std::unique_ptr<RecentCollections> recent_;
     RecentFilesMenu* recentMenu_ = nullptr;
     FileDrops* drops_ = nullptr;
+    // The find-as-you-type box in its toolbar.
+    TypeAheadBox* typeAhead_ = nullptr;
 
 public:
     RecentCollections& recentCollections() { return *recent_; }

@@ -187,13 +187,15 @@ TEST(WindowCaption, PartsInOrder) {
         const char* expected;
     };
     const Case cases[] = {
-        {{0, "", "", "", "", WishFilter::All, false}, "KV Rolvenda"},
-        {{kAllCategories, "", "", "/home/u/Sammlung.fvd", "[filtered]", WishFilter::OnlyWishModels, false},
+        {{0, "", "", "", "", WishFilter::All, false, ""}, "KV Rolvenda"},
+        {{kAllCategories, "", "", "/home/u/Sammlung.fvd", "[filtered]", WishFilter::OnlyWishModels, false, ""},
          "KV Rolvenda - Overall view: all articles - Sammlung - [filtered] - Only desired items"},
-        {{3, "Dampfloks", "Rolling stock", "C:\\Daten\\Meine.Bahn.fvd", "", WishFilter::NoWishModels, true},
+        {{3, "Dampfloks", "Rolling stock", "C:\\Daten\\Meine.Bahn.fvd", "", WishFilter::NoWishModels, true, ""},
          "KV Rolvenda - Overall view: Dampfloks - Meine.Bahn - No desired items [write protected]"},
-        {{kAllCategories, "", "Rolling stock", "", "[to be serviced]", WishFilter::All, false},
+        {{kAllCategories, "", "Rolling stock", "", "[to be serviced]", WishFilter::All, false, ""},
          "KV Rolvenda - Overall view: Rolling stock - [to be serviced]"},
+        {{kAllCategories, "", "", "a.fvd", "[filtered]", WishFilter::NoWishModels, false, "m\xE4rk"},
+         "KV Rolvenda - Overall view: all articles - a - [filtered] - [search: \"m\xE4rk\"] - No desired items"},
     };
     for (const Case& k : cases) EXPECT_EQ(WindowCaption(k.parts), k.expected);
 }
