@@ -1,6 +1,6 @@
 // Find as you type in a collection of 100,000 articles (the template's categories plus realistic
 // sample articles, built in memory), all-articles view with its default columns:
-//   Prepare     reading every row's shown texts once, when the first letter is typed in a view
+//   Prepare     reading every row's shown texts once per view, when the search box gets the focus
 //   Keystroke   one keystroke that needs a scan of every row (the text was changed, not only
 //               lengthened), alternating "g\xFC" and "lok"
 //   Lengthened  one keystroke that lengthens the text ("g\xFCter" after "g\xFCte"): only the

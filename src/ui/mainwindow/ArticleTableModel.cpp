@@ -40,6 +40,10 @@ void ArticleTableModel::SetTypedText(const std::string& typed) {
     endResetModel();
 }
 
+void ArticleTableModel::PrepareTypeAhead() {
+    if (formatter_ && typed_.empty() && !typeAhead_.Prepared()) typeAhead_.Prepare(rows_.Rows(), *formatter_, Layout());
+}
+
 const ColumnLayout& ArticleTableModel::Layout() const {
     return collection_ && collection_->currentCategory != kNoView ? ActiveLayout(*collection_) : kEmptyLayout;
 }

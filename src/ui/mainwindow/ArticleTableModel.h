@@ -28,6 +28,9 @@ public:
     // Find as you type: shows only the rows of the view whose shown texts contain `typed`
     // (Windows-1252; empty: the whole view again).
     void SetTypedText(const std::string& typed);
+    // Reads the view's texts for find as you type ahead of the first letter (when the search box
+    // gets the focus), so that the first keystroke only has to scan them.
+    void PrepareTypeAhead();
     const std::string& TypedText() const { return typed_; }
     ArticleHandle ArticleAt(int row) const { return rows_.At(row); }
     int RowOf(ArticleHandle a) const { return rows_.RowOf(a); }

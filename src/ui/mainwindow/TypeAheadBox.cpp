@@ -33,6 +33,7 @@ TypeAheadBox::TypeAheadBox(QMainWindow* window, QToolBar* bar, QTableView* grid,
 }
 
 bool TypeAheadBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == box_ && event->type() == QEvent::FocusIn) model_->PrepareTypeAhead();
     if (watched == box_ && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         box_->clear();
