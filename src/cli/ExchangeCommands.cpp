@@ -33,7 +33,8 @@ namespace {
 // options say otherwise.
 LocaleFormats Conventions(const ExchangeArgs& a) {
     LocaleFormats l;
-    l.shortDateFormat = a.dateFormat.value_or(std::string(kIsoDatePattern));
+    // "DD.MM.YYYY" means the same as "dd.mm.yyyy" here: a date has no minutes.
+    l.shortDateFormat = AsciiLowerCase(a.dateFormat.value_or(std::string(kIsoDatePattern)));
     if (!IsNumericDatePattern(l.shortDateFormat))
         throw ExchangeUsageError("--date-format takes day, month and year as numbers with separators between "
                                  "them, such as dd.mm.yyyy, mm/dd/yyyy or yyyy-mm-dd");

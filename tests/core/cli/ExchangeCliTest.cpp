@@ -104,9 +104,9 @@ TEST(CliExchange, DateFormatDecimalAndThousandsOptions) {
     EXPECT_NE(bytes.find("\t1.234,50\t"), std::string::npos);
     EXPECT_NE(bytes.find("\t08.05.2016\t"), std::string::npos);
 
-    // Read back with the same options: the same amount and date.
+    // Read back with the same options (capitals mean the same): the same amount and date.
     const std::string out = (dir.path() / "out.fvd").string();
-    CliRun i = Cli("import " + file + " " + txt + " --out " + out + " --date-format dd.mm.yyyy --decimal , --thousands .",
+    CliRun i = Cli("import " + file + " " + txt + " --out " + out + " --date-format DD.MM.YYYY --decimal , --thousands .",
                    dir.path());
     ASSERT_EQ(i.code, 0) << i.err;
     Collection r;
