@@ -29,6 +29,11 @@ public:
         if (pick == 1 || n == 0) return {-1, false};
         return {pick % n, false};
     }
+    std::optional<kv::DateOrder> ChooseDateOrder(const kv::DateOrderQuestion&) override {
+        const int pick = b_++ % 3;
+        if (pick == 0) return std::nullopt;
+        return pick == 1 ? kv::DateOrder::DayMonthYear : kv::DateOrder::MonthDayYear;
+    }
 
 private:
     uint8_t b_;

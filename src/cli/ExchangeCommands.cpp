@@ -1,32 +1,66 @@
 #include "cli/ExchangeCommands.h"
 
+#include <cctype>
 #include <iostream>
 
 #include "core/data/PictureNames.h"
+#include "core/exchange/ImportDates.h"
 #include "core/exchange/TextColumns.h"
 #include "core/exchange/TextExport.h"
 #include "core/exchange/TextImport.h"
 #include "core/sort/CollectionSort.h"
 #include "core/text/Ascii.h"
 #include "core/text/Cp1252.h"
+#include "core/text/DatePatterns.h"
 
 namespace kv::cli {
 
 const char* const kExchangeUsage =
     "  kvrolvenda-cli export IN OUT.txt [--separator tab|comma|semicolon|csv] [--password P]\n"
+    "                 [--date-format FORMAT] [--decimal C] [--thousands C]\n"
     "  kvrolvenda-cli import COLLECTION IN.txt [--out OUT] [--password P]\n"
-    "Text files are written and read with \",\" grouping thousands, \".\" as the decimal point and dates\n"
-    "as mm/dd/yyyy, whatever the machine's settings (csv: UTF-8, quoted fields, ISO dates). On import\n"
-    "unknown columns go to the article's text and unknown categories to \"Without category\".\n";
+    "                 [--date-format FORMAT] [--decimal C] [--thousands C]\n"
+    "Text files are written and read with dates as yyyy-mm-dd, \".\" as the decimal point and \",\"\n"
+    "grouping thousands, whatever the machine's settings; --date-format (e.g. dd.mm.yyyy, mm/dd/yyyy),\n"
+    "--decimal and --thousands (\"none\" for no grouping) choose others. csv (UTF-8, quoted fields)\n"
+    "always writes ISO dates and point decimals. Dates written year first are read in every import; an\n"
+    "import whose dates read only with day and month the other way round stops and imports nothing.\n"
+    "On import unknown columns go to the article's text and unknown categories to \"Without category\".\n";
 
 namespace {
 
-LocaleFormats FixedConventions() {
+// The conventions of the command line: ISO dates, "." decimals and "," thousands unless the
+// options say otherwise.
+LocaleFormats Conventions(const ExchangeArgs& a) {
     LocaleFormats l;
-    l.shortDateFormat = "mm/dd/yyyy";
-    l.dateSeparator = '/';
+    // "DD.MM.YYYY" means the same as "dd.mm.yyyy" here: a date has no minutes.
+    l.shortDateFormat = AsciiLowerCase(a.dateFormat.value_or(std::string(kIsoDatePattern)));
+    if (!IsNumericDatePattern(l.shortDateFormat))
+        throw ExchangeUsageError("--date-format takes day, month and year as numbers with separators between "
+                                 "them, such as dd.mm.yyyy, mm/dd/yyyy or yyyy-mm-dd");
+    l.dateSeparator = '-';
+    for (char ch : l.shortDateFormat)
+        if (ch != 'd' && ch != 'D' && ch != 'm' && ch != 'y' && ch != 'Y') l.dateSeparator = ch;
     l.decimalSeparator = '.';
     l.thousandSeparator = ',';
+    auto isMark = [](const std::string& v) {
+        const char ch = v.empty() ? '\0' : v[0];
+        return v.size() == 1 && !std::isalnum(static_cast<unsigned char>(ch)) && ch != '-' && ch != '+';
+    };
+    if (a.decimal) {
+        if (!isMark(*a.decimal)) throw ExchangeUsageError("--decimal takes one character such as . or ,");
+        l.decimalSeparator = (*a.decimal)[0];
+    }
+    if (a.thousands) {
+        if (a.thousands->empty() || *a.thousands == "none")
+            l.thousandSeparator = '\0';
+        else if (isMark(*a.thousands))
+            l.thousandSeparator = (*a.thousands)[0];
+        else
+            throw ExchangeUsageError("--thousands takes one character such as , or . or \"none\"");
+    }
+    if (l.decimalSeparator == l.thousandSeparator)
+        throw ExchangeUsageError("--decimal and --thousands need two different characters");
     return l;
 }
 
@@ -40,11 +74,27 @@ ExchangeFormat FormatOf(const std::optional<std::string>& s) {
 
 } // namespace
 
+std::string UnsettledDatesMessage(const DateOrderQuestion& q) {
+    std::string examples;
+    for (const std::string& e : q.examples) examples += (examples.empty() ? "\"" : ", \"") + Cp1252ToUtf8(e) + "\"";
+    return "The column \"" + Cp1252ToUtf8(q.column) + "\" holds dates that do not read as " + q.expectedFormat +
+           " but do read " + std::string(OtherOrderText(q.expectedFormat)) + " (for example " + examples +
+           "). Nothing was imported. Tell which order the file uses: --date-format " +
+           DatePatternOf(DateOrder::DayMonthYear, q.separator) + " (day first) or --date-format " +
+           DatePatternOf(DateOrder::MonthDayYear, q.separator) + " (month first).";
+}
+
 int ExportCommand(const ExchangeArgs& a, const CollectionLoader& load) {
     if (a.positional.size() != 2) throw ExchangeUsageError("export takes IN and OUT");
     ExportSettings s;
     s.format = FormatOf(a.separator);
-    s.loc = FixedConventions();
+    s.loc = Conventions(a);
+    if (s.format == ExchangeFormat::Csv && (a.dateFormat || a.decimal || a.thousands))
+        throw ExchangeUsageError("csv always writes ISO dates and \".\" decimals; --date-format, --decimal and "
+                                 "--thousands are for tab, comma and semicolon files");
+    const char sep = SeparatorOf(s.format);
+    if (s.format != ExchangeFormat::Csv && (s.loc.decimalSeparator == sep || s.loc.thousandSeparator == sep))
+        throw ExchangeUsageError("--decimal and --thousands must differ from the field separator");
     Collection c;
     LoadResult r = load(a.positional[0], c);
     if (r.damaged) std::cerr << "warning: " << Cp1252ToUtf8(r.damageMessage) << "\n";
@@ -61,6 +111,7 @@ int ExportCommand(const ExchangeArgs& a, const CollectionLoader& load) {
 
 int ImportCommand(const ExchangeArgs& a, const CollectionLoader& load) {
     if (a.positional.size() != 2) throw ExchangeUsageError("import takes COLLECTION and IN");
+    const LocaleFormats conventions = Conventions(a);
     Collection c;
     LoadResult r = load(a.positional[0], c);
     if (r.damaged) {
@@ -72,7 +123,12 @@ int ImportCommand(const ExchangeArgs& a, const CollectionLoader& load) {
         return 1;
     }
     ImportSettings s;
-    s.shortDateFormat = FixedConventions().shortDateFormat;
+    s.shortDateFormat = conventions.shortDateFormat;
+    if (a.decimal || a.thousands) {
+        s.fixedNumberSeparators = true;
+        s.decimalSeparator = conventions.decimalSeparator;
+        s.thousandSeparator = conventions.thousandSeparator;
+    }
     const std::string bytes = ReadWholeFile(a.positional[1]);
     UnattendedImportDialogs dialogs;
     ImportResult res;
@@ -80,6 +136,10 @@ int ImportCommand(const ExchangeArgs& a, const CollectionLoader& load) {
         res = ImportArticles(c, bytes, dialogs, s);
     } catch (const EImportRefused& e) {
         std::cerr << e.what() << "\n";
+        return 1;
+    }
+    if (res.unsettledDates) {
+        std::cerr << UnsettledDatesMessage(*res.unsettledDates) << "\n";
         return 1;
     }
     SortCollection(c);

@@ -246,7 +246,8 @@ int Sort(const Args& a) {
 }
 
 int Exchange(const std::string& cmd, const Args& a) {
-    cli::ExchangeArgs e{a.positional, a.Get("--separator"), a.Get("--out")};
+    cli::ExchangeArgs e{a.positional, a.Get("--separator"), a.Get("--out"), a.Get("--date-format"), a.Get("--decimal"),
+                        a.Get("--thousands")};
     auto load = [&](const fs::path& file, Collection& c) {
         return LoadAny(file, c, a.Get("--password"), a.Get("--template-file"));
     };
@@ -268,7 +269,8 @@ int main(int argc, char** argv) {
     std::string cmd = argv[1];
     if (cmd == "subsidiary") return RunSubsidiary(argc, argv);
     const std::vector<std::string> valued = {"--password", "--format", "--set-password", "--articles", "--seed",
-                                             "--template-file", "--keys", "--separator", "--out"};
+                                             "--template-file", "--keys", "--separator", "--out",
+                                             "--date-format", "--decimal", "--thousands"};
     try {
         Args a = Parse(argc, argv, valued);
         if (cmd == "dump") return Dump(a);

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "core/settings/DateFormatSetup.h"
 #include "core/settings/MemoryCredentialStore.h"
 #include "core/settings/SettingsPersistence.h"
 #include "ui/platform/QtLocaleFormats.h"
@@ -181,6 +182,20 @@ private slots:
         QCOMPARE(us.currencyFormat, 0);
 
         QCOMPARE(ProgramDatePattern(QStringLiteral("yyyy-MM-dd 'KW' d")), std::string("yyyy-mm-dd KW d"));
+        // Names stay names, so that they are not taken for numbers.
+        QCOMPARE(ProgramDatePattern(QStringLiteral("ddd d MMM yyyy")), std::string("ddd d mmm yyyy"));
+    }
+
+    // The date format in force on systems of several locales: every one numeric, none misread.
+    void effectiveDateFormats() {
+        const std::pair<const char*, const char*> cases[] = {
+            {"de_DE", "dd.mm.yyyy"}, {"en_US", "m/d/yyyy"},   {"en_GB", "dd/mm/yyyy"},
+            {"fr_FR", "dd/mm/yyyy"}, {"C", "yyyy-mm-dd"},     {"POSIX", "yyyy-mm-dd"},
+        };
+        for (const auto& [name, format] : cases) {
+            const LocaleFormats f = ApplyDateFormat(Settings{}, SystemLocaleFormats(QLocale(QString::fromLatin1(name))));
+            QVERIFY2(f.shortDateFormat == format, name);
+        }
     }
 };
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QSettings>
@@ -10,10 +11,15 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
+#include "core/data/CollectionFile.h"
 #include "core/exchange/TextImport.h"
+#include "core/text/DateTime.h"
 #include "core/mainwindow/RecentFiles.h"
 #include "core/support/Fakes.h"
 #include "ui/MainWindowDriving.h"
@@ -37,6 +43,10 @@ bool Drop(QWidget& w, const QList<QUrl>& urls) {
     QApplication::sendEvent(&w, &drop);
     if (enter.isAccepted() != drop.isAccepted()) qFatal("the drag and the drop were answered differently");
     return drop.isAccepted() && drop.dropAction() == Qt::CopyAction;
+}
+
+void Shot(QWidget& w, const char* name) {
+    if (QByteArray dir = qgetenv("KV_SHOT_DIR"); !dir.isEmpty()) w.grab().save(QString::fromUtf8(dir) + "/" + name);
 }
 
 QAction* Entry(QWidget& w, int number) {
@@ -143,6 +153,86 @@ private slots:
         QCOMPARE(w.document().FileName(), first);
         QVERIFY(!Entry(w, 2)->isVisible());
         QCOMPARE(w.recentCollections().List().Entries(), std::vector<fs::path>{first});
+        QVERIFY(w.close());
+    }
+
+    // The command-line export of a collection with month-first dates, dropped on a window whose
+    // date format puts the day first: the window asks for the order before it stores anything
+    // (Cancel imports nothing) and then stores every date as it was.
+    void droppedMonthFirstExportAsksForTheOrder() {
+        const fs::path demo = fs::path(KV_DATA_DIR) / "demo.fvd";
+        const fs::path text = Dir() / "drop.txt";
+        const std::string cli = std::string(KV_CLI) + " export " + demo.string() + " " + text.string() +
+                                " --date-format mm/dd/yyyy 2>/dev/null";
+        QCOMPARE(std::system(cli.c_str()), 0);
+        // The target: the demo's categories, no articles.
+        const fs::path target = Dir() / "Ziel.fvd";
+        Collection source;
+        LoadCollection(demo, source);
+        {
+            Collection empty;
+            LoadCollection(demo, empty);
+            empty.articles.Clear();
+            SaveCollection(target, empty);
+        }
+        {
+            QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Kovantis"),
+                            QStringLiteral("Rolvenda"));
+            store.setValue(QStringLiteral("4.0/AutoDatei"), 0);
+            store.setValue(QStringLiteral("4.0/AutoDatei_Name"), QString());
+            store.setValue(QStringLiteral("4.0/DatumFormat"), QStringLiteral("dd.mm.yyyy"));
+            store.setValue(QStringLiteral("4.0/DatumAuto"), 0);
+        }
+        test::ScriptedPrompter prompter;
+        test::ScriptedDialogs dialogs;
+        THauptfenster w(test::TestStart({target.string()}, Dir(), prompter, dialogs, noFiles));
+        w.show();
+        QTRY_VERIFY(w.StartupDone());
+        QCOMPARE(w.document().options.shortDateFormat, std::string("dd.mm.yyyy"));
+        Collection& c = w.document().collection;
+        QCOMPARE(c.ArticleCount(), std::size_t{0});
+
+        auto check = [](QWidget& d) {
+            QCOMPARE(d.objectName(), QStringLiteral("DateOrderDialog"));
+            const QString message = d.findChild<QLabel*>(QStringLiteral("Message"))->text();
+            QVERIFY2(message.contains(QStringLiteral("\"Purch. date\"")), qPrintable(message));
+            QVERIFY(message.contains(QStringLiteral("dd.mm.yyyy")));
+            QCOMPARE(d.findChildren<QLabel*>(QStringLiteral("Example")).size(), 2);
+        };
+        prompter.answers = {Answer::Yes};
+        test::ModalSteps cancel({[&](QWidget& d) {
+            check(d);
+            test::Click(d, "Cancel");
+        }});
+        QVERIFY(Drop(w, {Url(text)}));
+        QTRY_VERIFY(cancel.Done());
+        QTest::qWait(20);
+        QCOMPARE(c.ArticleCount(), std::size_t{0});
+        QVERIFY(!w.document().Modified());
+
+        prompter.answers = {Answer::Yes};
+        test::ModalSteps monthFirst({[&](QWidget& d) {
+            check(d);
+            Shot(d, "date-order.png");
+            test::Click(d, "MonthFirst");
+        }});
+        QVERIFY(Drop(w, {Url(text)}));
+        QTRY_VERIFY(monthFirst.Done());
+        QTRY_COMPARE(c.ArticleCount(), source.ArticleCount());
+        QVERIFY(w.document().Modified());
+        QVERIFY(!prompter.Saw(kImportDatesFailed));
+        std::map<std::string, const TDaten*> imported;
+        for (ArticleHandle a = c.articles.First(); a; a = a->Naechster) imported[a->Inventarnummer.str()] = &*a;
+        std::size_t dates = 0;
+        for (ArticleHandle a = source.articles.First(); a; a = a->Naechster) {
+            const TDaten& b = *imported.at(a->Inventarnummer.str());
+            QCOMPARE(b.Kaufdatum, a->Kaufdatum);
+            QCOMPARE(b.Wartung, a->Wartung);
+            QCOMPARE(b.Angelegt, std::floor(a->Angelegt));
+            dates += a->Kaufdatum != kNoDate;
+        }
+        QVERIFY(dates > 100);
+        w.document().SetModified(false);
         QVERIFY(w.close());
     }
 };

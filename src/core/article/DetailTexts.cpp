@@ -7,6 +7,7 @@
 #include "core/subsidiary/TAddressLists.h"
 #include "core/subsidiary/THilfsDBLists.h"
 #include "core/text/Ascii.h"
+#include "core/text/DatePatterns.h"
 #include "core/text/DateTime.h"
 #include "core/text/NumberFormat.h"
 
@@ -14,7 +15,6 @@ namespace kv {
 
 namespace {
 
-constexpr std::string_view kTimeStampPattern = "mm/dd/yyyy hh:MM";
 // Dates the calendar can write: 0001-01-01 .. 9999-12-31.
 constexpr double kFirstDate = -693593.0;
 constexpr double kLastDate = 2958466.0;
@@ -255,12 +255,7 @@ std::string DetailDateText(double date, std::string_view pattern) {
 
 std::string TimeStampText(double stamp, const LocaleFormats& loc) {
     if (!FormattableDate(stamp)) return "? h";
-    std::string text = FormatDate(stamp, kTimeStampPattern);
-    // The pattern's "/" stands for the system's date separator.
-    const std::size_t dateLength = std::string_view("mm/dd/yyyy").size();
-    for (std::size_t i = 0; i < std::min(dateLength, text.size()); ++i)
-        if (text[i] == '/') text[i] = loc.dateSeparator;
-    return text + " h";
+    return FormatDate(stamp, TimeStampPattern(loc.shortDateFormat)) + " h";
 }
 
 std::string TimeStampsLine(const TDaten& a, const LocaleFormats& loc) {

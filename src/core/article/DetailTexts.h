@@ -47,7 +47,7 @@ IncreaseText IncreaseInValueText(double preis, double kaufpreis, const LocaleFor
 std::string ConditionText(int32_t zustand);
 // A date in `pattern`; the no-date value and dates out of range show "?".
 std::string DetailDateText(double date, std::string_view pattern);
-// "mm/dd/yyyy hh:MM" with the system's date separator, followed by " h".
+// The short date format in force with hours and minutes, followed by " h".
 std::string TimeStampText(double stamp, const LocaleFormats& loc);
 // "Created: ... h  |  Last changings: ... h".
 std::string TimeStampsLine(const TDaten& a, const LocaleFormats& loc);

@@ -8,6 +8,7 @@
 #include "core/exchange/TextColumns.h"
 #include "core/mainwindow/CellFormatter.h"
 #include "core/text/Cp1252.h"
+#include "core/text/DatePatterns.h"
 #include "core/text/DateTime.h"
 #include "core/text/NumberFormat.h"
 
@@ -45,10 +46,10 @@ std::string CsvDate(double date) {
     if (date == kNoDate || !std::isfinite(date)) return {};
     int h = 0, m = 0, sec = 0;
     DecodeTime(date, h, m, sec);
-    if (h == 0 && m == 0 && sec == 0) return FormatDate(date, "yyyy-mm-dd");
+    if (h == 0 && m == 0 && sec == 0) return FormatDate(date, kIsoDatePattern);
     char buf[16];
     std::snprintf(buf, sizeof buf, "T%02d:%02d:%02d", h, m, sec);
-    return FormatDate(date, "yyyy-mm-dd") + buf;
+    return FormatDate(date, kIsoDatePattern) + buf;
 }
 
 namespace {

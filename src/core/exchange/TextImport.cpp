@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "core/data/InventoryNumbers.h"
+#include "core/exchange/ImportDates.h"
 #include "core/exchange/TextColumns.h"
 #include "core/mainwindow/CellFormatter.h"
 #include "core/text/Ascii.h"
@@ -102,35 +103,10 @@ void Fields(std::string_view rec, bool csv, char sep, std::size_t maxFields, std
     push();
 }
 
-std::optional<double> ParseIsoDateTime(std::string_view v) {
-    std::string_view date = v.substr(0, v.find('T'));
-    if (date.size() != 10 || date[4] != '-' || date[7] != '-') return std::nullopt;
-    std::optional<double> d = ParseDate(date, "yyyy-mm-dd");
-    if (!d || date.size() == v.size()) return d;
-    std::string_view time = v.substr(date.size() + 1);
-    int parts[3] = {0, 0, 0};
-    int n = 0;
-    std::size_t i = 0;
-    while (i < time.size() && n < 3) {
-        int value = 0, digits = 0;
-        while (i < time.size() && time[i] >= '0' && time[i] <= '9' && digits < 3) {
-            value = value * 10 + (time[i] - '0');
-            ++digits;
-            ++i;
-        }
-        if (digits == 0) return std::nullopt;
-        parts[n++] = value;
-        if (i < time.size() && time[i] == ':') ++i;
-        else break;
-    }
-    if (n < 2 || parts[0] > 23 || parts[1] > 59 || parts[2] > 59) return std::nullopt;
-    return *d + (parts[0] * 3600 + parts[1] * 60 + parts[2]) / 86400.0;
-}
-
 class ArticleImporter {
 public:
-    ArticleImporter(Collection& c, ImportDialogs& dialogs, const ImportSettings& s, ImportResult& r)
-        : c_(c), dialogs_(dialogs), s_(s), r_(r) {
+    ArticleImporter(Collection& c, ImportDialogs& dialogs, const ImportSettings& s, ImportResult& r, DateOrder order)
+        : c_(c), dialogs_(dialogs), s_(s), r_(r), order_(order) {
         names_.reserve(c.categories.size());
         for (const TKategorie& k : c.categories) names_.push_back(k.Name);
     }
@@ -155,7 +131,7 @@ public:
         case ColumnKind::CategoryNumber: categoryText_ = value; break;
         case ColumnKind::Whole:
         case ColumnKind::Circulation: a.*col->whole = ParseWholeInteger(value).value_or(0); break;
-        case ColumnKind::Decimal: a.*col->real = ReadDecimalText(NormaliseDecimalText(value)); break;
+        case ColumnKind::Decimal: a.*col->real = Decimal(value); break;
         case ColumnKind::Total:
         case ColumnKind::Increase: break;
         case ColumnKind::Date:
@@ -192,10 +168,19 @@ public:
     }
 
 private:
+    double Decimal(const std::string& v) const {
+        if (!s_.fixedNumberSeparators) return ReadDecimalText(NormaliseDecimalText(v));
+        std::string plain;
+        for (char ch : v) {
+            if (s_.thousandSeparator != '\0' && ch == s_.thousandSeparator) continue;
+            plain += ch == s_.decimalSeparator ? '.' : ch;
+        }
+        return ReadDecimalText(plain);
+    }
+
     double Date(const std::string& v) {
-        if (v.empty() || v == "?" || v == "-" || v == "00.00.0000") return kNoDate;
-        std::optional<double> d = r_.csv ? ParseIsoDateTime(v) : std::nullopt;
-        if (!d) d = ParseDate(v, s_.shortDateFormat);
+        if (IsNoDateText(v)) return kNoDate;
+        std::optional<double> d = ReadTextDate(v, order_);
         if (!d) {
             r_.datesFailed = true;
             return kNoDate;
@@ -247,6 +232,7 @@ private:
     ImportDialogs& dialogs_;
     const ImportSettings& s_;
     ImportResult& r_;
+    DateOrder order_;
     std::vector<std::string> names_;
     bool ignore_ = false;
     std::string text_, csvText_, categoryText_;
@@ -316,7 +302,49 @@ ImportResult ImportArticles(Collection& c, std::string_view bytes, ImportDialogs
         r.columns.push_back(std::move(col));
     }
 
-    ArticleImporter importer(c, dialogs, s, r);
+    // Every date column is read whole first: its order is settled before anything is stored.
+    DateOrder order = NumericDateOrder(s.shortDateFormat).value_or(DateOrder::YearMonthDay);
+    std::vector<std::size_t> dateColumns;
+    for (std::size_t i = 0; i < r.columns.size(); ++i) {
+        const TextColumn* col = ColumnOfElement(r.columns[i].element);
+        if (col && r.columns[i].element <= kLastFieldElement &&
+            (col->kind == ColumnKind::Date || col->kind == ColumnKind::DateOnly))
+            dateColumns.push_back(i);
+    }
+    if (!dateColumns.empty()) {
+        DateOrderCheck check(s.shortDateFormat);
+        for (std::size_t line = 1; line < records.size(); ++line) {
+            const std::string_view rec = records[line];
+            if (rec.empty()) continue;
+            if (r.csv) {
+                Fields(rec, true, r.separator, dateColumns.back() + 1, values);
+                for (std::size_t i : dateColumns)
+                    if (i < values.size()) check.Add(i, r.columns[i].name, values[i]);
+                continue;
+            }
+            // Plain text: the fields are looked at where they are, nothing is copied.
+            std::size_t field = 0, pos = 0, next = 0;
+            for (std::size_t i : dateColumns) {
+                for (; field < i && pos <= rec.size(); ++field) {
+                    const std::size_t sep = rec.find(r.separator, pos);
+                    pos = sep == std::string_view::npos ? rec.size() + 1 : sep + 1;
+                }
+                if (pos > rec.size()) break;
+                next = rec.find(r.separator, pos);
+                check.Add(i, r.columns[i].name, rec.substr(pos, next == std::string_view::npos ? next : next - pos));
+            }
+        }
+        if (std::optional<DateOrderQuestion> q = check.Question()) {
+            std::optional<DateOrder> answer = dialogs.ChooseDateOrder(*q);
+            if (!answer) {
+                r.unsettledDates = std::move(q);
+                return r;
+            }
+            order = *answer;
+        }
+    }
+
+    ArticleImporter importer(c, dialogs, s, r, order);
     for (std::size_t line = records.size() - 1; line >= 1; --line) {
         if (records[line].empty()) continue; // an empty line is no article
         Fields(records[line], r.csv, r.separator, r.columns.size(), values);
@@ -375,6 +403,7 @@ std::optional<ImportResult> RunTextImport(Collection& c, bool collectionOpenAndW
         prompter.Tell(e.what(), MessageKind::Error);
         return std::nullopt;
     }
+    if (r.unsettledDates) return std::nullopt; // the user chose not to import
     if (r.datesFailed) prompter.Tell(kImportDatesFailed, MessageKind::Error);
     return r;
 }

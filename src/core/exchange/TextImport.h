@@ -26,8 +26,14 @@ inline constexpr const char* kImportNeedsCollection =
     "Text files can only be imported into an open collection that may be changed.";
 
 struct ImportSettings {
-    // Short date format of the text formats (CSV files carry ISO dates).
+    // The order dates are expected in (CSV files carry ISO dates, and dates written year first
+    // read the same in every file).
     std::string shortDateFormat = "dd.mm.yyyy";
+    // Amounts: with fixed separators the thousands separator (none when '\0') is dropped and the
+    // decimal separator is the point; otherwise every comma and point but the last one groups.
+    bool fixedNumberSeparators = false;
+    char decimalSeparator = '.';
+    char thousandSeparator = ',';
     // Larger files are refused before they are read.
     std::size_t maxBytes = std::size_t{256} << 20;
     // Files with more data lines are refused: every line becomes an article in memory.
@@ -49,6 +55,8 @@ struct ImportResult {
     char separator = '\t';
     std::vector<ImportedColumn> columns;
     bool datesFailed = false;
+    // The dates' order was asked for and not given: nothing was imported.
+    std::optional<DateOrderQuestion> unsettledDates;
     std::size_t withoutCategory = 0;      // articles put into "Without category"
     std::vector<std::string> newCategories; // categories the import added
 };
@@ -69,12 +77,14 @@ bool IsCsvUtf8(std::string_view bytes);
 // of fields; the byte-order mark is skipped. At most `maxRecords` records are kept.
 std::vector<std::vector<std::string>> SplitCsv(std::string_view bytes, std::size_t maxRecords);
 
-// Appends the file's articles to `c`, asking `dialogs` for unknown columns and categories; the
-// highest inventory number is recomputed afterwards. Throws EImportRefused.
+// Appends the file's articles to `c`, asking `dialogs` for unknown columns, the order of dates that
+// do not read in the expected order but do the other way round, and unknown categories; the
+// highest inventory number is recomputed afterwards. When the order is not given, nothing is
+// appended and `unsettledDates` holds the question. Throws EImportRefused.
 ImportResult ImportArticles(Collection& c, std::string_view bytes, ImportDialogs& dialogs, const ImportSettings& s);
 
 // The whole command: the question, reading the file (bounded), the import and the date message.
-// Nothing when nothing was imported. The caller re-sorts, rebuilds its menus and list and marks
+// Nothing when nothing was imported (also when the order of the dates was not given). The caller re-sorts, rebuilds its menus and list and marks
 // the collection modified.
 std::optional<ImportResult> RunTextImport(Collection& c, bool collectionOpenAndWritable,
                                           const std::filesystem::path& file, Prompter& prompter,

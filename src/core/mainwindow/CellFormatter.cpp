@@ -6,6 +6,7 @@
 #include "core/data/FieldTable.h"
 #include "core/mainwindow/ViewState.h"
 #include "core/text/Ascii.h"
+#include "core/text/DatePatterns.h"
 #include "core/text/DateTime.h"
 #include "core/text/NumberFormat.h"
 
@@ -16,8 +17,6 @@ namespace {
 constexpr std::array<std::string_view, 11> kConditionNames = {
     "---",          "Discarded", "Stopped", "Heavy defects", "Light defects",  "Sufficient",
     "Satisfactory", "Good",      "Very good", "Perfect",     "Practically new"};
-
-constexpr std::string_view kTimeStampPattern = "mm/dd/yyyy hh:MM";
 
 std::string YesText(int id) {
     switch (id) {
@@ -138,13 +137,7 @@ std::string CellFormatter::Text(const TDaten& a, int id) const {
     }
     case 78: return FormatNumber(a.Auflage, 0, loc_);
     case 81:
-    case 82: {
-        // The stamp's "/" stands for the system's date separator, as in the detail view.
-        std::string text = Date(f.Real(a), kTimeStampPattern);
-        for (char& ch : text)
-            if (ch == '/') ch = loc_.dateSeparator;
-        return text;
-    }
+    case 82: return Date(f.Real(a), TimeStampPattern(loc_.shortDateFormat));
     default: break;
     }
     switch (f.type) {

@@ -3,21 +3,10 @@
 #include <algorithm>
 
 #include "core/text/Ascii.h"
+#include "core/text/DatePatterns.h"
 #include "core/text/DateTime.h"
 
 namespace kv {
-namespace {
-
-// A format that names day, month and year; anything else would show every date as the same
-// text and read none.
-bool NamesDayMonthYear(std::string_view f) {
-    auto has = [&](char lower) {
-        return std::any_of(f.begin(), f.end(), [&](char c) { return AsciiLower(c) == lower; });
-    };
-    return has('d') && has('m') && has('y');
-}
-
-} // namespace
 
 bool IsOfferedDateFormat(std::string_view format) {
     return std::find(kOfferedDateFormats.begin(), kOfferedDateFormats.end(), format) !=
@@ -27,13 +16,13 @@ bool IsOfferedDateFormat(std::string_view format) {
 LocaleFormats ApplyDateFormat(const Settings& s, const LocaleFormats& system) {
     LocaleFormats out = system;
     std::string own = Trim(s.DatumFormat);
-    if (!s.DatumAusSystemsteuerung && !own.empty() && NamesDayMonthYear(own)) {
+    if (!s.DatumAusSystemsteuerung && IsNumericDatePattern(own)) {
         out.shortDateFormat = own;
     } else {
         std::string f = system.shortDateFormat;
         std::size_t at = f.find("yy");
         if (at != std::string::npos && f.compare(at, 4, "yyyy") != 0) f.insert(at, "yy");
-        out.shortDateFormat = f;
+        out.shortDateFormat = IsNumericDatePattern(f) ? f : std::string(kIsoDatePattern);
     }
 
     const std::string& f = out.shortDateFormat;

@@ -89,7 +89,7 @@ THauptfenster::THauptfenster(MainWindowStart start, QWidget* parent)
     : QMainWindow(parent), start_(std::move(start)), prompter_(this), chooser_(this) {
     setObjectName(QStringLiteral("Hauptfenster"));
     setWindowTitle(QString::fromLatin1(kCaption));
-    locale_ = SystemLocaleFormats();
+    locale_ = ApplyDateFormat(settings_, SystemLocaleFormats());
 
     qtDialogs_ = std::make_unique<QtDocumentDialogs>(this);
     prompt_ = start_.prompter ? start_.prompter : &prompter_;

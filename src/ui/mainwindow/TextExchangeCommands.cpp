@@ -5,6 +5,7 @@
 
 #include "core/data/FileErrors.h"
 #include "core/exchange/TextImport.h"
+#include "ui/mainwindow/DateOrderDialog.h"
 #include "ui/mainwindow/TErsatzfenster.h"
 #include "ui/mainwindow/TKategoriefenster.h"
 
@@ -17,6 +18,13 @@ int QtImportDialogs::ChooseElement(const std::string& columnName, const std::vec
     TErsatzfenster dialog(columnName, firstValues, parent_);
     dialog.exec();
     return dialog.Element();
+}
+
+std::optional<DateOrder> QtImportDialogs::ChooseDateOrder(const DateOrderQuestion& question) {
+    QApplication::beep();
+    DateOrderDialog dialog(question, parent_);
+    dialog.exec();
+    return dialog.Order();
 }
 
 CategoryAnswer QtImportDialogs::ChooseCategory(const CategoryQuestion& question) {

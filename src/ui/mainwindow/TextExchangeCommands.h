@@ -26,6 +26,7 @@ public:
     ~QtImportDialogs() override;
     int ChooseElement(const std::string& columnName, const std::vector<std::string>& firstValues) override;
     CategoryAnswer ChooseCategory(const CategoryQuestion& question) override;
+    std::optional<DateOrder> ChooseDateOrder(const DateOrderQuestion& question) override;
 
 private:
     QWidget* parent_;

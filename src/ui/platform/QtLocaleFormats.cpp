@@ -1,5 +1,7 @@
 #include "ui/platform/QtLocaleFormats.h"
 
+#include <algorithm>
+
 #include "ui/platform/QtText.h"
 
 namespace kv {
@@ -40,10 +42,11 @@ std::string ProgramDatePattern(const QString& qt) {
         }
         qsizetype n = 1;
         while (i + n < qt.size() && qt[i + n] == c) ++n;
+        // Day and month names keep three or more letters, which no numeric date has.
         if (c == QLatin1Char('d'))
-            out += n >= 2 ? "dd" : "d";
+            out += std::string(static_cast<std::size_t>(std::min<qsizetype>(n, 4)), 'd');
         else if (c == QLatin1Char('M'))
-            out += n >= 2 ? "mm" : "m";
+            out += std::string(static_cast<std::size_t>(std::min<qsizetype>(n, 4)), 'm');
         else if (c == QLatin1Char('y'))
             out += n >= 3 ? "yyyy" : "yy";
         else
@@ -55,7 +58,11 @@ std::string ProgramDatePattern(const QString& qt) {
 
 LocaleFormats SystemLocaleFormats(const QLocale& locale) {
     LocaleFormats f;
-    f.shortDateFormat = ProgramDatePattern(locale.dateFormat(QLocale::ShortFormat));
+    // The C locale ("C", "POSIX") has no short date of its own, only a neutral one with month
+    // names.
+    f.shortDateFormat = locale.language() == QLocale::C
+                            ? std::string()
+                            : ProgramDatePattern(locale.dateFormat(QLocale::ShortFormat));
     for (std::size_t i = f.shortDateFormat.size(); i-- > 0;) {
         char c = f.shortDateFormat[i];
         if (c != 'd' && c != 'm' && c != 'y') {

@@ -139,14 +139,14 @@ TEST(DetailTexts, LightingConditionLengthsWeightAndDates) {
     EXPECT_EQ(text["AnzGLaenge"], "200,00 lines");
     EXPECT_EQ(text["AnzGewicht"], "1.234,50 g (Ges: 2.469,00 g)");
 
-    // Dates: the no-date value and nonsense show "?"; time stamps use the date separator.
+    // Dates: the no-date value and nonsense show "?"; time stamps use the short date format.
     EXPECT_EQ(DetailDateText(kNoDate, "dd.mm.yyyy"), "?");
     EXPECT_EQ(DetailDateText(1e300, "dd.mm.yyyy"), "?");
     EXPECT_EQ(DetailDateText(EncodeDate(2004, 3, 7), "dd.mm.yyyy"), "07.03.2004");
     TDaten t;
     t.Angelegt = EncodeDateTime(2004, 3, 7, 9, 5);
     t.Geaendert = EncodeDateTime(2010, 12, 31, 23, 59);
-    EXPECT_EQ(TimeStampsLine(t, loc), "Created: 03.07.2004 09:05 h  |  Last changings: 12.31.2010 23:59 h");
+    EXPECT_EQ(TimeStampsLine(t, loc), "Created: 07.03.2004 09:05 h  |  Last changings: 31.12.2010 23:59 h");
 }
 
 TEST(DetailTexts, LongNamesFromTheLists) {

@@ -6,8 +6,15 @@
 #include <fstream>
 #include <sys/wait.h>
 
+#include <cmath>
+#include <map>
+
 #include "core/data/CollectionFile.h"
+#include "core/exchange/TextExport.h"
+#include "core/exchange/TextImport.h"
+#include "core/settings/DateFormatSetup.h"
 #include "core/support/TempDir.h"
+#include "core/text/DateTime.h"
 
 using namespace kv;
 namespace fs = std::filesystem;
@@ -28,7 +35,7 @@ CliRun Cli(const std::string& args, const fs::path& dir) {
 
 } // namespace
 
-TEST(CliExchange, ExportsWithFixedConventionsAndImportsBack) {
+TEST(CliExchange, ExportsWithItsConventionsAndImportsBack) {
     test::TempDir dir;
     const std::string file = (dir.path() / "g.fvd").string();
     ASSERT_EQ(Cli("generate " + file + " --articles 30 --seed 3", dir.path()).code, 0);
@@ -45,7 +52,7 @@ TEST(CliExchange, ExportsWithFixedConventionsAndImportsBack) {
     const std::string bytes = ReadWholeFile(txt);
     EXPECT_EQ(bytes.rfind("Item No.;Category;Category As Number;", 0), 0u);
     EXPECT_NE(bytes.find(";1,234.50;"), std::string::npos);
-    EXPECT_NE(bytes.find(";04/19/2001;"), std::string::npos);
+    EXPECT_NE(bytes.find(";2001-04-19;"), std::string::npos); // ISO dates: nobody reads them the wrong way round
 
     // An unknown column goes to the text, an unknown category to "Without category".
     std::ofstream(dir.path() / "more.txt", std::ios::binary)
@@ -78,4 +85,112 @@ TEST(CliExchange, ExportsWithFixedConventionsAndImportsBack) {
     EXPECT_EQ(twice.ArticleCount(), 61u);
 
     EXPECT_EQ(Cli("export " + file + " " + txt + " --separator pipe", dir.path()).code, 2);
+}
+
+TEST(CliExchange, DateFormatDecimalAndThousandsOptions) {
+    test::TempDir dir;
+    const std::string file = (dir.path() / "g.fvd").string();
+    ASSERT_EQ(Cli("generate " + file + " --articles 3 --seed 5", dir.path()).code, 0);
+    Collection c;
+    LoadCollection(file, c);
+    c.articles.First()->Preis = 1234.5;
+    c.articles.First()->Kaufdatum = EncodeDate(2016, 5, 8);
+    SaveCollection(file, c);
+
+    const std::string txt = (dir.path() / "g.txt").string();
+    CliRun e = Cli("export " + file + " " + txt + " --date-format dd.mm.yyyy --decimal , --thousands .", dir.path());
+    ASSERT_EQ(e.code, 0) << e.err;
+    const std::string bytes = ReadWholeFile(txt);
+    EXPECT_NE(bytes.find("\t1.234,50\t"), std::string::npos);
+    EXPECT_NE(bytes.find("\t08.05.2016\t"), std::string::npos);
+
+    // Read back with the same options (capitals mean the same): the same amount and date.
+    const std::string out = (dir.path() / "out.fvd").string();
+    CliRun i = Cli("import " + file + " " + txt + " --out " + out + " --date-format DD.MM.YYYY --decimal , --thousands .",
+                   dir.path());
+    ASSERT_EQ(i.code, 0) << i.err;
+    Collection r;
+    LoadCollection(out, r);
+    std::size_t both = 0;
+    for (ArticleHandle a = r.articles.First(); a; a = a->Naechster)
+        if (a->Preis == 1234.5 && a->Kaufdatum == EncodeDate(2016, 5, 8)) ++both;
+    EXPECT_EQ(both, 2u);
+
+    // Wrong usage: a pattern with names or without a year, equal separators, the field separator,
+    // csv with its own fixed conventions.
+    for (const char* bad : {"--date-format \"dd mmm yyyy\"", "--date-format dd.mm", "--decimal , --thousands ,",
+                            "--decimal x", "--separator comma --decimal ,", "--separator csv --date-format dd.mm.yyyy"}) {
+        CliRun u = Cli("export " + file + " " + txt + " " + bad, dir.path());
+        EXPECT_EQ(u.code, 2) << bad;
+        EXPECT_NE(u.err.find("--"), std::string::npos) << u.err;
+    }
+    EXPECT_EQ(Cli("import " + file + " " + txt + " --date-format yyyy", dir.path()).code, 2);
+}
+
+// A file written on the window's side under one locale comes into the collection through the
+// command-line tool: every date as it was, or, when the orders do not fit, nothing at all.
+TEST(CliExchange, WindowExportImportsWithEveryDateEqual) {
+    test::TempDir dir;
+    Collection demo;
+    LoadCollection(fs::path(KV_DATA_DIR) / "demo.fvd", demo);
+    ASSERT_GT(demo.ArticleCount(), 100u);
+    // The target: the demo's categories without articles.
+    const fs::path target = dir.path() / "target.fvd";
+    {
+        Collection empty;
+        LoadCollection(fs::path(KV_DATA_DIR) / "demo.fvd", empty);
+        empty.articles.Clear();
+        SaveCollection(target, empty);
+    }
+    auto exportUnder = [&](const char* systemPattern, const fs::path& file) {
+        LocaleFormats system;
+        system.shortDateFormat = systemPattern;
+        ExportSettings s;
+        s.loc = ApplyDateFormat(Settings{}, system);
+        ExportArticlesToFile(file, demo, {}, s);
+        return s.loc.shortDateFormat;
+    };
+    auto expectSameDates = [&](const fs::path& collection) {
+        Collection back;
+        LoadCollection(collection, back);
+        ASSERT_EQ(back.ArticleCount(), demo.ArticleCount());
+        std::map<std::string, const TDaten*> byNumber;
+        for (ArticleHandle a = back.articles.First(); a; a = a->Naechster) byNumber[a->Inventarnummer.str()] = &*a;
+        ASSERT_EQ(byNumber.size(), demo.ArticleCount());
+        std::size_t dates = 0;
+        for (ArticleHandle a = demo.articles.First(); a; a = a->Naechster) {
+            const TDaten& b = *byNumber.at(a->Inventarnummer.str());
+            EXPECT_EQ(b.Kaufdatum, a->Kaufdatum) << a->Inventarnummer.str();
+            EXPECT_EQ(b.Wartung, a->Wartung) << a->Inventarnummer.str();
+            EXPECT_EQ(b.Angelegt, std::floor(a->Angelegt)) << a->Inventarnummer.str();
+            dates += a->Kaufdatum != kNoDate;
+        }
+        EXPECT_GT(dates, 100u);
+    };
+
+    // The C locale: ISO dates, which the tool reads with its default settings.
+    const fs::path iso = dir.path() / "c-locale.txt";
+    EXPECT_EQ(exportUnder("", iso), "yyyy-mm-dd");
+    const fs::path out1 = dir.path() / "out1.fvd";
+    CliRun plain = Cli("import " + target.string() + " " + iso.string() + " --out " + out1.string(), dir.path());
+    ASSERT_EQ(plain.code, 0) << plain.err;
+    EXPECT_EQ(plain.err.find(kImportDatesFailed), std::string::npos) << plain.err;
+    expectSameDates(out1);
+
+    // en_US: month first. The default settings stop and name the column and the way out.
+    const fs::path us = dir.path() / "en-us.txt";
+    EXPECT_EQ(exportUnder("m/d/yy", us), "m/d/yyyy");
+    const fs::path out2 = dir.path() / "out2.fvd";
+    CliRun stop = Cli("import " + target.string() + " " + us.string() + " --out " + out2.string(), dir.path());
+    EXPECT_EQ(stop.code, 1);
+    EXPECT_NE(stop.err.find("The column \"Purch. date\""), std::string::npos) << stop.err;
+    EXPECT_NE(stop.err.find("--date-format mm/dd/yyyy"), std::string::npos) << stop.err;
+    EXPECT_NE(stop.err.find("Nothing was imported."), std::string::npos) << stop.err;
+    EXPECT_FALSE(fs::exists(out2));
+    CliRun told = Cli("import " + target.string() + " " + us.string() + " --out " + out2.string() +
+                          " --date-format mm/dd/yyyy",
+                      dir.path());
+    ASSERT_EQ(told.code, 0) << told.err;
+    EXPECT_EQ(told.err.find(kImportDatesFailed), std::string::npos) << told.err;
+    expectSameDates(out2);
 }

@@ -71,6 +71,16 @@ public:
         categories.pop_front();
         return a;
     }
+    // Unscripted date-order questions are not answered (nothing is imported).
+    std::deque<std::optional<DateOrder>> orders;
+    std::vector<DateOrderQuestion> askedOrders;
+    std::optional<DateOrder> ChooseDateOrder(const DateOrderQuestion& q) override {
+        askedOrders.push_back(q);
+        if (orders.empty()) return std::nullopt;
+        std::optional<DateOrder> o = orders.front();
+        orders.pop_front();
+        return o;
+    }
 };
 
 TDaten& FullArticle(Collection& c) {

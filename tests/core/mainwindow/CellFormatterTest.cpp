@@ -140,7 +140,7 @@ TEST_F(CellFixture, CellTextsByFieldId) {
         {76, "0,00 EUR", "0,00 EUR"},
         {20, "05.03.2020", ""},
         {21, "", ""}, // no date
-        {81, "01.02.2021 13:45", "01.02.2021 13:45"}, // always shown, with the date separator
+        {81, "02.01.2021 13:45", "02.01.2021 13:45"}, // always shown, in the short date format
         {82, "", ""},
         {28, "215,50 mm", ""},
         {93, "431,00 mm", ""},

@@ -2,6 +2,7 @@
 
 #include "core/settings/AutoSaveTimer.h"
 #include "core/settings/DateFormatSetup.h"
+#include "core/text/DatePatterns.h"
 
 namespace kv {
 namespace {
@@ -26,10 +27,7 @@ TEST(DateFormatSetup, SystemFormatGetsFourDigitYearsAndItsSeparator) {
         {"dd.mm.yyyy", "dd.mm.yyyy", '.'},
         {"yyyy/mm/dd", "yyyy/mm/dd", '/'},
         {"d. m. yy", "d. m. yyyy", ' '},
-        {"dd.mm.y", "dd.mm.y", '.'},
         {"dd-mm-yy.", "dd-mm-yyyy.", '.'},
-        // No separator at all: the system's stays.
-        {"ddmmyy", "ddmmyyyy", ','},
     };
     Settings s; // the date format comes from the system
     for (const Case& c : cases) {
@@ -37,6 +35,44 @@ TEST(DateFormatSetup, SystemFormatGetsFourDigitYearsAndItsSeparator) {
         EXPECT_EQ(out.shortDateFormat, c.format) << c.system;
         EXPECT_EQ(out.dateSeparator, c.separator) << c.system;
     }
+}
+
+// What the system hands over (day and month names stay ddd and mmm; the C locale has no short
+// date at all) and the format every date of the program is then shown, printed and exchanged in.
+TEST(DateFormatSetup, LocalesWithoutANumericShortDateGetIsoDates) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"dd.mm.yy", "dd.mm.yyyy"},           // de_DE
+        {"m/d/yy", "m/d/yyyy"},               // en_US
+        {"dd/mm/yyyy", "dd/mm/yyyy"},         // en_GB, fr_FR
+        {"", "yyyy-mm-dd"},                   // C, POSIX
+        {"d mmm yyyy", "yyyy-mm-dd"},         // month names (Qt's C locale pattern)
+        {"dddd, d. mmmm yyyy", "yyyy-mm-dd"}, // day and month names
+        {"dd.mm.y", "yyyy-mm-dd"},            // a one-digit year
+        {"ddmmyy", "yyyy-mm-dd"},             // no separators: nothing could read it back
+        {"dd.mm.yy 'KW'", "yyyy-mm-dd"},      // other letters
+    };
+    for (const auto& [system, effective] : cases) {
+        LocaleFormats out = ApplyDateFormat(Settings{}, System(system, '.'));
+        EXPECT_EQ(out.shortDateFormat, effective) << system;
+        EXPECT_TRUE(IsNumericDatePattern(out.shortDateFormat)) << system;
+    }
+    // A user's format with names is no date format either: the system's is taken.
+    Settings s;
+    s.DatumAusSystemsteuerung = false;
+    s.DatumFormat = "dd mmm yyyy";
+    EXPECT_EQ(ApplyDateFormat(s, System("", '.')).shortDateFormat, "yyyy-mm-dd");
+    EXPECT_EQ(ApplyDateFormat(s, System("dd.mm.yy", '.')).shortDateFormat, "dd.mm.yyyy");
+}
+
+TEST(DatePatterns, OrderOfNumericPatterns) {
+    EXPECT_EQ(NumericDateOrder("dd.mm.yyyy"), DateOrder::DayMonthYear);
+    EXPECT_EQ(NumericDateOrder("m/d/yy"), DateOrder::MonthDayYear);
+    EXPECT_EQ(NumericDateOrder("yyyy. mm. dd."), DateOrder::YearMonthDay);
+    for (const char* p : {"", "dd.mm", "dd.mm.yyyy.dd", "yyyy-dd-mm", "dd.yyyy.mm", "ddd dd.mm.yyyy", "dd.MM.yyyy",
+                          "dd.mm.yyy", "dd1mm.yyyy"})
+        EXPECT_FALSE(NumericDateOrder(p)) << p;
+    EXPECT_EQ(DatePatternOf(DateOrder::MonthDayYear, '/'), "mm/dd/yyyy");
+    EXPECT_EQ(TimeStampPattern("dd.mm.yyyy"), "dd.mm.yyyy hh:MM");
 }
 
 TEST(DateFormatSetup, UsersFormatWhenTheSystemsIsNotWanted) {
