@@ -2,6 +2,7 @@
 // window's status-line warning, the import preview and the export from the File menu.
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
@@ -65,7 +66,13 @@ class TestRosterBridge : public QObject {
             a->Betriebsnr = r.betriebsnr;
             a->Digitaladresse = r.adresse;
             a->Inventarnummer = r.nummer;
+            if (a->Nummer == "1000") a->Bild1 = "big.jpg";
         }
+        // A large JPEG in the picture folder: Rocrail gets a small PNG of it.
+        fs::create_directories(Dir() / "Roster");
+        QImage big(600, 300, QImage::Format_RGB32);
+        big.fill(Qt::darkGreen);
+        big.save(QString::fromStdString((Dir() / "Roster" / "big.jpg").string()), "JPEG");
         const fs::path file = Dir() / "Roster.fvd";
         SaveCollection(file, c);
         return file;
@@ -193,6 +200,9 @@ private slots:
         files.save = Dir() / "rocrail" / "locos.xml";
         w->Command(QStringLiteral("MenuDateiExportRocrail"))->trigger();
         QVERIFY(prompter.Saw("4 locomotives written to "));
+        QVERIFY(fs::exists(Dir() / "jmri" / "roster" / "DB_218_001.jpg")); // JMRI takes the picture as it is
+        const QImage png(QString::fromStdString((Dir() / "rocrail" / "images" / "DB_218_001.png").string()));
+        QCOMPARE(png.size(), QSize(160, 80));
     }
 };
 

@@ -112,7 +112,8 @@ fs::path PictureOf(const std::string& image, const fs::path& folder) {
 
 } // namespace
 
-void WriteRocrailLocos(const fs::path& dir, std::vector<RosterEntry>& entries, ExportSummary& summary) {
+void WriteRocrailLocos(const fs::path& dir, std::vector<RosterEntry>& entries, const PngConverter& toPng,
+                       ExportSummary& summary) {
     if (entries.empty()) throw RosterError("There is no locomotive to export.");
     const fs::path file = dir / kRocrailLocoFile;
     std::error_code ec;
@@ -131,7 +132,8 @@ void WriteRocrailLocos(const fs::path& dir, std::vector<RosterEntry>& entries, E
     fs::create_directories(dir, ec);
     std::vector<std::string> images(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i)
-        images[i] = CopyExportPicture(entries[i], dir / "images", JmriFileStem(U(entries[i].id)), summary);
+        images[i] =
+            CopyExportPicture(entries[i], dir / "images", JmriFileStem(U(entries[i].id)), summary, toPng);
     XmlWriter w;
     w.Start("plan");
     w.Attribute("title", kRocrailPlanTitle);

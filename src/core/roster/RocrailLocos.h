@@ -15,7 +15,7 @@ inline constexpr const char* kRocrailPlanTitle = "KV Rolvenda locomotives";
 // vehicle gets address 0 and protocol "A". Refuses to replace a locos.xml another program wrote.
 // Throws RosterError.
 void WriteRocrailLocos(const std::filesystem::path& dir, std::vector<RosterEntry>& entries,
-                       ExportSummary& summary);
+                       const PngConverter& toPng, ExportSummary& summary);
 
 // Reads the locomotives of a plan or loco list file. Pictures are looked for by file name in the
 // "images" folder beside the file, then beside it. Throws RosterError.

@@ -2,6 +2,7 @@
 // One locomotive as the layout-control programs' lists hold it, between an article and a file.
 // Texts are Windows-1252 like the article's; the readers and writers convert at the file.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -66,6 +67,11 @@ class RosterError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// Turns a picture into a PNG file at `target` (Rocrail shows PNG and GIF only); false when it
+// cannot. Without one, pictures are copied as they are.
+using PngConverter =
+    std::function<bool(const std::filesystem::path& source, const std::filesystem::path& target)>;
 
 // What an export wrote and left out.
 struct ExportSummary {

@@ -39,7 +39,7 @@ std::string Unique(const std::string& wanted, std::set<std::string>& taken, cons
 
 ExportSummary ExportRoster(const Collection& c, const std::vector<const TDaten*>& articles,
                            const std::filesystem::path& pictureFolder, const std::filesystem::path& dir,
-                           RosterFormat format, double now) {
+                           RosterFormat format, double now, const PngConverter& toPng) {
     ExportSummary s;
     std::vector<RosterEntry> entries;
     std::set<std::string> ids, files;
@@ -70,7 +70,7 @@ ExportSummary ExportRoster(const Collection& c, const std::vector<const TDaten*>
     if (format == RosterFormat::Jmri)
         WriteJmriRoster(dir, entries, now, s);
     else
-        WriteRocrailLocos(dir, entries, s);
+        WriteRocrailLocos(dir, entries, toPng, s);
     return s;
 }
 

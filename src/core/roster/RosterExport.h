@@ -20,7 +20,7 @@ std::vector<const TDaten*> LocomotiveArticles(const Collection& c);
 // locos.xml with images/. Ids and JMRI file names are made unique. Throws RosterError.
 ExportSummary ExportRoster(const Collection& c, const std::vector<const TDaten*>& articles,
                            const std::filesystem::path& pictureFolder, const std::filesystem::path& dir,
-                           RosterFormat format, double now);
+                           RosterFormat format, double now, const PngConverter& toPng = {});
 // "12 locomotives written to ...; 2 analogue ones left out (JMRI has no place for them)." (UTF-8)
 std::string ExportMessage(const ExportSummary& s);
 

@@ -18,15 +18,20 @@ void WriteRosterFile(const std::filesystem::path& file, std::string_view bytes) 
 }
 
 std::string CopyExportPicture(const RosterEntry& e, const std::filesystem::path& folder,
-                              const std::string& stem, ExportSummary& summary) {
+                              const std::string& stem, ExportSummary& summary, const PngConverter& toPng) {
     if (e.picture.empty()) return {};
     std::error_code ec;
     if (!std::filesystem::is_regular_file(e.picture, ec)) {
         summary.notes.push_back("Picture of \"" + Cp1252ToUtf8(e.id) + "\" not found: " + e.picture.string());
         return {};
     }
-    const std::string name = stem + AsciiLowerCase(e.picture.extension().string());
+    const std::string ext = AsciiLowerCase(e.picture.extension().string());
     std::filesystem::create_directories(folder, ec);
+    if (toPng && ext != ".png" && ext != ".gif" && toPng(e.picture, folder / (stem + ".png"))) {
+        ++summary.picturesCopied;
+        return stem + ".png";
+    }
+    const std::string name = stem + ext;
     const FileCopyResult r = CopyFileInBlocks(e.picture, folder / name);
     if (!r.Ok()) {
         summary.notes.push_back("Picture of \"" + Cp1252ToUtf8(e.id) +

@@ -15,8 +15,10 @@ inline constexpr std::string_view kRosterWriterName = "KV Rolvenda";
 void WriteRosterFile(const std::filesystem::path& file, std::string_view bytes);
 // Copies the entry's picture to `folder`/`stem` plus the picture's extension (lower case) and
 // returns the new file name; empty (with a note) when the picture is missing or cannot be copied.
+// With `toPng`, a picture that is no PNG or GIF is converted to `stem`.png (copied when that fails).
 std::string CopyExportPicture(const RosterEntry& e, const std::filesystem::path& folder,
-                              const std::string& stem, ExportSummary& summary);
+                              const std::string& stem, ExportSummary& summary,
+                              const PngConverter& toPng = {});
 // True when `file` lies inside `folder` once links are followed (both must exist).
 bool LiesInside(const std::filesystem::path& file, const std::filesystem::path& folder);
 // "yyyy-mm-dd" of a date.

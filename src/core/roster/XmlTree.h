@@ -21,7 +21,7 @@ struct XmlLimits {
     std::size_t maxAttributeLength = 64u << 10;
     std::size_t maxTextLength = 1u << 20;
     std::size_t maxAttributes = 512;
-    std::size_t maxElements = 4'000'000;
+    std::size_t maxElements = 1'000'000; // about 130 MB of elements at most
 };
 
 class XmlError : public std::runtime_error {

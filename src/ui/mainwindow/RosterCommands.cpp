@@ -14,11 +14,29 @@
 #include "core/roster/XmlTree.h"
 #include "core/text/Cp1252.h"
 #include "core/text/DateTime.h"
+#include "ui/article/PictureLoader.h"
 #include "ui/platform/QtText.h"
 
 namespace kv {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Rocrail's picture: a PNG no larger than its loco dialog shows (about 230 x 80 pixels).
+bool ToPng(const fs::path& source, const fs::path& target) {
+    try {
+        QImage image = LoadPicture(Utf8ToCp1252(source.string()), {});
+        if (image.isNull()) return false;
+        if (image.width() > 230 || image.height() > 80)
+            image = image.scaled(230, 80, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        return image.save(QString::fromStdString(target.string()), "PNG");
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace
 
 RosterCommands::RosterCommands(Document& doc, Prompter& prompter, QWidget* parent, RosterHost host)
     : doc_(doc), prompt_(prompter), parent_(parent), host_(std::move(host)) {}
@@ -47,7 +65,7 @@ void RosterCommands::Export(RosterFormat format) {
     if (!dir) return;
     try {
         const ExportSummary s =
-            ExportRoster(doc_.collection, articles, doc_.PictureFolder(), *dir, format, Now());
+            ExportRoster(doc_.collection, articles, doc_.PictureFolder(), *dir, format, Now(), ToPng);
         prompt_.Tell(Utf8ToCp1252(ExportMessage(s)), MessageKind::Information);
     } catch (const RosterError& e) {
         prompt_.Tell(Utf8ToCp1252(e.what()), MessageKind::Error);
