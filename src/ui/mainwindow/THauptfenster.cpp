@@ -299,10 +299,10 @@ void THauptfenster::BuildMenusAndToolbars() {
     QAction* passwort = AddAction(datei, "MenuDateiPasswort", "&Passwort...", QKeySequence("Ctrl+P"));
     datei->addSeparator();
     AddAction(datei, "MenuDateiImportieren", "&Importieren...");
-    AddAction(datei, "MenuDateiImportRoster", "Locomotives from JMRI/Rocrail...");
+    AddAction(datei, "MenuDateiImportRoster", "Locomotives fro&m JMRI/Rocrail...");
     AddAction(datei, "MenuDateiExportieren", "&Exportieren...");
-    AddAction(datei, "MenuDateiExportJmri", "Locomotives for JMRI...");
-    AddAction(datei, "MenuDateiExportRocrail", "Locomotives for Rocrail...");
+    AddAction(datei, "MenuDateiExportJmri", "Locomotives for &JMRI...");
+    AddAction(datei, "MenuDateiExportRocrail", "Locomotives for &Rocrail...");
     datei->addSeparator();
     AddAction(datei, "MenuDateiDrucken", "&Drucken...", QKeySequence("Ctrl+D"));
     datei->addSeparator();
@@ -382,7 +382,7 @@ void THauptfenster::BuildMenusAndToolbars() {
     QAction* weiter = AddAction(extras, "MenuExtrasWeitersuchen", "&Weitersuchen", QKeySequence(Qt::Key_F3));
     QAction* filter = AddAction(extras, "MenuExtrasFilter", "&Filter...", QKeySequence("Ctrl+I"));
     QAction* wartung = AddAction(extras, "MenuExtrasWartung", QString::fromUtf8("W&artung überprüfen..."), QKeySequence("Ctrl+W"));
-    AddAction(extras, "MenuExtrasAddressClashes", "Digital address clashes");
+    AddAction(extras, "MenuExtrasAddressClashes", "Di&gital address clashes");
     extras->addSeparator();
     AddAction(extras, "MenuExtrasOptionen", "&Einstellungen...");
     AddAction(extras, "MenuExtrasHilfsDB", "&Hilfsdatenbanken bearbeiten...", QKeySequence("Ctrl+H"));
