@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "core/mainwindow/FilterState.h"
 #include "core/roster/AddressClashes.h"
 #include "core/roster/DigitalAddress.h"
 #include "core/roster/JmriRoster.h"
@@ -264,6 +265,19 @@ TEST(AddressClashList, ListsLocomotivesSharingAnAddressAndWarnsWhileTyping) {
     EXPECT_EQ(AddressClashWarning(c, 1, "3", "", &a),
               "Address 3 is already used by Piko 2 DB 103 001 (item 2).");
     EXPECT_EQ(AddressClashWarning(c, 1, " 44 ", "", &a), "");
+
+    // The main window's clash view: a filter of its own, which the maintenance view replaces.
+    FilterState view;
+    view.SetAddressClashes();
+    EXPECT_TRUE(view.Active() && view.ClashesOn() && !view.FilterOn() && !view.MaintenanceOn());
+    EXPECT_EQ(view.Label(), "[address clashes]");
+    const auto filter = view.MakeViewFilter(kAllCategories, &c);
+    const ViewPredicate rows(c, 0, filter.get());
+    int listed = 0;
+    for (const TDaten* x = c.articles.First(); x; x = x->GetNaechster()) listed += rows.IsRow(*x);
+    EXPECT_EQ(listed, 2);
+    view.SetMaintenance(46000, 30, false);
+    EXPECT_FALSE(view.ClashesOn());
     EXPECT_EQ(AddressClashWarning(c, 3, "3", "", nullptr), ""); // a coach's address is not checked
     EXPECT_EQ(AddressClashWarning(c, 2, "3 MM", "", nullptr),
               "Address 3 (Motorola) is already used by M\xE4rklin 3 DB 44 001 (item 3).");
