@@ -133,9 +133,11 @@ TEST(RosterExport, JmriMapsEveryFieldAndValidatesAgainstTheSchemas) {
     EXPECT_EQ(test::ValidateJmri(out / "roster.xml", "roster.xsd", f.dir.path()), "");
     std::ofstream(f.dir / "broken.xml") << "<roster-config><roster/></roster-config>"; // the check does check
     EXPECT_NE(test::ValidateJmri(f.dir / "broken.xml", "roster.xsd", f.dir.path()), "");
-    for (const auto& entry : fs::directory_iterator(out / "roster"))
-        if (entry.path().extension() == ".xml")
+    for (const auto& entry : fs::directory_iterator(out / "roster")) {
+        if (entry.path().extension() == ".xml") {
             EXPECT_EQ(test::ValidateJmri(entry.path(), "locomotive-config.xsd", f.dir.path()), "");
+        }
+    }
 }
 
 TEST(RosterExport, JmriIdsAndFileNamesStayUniqueAndAForeignRosterIsNotReplaced) {
@@ -254,7 +256,9 @@ TEST(RosterExport, ARoundTripThroughEitherFormatKeepsDigitalFieldsAndIdentities)
         const TDaten& first = *imported["DB 218 123-4"];
         EXPECT_EQ(first.Bild1, "DB_218_123_4.jpg");
         EXPECT_TRUE(fs::exists(f.dir / "copy-pictures" / "DB_218_123_4.jpg"));
-        if (format == RosterFormat::Jmri) EXPECT_EQ(first.TextOrEmpty(), f.c.articles.First()->TextOrEmpty());
+        if (format == RosterFormat::Jmri) {
+            EXPECT_EQ(first.TextOrEmpty(), f.c.articles.First()->TextOrEmpty());
+        }
 
         // Imported into the collection it came from, every entry is recognised and nothing changes.
         const RosterImportPlan again = PlanRosterImport(f.c, ReadRoster(source, format));

@@ -73,7 +73,9 @@ TEST(DigitalAddressText, ReadsEpochsWithSubEpochs) {
         SCOPED_TRACE(r.text);
         const auto e = ParseEpoch(r.text);
         EXPECT_EQ(e ? e->main : 0, r.main);
-        if (e) EXPECT_EQ(e->sub, r.sub);
+        if (e) {
+            EXPECT_EQ(e->sub, r.sub);
+        }
     }
 }
 
