@@ -13,6 +13,7 @@
 
 #include "cli/CollectionJson.h"
 #include "cli/ExchangeCommands.h"
+#include "cli/RosterCommands.h"
 #include "cli/SubsidiaryCommands.h"
 #include "core/data/CollectionFile.h"
 #include "core/data/FileErrors.h"
@@ -37,6 +38,7 @@ const char* const kUsage =
     "  kvrolvenda-cli build IN.json OUT [--template]\n"
     "  kvrolvenda-cli sort IN OUT [--password P] [--keys K1,K2,K3]\n"
     "  kvrolvenda-cli subsidiary dump FILE | subsidiary defaults OUT\n"
+    "  kvrolvenda-cli roster export|import ... (locomotive lists for JMRI and Rocrail; roster --help)\n"
     "  kvrolvenda-cli --help | --version\n"
     "Old-format files are imported with the template normally.fvv of the program folder\n"
     "(another one with --template-file PATH).\n";
@@ -268,6 +270,10 @@ int main(int argc, char** argv) {
     }
     std::string cmd = argv[1];
     if (cmd == "subsidiary") return RunSubsidiary(argc, argv);
+    if (cmd == "roster")
+        return RunRoster(argc, argv, [](const fs::path& f, Collection& c, const std::optional<std::string>& pw) {
+            return LoadAny(f, c, pw, std::nullopt);
+        });
     const std::vector<std::string> valued = {"--password", "--format", "--set-password", "--articles", "--seed",
                                              "--template-file", "--keys", "--separator", "--out",
                                              "--date-format", "--decimal", "--thousands"};

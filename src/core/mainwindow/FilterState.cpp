@@ -3,6 +3,7 @@
 #include "core/mainwindow/MaintenanceRules.h"
 #include "core/mainwindow/TemplateViewFilter.h"
 #include "core/mainwindow/ViewState.h"
+#include "core/roster/AddressClashes.h"
 
 namespace kv {
 
@@ -22,6 +23,7 @@ void FilterState::SetFilter(const TDatenFelder& edited, const MatchOptions& page
     label_ = std::string(kFilterLabel);
     maintenance_ = false;
     onlyVehicles_ = false;
+    clashes_ = false;
 }
 
 void FilterState::SetMaintenance(double today, int64_t days, bool onlyVehicles) {
@@ -36,6 +38,13 @@ void FilterState::SetMaintenance(double today, int64_t days, bool onlyVehicles) 
     label_ = std::string(kMaintenanceLabel);
     maintenance_ = true;
     onlyVehicles_ = onlyVehicles;
+    clashes_ = false;
+}
+
+void FilterState::SetAddressClashes() {
+    Clear();
+    label_ = std::string(kAddressClashLabel);
+    clashes_ = true;
 }
 
 void FilterState::Clear() {
@@ -44,9 +53,11 @@ void FilterState::Clear() {
     options_ = MatchOptions{};
     maintenance_ = false;
     onlyVehicles_ = false;
+    clashes_ = false;
 }
 
-std::unique_ptr<ViewFilter> FilterState::MakeViewFilter(int32_t currentView) const {
+std::unique_ptr<ViewFilter> FilterState::MakeViewFilter(int32_t currentView, const Collection* collection) const {
+    if (clashes_) return collection ? std::make_unique<AddressClashFilter>(*collection) : nullptr;
     if (!templ_) return nullptr;
     return std::make_unique<TemplateViewFilter>(*templ_, options_,
                                                 TemplateViewFilter::Maintenance{maintenance_, onlyVehicles_},

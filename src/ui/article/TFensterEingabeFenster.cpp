@@ -81,6 +81,13 @@ TFensterEingabeFenster::TFensterEingabeFenster(EditWindowContext context, QWidge
     connect(c_.abbruch, &QPushButton::clicked, this, &TFensterEingabeFenster::CancelClicked);
 
     lookups_ = new EditWindowLookups(*this, ctx_, hooks_);
+    // Another locomotive's address is named in the status line while it is typed.
+    if (auto* address = qobject_cast<QLineEdit*>(Control(QStringLiteral("EingabeDigitaladresse"))))
+        connect(address, &QLineEdit::textEdited, this, [this](const QString& text) {
+            if (!hooks_.addressTyped || !work_ || IsTemplateMode(mode_)) return;
+            hooks_.addressTyped(categoryNumber_, FromQt(text), FromQt(ControlText(QStringLiteral("EingabeDecoder"))),
+                                loadedFrom_);
+        });
     (void)TranslateWindow(*this);
     suchoptionenCaption_ = c_.tabs->tabText(EditWindowControls::kSuchoptionen);
     okCaption_ = c_.ok->text();
@@ -195,6 +202,7 @@ ArticleFormOptions TFensterEingabeFenster::FormOptions(const TKategorie* categor
 }
 
 void TFensterEingabeFenster::LoadArticle(const TDaten& record) {
+    loadedFrom_ = &record;
     work_ = std::make_unique<TDaten>();
     work_->EnsureText();
     work_->Assign(record);

@@ -80,6 +80,9 @@ struct EditWindowContext {
 // Where other parts of the program plug into the window. Every hook is optional.
 struct EditWindowHooks {
     std::function<void()> clearStatus;            // the first panel of the main window's status bar
+    // The digital address was typed: category, address and decoder boxes (Windows-1252) and the
+    // article the window was loaded from (to leave out of the address check).
+    std::function<void(int32_t, const std::string&, const std::string&, const TDaten*)> addressTyped;
     std::function<void(int context)> help;        // the manual at a help context
     std::function<bool(TDaten& record)> editText; // the accompanying text; true when it was changed
     std::function<void()> showing;                // each showing: fill the lookup boxes, long names
@@ -191,6 +194,7 @@ private:
     EditMode mode_ = EditMode::New;
     bool confirmCut_ = false;
     int32_t categoryNumber_ = 1;
+    const TDaten* loadedFrom_ = nullptr; // the record LoadArticle copied (an article, or a new one)
     bool accepted_ = false;
     bool next_ = false;
     bool categoryChanged_ = false;

@@ -52,6 +52,7 @@
 #include "core/online/OnlineService.h"
 #include "ui/online/MainWindowOnline.h"
 #include "ui/mainwindow/PriceCommands.h"
+#include "ui/mainwindow/RosterCommands.h"
 #include "ui/mainwindow/TextExchangeCommands.h"
 #include "ui/mainwindow/TypeAheadBox.h"
 #include "ui/settings/OptionsCommand.h"
@@ -154,6 +155,7 @@ THauptfenster::THauptfenster(MainWindowStart start, QWidget* parent)
     ConnectCategoryCommands();
     BuildPrintCommands();
     BuildExchangeCommands();
+    BuildRosterCommands();
     ConnectLookupCommands();
     BuildRecentCommands();
     typeAhead_ = new TypeAheadBox(this, AddToolBar("Suchleiste", "Schnellsuche"), grid_, model_, [this] {
@@ -297,7 +299,10 @@ void THauptfenster::BuildMenusAndToolbars() {
     QAction* passwort = AddAction(datei, "MenuDateiPasswort", "&Passwort...", QKeySequence("Ctrl+P"));
     datei->addSeparator();
     AddAction(datei, "MenuDateiImportieren", "&Importieren...");
+    AddAction(datei, "MenuDateiImportRoster", "Locomotives fro&m JMRI/Rocrail...");
     AddAction(datei, "MenuDateiExportieren", "&Exportieren...");
+    AddAction(datei, "MenuDateiExportJmri", "Locomotives for &JMRI...");
+    AddAction(datei, "MenuDateiExportRocrail", "Locomotives for &Rocrail...");
     datei->addSeparator();
     AddAction(datei, "MenuDateiDrucken", "&Drucken...", QKeySequence("Ctrl+D"));
     datei->addSeparator();
@@ -377,6 +382,7 @@ void THauptfenster::BuildMenusAndToolbars() {
     QAction* weiter = AddAction(extras, "MenuExtrasWeitersuchen", "&Weitersuchen", QKeySequence(Qt::Key_F3));
     QAction* filter = AddAction(extras, "MenuExtrasFilter", "&Filter...", QKeySequence("Ctrl+I"));
     QAction* wartung = AddAction(extras, "MenuExtrasWartung", QString::fromUtf8("W&artung überprüfen..."), QKeySequence("Ctrl+W"));
+    AddAction(extras, "MenuExtrasAddressClashes", "Di&gital address clashes");
     extras->addSeparator();
     AddAction(extras, "MenuExtrasOptionen", "&Einstellungen...");
     AddAction(extras, "MenuExtrasHilfsDB", "&Hilfsdatenbanken bearbeiten...", QKeySequence("Ctrl+H"));
@@ -715,7 +721,8 @@ void THauptfenster::RebuildList() {
     const ArticleHandle keep =
         removedRow < 0 && model_->Formatter() ? model_->ArticleAt(grid_->currentIndex().row()) : nullptr;
     const bool loaded = doc_->Loaded() && doc_->collection.currentCategory != kNoView;
-    const std::unique_ptr<ViewFilter> filter = loaded ? filter_.MakeViewFilter(doc_->collection.currentCategory) : nullptr;
+    const std::unique_ptr<ViewFilter> filter =
+        loaded ? filter_.MakeViewFilter(doc_->collection.currentCategory, &doc_->collection) : nullptr;
     model_->Rebuild(loaded ? &doc_->collection : nullptr, settings_, locale_, viewState_.pseudoMask, filter.get());
     const ColumnLayout& layout = model_->Layout();
     for (std::size_t i = 0; i < layout.size(); ++i)
@@ -909,7 +916,7 @@ void THauptfenster::MenuAnsichtArtikelOeffnenClick() {
     emit DetailViewOpening();
     // The main window's picture windows become the view's own while it is open.
     std::unique_ptr<PictureWindows::Lending> lent = EquipDetailView(view);
-    const std::unique_ptr<ViewFilter> filter = filter_.MakeViewFilter(c.currentCategory);
+    const std::unique_ptr<ViewFilter> filter = filter_.MakeViewFilter(c.currentCategory, &c);
     const ViewPredicate inView(c, viewState_.pseudoMask, filter.get());
     while (a) {
         grid_->selectRow(model_->RowOf(a));

@@ -53,6 +53,7 @@ class OptionsCommand;
 class PriceCommands;
 class QtDocumentDialogs;
 class TextExchangeCommands;
+class RosterCommands;
 class TAnsicht;
 
 struct MainWindowStart {
@@ -124,6 +125,8 @@ public:
     void MenuExtrasWartungClick();
     void MenuExtrasSuchenClick();
     void MenuExtrasWeitersuchenClick();
+    // The list of locomotives and railcars sharing a digital address ("[address clashes]").
+    void MenuExtrasAddressClashesClick();
     const FilterState& Filter() const { return filter_; }
     const ArticleSearch& Search() const { return search_; }
     // The article of the grid's current row, or null.
@@ -300,6 +303,13 @@ private:
     std::unique_ptr<TextExchangeCommands> exchange_;
     std::unique_ptr<PriceCommands> prices_;
     std::unique_ptr<OptionsCommand> options_;
+
+    // Locomotive lists of layout-control programs and address clashes (THauptfensterRoster.cpp).
+    void BuildRosterCommands();
+    void UpdateRosterCommands();
+    // The edit window's status-line warning when the address typed is another locomotive's.
+    std::function<void(int32_t, const std::string&, const std::string&, const TDaten*)> AddressClashHook();
+    std::unique_ptr<RosterCommands> roster_;
 
     // Recent collections in the File menu and files dropped on the window (THauptfensterRecent.cpp).
     void BuildRecentCommands();

@@ -75,6 +75,7 @@ void THauptfenster::UpdateArticleCommands() {
     SetCommandChecked(QStringLiteral("MenuExtrasFilter"), filter_.FilterOn());
     SetCommandChecked(QStringLiteral("MenuExtrasWartung"), filter_.MaintenanceOn());
     UpdateExchangeCommands();
+    UpdateRosterCommands();
 }
 
 // --- what the commands need of the window --------------------------------------------------------
@@ -93,7 +94,7 @@ void THauptfenster::SelectArticle(ArticleHandle a) {
 
 bool THauptfenster::IsRow(const TDaten& a) {
     const Collection& c = doc_->collection;
-    const std::unique_ptr<ViewFilter> filter = filter_.MakeViewFilter(c.currentCategory);
+    const std::unique_ptr<ViewFilter> filter = filter_.MakeViewFilter(c.currentCategory, &c);
     return ViewPredicate(c, viewState_.pseudoMask, filter.get()).IsRow(a);
 }
 
@@ -132,6 +133,7 @@ EditWindowContext THauptfenster::EditContext() {
 EditWindowHooks THauptfenster::EditHooks() {
     EditWindowHooks h;
     h.clearStatus = [this] { panels_[0]->clear(); };
+    h.addressTyped = AddressClashHook();
     // The edit window's picture search; it ends with the window that started it.
     auto search = std::make_shared<OnlinePictureSearch>();
     h.startPictureSearch = [this, search](const PictureSearchTexts& texts, PictureSearchEvents events) {

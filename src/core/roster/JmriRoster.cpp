@@ -1,0 +1,338 @@
+#include "core/roster/JmriRoster.h"
+
+#include <map>
+#include <system_error>
+
+#include "core/roster/RosterFiles.h"
+#include "core/roster/XmlTree.h"
+#include "core/text/Ascii.h"
+#include "core/text/Cp1252.h"
+#include "core/text/DateTime.h"
+
+namespace kv {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kLineBreak = "<?p?>";
+constexpr const char* kPairPrefix = "Catalogue.";
+
+std::string U(std::string_view cp1252) {
+    return Cp1252ToUtf8(cp1252);
+}
+
+std::string Timestamp(double now) {
+    int h = 0, m = 0, s = 0;
+    DecodeTime(now, h, m, s);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "T%02d:%02d:%02d", h, m, s);
+    return IsoDate(now) + buf;
+}
+
+const char* ProtocolName(const DigitalAddress& a) {
+    switch (a.protocol) {
+    case AddressProtocol::Dcc:
+        return a.longForm ? "dcc_long" : "dcc_short";
+    case AddressProtocol::Motorola:
+        return "motorola";
+    case AddressProtocol::Mfx:
+        return "mfx";
+    case AddressProtocol::M4:
+        return "m4";
+    case AddressProtocol::Selectrix:
+    case AddressProtocol::Selectrix2:
+        return "selectrix";
+    }
+    return "dcc";
+}
+
+std::map<std::string, std::string> Pairs(const RosterEntry& e) {
+    std::map<std::string, std::string> p;
+    auto put = [&p](const char* key, const std::string& v) {
+        if (!v.empty()) p[std::string(kPairPrefix) + key] = U(v);
+    };
+    put("ArticleId", e.articleId);
+    put("CatalogueNumber", e.catalogueNumber);
+    put("NumberPrefix", e.numberPrefix);
+    put("NumberSuffix", e.numberSuffix);
+    put("Epoch", e.epoch);
+    put("Description", e.description);
+    put("Interface", e.interfaceText);
+    if (e.purchaseDate) put("PurchaseDate", IsoDate(*e.purchaseDate));
+    if (e.purchasePrice)
+        put("PurchasePrice", AmountText(*e.purchasePrice) + (e.currency.empty() ? "" : " " + e.currency));
+    return p;
+}
+
+void WriteLocomotive(XmlWriter& w, const RosterEntry& e, const std::string& picture, double now,
+                     bool withValues) {
+    w.Start("locomotive");
+    w.Attribute("id", U(e.id));
+    w.Attribute("fileName", e.fileName);
+    w.Attribute("roadNumber", U(e.roadNumber));
+    w.Attribute("roadName", U(e.roadName));
+    w.Attribute("mfg", U(e.manufacturer));
+    w.Attribute("owner", "");
+    w.Attribute("model", U(e.model));
+    w.Attribute("dccAddress", std::to_string(e.address.number));
+    w.Attribute("comment", U(JoinLines(e.comment, kLineBreak)));
+    w.Attribute("maxSpeed", "100");
+    if (!picture.empty()) w.Attribute("imageFilePath", "preference:roster/" + picture);
+    w.Attribute("URL", "");
+    w.Attribute("IsShuntingOn", "");
+    w.TextElement("dateUpdated", Timestamp(now));
+    w.Start("decoder");
+    w.Attribute("family", kJmriGenericDecoder);
+    w.Attribute("model", kJmriGenericDecoder);
+    w.Attribute("comment", U(JoinLines(e.decoder, kLineBreak)));
+    w.End();
+    w.Start("locoaddress");
+    w.Start("dcclocoaddress");
+    w.Attribute("number", std::to_string(e.address.number));
+    w.Attribute("longaddress",
+                e.address.protocol == AddressProtocol::Dcc && e.address.longForm ? "yes" : "no");
+    w.End();
+    w.TextElement("number", std::to_string(e.address.number));
+    w.TextElement("protocol", ProtocolName(e.address));
+    w.End();
+    const auto pairs = Pairs(e);
+    if (!pairs.empty()) {
+        w.Start("attributepairs");
+        for (const auto& [k, v] : pairs) {
+            w.Start("keyvaluepair");
+            w.TextElement("key", k);
+            w.TextElement("value", v);
+            w.End();
+        }
+        w.End();
+    }
+    if (withValues) {
+        w.Start("values");
+        w.Start("decoderDef");
+        w.End();
+        w.End();
+    }
+    w.End();
+}
+
+void Header(XmlWriter& w, const char* stylesheet, const char* root, const char* schema, double now) {
+    w.ProcessingInstruction("xml-stylesheet",
+                            std::string("href=\"/xml/XSLT/") + stylesheet + "\" type=\"text/xsl\"");
+    w.Start(root);
+    w.Attribute("xmlns:xsi", "http://www.w3.org/2001/XMLSchema-instance");
+    w.Attribute("xsi:noNamespaceSchemaLocation", std::string("http://jmri.org/xml/schema/") + schema);
+    w.Comment("Written by " + std::string(kRosterWriterName) + " on " + Timestamp(now));
+}
+
+// --- reading ------------------------------------------------------------------------------------
+
+std::string Pair(const XmlElement& loco, std::string_view key) {
+    for (const XmlElement* group : loco.Children("attributepairs"))
+        for (const XmlElement* kv : group->Children("keyvaluepair")) {
+            const XmlElement* k = kv->Child("key");
+            const XmlElement* v = kv->Child("value");
+            if (k && v && Trim(k->text) == key) return Utf8ToCp1252(Trim(v->text));
+        }
+    return {};
+}
+
+DigitalAddress AddressOf(const XmlElement& loco) {
+    std::string numberText, protocol;
+    std::optional<bool> longFlag;
+    if (const XmlElement* la = loco.Child("locoaddress")) {
+        if (const XmlElement* n = la->Child("number")) {
+            numberText = Trim(n->text);
+            if (const XmlElement* p = la->Child("protocol")) protocol = AsciiLowerCase(Trim(p->text));
+        } else if (const XmlElement* d = la->Child("dcclocoaddress")) {
+            numberText = Trim(d->AttributeOr("number"));
+            longFlag = AsciiLowerCase(Trim(d->AttributeOr("longaddress"))) == "yes";
+        }
+    }
+    if (numberText.empty()) numberText = Trim(loco.AttributeOr("dccAddress"));
+    DigitalAddress a;
+    if (numberText.empty()) return a; // no address at all
+    a = ParseDigitalAddress(Utf8ToCp1252(numberText));
+    if (!a.numeric) return a;
+    if (protocol == "motorola")
+        a.protocol = AddressProtocol::Motorola;
+    else if (protocol == "mfx")
+        a.protocol = AddressProtocol::Mfx;
+    else if (protocol == "m4")
+        a.protocol = AddressProtocol::M4;
+    else if (protocol == "selectrix")
+        a.protocol = AddressProtocol::Selectrix;
+    else
+        a.protocol = AddressProtocol::Dcc;
+    a.longForm = false;
+    if (a.protocol == AddressProtocol::Dcc) {
+        if (protocol == "dcc_long")
+            a.longForm = true;
+        else if (protocol == "dcc_short")
+            a.longForm = a.number > kMaxShortAddress;
+        else if (longFlag)
+            a.longForm = *longFlag || a.number > kMaxShortAddress;
+        else
+            a.longForm = a.number > kMaxShortAddress;
+    }
+    return a;
+}
+
+std::string DecoderOf(const XmlElement& loco) {
+    const XmlElement* d = loco.Child("decoder");
+    if (!d) return {};
+    const std::string comment = SplitLines(FromFile(d->AttributeOr("comment")), kLineBreak);
+    if (!comment.empty()) return comment;
+    const std::string family = FromFile(d->AttributeOr("family"));
+    const std::string model = FromFile(d->AttributeOr("model"));
+    if (model == kJmriGenericDecoder || (model.empty() && family == kJmriGenericDecoder)) return {};
+    if (family.empty() || family == kJmriGenericDecoder || model.find(family) != std::string::npos)
+        return model;
+    return model.empty() ? family : family + " " + model;
+}
+
+RosterEntry EntryOf(const XmlElement& loco, const fs::path& rosterFolder) {
+    RosterEntry e;
+    e.id = FromFile(loco.AttributeOr("id"));
+    e.fileName = loco.AttributeOr("fileName");
+    e.manufacturer = FromFile(loco.AttributeOr("mfg"));
+    e.model = FromFile(loco.AttributeOr("model"));
+    e.roadName = FromFile(loco.AttributeOr("roadName"));
+    e.roadNumber = FromFile(loco.AttributeOr("roadNumber"));
+    e.comment = SplitLines(Utf8ToCp1252(loco.AttributeOr("comment")), kLineBreak);
+    e.decoder = DecoderOf(loco);
+    e.address = AddressOf(loco);
+    if (AsciiLowerCase(Pair(loco, "Catalogue.PowerSystem")).rfind("analog", 0) == 0)
+        e.address = DigitalAddress{};
+    e.articleId = Pair(loco, "Catalogue.ArticleId");
+    e.catalogueNumber = Pair(loco, "Catalogue.CatalogueNumber");
+    e.numberPrefix = Pair(loco, "Catalogue.NumberPrefix");
+    e.numberSuffix = Pair(loco, "Catalogue.NumberSuffix");
+    e.epoch = Pair(loco, "Catalogue.Epoch");
+    e.description = Pair(loco, "Catalogue.Description");
+    e.interfaceText = Pair(loco, "Catalogue.Interface");
+    e.purchaseDate = LenientDate(Pair(loco, "Catalogue.PurchaseDate"));
+    const std::string price = Pair(loco, "Catalogue.PurchasePrice");
+    if (!price.empty()) e.purchasePrice = LenientAmount(price);
+    const std::string image = loco.AttributeOr("imageFilePath");
+    const std::string icon = loco.AttributeOr("iconFilePath");
+    e.pictureName = Utf8ToCp1252(image);
+    try {
+        e.picture = JmriPicture(image, rosterFolder);
+        e.picture2 = JmriPicture(icon, rosterFolder);
+    } catch (const RosterError& err) {
+        throw RosterError("\"" + loco.AttributeOr("id") + "\": " + err.what());
+    }
+    if (!e.picture2.empty() && e.picture2 == e.picture) e.picture2.clear();
+    return e;
+}
+
+} // namespace
+
+std::string JmriFileStem(std::string_view utf8Id) {
+    std::string s;
+    for (char c : utf8Id) {
+        const bool ok =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+        // One "_" per character, not per byte: a UTF-8 sequence's follow-up bytes add nothing.
+        if ((static_cast<unsigned char>(c) & 0xC0) == 0x80) continue;
+        s += ok ? c : '_';
+    }
+    return s;
+}
+
+void WriteJmriRoster(const fs::path& dir, std::vector<RosterEntry>& entries, double now,
+                     ExportSummary& summary) {
+    if (entries.empty()) throw RosterError("There is no locomotive with a digital address to export.");
+    const fs::path index = dir / "roster.xml";
+    std::error_code ec;
+    if (fs::exists(index, ec)) {
+        std::string old;
+        try {
+            old = ReadXmlFile(index.string(), 1u << 16);
+        } catch (const XmlError&) {
+        }
+        if (old.find("Written by " + std::string(kRosterWriterName)) == std::string::npos)
+            throw RosterError(
+                "The folder \"" + dir.string() +
+                "\" already holds a roster of another program (roster.xml); choose an empty folder.");
+    }
+    const fs::path rosterFolder = dir / "roster";
+    fs::create_directories(rosterFolder, ec);
+    if (ec) throw RosterError("The folder \"" + rosterFolder.string() + "\" cannot be made: " + ec.message());
+    std::vector<std::string> pictures(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        RosterEntry& e = entries[i];
+        const std::string stem = fs::path(e.fileName).stem().string();
+        pictures[i] = CopyExportPicture(e, rosterFolder, stem, summary);
+        XmlWriter w;
+        Header(w, "locomotive.xsl", "locomotive-config", "locomotive-config.xsd", now);
+        WriteLocomotive(w, e, pictures[i], now, true);
+        w.End();
+        WriteRosterFile(rosterFolder / e.fileName, w.Result());
+    }
+    XmlWriter w;
+    Header(w, "roster2array.xsl", "roster-config", "roster.xsd", now);
+    w.Start("roster");
+    for (std::size_t i = 0; i < entries.size(); ++i) WriteLocomotive(w, entries[i], pictures[i], now, false);
+    w.End();
+    w.End();
+    WriteRosterFile(index, w.Result());
+    summary.file = index;
+    summary.written = static_cast<int>(entries.size());
+}
+
+fs::path JmriPicture(const std::string& reference, const fs::path& rosterFolder) {
+    std::string ref = Trim(reference);
+    if (ref.empty()) return {};
+    const std::string leaving = "The picture reference \"" + ref + "\" leaves the roster folder.";
+    if (ref.rfind("preference:", 0) == 0) {
+        ref = ref.substr(11);
+        if (ref.rfind("roster/", 0) != 0 && ref.rfind("roster\\", 0) != 0) throw RosterError(leaving);
+        ref = ref.substr(7);
+    } else if (ref.find(':') != std::string::npos || ref[0] == '/' || ref[0] == '\\') {
+        throw RosterError(leaving); // another prefix, a drive letter or an absolute path
+    }
+    fs::path p = rosterFolder;
+    std::size_t start = 0;
+    while (start <= ref.size()) {
+        std::size_t end = ref.find_first_of("/\\", start);
+        if (end == std::string::npos) end = ref.size();
+        const std::string part = ref.substr(start, end - start);
+        if (part == "..") throw RosterError(leaving);
+        if (!part.empty() && part != ".") p /= part;
+        start = end + 1;
+    }
+    std::error_code ec;
+    if (p == rosterFolder || !fs::exists(p, ec)) return {};
+    if (!LiesInside(p, rosterFolder)) throw RosterError(leaving);
+    return p;
+}
+
+std::vector<RosterEntry> ReadJmriRoster(const fs::path& source) {
+    XmlElement root;
+    try {
+        root = ParseXml(ReadXmlFile(source.string()));
+    } catch (const XmlError& e) {
+        throw RosterError("\"" + source.string() + "\" cannot be read: " + e.what());
+    }
+    std::vector<const XmlElement*> locos;
+    fs::path rosterFolder;
+    if (root.name == "roster-config") {
+        rosterFolder = source.parent_path() / "roster";
+        for (const XmlElement* r : root.Children("roster"))
+            for (const XmlElement* l : r->Children("locomotive")) locos.push_back(l);
+    } else if (root.name == "locomotive-config") {
+        rosterFolder = source.parent_path();
+        for (const XmlElement* l : root.Children("locomotive")) locos.push_back(l);
+    } else {
+        throw RosterError("\"" + source.string() + "\" is no JMRI roster (its root element is \"" +
+                          root.name + "\").");
+    }
+    if (rosterFolder.empty()) rosterFolder = ".";
+    std::vector<RosterEntry> entries;
+    for (const XmlElement* l : locos) entries.push_back(EntryOf(*l, rosterFolder));
+    return entries;
+}
+
+} // namespace kv

@@ -1,0 +1,180 @@
+#include "core/roster/RosterImport.h"
+
+#include <map>
+#include <system_error>
+
+#include "core/data/FileCopy.h"
+#include "core/data/InventoryNumbers.h"
+#include "core/roster/JmriRoster.h"
+#include "core/roster/RocrailLocos.h"
+#include "core/roster/RosterExport.h"
+#include "core/text/Ascii.h"
+#include "core/text/Cp1252.h"
+
+namespace kv {
+
+namespace fs = std::filesystem;
+
+int RosterImportPlan::Count(ImportStatus s) const {
+    int n = 0;
+    for (const RosterImportLine& l : lines) n += l.status == s;
+    return n;
+}
+
+std::vector<RosterEntry> ReadRoster(const fs::path& source, RosterFormat format) {
+    return format == RosterFormat::Jmri ? ReadJmriRoster(source) : ReadRocrailLocos(source);
+}
+
+namespace {
+
+std::string Key(std::string_view s) {
+    return AsciiLowerCase(Trim(s));
+}
+
+bool Same(std::string_view a, std::string_view b) {
+    return EqualsIgnoringCase(Trim(a), Trim(b));
+}
+
+} // namespace
+
+RosterImportPlan PlanRosterImport(const Collection& c, std::vector<RosterEntry> entries) {
+    // One pass over the locomotives builds the three indexes.
+    std::multimap<std::string, ArticleHandle> byItem, byRunning, byAddress;
+    for (ArticleHandle a = c.articles.First(); a; a = a->GetNaechster()) {
+        if (!IsLocomotive(c, *a)) continue;
+        if (!Trim(a->Inventarnummer).empty()) byItem.emplace(Key(a->Inventarnummer), a);
+        if (!Trim(a->Bahngesell).empty() && !Trim(a->Betriebsnr).empty())
+            byRunning.emplace(Key(a->Bahngesell) + '\n' + Key(a->Betriebsnr), a);
+        const std::string clash = AddressClashKey(ParseDigitalAddress(a->Digitaladresse, a->Decoder));
+        if (!clash.empty() && !Trim(a->Firma).empty()) byAddress.emplace(clash + '\n' + Key(a->Firma), a);
+    }
+    auto all = [](const std::multimap<std::string, ArticleHandle>& m, const std::string& k) {
+        std::vector<ArticleHandle> r;
+        for (auto [i, e] = m.equal_range(k); i != e; ++i) r.push_back(i->second);
+        return r;
+    };
+    RosterImportPlan plan;
+    std::map<ArticleHandle, std::string> taken; // article -> id of the entry that took it
+    for (RosterEntry& e : entries) {
+        RosterImportLine line;
+        if (e.carDecoder) {
+            line.status = ImportStatus::Skipped;
+            line.reason = "a function decoder of a car, no locomotive";
+        } else {
+            std::vector<ArticleHandle> found;
+            const char* rule = "";
+            if (!e.articleId.empty()) {
+                for (ArticleHandle a : all(byItem, Key(e.articleId)))
+                    if (Same(a->Firma, e.manufacturer) && Same(a->Nummer, e.catalogueNumber))
+                        found.push_back(a);
+                rule = "inventory number";
+            }
+            if (found.empty() && !e.roadName.empty() && !e.roadNumber.empty()) {
+                found = all(byRunning, Key(e.roadName) + '\n' + Key(e.roadNumber));
+                rule = "railway company and running number";
+            }
+            const std::string clash = AddressClashKey(e.address);
+            if (found.empty() && !clash.empty() && !e.manufacturer.empty()) {
+                found = all(byAddress, clash + '\n' + Key(e.manufacturer));
+                rule = "address and manufacturer";
+            }
+            if (found.size() > 1) {
+                line.status = ImportStatus::Skipped;
+                line.reason =
+                    "the " + std::string(rule) + " fit " + std::to_string(found.size()) + " articles";
+            } else if (found.size() == 1 && taken.count(found[0])) {
+                line.status = ImportStatus::Skipped;
+                line.reason = "the same article as \"" + taken[found[0]] + "\"";
+            } else if (found.size() == 1) {
+                line.status = ImportStatus::Existing;
+                line.match = found[0];
+                taken[found[0]] = e.id;
+                line.reason = DigitalChanges(*found[0], e);
+                if (line.reason.empty()) line.reason = "unchanged";
+            }
+        }
+        line.entry = std::move(e);
+        plan.lines.push_back(std::move(line));
+    }
+    return plan;
+}
+
+namespace {
+
+// Copies a picture into the picture folder under its own name, or the name with a number when
+// another file has it; returns the name the article keeps, empty when the copy failed.
+std::string TakePicture(const fs::path& source, const fs::path& folder, RosterImportOutcome& o) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    const std::string stem = source.stem().string(), ext = source.extension().string();
+    fs::path target = folder / source.filename();
+    for (int n = 2; fs::exists(target, ec) && !SameFile(source, target); ++n)
+        target = folder / (stem + "_" + std::to_string(n) + ext);
+    if (!SameFile(source, target)) {
+        const FileCopyResult r = CopyFileInBlocks(source, target);
+        if (!r.Ok()) {
+            o.notes.push_back("Picture " + source.string() + " not copied: " + Cp1252ToUtf8(r.message));
+            return {};
+        }
+    }
+    ++o.picturesCopied;
+    return Utf8ToCp1252(target.filename().string());
+}
+
+} // namespace
+
+RosterImportOutcome ApplyRosterImport(Collection& c, const RosterImportPlan& plan, int32_t category,
+                                      const fs::path& pictureFolder, double now) {
+    RosterImportOutcome o;
+    for (const RosterImportLine& l : plan.lines) {
+        if (l.status == ImportStatus::Skipped) {
+            ++o.skipped;
+        } else if (l.status == ImportStatus::Existing) {
+            if (l.reason == "unchanged") {
+                ++o.unchanged;
+                continue;
+            }
+            ApplyDigitalFields(*l.match, l.entry);
+            l.match->Geaendert = now;
+            ++o.updated;
+        } else {
+            TDaten& a = *c.AppendArticle();
+            a.Kategorie = category;
+            a.Inventarnummer = std::to_string(TakeNextItemNumber(c));
+            FillNewArticle(a, l.entry);
+            a.Angelegt = now;
+            a.Geaendert = now;
+            if (!pictureFolder.empty()) {
+                if (!l.entry.picture.empty()) a.Bild1 = TakePicture(l.entry.picture, pictureFolder, o);
+                if (!l.entry.picture2.empty()) a.Bild2 = TakePicture(l.entry.picture2, pictureFolder, o);
+            }
+            o.addedArticles.push_back(&a);
+            ++o.added;
+        }
+    }
+    if (o.added > 0) c.sortPending = true;
+    return o;
+}
+
+std::string StatusText(ImportStatus s) {
+    switch (s) {
+    case ImportStatus::New:
+        return "new";
+    case ImportStatus::Existing:
+        return "already in the collection";
+    case ImportStatus::Skipped:
+        return "skipped";
+    }
+    return {};
+}
+
+std::string ImportMessage(const RosterImportOutcome& o) {
+    std::string m = std::to_string(o.added) + " new, " + std::to_string(o.updated + o.unchanged) +
+                    " already in the collection (" + std::to_string(o.updated) + " updated), " +
+                    std::to_string(o.skipped) + " skipped.";
+    if (o.picturesCopied > 0) m += " " + std::to_string(o.picturesCopied) + " pictures copied.";
+    for (const std::string& n : o.notes) m += "\n" + n;
+    return m;
+}
+
+} // namespace kv

@@ -1,0 +1,81 @@
+// THauptfenster: locomotive lists for and from layout-control programs (JMRI, Rocrail) and the
+// list of digital address clashes, with the edit window's warning.
+#include <QAction>
+#include <QLabel>
+#include <QTableView>
+
+#include "core/mainwindow/ViewState.h"
+#include "core/roster/AddressClashes.h"
+#include "core/roster/RosterExport.h"
+#include "ui/mainwindow/ArticleTableModel.h"
+#include "ui/mainwindow/RosterCommands.h"
+#include "ui/mainwindow/THauptfenster.h"
+#include "ui/platform/QtText.h"
+
+namespace kv {
+
+void THauptfenster::BuildRosterCommands() {
+    RosterHost h;
+    h.viewArticles = [this] {
+        std::vector<const TDaten*> rows;
+        for (int r = 0; r < model_->rowCount(); ++r)
+            if (const TDaten* a = model_->ArticleAt(r)) rows.push_back(a);
+        return rows;
+    };
+    h.currentCategory = [this] {
+        const Collection& c = doc_->collection;
+        return IsCategoryView(c, c.currentCategory) ? c.currentCategory : 0;
+    };
+    h.imported = [this](const std::vector<ArticleHandle>& added) {
+        Resort();
+        SelectView(kRefreshView);
+        if (!added.empty()) SelectArticle(added.back());
+        UpdateCommands();
+    };
+    h.chooser = choose_;
+    roster_ = std::make_unique<RosterCommands>(*doc_, *prompt_, this, std::move(h));
+    connect(Command("MenuDateiExportJmri"), &QAction::triggered, this,
+            [this] { roster_->Export(RosterFormat::Jmri); });
+    connect(Command("MenuDateiExportRocrail"), &QAction::triggered, this,
+            [this] { roster_->Export(RosterFormat::Rocrail); });
+    connect(Command("MenuDateiImportRoster"), &QAction::triggered, this, [this] { roster_->Import(); });
+    connect(Command("MenuExtrasAddressClashes"), &QAction::triggered, this,
+            &THauptfenster::MenuExtrasAddressClashesClick);
+    for (QAction* a : commands_.value(QStringLiteral("MenuExtrasAddressClashes"))) a->setCheckable(true);
+}
+
+void THauptfenster::UpdateRosterCommands() {
+    const bool loaded = doc_->Loaded();
+    for (const char* name : {"MenuDateiExportJmri", "MenuDateiExportRocrail", "MenuExtrasAddressClashes"})
+        SetCommandEnabled(QString::fromLatin1(name), loaded);
+    SetCommandEnabled(QStringLiteral("MenuDateiImportRoster"), loaded && doc_->Writable());
+    SetCommandChecked(QStringLiteral("MenuExtrasAddressClashes"), filter_.ClashesOn());
+}
+
+void THauptfenster::MenuExtrasAddressClashesClick() {
+    if (!doc_->Loaded()) return;
+    if (filter_.ClashesOn()) {
+        filter_.Clear();
+        SelectView(kRefreshView);
+        return;
+    }
+    filter_.SetAddressClashes();
+    // Shown in a category of other vehicles the list would stay empty: the clashes are listed
+    // over all articles then.
+    const Collection& c = doc_->collection;
+    if (IsCategoryView(c, c.currentCategory) && !IsLocomotiveCategory(c.CategoryAt(c.currentCategory)))
+        SelectAllArticles();
+    else
+        SelectView(kRefreshView);
+}
+
+std::function<void(int32_t, const std::string&, const std::string&, const TDaten*)>
+THauptfenster::AddressClashHook() {
+    return [this](int32_t category, const std::string& address, const std::string& decoder,
+                  const TDaten* self) {
+        const std::string warning = AddressClashWarning(doc_->collection, category, address, decoder, self);
+        panels_[0]->setText(ToQt(warning));
+    };
+}
+
+} // namespace kv
