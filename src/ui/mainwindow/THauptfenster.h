@@ -29,6 +29,7 @@
 #include "ui/article/PictureWindows.h"
 #include "ui/article/TFensterEingabeFenster.h"
 #include "ui/mainwindow/ArticleTableModel.h"
+#include "ui/platform/CommandBoundary.h"
 #include "ui/platform/QtClipboard.h"
 #include "ui/platform/QtClock.h"
 #include "ui/platform/QtCredentialStore.h"
@@ -185,6 +186,12 @@ private:
     std::string ViewTitle() override;
     void ArticleRemoved(ArticleHandle a) override;
     void ClipboardFilled() override;
+    // A slot that runs `command` (a member function or a callable) inside the command boundary,
+    // an escaping error shown in this window's message box.
+    template <class F> auto Guard(F command) {
+        return Guarded(
+            this, [this]() -> Prompter& { return *prompt_; }, std::move(command));
+    }
 
     // What every edit window of this window is given.
     EditWindowContext EditContext();

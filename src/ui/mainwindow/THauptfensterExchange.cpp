@@ -68,11 +68,14 @@ void THauptfenster::BuildExchangeCommands() {
     options_ = std::make_unique<OptionsCommand>(settings_, store_, secrets_, *doc_, *prompt_, *choose_, this,
                                                 std::move(oh));
 
-    connect(Command("MenuDateiExportieren"), &QAction::triggered, this, &THauptfenster::MenuDateiExportierenClick);
-    connect(Command("MenuDateiImportieren"), &QAction::triggered, this, &THauptfenster::MenuDateiImportierenClick);
+    connect(Command("MenuDateiExportieren"), &QAction::triggered, this,
+            Guard(&THauptfenster::MenuDateiExportierenClick));
+    connect(Command("MenuDateiImportieren"), &QAction::triggered, this,
+            Guard(&THauptfenster::MenuDateiImportierenClick));
     connect(Command("MenuBearbeitenPreisaendern"), &QAction::triggered, this,
-            &THauptfenster::MenuBearbeitenPreisaendernClick);
-    connect(Command("MenuExtrasOptionen"), &QAction::triggered, this, &THauptfenster::MenuExtrasOptionenClick);
+            Guard(&THauptfenster::MenuBearbeitenPreisaendernClick));
+    connect(Command("MenuExtrasOptionen"), &QAction::triggered, this,
+            Guard(&THauptfenster::MenuExtrasOptionenClick));
 }
 
 void THauptfenster::UpdateExchangeCommands() {

@@ -11,7 +11,7 @@ namespace kv {
 
 void THauptfenster::ConnectLookupCommands() {
     connect(Command(QStringLiteral("MenuExtrasHilfsDB")), &QAction::triggered, this,
-            &THauptfenster::MenuExtrasHilfsDBClick);
+            Guard(&THauptfenster::MenuExtrasHilfsDBClick));
 }
 
 void THauptfenster::MenuExtrasHilfsDBClick() {

@@ -29,7 +29,7 @@ namespace kv {
 
 void THauptfenster::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (!firstActivationDone_) QTimer::singleShot(0, this, &THauptfenster::FormActivate);
+    if (!firstActivationDone_) QTimer::singleShot(0, this, Guard(&THauptfenster::FormActivate));
 }
 
 void THauptfenster::FormActivate() {
