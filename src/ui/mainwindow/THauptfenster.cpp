@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "core/data/CommandLine.h"
+#include "core/data/FileIo.h"
 #include "core/data/SampleCollection.h"
 #include "core/article/PictureWindowLayout.h"
 #include "core/data/InventoryNumbers.h"
@@ -1000,7 +1001,7 @@ void THauptfenster::SaveOnClose() {
         // The file that could not be read is kept beside the new one rather than overwritten.
         std::filesystem::path keep = subsidiaryPath_;
         keep += ".unreadable";
-        std::filesystem::copy_file(subsidiaryPath_, keep, std::filesystem::copy_options::overwrite_existing, ec);
+        CopyFileInBlocks(subsidiaryPath_, keep); // through the atomic writer
     }
     SaveSubsidiaryDatabaseTelling(subsidiaryPath_, addresses_, lookups_, *prompt_);
     ShowProgressText("");
