@@ -11,6 +11,7 @@
 
 #include "core/data/Collection.h"
 #include "core/data/CollectionFile.h"
+#include "core/exchange/ExchangeFormat.h"
 #include "core/platform/DocumentDialogs.h"
 #include "core/platform/Progress.h"
 #include "core/platform/Prompter.h"
@@ -56,12 +57,10 @@ public:
     virtual void AdoptNewCategories() {}
     // Text files: import into the open collection and export with a separator.
     virtual void ImportText(const std::filesystem::path& file) { (void)file; }
-    virtual void ExportText(const std::filesystem::path& file, char separator) {
+    virtual void ExportText(const std::filesystem::path& file, ExchangeFormat format) {
         (void)file;
-        (void)separator;
+        (void)format;
     }
-    // The "CSV (UTF-8)" entry of the save dialog.
-    virtual void ExportCsv(const std::filesystem::path& file) { (void)file; }
     // A collection file was opened or saved under its name (for the list of recent collections).
     virtual void FileUsed(const std::filesystem::path& file) { (void)file; }
 };
@@ -112,6 +111,8 @@ public:
     bool Save();
     bool SaveAs();
     void PasswordCommand();
+    // Save As with the dialog's answer given: a text format exports, a collection format saves.
+    bool SaveAsChosen(const SaveChoice& choice);
     void AutosaveTick();
     // `ask`: the menu command asks first; after opening an old file the question was already asked.
     void Standardise(bool ask);

@@ -175,8 +175,7 @@ private:
     void Resort() override;
     void AdoptNewCategories() override { MenuExtrasKategorienUebernahmeClick(); }
     void ImportText(const std::filesystem::path& file) override;
-    void ExportText(const std::filesystem::path& file, char separator) override;
-    void ExportCsv(const std::filesystem::path& file) override;
+    void ExportText(const std::filesystem::path& file, ExchangeFormat format) override;
     void FileUsed(const std::filesystem::path& file) override;
     // ProgressView
     void ShowProgressText(const std::string& text) override;
@@ -186,13 +185,13 @@ private:
     std::string ViewTitle() override;
     void ArticleRemoved(ArticleHandle a) override;
     void ClipboardFilled() override;
+
     // A slot that runs `command` (a member function or a callable) inside the command boundary,
     // an escaping error shown in this window's message box.
     template <class F> auto Guard(F command) {
         return Guarded(
             this, [this]() -> Prompter& { return *prompt_; }, std::move(command));
     }
-
     // What every edit window of this window is given.
     EditWindowContext EditContext();
     EditWindowHooks EditHooks();

@@ -108,17 +108,21 @@ void THauptfenster::ApplyChangedSettings() {
 
 void THauptfenster::ImportText(const std::filesystem::path& file) { exchange_->Import(file); }
 
-void THauptfenster::ExportText(const std::filesystem::path& file, char separator) {
-    exchange_->Export(file, separator == '\t'  ? ExchangeFormat::Tab
-                            : separator == ';' ? ExchangeFormat::Semicolon
-                                               : ExchangeFormat::Comma);
+void THauptfenster::ExportText(const std::filesystem::path& file, ExchangeFormat format) {
+    exchange_->Export(file, format);
 }
 
-void THauptfenster::ExportCsv(const std::filesystem::path& file) { exchange_->Export(file, ExchangeFormat::Csv); }
-
 void THauptfenster::MenuDateiExportierenClick() {
+    // The save dialog with its tab-separated entry chosen; a text entry exports straight away, a
+    // collection format chosen here saves the collection as Save As does.
     dialogs_->PresetSaveFormat(SaveFormat::TextTab);
-    doc_->SaveAs();
+    std::optional<SaveChoice> choice = dialogs_->ChooseSaveTarget(doc_->options.defaultDataFolder);
+    if (!choice) return;
+    if (std::optional<ExchangeFormat> format = ExchangeFormatOf(choice->format)) {
+        exchange_->Export(choice->file, *format);
+        return;
+    }
+    doc_->SaveAsChosen(*choice);
 }
 
 void THauptfenster::MenuDateiImportierenClick() {
@@ -129,7 +133,7 @@ void THauptfenster::MenuDateiImportierenClick() {
     if (!choice) return;
     const std::string ext = AsciiLowerCase(choice->file.extension().string());
     if (ext == ".txt" || ext == ".csv") {
-        ImportText(choice->file);
+        exchange_->Import(choice->file);
         return;
     }
     if (!doc_->MayDiscard()) return;
