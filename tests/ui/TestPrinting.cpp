@@ -87,12 +87,9 @@ class TestPrinting : public QObject {
 
     std::unique_ptr<THauptfenster> Open(test::ScriptedPrompter& p, test::ScriptedDialogs& d, FileChooser& chooser) {
         if (!fs::exists(Dir() / "Samml.fvd")) fs::copy_file(fs::path(KV_DATA_DIR) / "demo.fvd", Dir() / "Samml.fvd");
-        auto w = std::make_unique<THauptfenster>(
-            test::TestStart({(Dir() / "Samml.fvd").string(), "-nothemes"}, Dir(), p, d, chooser));
-        w->resize(1100, 650);
-        w->show();
-        if (!QTest::qWaitFor([&] { return w->StartupDone(); })) qFatal("no start-up");
-        return w;
+        return test::ShowMainWindow(
+            test::TestStart({(Dir() / "Samml.fvd").string(), "-nothemes"}, Dir(), p, d, chooser),
+            QSize(1100, 650));
     }
 
 private slots:
