@@ -16,6 +16,14 @@ namespace fs = std::filesystem;
 
 namespace kv {
 
+void ApplySettings(DocumentOptions& options, const Settings& settings) {
+    options.askOnQuit = settings.AnfrageProgrammEnde;
+    options.autoSaveOnEnd = settings.AutoSaveEnd;
+    options.backup = settings.Sicherungsdatei;
+    options.pictureCopy = settings.GraphikCopy;
+    options.collectorCatalogueName = settings.Sammlerkatalog;
+}
+
 namespace {
 
 constexpr const char* kAskQuit = "Do you really want to quit?";
@@ -382,8 +390,8 @@ bool Document::SaveAsChosen(const SaveChoice& choice) {
     case SaveFormat::Current: collection.version = kVersion250; break;
     }
 
-    bool copy = options.pictureCopy == PictureCopyMode::Always ||
-                (options.pictureCopy == PictureCopyMode::Ask &&
+    bool copy = options.pictureCopy == GraphikKopieren::Immer ||
+                (options.pictureCopy == GraphikKopieren::Aufforderung &&
                  prompter_.Ask(kAskCopyPictures, MessageKind::Question, Buttons::YesNo) == Answer::Yes);
     if (!copy && !oldPictureFolder.empty()) {
         // The new collection still finds the pictures where they are.

@@ -15,23 +15,24 @@
 #include "core/platform/DocumentDialogs.h"
 #include "core/platform/Progress.h"
 #include "core/platform/Prompter.h"
+#include "core/settings/Settings.h"
 
 namespace kv {
-
-enum class PictureCopyMode { Always, Never, Ask };
 
 // The settings the document commands follow.
 struct DocumentOptions {
     bool askOnQuit = true;     // "Anfrage"
     bool autoSaveOnEnd = false; // "AutoSaveEnd"
     bool backup = true;        // "Backup"
-    PictureCopyMode pictureCopy = PictureCopyMode::Ask; // "Graphik_Copy"
+    GraphikKopieren pictureCopy = GraphikKopieren::Aufforderung; // "Graphik_Copy"
     std::string systemCurrency = "\x80";
     std::string shortDateFormat = "dd.mm.yyyy";
     std::string collectorCatalogueName;
     std::filesystem::path programFolder;     // holds the template "normally.fvv"
     std::filesystem::path defaultDataFolder; // documents folder + "Kovantis/KV Rolvenda/"
 };
+// Takes the options the settings hold (at start-up and after the options dialog).
+void ApplySettings(DocumentOptions& options, const Settings& settings);
 
 // What the main window shows of the document and does around its commands.
 class DocumentView {
@@ -110,9 +111,9 @@ public:
     // Save: writes a named collection, asks for a name otherwise. True when nothing is left unsaved.
     bool Save();
     bool SaveAs();
-    void PasswordCommand();
     // Save As with the dialog's answer given: a text format exports, a collection format saves.
     bool SaveAsChosen(const SaveChoice& choice);
+    void PasswordCommand();
     void AutosaveTick();
     // `ask`: the menu command asks first; after opening an old file the question was already asked.
     void Standardise(bool ask);

@@ -89,13 +89,7 @@ void THauptfenster::UpdateExchangeCommands() {
 }
 
 void THauptfenster::ApplyChangedSettings() {
-    doc_->options.askOnQuit = settings_.AnfrageProgrammEnde;
-    doc_->options.autoSaveOnEnd = settings_.AutoSaveEnd;
-    doc_->options.backup = settings_.Sicherungsdatei;
-    doc_->options.pictureCopy = settings_.GraphikCopy == GraphikKopieren::Immer ? PictureCopyMode::Always
-                                : settings_.GraphikCopy == GraphikKopieren::Nie ? PictureCopyMode::Never
-                                                                                 : PictureCopyMode::Ask;
-    doc_->options.collectorCatalogueName = settings_.Sammlerkatalog;
+    ApplySettings(doc_->options, settings_);
     locale_ = ApplyDateFormat(settings_, SystemLocaleFormats());
     doc_->options.shortDateFormat = locale_.shortDateFormat;
     const AutoSaveTimerSetup timer = AutoSaveTimerAfterOptions(settings_);
