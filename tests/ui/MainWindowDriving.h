@@ -1,20 +1,28 @@
 #pragma once
-// Driving the real main window and its modal windows in Qt tests: answering each modal window
-// as it comes up, typing into controls by name, a file chooser that cancels.
+// Driving the real main window and its modal windows in Qt tests: starting and showing the window,
+// answering each modal window as it comes up, typing into controls by name, a file chooser that
+// cancels.
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/data/CollectionFile.h"
 #include "core/platform/FileChooser.h"
+#include "core/support/Fakes.h"
+#include "ui/mainwindow/ArticleTableModel.h"
 #include "ui/mainwindow/THauptfenster.h"
 
 namespace kv::test {
@@ -40,6 +48,83 @@ inline MainWindowStart TestStart(std::vector<std::string> arguments, const std::
     s.tipAtStart = false;
     return s;
 }
+
+// The real main window on `start`, shown (at `size` when given) with its start-up run to the end;
+// a start-up that never ends stops the test program.
+inline std::unique_ptr<THauptfenster> ShowMainWindow(MainWindowStart start,
+                                                     std::optional<QSize> size = std::nullopt) {
+    auto w = std::make_unique<THauptfenster>(std::move(start));
+    if (size) w->resize(*size);
+    w->show();
+    if (!QTest::qWaitFor([&] { return w->StartupDone(); })) qFatal("no start-up");
+    return w;
+}
+
+// Makes `w` the active window: keys reach a window's shortcuts only then. False when it did not
+// become active.
+inline bool Activate(QWidget& w) {
+    QApplication::setActiveWindow(&w);
+    return QTest::qWaitForWindowActive(&w);
+}
+
+// Closes the main window without the question about unsaved changes; false when it stayed open.
+inline bool CloseMainWindow(std::unique_ptr<THauptfenster>& w) {
+    w->document().SetModified(false);
+    const bool closed = w->close();
+    w.reset();
+    return closed;
+}
+
+// What a test of the real main window holds: a temporary folder (the documents folder and the
+// settings' place), the scripted message boxes and document dialogs, a file chooser that cancels,
+// and the window. A test class derives from QObject and from this.
+struct MainWindowFixture {
+    QTemporaryDir tmp;
+    NoFiles noFiles;
+    ScriptedPrompter prompter;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<THauptfenster> w;
+
+    std::filesystem::path Dir() const { return std::filesystem::path(tmp.path().toStdString()); }
+    // Settings of this run only: nothing read from earlier runs (call from initTestCase).
+    void UseOwnSettings() const {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, tmp.path() + "/config");
+    }
+    // The standard template's categories, version 250, all categories shown: a collection for the
+    // test to fill and then save with SaveInDir.
+    static Collection FromTemplate() {
+        Collection c;
+        LoadCollection(std::filesystem::path(KV_DATA_DIR) / "normally.fvv", c);
+        c.version = 250;
+        c.currentCategory = kAllCategories;
+        return c;
+    }
+    std::filesystem::path SaveInDir(Collection& c, const std::string& name) const {
+        const std::filesystem::path file = Dir() / name;
+        SaveCollection(file, c);
+        return file;
+    }
+    // Shows the window on the command line `arguments` and makes it the active window.
+    bool Open(std::vector<std::string> arguments, std::optional<QSize> size = std::nullopt) {
+        w = ShowMainWindow(TestStart(std::move(arguments), Dir(), prompter, dialogs, noFiles), size);
+        return Activate(*w);
+    }
+    bool Close() { return CloseMainWindow(w); }
+
+    QTableView* Grid() const { return w->findChild<QTableView*>(QStringLiteral("Datenbereich")); }
+    // The article numbers of the list, top to bottom.
+    QStringList Numbers() const {
+        QStringList l;
+        auto* model = static_cast<ArticleTableModel*>(Grid()->model());
+        for (int r = 0; r < model->rowCount(); ++r) l << QString::fromStdString(model->ArticleAt(r)->Nummer);
+        return l;
+    }
+    // The selected article's number, empty when none is selected.
+    QString Selected() const {
+        ArticleHandle a = w->SelectedArticle();
+        return a ? QString::fromStdString(a->Nummer) : QString();
+    }
+};
 
 // Answers the modal windows as they come up, one step per showing; each step closes its window.
 class ModalSteps {

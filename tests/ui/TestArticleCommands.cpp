@@ -26,23 +26,13 @@ using namespace kv;
 using namespace kv::test;
 namespace fs = std::filesystem;
 
-class TestArticleCommandsWiring : public QObject {
+class TestArticleCommandsWiring : public QObject, protected test::MainWindowFixture {
     Q_OBJECT
-
-    QTemporaryDir tmp;
-    NoFiles noFiles;
-    test::ScriptedPrompter prompter;
-    test::ScriptedDialogs dialogs;
-
-    fs::path Dir() const { return fs::path(tmp.path().toStdString()); }
 
     // The template's categories with a few locomotives (1) and coaches (3). The file claims no
     // highest inventory number: loading recomputes it from the articles (7).
     fs::path MakeCollection(const std::string& name, const std::string& password = {}) {
-        Collection c;
-        LoadCollection(fs::path(KV_DATA_DIR) / "normally.fvv", c);
-        c.version = 250;
-        c.currentCategory = kAllCategories;
+        Collection c = FromTemplate();
         struct Row {
             int32_t cat;
             const char* firma;
@@ -62,24 +52,18 @@ class TestArticleCommandsWiring : public QObject {
         }
         c.highestItemNumber = 0;
         if (!password.empty()) c.SetPassword(password);
-        const fs::path file = Dir() / name;
-        SaveCollection(file, c);
-        return file;
+        return SaveInDir(c, name);
     }
 
     std::unique_ptr<THauptfenster> Open(const fs::path& file) {
-        MainWindowStart s = test::TestStart({file.string()}, Dir(), prompter, dialogs, noFiles);
-        auto w = std::make_unique<THauptfenster>(s);
-        w->resize(1000, 600);
-        w->show();
-        if (!QTest::qWaitFor([&] { return w->StartupDone(); })) qFatal("no start-up");
+        auto w = test::ShowMainWindow(test::TestStart({file.string()}, Dir(), prompter, dialogs, noFiles),
+                                      QSize(1000, 600));
         Activate(*w);
         return w;
     }
     // Keys reach the window's shortcuts only while it is the active window.
     static void Activate(QWidget& w) {
-        QApplication::setActiveWindow(&w);
-        if (!QTest::qWaitForWindowActive(&w)) qWarning("window not active");
+        if (!test::Activate(w)) qWarning("window not active");
     }
 
     static QTableView* Grid(THauptfenster& w) { return w.findChild<QTableView*>(QStringLiteral("Datenbereich")); }
@@ -99,7 +83,7 @@ class TestArticleCommandsWiring : public QObject {
 
 private slots:
     void initTestCase() {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, tmp.path() + "/config");
+        UseOwnSettings();
     }
     void init() {
         QGuiApplication::clipboard()->clear();

@@ -57,11 +57,8 @@ class TestCategories : public QObject {
     }
 
     std::unique_ptr<THauptfenster> Open(const fs::path& file) {
-        auto w = std::make_unique<THauptfenster>(TestStart({file.string()}, Dir(), prompter, dialogs, noFiles));
-        w->resize(1000, 600);
-        w->show();
-        if (!QTest::qWaitFor([&] { return w->StartupDone(); })) qFatal("no start-up");
-        return w;
+        return ShowMainWindow(TestStart({file.string()}, Dir(), prompter, dialogs, noFiles),
+                              QSize(1000, 600));
     }
 
     static void Shot(QWidget& w, const char* name) {

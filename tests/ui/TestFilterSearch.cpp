@@ -21,24 +21,13 @@ using namespace kv;
 using namespace kv::test;
 namespace fs = std::filesystem;
 
-class TestFilterSearchWiring : public QObject {
+class TestFilterSearchWiring : public QObject, protected test::MainWindowFixture {
     Q_OBJECT
-
-    QTemporaryDir tmp;
-    NoFiles noFiles;
-    test::ScriptedPrompter prompter;
-    test::ScriptedDialogs dialogs;
-    std::unique_ptr<THauptfenster> w;
-
-    fs::path Dir() const { return fs::path(tmp.path().toStdString()); }
 
     // Locomotives (category 1, with "Last maintenance") and track (category 6, without), in the
     // standard order.
     fs::path MakeCollection() {
-        Collection c;
-        LoadCollection(fs::path(KV_DATA_DIR) / "normally.fvv", c);
-        c.version = 250;
-        c.currentCategory = kAllCategories;
+        Collection c = FromTemplate();
         c.categories[0].Wartung = true;
         c.categories[5].Wartung = false;
         const double today = Today();
@@ -57,22 +46,9 @@ class TestFilterSearchWiring : public QObject {
             a->Nummer = r.nummer;
             a->Wartung = r.wartung;
         }
-        const fs::path file = Dir() / "Filter.fvd";
-        SaveCollection(file, c);
-        return file;
+        return SaveInDir(c, "Filter.fvd");
     }
 
-    QTableView* Grid() const { return w->findChild<QTableView*>(QStringLiteral("Datenbereich")); }
-    QStringList Numbers() const {
-        QStringList l;
-        auto* model = static_cast<ArticleTableModel*>(Grid()->model());
-        for (int r = 0; r < model->rowCount(); ++r) l << QString::fromStdString(model->ArticleAt(r)->Nummer);
-        return l;
-    }
-    QString Selected() const {
-        ArticleHandle a = w->SelectedArticle();
-        return a ? QString::fromStdString(a->Nummer) : QString();
-    }
     bool Down(const char* name) const { return w->Command(QString::fromLatin1(name))->isChecked(); }
     bool Enabled(const char* name) const { return w->Command(QString::fromLatin1(name))->isEnabled(); }
     // Keys reach the shortcuts only while the window is active (a closed dialog may leave none).
@@ -83,25 +59,16 @@ class TestFilterSearchWiring : public QObject {
 
 private slots:
     void initTestCase() {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, tmp.path() + "/config");
+        UseOwnSettings();
     }
 
     void init() {
-        MainWindowStart s = test::TestStart({MakeCollection().string()}, Dir(), prompter, dialogs, noFiles);
+        const fs::path file = MakeCollection();
         prompter.shown.clear();
-        w = std::make_unique<THauptfenster>(s);
-        w->resize(1000, 600);
-        w->show();
-        QVERIFY(QTest::qWaitFor([&] { return w->StartupDone(); }));
-        QApplication::setActiveWindow(w.get());
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QVERIFY(Open({file.string()}, QSize(1000, 600)));
     }
 
-    void cleanup() {
-        w->document().SetModified(false);
-        QVERIFY(w->close());
-        w.reset();
-    }
+    void cleanup() { QVERIFY(Close()); }
 
     void filterAndMaintenanceViewAreNeverOnTogether() {
         const QString plain = w->windowTitle();

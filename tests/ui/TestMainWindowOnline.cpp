@@ -69,10 +69,7 @@ class TestMainWindowOnline : public QObject {
     std::unique_ptr<THauptfenster> Open(const fs::path& file, bool checkUpdates = false) {
         MainWindowStart s = TestStart({file.string()}, Dir(), prompter, dialogs, noFiles);
         s.checkForUpdatesAtStart = checkUpdates;
-        auto w = std::make_unique<THauptfenster>(s);
-        w->show();
-        if (!QTest::qWaitFor([&] { return w->StartupDone(); })) qFatal("no start-up");
-        return w;
+        return ShowMainWindow(s);
     }
 
     static QTableView* Grid(THauptfenster& w) { return w.findChild<QTableView*>(QStringLiteral("Datenbereich")); }

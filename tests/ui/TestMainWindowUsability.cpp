@@ -26,22 +26,12 @@ using namespace kv;
 using namespace kv::test;
 namespace fs = std::filesystem;
 
-class TestMainWindowUsability : public QObject {
+class TestMainWindowUsability : public QObject, protected MainWindowFixture {
     Q_OBJECT
 
-    QTemporaryDir tmp;
-    NoFiles noFiles;
-    ScriptedPrompter prompter;
-    ScriptedDialogs dialogs;
-    std::unique_ptr<THauptfenster> w;
-
-    fs::path Dir() const { return fs::path(tmp.path().toStdString()); }
 
     fs::path MakeCollection() {
-        Collection c;
-        LoadCollection(fs::path(KV_DATA_DIR) / "normally.fvv", c);
-        c.version = 250;
-        c.currentCategory = kAllCategories;
+        Collection c = FromTemplate();
         for (auto [cat, firma, nummer] : {std::tuple{1, "M", "3000"}, std::tuple{1, "M", "3300"},
                                           std::tuple{6, "M", "5100"}, std::tuple{1, "R", "1000"},
                                           std::tuple{6, "R", "5200"}}) {
@@ -50,27 +40,10 @@ class TestMainWindowUsability : public QObject {
             a->Firma = firma;
             a->Nummer = nummer;
         }
-        const fs::path file = Dir() / "Usability.fvd";
-        SaveCollection(file, c);
-        return file;
+        return SaveInDir(c, "Usability.fvd");
     }
-    void Start(std::vector<std::string> args) {
-        w = std::make_unique<THauptfenster>(TestStart(std::move(args), Dir(), prompter, dialogs, noFiles));
-        w->show();
-        QVERIFY(QTest::qWaitFor([&] { return w->StartupDone(); }));
-        QApplication::setActiveWindow(w.get());
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
-    }
-    void Stop() {
-        w->document().SetModified(false);
-        QVERIFY(w->close());
-        w.reset();
-    }
-    QTableView* Grid() const { return w->findChild<QTableView*>(QStringLiteral("Datenbereich")); }
-    QString Selected() const {
-        ArticleHandle a = w->SelectedArticle();
-        return a ? QString::fromStdString(a->Nummer) : QString();
-    }
+    void Start(std::vector<std::string> args) { QVERIFY(Open(std::move(args))); }
+    void Stop() { QVERIFY(Close()); }
     void Select(const char* nummer) {
         auto* model = static_cast<ArticleTableModel*>(Grid()->model());
         for (int r = 0; r < model->rowCount(); ++r)
@@ -81,7 +54,7 @@ class TestMainWindowUsability : public QObject {
 
 private slots:
     void initTestCase() {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, tmp.path() + "/config");
+        UseOwnSettings();
     }
     void init() { prompter.shown.clear(); }
 

@@ -87,12 +87,9 @@ class TestPrinting : public QObject {
 
     std::unique_ptr<THauptfenster> Open(test::ScriptedPrompter& p, test::ScriptedDialogs& d, FileChooser& chooser) {
         if (!fs::exists(Dir() / "Samml.fvd")) fs::copy_file(fs::path(KV_DATA_DIR) / "demo.fvd", Dir() / "Samml.fvd");
-        auto w = std::make_unique<THauptfenster>(
-            test::TestStart({(Dir() / "Samml.fvd").string(), "-nothemes"}, Dir(), p, d, chooser));
-        w->resize(1100, 650);
-        w->show();
-        if (!QTest::qWaitFor([&] { return w->StartupDone(); })) qFatal("no start-up");
-        return w;
+        return test::ShowMainWindow(
+            test::TestStart({(Dir() / "Samml.fvd").string(), "-nothemes"}, Dir(), p, d, chooser),
+            QSize(1100, 650));
     }
 
 private slots:
@@ -243,6 +240,30 @@ private slots:
             w->Command("SpeedDruck")->trigger();
             QVERIFY(prompter.Saw(kMsgNoPrinter));
         }
+    }
+
+    // The PDF file goes through the one atomic writer: a symbolic link stays a link, the file it
+    // leads to gets the printout with its permission bits, and no temporary file stays behind.
+    void pdfThroughALinkKeepsTheLink() {
+        test::ScriptedPrompter prompter;
+        test::ScriptedDialogs dialogs;
+        auto w = Open(prompter, dialogs, noFiles);
+        fs::create_directories(Dir() / "linked" / "real");
+        const fs::path real = Dir() / "linked" / "real" / "list.pdf";
+        const fs::path link = Dir() / "linked" / "list.pdf";
+        { std::ofstream(real) << "old"; }
+        fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        fs::create_symlink("real/list.pdf", link);
+        QVERIFY(w->PrintCommands()->PrintToPdf(link));
+        QVERIFY(fs::is_symlink(link));
+        QCOMPARE(fs::read_symlink(link), fs::path("real/list.pdf"));
+        QVERIFY(PdfPages(real) >= 1);
+        QCOMPARE(fs::status(real).permissions() & fs::perms::mask,
+                 fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        for (const fs::path& folder : {Dir() / "linked", Dir() / "linked" / "real"})
+            for (const auto& e : fs::directory_iterator(folder))
+                QVERIFY2(!e.path().filename().string().starts_with(".~kvtmp"), e.path().c_str());
+        QVERIFY(prompter.shown.empty());
     }
 
     void articleSheetToPdf() {

@@ -21,22 +21,11 @@ using namespace kv;
 using namespace kv::test;
 namespace fs = std::filesystem;
 
-class TestTypeAhead : public QObject {
+class TestTypeAhead : public QObject, protected test::MainWindowFixture {
     Q_OBJECT
 
-    QTemporaryDir tmp;
-    NoFiles noFiles;
-    test::ScriptedPrompter prompter;
-    test::ScriptedDialogs dialogs;
-    std::unique_ptr<THauptfenster> w;
-
-    fs::path Dir() const { return fs::path(tmp.path().toStdString()); }
-
     fs::path MakeCollection() {
-        Collection c;
-        LoadCollection(fs::path(KV_DATA_DIR) / "normally.fvv", c);
-        c.version = 250;
-        c.currentCategory = kAllCategories;
+        Collection c = FromTemplate();
         struct Row {
             int32_t cat;
             const char* nummer;
@@ -51,44 +40,21 @@ class TestTypeAhead : public QObject {
             a->Beschreibung = r.beschreibung;
             a->Stueck = 1;
         }
-        const fs::path file = Dir() / "Suche.fvd";
-        SaveCollection(file, c);
-        return file;
+        return SaveInDir(c, "Suche.fvd");
     }
 
-    QTableView* Grid() const { return w->findChild<QTableView*>(QStringLiteral("Datenbereich")); }
     QLineEdit* Box() const { return w->findChild<QLineEdit*>(QStringLiteral("Schnellsuche")); }
-    QStringList Numbers() const {
-        QStringList l;
-        auto* model = static_cast<ArticleTableModel*>(Grid()->model());
-        for (int r = 0; r < model->rowCount(); ++r) l << QString::fromStdString(model->ArticleAt(r)->Nummer);
-        return l;
-    }
-    QString Selected() const {
-        ArticleHandle a = w->SelectedArticle();
-        return a ? QString::fromStdString(a->Nummer) : QString();
-    }
 
 private slots:
     void initTestCase() {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, tmp.path() + "/config");
+        UseOwnSettings();
     }
 
     void init() {
-        MainWindowStart s = test::TestStart({MakeCollection().string()}, Dir(), prompter, dialogs, noFiles);
-        w = std::make_unique<THauptfenster>(s);
-        w->resize(1000, 600);
-        w->show();
-        QVERIFY(QTest::qWaitFor([&] { return w->StartupDone(); }));
-        QApplication::setActiveWindow(w.get());
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QVERIFY(Open({MakeCollection().string()}, QSize(1000, 600)));
     }
 
-    void cleanup() {
-        w->document().SetModified(false);
-        QVERIFY(w->close());
-        w.reset();
-    }
+    void cleanup() { QVERIFY(Close()); }
 
     void typingNarrowsAndEscGivesTheListBack() {
         QVERIFY(Box());

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/article/PairCaptions.h"
 #include "core/printing/PrintText.h"
 
 namespace kv {
@@ -60,91 +61,6 @@ constexpr SheetLine kSpareLines[] = {
     {"AnzKupplung", "AnzDrehgestell"},             {"AnzDigitaldecoder", "AnzKupplungskammer"},
     {"AnzPlatine", "AnzStromabnehmer"},            {"AnzGehaeuse", "AnzRauchgenerator"},
     {"AnzFahrgestell", "AnzReedkontakt"},
-};
-
-struct Caption {
-    const char* label;
-    const char* caption; // Windows-1252
-};
-
-constexpr Caption kCaptions[] = {
-    {"AnzFirma", "Hersteller:"},
-    {"AnzNummer", "Nummer:"},
-    {"AnzBetriebsnr", "Betriebsnummer:"},
-    {"AnzArt", "Art des Modells:"},
-    {"AnzAchsfolge", "Achsfolge:"},
-    {"AAchsfolgeTender", "Achsfolge Tender:"},
-    {"AnzFarbgebung", "Farbgebung:"},
-    {"AnzStueck", "Anzahl:"},
-    {"AnzPreis", "Katalogwert:"},
-    {"AnzGesamtPreis", "Gesamtpreis:"},
-    {"AnzSchaetzwert", "Sch\xe4tzwert:"},
-    {"AnzSchaetzwertGes", "Sch\xe4tzwert ges.:"},
-    {"AnzKaufpreis", "Kaufpreis:"},
-    {"AnzKaufpreisGes", "Kaufpreis gesamt:"},
-    {"AnzWertsteigerung", "Wertsteigerung:"},
-    {"AnzKaufdatum", "Kaufdatum:"},
-    {"AnzWartung", "Letzte Wartung:"},
-    {"AModellart", "Modellart:"},
-    {"ALieferbar", "Lieferbar:"},
-    {"AKatalog", "Katalog:"},
-    {"AnzLaenge", "L\xe4nge:"},
-    {"AnzGLaenge", "Gesamtl\xe4nge:"},
-    {"ABreite", "Breite:"},
-    {"AHoehe", "H\xf6he:"},
-    {"AnzGewicht", "Gewicht:"},
-    {"AnzEpoche", "Epoche:"},
-    {"AnzZugnummer", "Zugnummer:"},
-    {"AnzDigi_Adresse", "Digitaladresse:"},
-    {"AnzDigi_NEM", "Digi-Schnittstelle:"},
-    {"AnzHaendler", "H\xe4ndler:"},
-    {"AnzLagerort", "Lagerort:"},
-    {"AInventarnummer", "Inventarnummer:"},
-    {"AnzOVP", "Originalverpackung:"},
-    {"AnzGealtert", "Gealtert/Verschmutzt:"},
-    {"AnzIstRauchgenerator", "Rauchgenerator:"},
-    {"AnzIstBeleuchtung", "Beleuchtung:"},
-    {"AAnzHaftreifen", "Anzahl Haftreifen:"},
-    {"AKupplungsart", "Kupplungsart:"},
-    {"AnzSeriennummer", "Seriennummer:"},
-    {"AAuflage", "Auflage:"},
-    {"AVerbesserungen", "Verbesserungen:"},
-    {"AModellzustand", "Modellzustand:"},
-    {"AnzWappen", "Wappen:"},
-    {"AnzName", "Name:"},
-    {"ABahngesell_Ur", "Ursprgl. Bahn:"},
-    {"ABetriebsnummer_Ur", "Ursprgl. Betriebsnr.:"},
-    {"AnzLichtwechsel", "Lichtwechsel:"},
-    {"ASignalbegriffe", "Signalbegriffe:"},
-    {"AVorsignalbegriffe", "Vorsignalbegriffe:"},
-    {"AnzInnenbeleuchtung", "Innenbeleuchtung:"},
-    {"AnzErsatzbirne", "Ersatzbirne:"},
-    {"AnzSchlussbeleuchtung", "Schlussbeleuchtung:"},
-    {"AnzErsatzbirneSchluss", "Ersatzbirne SB:"},
-    {"AnzMittelschleifer", "Mittelschleifer:"},
-    {"AnzErsatzmotor", "Ersatzmotor:"},
-    {"AnzHaftreifen", "Haftreifen:"},
-    {"AnzKohle", "Kohleb\xfcrsten:"},
-    {"AnzKupplung", "Kupplung:"},
-    {"AnzDigitaldecoder", "Digitaldecoder:"},
-    {"AnzPlatine", "Platine:"},
-    {"AnzGehaeuse", "Geh\xe4use:"},
-    {"AnzFahrgestell", "Fahrgestell:"},
-    {"AnzBodenplatte", "Bodenplatte:"},
-    {"AnzGewichte", "Gewichte:"},
-    {"AnzFenstereinsatz", "Fenstereinsatz:"},
-    {"AnzKardanwelle", "Kardanwelle:"},
-    {"AnzGetriebe", "Getriebe (komplett):"},
-    {"AnzSchneckensatz", "Schneckensatz:"},
-    {"AnzRadsatz", "Radsatz:"},
-    {"AnzRadsatzHaftreifen", "Radsatz (m. Haftr.):"},
-    {"AnzDrehgestell", "Drehgestell:"},
-    {"AnzKupplungskammer", "Kupplungskammer:"},
-    {"AnzStromabnehmer", "Stromabnehmer:"},
-    {"AnzRauchgenerator", "Rauchgenerator:"},
-    {"AnzReedkontakt", "Reedkontakt:"},
-    {"AAngelegt", "Artikel angelegt:"},
-    {"AGeaendert", "Letzte \xc4nderung:"},
 };
 
 class SheetPrinter {
@@ -303,9 +219,7 @@ private:
 } // namespace
 
 std::string SheetCaption(std::string_view label) {
-    for (const Caption& c : kCaptions)
-        if (label == c.label) return c.caption;
-    return {};
+    return std::string(PairCaption(label).value_or(""));
 }
 
 std::unordered_map<std::string, SheetPair> ArticleSheetPairs(const std::vector<DetailPair>& pairs,

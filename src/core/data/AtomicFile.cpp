@@ -119,7 +119,8 @@ int RemoveStaleTemporaries(const fs::path& target, std::chrono::seconds minAge) 
     return removed;
 }
 
-AtomicFile::AtomicFile(fs::path target) : target_(std::move(target)), real_(target_) {}
+AtomicFile::AtomicFile(fs::path target, Existing existing)
+    : target_(std::move(target)), real_(target_), keepExisting_(existing == Existing::Keep) {}
 
 AtomicFile::~AtomicFile() {
     if (fd_ < 0) return;
@@ -155,6 +156,7 @@ bool AtomicFile::DiskFull() const {
 }
 
 bool AtomicFile::Open() {
+    if (keepExisting_) return CreateTemporary();
     int linkError = 0;
     real_ = FollowLinks(target_, linkError);
     if (linkError) return Fail(linkError);
@@ -180,7 +182,10 @@ bool AtomicFile::Open() {
     if (existed_ && (fs::status(real_, sec).permissions() & fs::perms::owner_write) == fs::perms::none)
         return Fail(EACCES, "the file is write-protected");
 #endif
+    return CreateTemporary();
+}
 
+bool AtomicFile::CreateTemporary() {
     RemoveStaleTemporaries(real_);
     const fs::path folder = FolderOf(real_);
     const std::string prefix = TemporaryPrefixFor(real_);
@@ -256,6 +261,62 @@ bool AtomicFile::Commit(const fs::path* backupName) {
     fd_ = -1;
 #endif
     return true;
+}
+
+bool AtomicFile::CommitNew(const std::string& name) {
+    nameTaken_ = false;
+    if (fd_ < 0 || error_) return false;
+    const fs::path target = FolderOf(real_) / name;
+#ifndef _WIN32
+    if (!flushed_) {
+        if (::fsync(fd_) != 0) return Fail(errno);
+        flushed_ = true;
+    }
+    // A second name of the complete file, made only where no file has the name; then the
+    // temporary name goes.
+    if (::link(temp_.c_str(), target.c_str()) == 0) {
+        ::unlink(temp_.c_str());
+    } else if (errno == EEXIST) {
+        nameTaken_ = true;
+        return false;
+    } else {
+        // A file system without hard links: the name is reserved by creating it exclusively,
+        // then the complete file takes its place.
+        int reserved = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (reserved < 0) {
+            if (errno == EEXIST) {
+                nameTaken_ = true;
+                return false;
+            }
+            return Fail(errno);
+        }
+        ::close(reserved);
+        std::error_code ec;
+        fs::rename(temp_, target, ec);
+        if (ec) {
+            fs::remove(target, ec);
+            return Fail(ec.value());
+        }
+    }
+    committed_ = true;
+    SyncFolder(FolderOf(real_));
+    ::close(fd_);
+    fd_ = -1;
+    return true;
+#else
+    std::error_code ec;
+    if (fs::exists(target, ec)) {
+        nameTaken_ = true;
+        return false;
+    }
+    if (::_commit(fd_) != 0) return Fail(errno);
+    ::_close(fd_);
+    fd_ = -1;
+    fs::rename(temp_, target, ec);
+    if (ec) return Fail(ec.value());
+    committed_ = true;
+    return true;
+#endif
 }
 
 } // namespace kv

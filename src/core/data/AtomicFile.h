@@ -8,6 +8,9 @@
 // a file that is not writable for the user is refused. The temporary file is created exclusively
 // under a name made of a fixed prefix and the target's name, so temporary files a killed save
 // left behind are recognised and removed before the next save of the same file.
+//
+// A file that must never replace another one (a downloaded picture) is written the same way and
+// committed with CommitNew(), which gives it a name only when no file has that name.
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
@@ -18,7 +21,10 @@ namespace kv {
 
 class AtomicFile {
 public:
-    explicit AtomicFile(std::filesystem::path target);
+    enum class Existing { Replace, Keep };
+    // With Existing::Keep the file is committed only by CommitNew(); `target` names its folder and
+    // the temporary file.
+    explicit AtomicFile(std::filesystem::path target, Existing existing = Existing::Replace);
     ~AtomicFile(); // removes the temporary file unless Commit() succeeded
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
@@ -29,6 +35,11 @@ public:
     // Flushes, keeps the old file under `backupName` when given (a hard link, else a copy; a
     // failing backup does not stop the save), renames over the target and flushes the folder.
     bool Commit(const std::filesystem::path* backupName = nullptr);
+    // Flushes and gives the complete file the name `name` (in the target's folder) only when no
+    // file, link or folder has that name; never replaces anything. False with NameTaken() when the
+    // name is taken: the temporary file stays, so another name may be tried.
+    bool CommitNew(const std::string& name);
+    bool NameTaken() const { return nameTaken_; }
 
     // The system's error number of the first failure (0 when none).
     int Error() const { return error_; }
@@ -43,6 +54,7 @@ public:
 
 private:
     bool Fail(int error, std::string reason = {});
+    bool CreateTemporary();
 
     std::filesystem::path target_;
     std::filesystem::path real_;
@@ -54,6 +66,9 @@ private:
     unsigned mode_ = 0;
     long long uid_ = -1, gid_ = -1;
     bool committed_ = false;
+    bool keepExisting_ = false;
+    bool flushed_ = false;
+    bool nameTaken_ = false;
 };
 
 // The start of every temporary file name for `target` (the file's own name, after a fixed prefix).

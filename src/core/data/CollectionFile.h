@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/data/Collection.h"
+#include "core/data/FileIo.h"
 #include "core/platform/Progress.h"
 
 namespace kv {
@@ -83,14 +84,5 @@ bool IsBackupName(const std::filesystem::path& file);
 std::filesystem::path BackupSourceName(const std::filesystem::path& backup);
 // The question asked when a backup copy is opened.
 std::string BackupRecoveryQuestion(const std::filesystem::path& sourceName);
-
-// Writes `bytes` to a temporary file beside `path`, flushes it to disk and renames it over
-// `path` (see AtomicFile.h: permissions, owner and symbolic links are kept, a write-protected
-// file is refused). With `backupName` the previous file is kept under that name first. Throws
-// EWriteError naming `path` and the system's reason.
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
-                         const std::filesystem::path* backupName = nullptr);
-// Reads a whole file; throws EReadError when it cannot be opened or read.
-std::string ReadWholeFile(const std::filesystem::path& path);
 
 } // namespace kv

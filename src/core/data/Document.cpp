@@ -16,6 +16,14 @@ namespace fs = std::filesystem;
 
 namespace kv {
 
+void ApplySettings(DocumentOptions& options, const Settings& settings) {
+    options.askOnQuit = settings.AnfrageProgrammEnde;
+    options.autoSaveOnEnd = settings.AutoSaveEnd;
+    options.backup = settings.Sicherungsdatei;
+    options.pictureCopy = settings.GraphikCopy;
+    options.collectorCatalogueName = settings.Sammlerkatalog;
+}
+
 namespace {
 
 constexpr const char* kAskQuit = "Do you really want to quit?";
@@ -358,14 +366,23 @@ bool Document::Save() {
 }
 
 bool Document::SaveAs() {
-    fs::path oldPictureFolder = pictureFolder_;
     std::optional<SaveChoice> choice = dialogs_.ChooseSaveTarget(options.defaultDataFolder);
     if (!choice) return false;
-    switch (choice->format) {
-    case SaveFormat::TextTab: view_.ExportText(choice->file, '\t'); return !modified_;
-    case SaveFormat::TextComma: view_.ExportText(choice->file, ','); return !modified_;
-    case SaveFormat::TextSemicolon: view_.ExportText(choice->file, ';'); return !modified_;
-    case SaveFormat::TextCsv: view_.ExportCsv(choice->file); return !modified_;
+    return SaveAsChosen(*choice);
+}
+
+bool Document::SaveAsChosen(const SaveChoice& choice) {
+    if (std::optional<ExchangeFormat> text = ExchangeFormatOf(choice.format)) {
+        view_.ExportText(choice.file, *text);
+        return !modified_;
+    }
+    fs::path oldPictureFolder = pictureFolder_;
+    switch (choice.format) {
+    case SaveFormat::TextTab:
+    case SaveFormat::TextComma:
+    case SaveFormat::TextSemicolon:
+    case SaveFormat::TextCsv:
+        break;
     case SaveFormat::Version170:
         if (prompter_.Ask(kAskOldFormat, MessageKind::Warning, Buttons::YesNo) != Answer::Yes) return false;
         collection.version = kVersion170;
@@ -373,8 +390,8 @@ bool Document::SaveAs() {
     case SaveFormat::Current: collection.version = kVersion250; break;
     }
 
-    bool copy = options.pictureCopy == PictureCopyMode::Always ||
-                (options.pictureCopy == PictureCopyMode::Ask &&
+    bool copy = options.pictureCopy == GraphikKopieren::Immer ||
+                (options.pictureCopy == GraphikKopieren::Aufforderung &&
                  prompter_.Ask(kAskCopyPictures, MessageKind::Question, Buttons::YesNo) == Answer::Yes);
     if (!copy && !oldPictureFolder.empty()) {
         // The new collection still finds the pictures where they are.
@@ -383,7 +400,7 @@ bool Document::SaveAs() {
             a->Bild2 = AbsolutePictureName(a->Bild2, oldPictureFolder);
         }
     }
-    SetFileName(choice->file);
+    SetFileName(choice.file);
     loaded_ = true;
     if (copy) CopyPictures(oldPictureFolder, pictureFolder_);
     bool ok = WriteTo(fileName_);

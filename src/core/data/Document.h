@@ -11,26 +11,28 @@
 
 #include "core/data/Collection.h"
 #include "core/data/CollectionFile.h"
+#include "core/exchange/ExchangeFormat.h"
 #include "core/platform/DocumentDialogs.h"
 #include "core/platform/Progress.h"
 #include "core/platform/Prompter.h"
+#include "core/settings/Settings.h"
 
 namespace kv {
-
-enum class PictureCopyMode { Always, Never, Ask };
 
 // The settings the document commands follow.
 struct DocumentOptions {
     bool askOnQuit = true;     // "Anfrage"
     bool autoSaveOnEnd = false; // "AutoSaveEnd"
     bool backup = true;        // "Backup"
-    PictureCopyMode pictureCopy = PictureCopyMode::Ask; // "Graphik_Copy"
+    GraphikKopieren pictureCopy = GraphikKopieren::Aufforderung; // "Graphik_Copy"
     std::string systemCurrency = "\x80";
     std::string shortDateFormat = "dd.mm.yyyy";
     std::string collectorCatalogueName;
     std::filesystem::path programFolder;     // holds the template "normally.fvv"
     std::filesystem::path defaultDataFolder; // documents folder + "Kovantis/KV Rolvenda/"
 };
+// Takes the options the settings hold (at start-up and after the options dialog).
+void ApplySettings(DocumentOptions& options, const Settings& settings);
 
 // What the main window shows of the document and does around its commands.
 class DocumentView {
@@ -56,12 +58,10 @@ public:
     virtual void AdoptNewCategories() {}
     // Text files: import into the open collection and export with a separator.
     virtual void ImportText(const std::filesystem::path& file) { (void)file; }
-    virtual void ExportText(const std::filesystem::path& file, char separator) {
+    virtual void ExportText(const std::filesystem::path& file, ExchangeFormat format) {
         (void)file;
-        (void)separator;
+        (void)format;
     }
-    // The "CSV (UTF-8)" entry of the save dialog.
-    virtual void ExportCsv(const std::filesystem::path& file) { (void)file; }
     // A collection file was opened or saved under its name (for the list of recent collections).
     virtual void FileUsed(const std::filesystem::path& file) { (void)file; }
 };
@@ -111,6 +111,8 @@ public:
     // Save: writes a named collection, asks for a name otherwise. True when nothing is left unsaved.
     bool Save();
     bool SaveAs();
+    // Save As with the dialog's answer given: a text format exports, a collection format saves.
+    bool SaveAsChosen(const SaveChoice& choice);
     void PasswordCommand();
     void AutosaveTick();
     // `ask`: the menu command asks first; after opening an old file the question was already asked.

@@ -5,6 +5,7 @@
 #include "core/data/AtomicFile.h"
 #include "core/data/CollectionFile.h"
 #include "core/data/FileErrors.h"
+#include "core/data/FileIo.h"
 #include "core/text/Ascii.h"
 #include "core/text/Cp1252.h"
 
@@ -38,6 +39,20 @@ void WriteFileAtomically(const fs::path& path, std::string_view bytes, const fs:
     AtomicFile file(path);
     if (!file.Open() || !file.Write(bytes) || !file.Commit(backupName))
         throw EWriteError(Utf8ToCp1252(file.Message()), file.DiskFull());
+}
+
+std::optional<std::string>
+WriteNewFileAtomically(const fs::path& folder, std::string_view bytes,
+                       const std::function<std::optional<std::string>(int)>& names) {
+    std::optional<std::string> name = names(0);
+    if (!name) return std::nullopt;
+    AtomicFile file(folder / *name, AtomicFile::Existing::Keep);
+    if (!file.Open() || !file.Write(bytes)) throw EWriteError(Utf8ToCp1252(file.Message()), file.DiskFull());
+    for (int attempt = 1; name; name = names(attempt++)) {
+        if (file.CommitNew(*name)) return name;
+        if (!file.NameTaken()) throw EWriteError(Utf8ToCp1252(file.Message()), file.DiskFull());
+    }
+    return std::nullopt;
 }
 
 fs::path BackupNameFor(const fs::path& file) {

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "core/data/CollectionFile.h"
+#include "core/data/FileIo.h"
 #include "core/data/PictureNames.h"
 #include "core/exchange/TextColumns.h"
 #include "core/mainwindow/CellFormatter.h"

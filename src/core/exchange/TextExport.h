@@ -10,11 +10,10 @@
 #include <string>
 
 #include "core/data/Collection.h"
+#include "core/exchange/ExchangeFormat.h"
 #include "core/text/LocaleFormats.h"
 
 namespace kv {
-
-enum class ExchangeFormat { Tab, Comma, Semicolon, Csv };
 
 // The separator of a format ('\t', ',', ';', and ',' for CSV).
 char SeparatorOf(ExchangeFormat f);

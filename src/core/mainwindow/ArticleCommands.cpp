@@ -230,9 +230,9 @@ bool ArticleCommands::IsPictureFolder(std::string_view name) const {
 
 void ArticleCommands::ApplyPictureFolderRule(CompactString& picture) {
     if (!HasFolderPart(picture) || IsPictureFolder(picture)) return;
-    const PictureCopyMode mode = doc_.options.pictureCopy;
-    bool copy = mode == PictureCopyMode::Always;
-    if (mode == PictureCopyMode::Ask)
+    const GraphikKopieren mode = doc_.options.pictureCopy;
+    bool copy = mode == GraphikKopieren::Immer;
+    if (mode == GraphikKopieren::Aufforderung)
         copy = prompter_.Ask(kMsgCopyPicture, MessageKind::Question, Buttons::YesNo) == Answer::Yes;
     if (!copy) return;
     const std::string bare = PictureFileName(picture);

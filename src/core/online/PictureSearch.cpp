@@ -1,11 +1,10 @@
 #include "core/online/PictureSearch.h"
 
-#include <cstdio>
 #include <optional>
-#include <fstream>
 #include <system_error>
 #include <utility>
 
+#include "core/data/FileIo.h"
 #include "core/online/OnlinePictureNames.h"
 #include "core/online/PictureSearchProtocol.h"
 
@@ -16,13 +15,6 @@ void Raise(const std::function<void()>& event) {
     if (event) event();
 }
 
-// Creates `target` only when no file of that name exists (never replacing one).
-bool Reserve(const std::filesystem::path& target) {
-    std::FILE* f = std::fopen(target.string().c_str(), "wbx");
-    if (!f) return false;
-    std::fclose(f);
-    return true;
-}
 } // namespace
 
 PictureSearch::PictureSearch(HttpClient& http, PictureSearchSetup setup, PictureSearchEvents events)
@@ -97,38 +89,17 @@ void PictureSearch::OnPicture(const std::string& address, HttpReply reply) {
 
 std::string PictureSearch::Store(const std::string& address, const std::string& bytes, const std::string& extension) {
     const std::filesystem::path& folder = setup_.pictureFolder;
-    std::error_code ec;
-    // The bytes go to a temporary file first; only a complete file gets the picture's name.
-    std::filesystem::path temp;
-    for (int n = 0; n < 100 && temp.empty(); ++n) {
-        std::filesystem::path candidate = folder / (".inet_download_" + std::to_string(n) + ".part");
-        if (Reserve(candidate)) temp = candidate;
-    }
-    if (temp.empty()) return {};
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::filesystem::remove(temp, ec);
-            return {};
-        }
-    }
     const std::string wanted = WithPictureExtension(OnlinePictureName(id_, address), extension);
-    // The target name is reserved without replacing anything, then the complete file takes it.
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        std::optional<std::string> name = FreePictureName(folder, wanted);
-        if (!name) break;
-        const std::filesystem::path target = folder / *name;
-        if (!Reserve(target)) continue; // taken meanwhile: look again
-        std::filesystem::rename(temp, target, ec);
-        if (!ec) return *name;
-        std::filesystem::remove(target, ec);
-        break;
+    // Through the one writer: only a complete file gets a name, and never one a file has already
+    // (a name taken meanwhile makes it look again).
+    try {
+        std::optional<std::string> name = WriteNewFileAtomically(folder, bytes, [&](int attempt) {
+            return attempt < 5 ? FreePictureName(folder, wanted) : std::nullopt;
+        });
+        return name.value_or(std::string());
+    } catch (const EWriteError&) {
+        return {};
     }
-    std::filesystem::remove(temp, ec);
-    return {};
 }
 
 void PictureSearch::NotFound() {

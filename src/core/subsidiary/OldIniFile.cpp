@@ -2,7 +2,7 @@
 
 #include <unordered_map>
 
-#include "core/data/CollectionFile.h"
+#include "core/data/FileIo.h"
 #include "core/text/Ascii.h"
 
 namespace kv {

@@ -3,8 +3,8 @@
 #include <system_error>
 
 #include "core/data/ByteReader.h"
-#include "core/data/CollectionFile.h"
 #include "core/data/FileErrors.h"
+#include "core/data/FileIo.h"
 #include "core/platform/Prompter.h"
 #include "core/subsidiary/SubsidiaryErrors.h"
 #include "core/text/Cp1252.h"

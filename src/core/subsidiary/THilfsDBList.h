@@ -1,17 +1,16 @@
 #pragma once
-// One named lookup list: owned entries in order, and whether its entries carry short forms.
-#include <memory>
+// One named lookup list: owned entries in order (OwnedList.h: Count, Items, SetItems, AddNew,
+// Add, Clear, Delete, Remove, Exchange, IndexOf; the errors are EHilfsDBListError), and whether
+// its entries carry short forms.
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "core/subsidiary/OwnedList.h"
 #include "core/subsidiary/THilfsDB.h"
 
 namespace kv {
 
-class OldIniFile;
-
-class THilfsDBList {
+class THilfsDBList : public OwnedList<THilfsDB, EHilfsDBListError> {
 public:
     explicit THilfsDBList(bool hasKuerzel = false) : HasKuerzel(hasKuerzel) {}
     THilfsDBList(std::string name, bool hasKuerzel) : Name(std::move(name)), HasKuerzel(hasKuerzel) {}
@@ -21,34 +20,16 @@ public:
     std::string Name;
     bool HasKuerzel = false;
 
-    int Count() const { return static_cast<int>(entries_.size()); }
-    // Index out of range: EHilfsDBListError "Listenindex überschreitet das Maximum (<index>)".
-    THilfsDB& Items(int index);
-    const THilfsDB& Items(int index) const;
-    // Puts `entry` at `index`; the entry there before is freed.
-    void SetItems(int index, std::unique_ptr<THilfsDB> entry);
-
-    // Appends an empty entry and returns it.
-    THilfsDB& AddNew();
-    // Appends `entry` and returns its index.
-    int Add(std::unique_ptr<THilfsDB> entry);
-    void Delete(int index);
-    // Deletes the given entry object; one not in the list: the index error with -1.
-    void Remove(const THilfsDB* entry);
-    void Exchange(int a, int b);
-    void Clear() { entries_.clear(); }
     // Ascending by `Name` ignoring ASCII case; equal names keep their order.
-    void Sort();
+    void Sort() { SortItems(); }
     // Takes the other list's name and copies of its entries; `HasKuerzel` stays as constructed.
     void Assign(const THilfsDBList& other);
 
-    bool ContainsName(std::string_view name) const;
-    // Position of the entry object; one not in the list: EHilfsDBListError "Datensatz nicht gefunden".
-    int IndexOf(const THilfsDB* entry) const;
+    bool ContainsName(std::string_view name) const { return FindBy(&THilfsDB::Name, name) != nullptr; }
     // The entry with the lowest index whose `Name` (or whole `Kuerzel`) equals the text ignoring
     // ASCII case; none: EHilfsDBListError "Datensatz nicht gefunden".
-    THilfsDB& FindByName(std::string_view name);
-    THilfsDB& FindByKuerzel(std::string_view kuerzel);
+    THilfsDB& FindByName(std::string_view name) { return FoundBy(&THilfsDB::Name, name); }
+    THilfsDB& FindByKuerzel(std::string_view kuerzel) { return FoundBy(&THilfsDB::Kuerzel, kuerzel); }
 
     // Name, a byte 0 or 1 for `HasKuerzel`, the count, then the entries.
     void SaveToStream(ByteWriter& w) const;
@@ -58,11 +39,9 @@ public:
     // Adds the values of an old data file's section, last line first: a repeated key gives the
     // value of its first line, the key becomes the short form when `keysAreKuerzel`, a name the
     // list already holds (ignoring ASCII case) is dropped. Sorts the list at the end.
-    void ImportIniSection(const OldIniFile& ini, std::string_view section, bool keysAreKuerzel);
-
-private:
-    void Check(int index) const;
-    std::vector<std::unique_ptr<THilfsDB>> entries_;
+    void ImportIniSection(const OldIniFile& ini, std::string_view section, bool keysAreKuerzel) {
+        ImportIniLines(ini, section, keysAreKuerzel, &THilfsDB::Name);
+    }
 };
 
 } // namespace kv

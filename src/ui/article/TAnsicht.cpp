@@ -22,6 +22,7 @@
 
 #include "core/article/ArticlePrintout.h"
 #include "core/article/DetailTexts.h"
+#include "core/article/PairCaptions.h"
 #include "core/article/TPCXBitmap.h"
 #include "core/platform/Prompter.h"
 #include "core/subsidiary/SubsidiaryErrors.h"
@@ -113,8 +114,7 @@ TAnsicht::~TAnsicht() = default;
 
 // --- building ------------------------------------------------------------------------------------
 
-QWidget* TAnsicht::BuildPanel(const char* name,
-                              std::initializer_list<std::pair<const char*, const char*>> pairs) {
+QWidget* TAnsicht::BuildPanel(const char* name, std::initializer_list<const char*> labels) {
     auto* panel = new QFrame;
     panel->setObjectName(QString::fromLatin1(name));
     panel->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
@@ -124,13 +124,15 @@ QWidget* TAnsicht::BuildPanel(const char* name,
     grid->setVerticalSpacing(2);
     grid->setColumnStretch(1, 1);
     int row = 0;
-    for (const auto& [value, caption] : pairs) {
+    for (const char* value : labels) {
+        // The captions are the printout's too; a label without one is its panel's heading.
+        const std::optional<std::string_view> caption = PairCaption(value);
         auto* v = new QLabel(panel);
         v->setObjectName(QString::fromLatin1(value));
         v->setTextFormat(Qt::PlainText);
         v->setTextInteractionFlags(Qt::NoTextInteraction);
         if (caption) {
-            auto* c = new QLabel(U(caption), panel);
+            auto* c = new QLabel(ToQt(*caption), panel);
             c->setObjectName(QString::fromLatin1(value) + QLatin1Char('T'));
             grid->addWidget(c, row, 0, Qt::AlignLeft | Qt::AlignTop);
             grid->addWidget(v, row, 1, Qt::AlignLeft | Qt::AlignTop);
@@ -162,16 +164,9 @@ QWidget* TAnsicht::BuildGeneralPage() {
     auto* g = new QGridLayout(page);
     g->setContentsMargins(4, 4, 4, 4);
     g->setSpacing(4);
-    g->addWidget(BuildPanel("Grunddatenpanel", {{"AnzBahngesellschaft", nullptr},
-                                                {"AnzFirma", "Hersteller:"},
-                                                {"AnzNummer", "Nummer:"},
-                                                {"AnzSammlernummer", "Catalogue no.:"},
-                                                {"AnzBetriebsnr", "Betriebsnummer:"},
-                                                {"AnzArt", "Art des Modells:"},
-                                                {"AnzTendertyp", "Tender type:"},
-                                                {"AnzAchsfolge", "Achsfolge:"},
-                                                {"AAchsfolgeTender", "Achsfolge Tender:"},
-                                                {"AnzFarbgebung", "Farbgebung:"}}),
+    g->addWidget(BuildPanel("Grunddatenpanel", {"AnzBahngesellschaft", "AnzFirma", "AnzNummer",
+                                                "AnzSammlernummer", "AnzBetriebsnr", "AnzArt", "AnzTendertyp",
+                                                "AnzAchsfolge", "AAchsfolgeTender", "AnzFarbgebung"}),
                  0, 0);
     auto* right = new QVBoxLayout;
     auto* panel2 = new QFrame(page);
@@ -183,34 +178,16 @@ QWidget* TAnsicht::BuildGeneralPage() {
     thumb1_ = BuildThumbnail("AnsichtFirmaBild");
     p2->addWidget(thumb1_, 0, Qt::AlignCenter);
     right->addWidget(panel2);
-    right->addWidget(BuildPanel("Panel3", {{"AnzStueck", "Anzahl:"},
-                                           {"AnzPreis", "Katalogwert:"},
-                                           {"AnzGesamtPreis", "Gesamtpreis:"},
-                                           {"AnzSchaetzwert", "Schätzwert:"},
-                                           {"AnzSchaetzwertGes", "Schätzwert ges.:"},
-                                           {"AnzKaufpreis", "Kaufpreis:"},
-                                           {"AnzKaufpreisGes", "Kaufpreis gesamt:"},
-                                           {"AnzWertsteigerung", "Wertsteigerung:"}}),
-                     1);
+    right->addWidget(
+        BuildPanel("Panel3", {"AnzStueck", "AnzPreis", "AnzGesamtPreis", "AnzSchaetzwert",
+                              "AnzSchaetzwertGes", "AnzKaufpreis", "AnzKaufpreisGes", "AnzWertsteigerung"}),
+        1);
     g->addLayout(right, 0, 1);
-    g->addWidget(BuildPanel("Panel5", {{"AnzKaufdatum", "Kaufdatum:"},
-                                       {"AnzWartung", "Letzte Wartung:"},
-                                       {"AModellart", "Modellart:"},
-                                       {"ALieferbar", "Lieferbar:"},
-                                       {"AKatalog", "Katalog:"},
-                                       {"AnzLaenge", "Länge:"},
-                                       {"AnzGLaenge", "Gesamtlänge:"},
-                                       {"ABreite", "Breite:"},
-                                       {"AHoehe", "Höhe:"}}),
+    g->addWidget(BuildPanel("Panel5", {"AnzKaufdatum", "AnzWartung", "AModellart", "ALieferbar", "AKatalog",
+                                       "AnzLaenge", "AnzGLaenge", "ABreite", "AHoehe"}),
                  1, 0);
-    g->addWidget(BuildPanel("Panel4", {{"AnzGewicht", "Gewicht:"},
-                                       {"AnzEpoche", "Epoche:"},
-                                       {"AnzZugnummer", "Zugnummer:"},
-                                       {"AnzDigi_Adresse", "Digitaladresse:"},
-                                       {"AnzDigi_NEM", "Digi-Schnittstelle:"},
-                                       {"AnzHaendler", "Händler:"},
-                                       {"AnzLagerort", "Lagerort:"},
-                                       {"AInventarnummer", "Inventarnummer:"}}),
+    g->addWidget(BuildPanel("Panel4", {"AnzGewicht", "AnzEpoche", "AnzZugnummer", "AnzDigi_Adresse",
+                                       "AnzDigi_NEM", "AnzHaendler", "AnzLagerort", "AInventarnummer"}),
                  1, 1);
     auto* stamps = new QLabel(page);
     stamps->setObjectName(QStringLiteral("Anlagedatum"));
@@ -238,35 +215,14 @@ QWidget* TAnsicht::BuildMorePage() {
     auto* h = new QHBoxLayout(page);
     h->setContentsMargins(4, 4, 4, 4);
     h->setSpacing(4);
-    h->addWidget(BuildPanel("Panel9", {{"AnzOVP", "Originalverpackung:"},
-                                       {"AnzGealtert", "Gealtert/Verschmutzt:"},
-                                       {"AnzIstRauchgenerator", "Rauchgenerator:"},
-                                       {"AnzIstBeleuchtung", "Beleuchtung:"},
-                                       {"AAnzHaftreifen", "Anzahl Haftreifen:"},
-                                       {"AKupplungsart", "Kupplungsart:"},
-                                       {"AnzSeriennummer", "Seriennummer:"},
-                                       {"AAuflage", "Auflage:"},
-                                       {"AVerbesserungen", "Verbesserungen:"},
-                                       {"AModellzustand", "Modellzustand:"},
-                                       {"AnzWappen", "Wappen:"},
-                                       {"AnzName", "Name:"},
-                                       {"ABahngesell_Ur", "Ursprgl. Bahn:"},
-                                       {"ABetriebsnummer_Ur", "Ursprgl. Betriebsnr.:"},
-                                       {"AnzLichtwechsel", "Lichtwechsel:"}}),
+    h->addWidget(BuildPanel("Panel9", {"AnzOVP", "AnzGealtert", "AnzIstRauchgenerator", "AnzIstBeleuchtung",
+                                       "AAnzHaftreifen", "AKupplungsart", "AnzSeriennummer", "AAuflage",
+                                       "AVerbesserungen", "AModellzustand", "AnzWappen", "AnzName",
+                                       "ABahngesell_Ur", "ABetriebsnummer_Ur", "AnzLichtwechsel"}),
                  1);
-    h->addWidget(BuildPanel("Panel7", {{"ASignalbegriffe", "Signalbegriffe:"},
-                                       {"AVorsignalbegriffe", "Vorsignalbegriffe:"},
-                                       {"AnzZusatz1", ""},
-                                       {"AnzZusatz2", ""},
-                                       {"AnzZusatz3", ""},
-                                       {"AnzZusatz4", ""},
-                                       {"AnzZusatz5", ""},
-                                       {"AnzZusatz6", ""},
-                                       {"AnzZusatz7", ""},
-                                       {"AnzZusatz8", ""},
-                                       {"AnzZusatz9", ""},
-                                       {"AnzZusatz10", ""},
-                                       {"AnzZusatz11", ""}}),
+    h->addWidget(BuildPanel("Panel7", {"ASignalbegriffe", "AVorsignalbegriffe", "AnzZusatz1", "AnzZusatz2",
+                                       "AnzZusatz3", "AnzZusatz4", "AnzZusatz5", "AnzZusatz6", "AnzZusatz7",
+                                       "AnzZusatz8", "AnzZusatz9", "AnzZusatz10", "AnzZusatz11"}),
                  1);
     return page;
 }
@@ -277,33 +233,15 @@ QWidget* TAnsicht::BuildSparePartsPage() {
     auto* h = new QHBoxLayout(page);
     h->setContentsMargins(4, 4, 4, 4);
     h->setSpacing(4);
-    h->addWidget(BuildPanel("Panel6", {{"AnzInnenbeleuchtung", "Innenbeleuchtung:"},
-                                       {"AnzErsatzbirne", "Ersatzbirne:"},
-                                       {"AnzSchlussbeleuchtung", "Schlussbeleuchtung:"},
-                                       {"AnzErsatzbirneSchluss", "Ersatzbirne SB:"},
-                                       {"AnzMittelschleifer", "Mittelschleifer:"},
-                                       {"AnzErsatzmotor", "Ersatzmotor:"},
-                                       {"AnzHaftreifen", "Haftreifen:"},
-                                       {"AnzKohle", "Kohlebürsten:"},
-                                       {"AnzKupplung", "Kupplung:"},
-                                       {"AnzDigitaldecoder", "Digitaldecoder:"},
-                                       {"AnzPlatine", "Platine:"},
-                                       {"AnzGehaeuse", "Gehäuse:"},
-                                       {"AnzFahrgestell", "Fahrgestell:"}}),
+    h->addWidget(BuildPanel("Panel6", {"AnzInnenbeleuchtung", "AnzErsatzbirne", "AnzSchlussbeleuchtung",
+                                       "AnzErsatzbirneSchluss", "AnzMittelschleifer", "AnzErsatzmotor",
+                                       "AnzHaftreifen", "AnzKohle", "AnzKupplung", "AnzDigitaldecoder",
+                                       "AnzPlatine", "AnzGehaeuse", "AnzFahrgestell"}),
                  1);
-    h->addWidget(BuildPanel("Panel1", {{"AnzBodenplatte", "Bodenplatte:"},
-                                       {"AnzGewichte", "Gewichte:"},
-                                       {"AnzFenstereinsatz", "Fenstereinsatz:"},
-                                       {"AnzKardanwelle", "Kardanwelle:"},
-                                       {"AnzGetriebe", "Getriebe (komplett):"},
-                                       {"AnzSchneckensatz", "Schneckensatz:"},
-                                       {"AnzRadsatz", "Radsatz:"},
-                                       {"AnzRadsatzHaftreifen", "Radsatz (m. Haftr.):"},
-                                       {"AnzDrehgestell", "Drehgestell:"},
-                                       {"AnzKupplungskammer", "Kupplungskammer:"},
-                                       {"AnzStromabnehmer", "Stromabnehmer:"},
-                                       {"AnzRauchgenerator", "Rauchgenerator:"},
-                                       {"AnzReedkontakt", "Reedkontakt:"}}),
+    h->addWidget(BuildPanel("Panel1", {"AnzBodenplatte", "AnzGewichte", "AnzFenstereinsatz", "AnzKardanwelle",
+                                       "AnzGetriebe", "AnzSchneckensatz", "AnzRadsatz",
+                                       "AnzRadsatzHaftreifen", "AnzDrehgestell", "AnzKupplungskammer",
+                                       "AnzStromabnehmer", "AnzRauchgenerator", "AnzReedkontakt"}),
                  1);
     auto* right = new QVBoxLayout;
     thumb2_ = BuildThumbnail("ABild2");
@@ -315,9 +253,7 @@ QWidget* TAnsicht::BuildSparePartsPage() {
     fl->setContentsMargins(2, 2, 2, 2);
     fl->addWidget(thumb2_, 0, Qt::AlignCenter);
     right->addWidget(frame);
-    right->addWidget(BuildPanel("Panel8", {{"AAngelegt", "Artikel angelegt:"},
-                                           {"AGeaendert", "Letzte Änderung:"},
-                                           {"AInventarnummer2", "Inventarnummer:"}}));
+    right->addWidget(BuildPanel("Panel8", {"AAngelegt", "AGeaendert", "AInventarnummer2"}));
     right->addStretch(1);
     h->addLayout(right);
     return page;

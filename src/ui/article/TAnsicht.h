@@ -103,7 +103,7 @@ private:
     QWidget* BuildGeneralPage();
     QWidget* BuildMorePage();
     QWidget* BuildSparePartsPage();
-    QWidget* BuildPanel(const char* name, std::initializer_list<std::pair<const char*, const char*>> pairs);
+    QWidget* BuildPanel(const char* name, std::initializer_list<const char*> labels);
     QLabel* BuildThumbnail(const char* name);
     QHBoxLayout* BuildButtonsAndMenu();
     QLabel* Value(const char* name) const;

@@ -26,6 +26,7 @@
 #include "core/data/Document.h"
 #include "ui/dialogs/TWaitwindow.h"
 #include "ui/mainwindow/CommandIcons.h"
+#include "ui/platform/NamedWidgets.h"
 #include "ui/platform/QtText.h"
 #include "ui/settings/LocaleApplier.h"
 
@@ -142,25 +143,6 @@ constexpr int kPictogramBox = 40;
 // Collections larger than this show the wait window while the dialog reads or writes them.
 constexpr std::size_t kWaitWindowArticles = 2000;
 
-QLabel* MakeLabel(const char* name, const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
-QPushButton* MakeButton(const char* name, const QString& text, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-QCheckBox* MakeCheck(const QString& name, const QString& text, QWidget* parent) {
-    auto* c = new QCheckBox(text, parent);
-    c->setObjectName(name);
-    return c;
-}
-
 } // namespace
 
 TDefKat::TDefKat(const Collection& c, DefKatOptions options, Prompter& prompter, FileChooser& chooser, Shell& shell,
@@ -201,8 +183,8 @@ TDefKat::TDefKat(const Collection& c, DefKatOptions options, Prompter& prompter,
     outer->addWidget(pages, 1);
 
     auto* row = new QHBoxLayout;
-    QPushButton* help = MakeButton("ButtonHilfe", QStringLiteral("&Hilfe"), this);
-    QPushButton* ok = MakeButton("ButtonOK", QStringLiteral("&OK"), this);
+    QPushButton* help = NamedButton(this, "ButtonHilfe", QStringLiteral("&Hilfe"));
+    QPushButton* ok = NamedButton(this, "ButtonOK", QStringLiteral("&OK"));
     ok->setDefault(true);
     row->addWidget(help);
     row->addStretch(1);
@@ -248,7 +230,7 @@ QWidget* TDefKat::BuildNamesPage() {
 
     // The list with its buttons.
     auto* left = new QVBoxLayout;
-    QLabel* listLabel = MakeLabel("Label1", QStringLiteral("Bitte wählen Sie die &Kategorie:"), page);
+    QLabel* listLabel = NamedLabel(page, "Label1", QStringLiteral("Bitte wählen Sie die &Kategorie:"));
     left->addWidget(listLabel);
     liste_ = new QListWidget(page);
     liste_->setObjectName(QStringLiteral("KategorieListe"));
@@ -256,18 +238,18 @@ QWidget* TDefKat::BuildNamesPage() {
     liste_->setMinimumWidth(200);
     left->addWidget(liste_, 1);
     auto* moves = new QHBoxLayout;
-    auf_ = MakeButton("KatAuf", QStringLiteral("&Aufwaerts"), page);
-    ab_ = MakeButton("KatAb", QStringLiteral("Ab&waerts"), page);
+    auf_ = NamedButton(page, "KatAuf", QStringLiteral("&Aufwaerts"));
+    ab_ = NamedButton(page, "KatAb", QStringLiteral("Ab&waerts"));
     moves->addWidget(auf_);
     moves->addWidget(ab_);
     left->addLayout(moves);
     auto* edits = new QHBoxLayout;
-    neu_ = MakeButton("KatNeu", QStringLiteral("&Neu"), page);
-    loesch_ = MakeButton("KatLoesch", QStringLiteral("&Löschen"), page);
+    neu_ = NamedButton(page, "KatNeu", QStringLiteral("&Neu"));
+    loesch_ = NamedButton(page, "KatLoesch", QStringLiteral("&Löschen"));
     edits->addWidget(neu_);
     edits->addWidget(loesch_);
     left->addLayout(edits);
-    nichtLoeschen_ = MakeLabel("Nichtloeschtext", QString(), page);
+    nichtLoeschen_ = NamedLabel(page, "Nichtloeschtext", QString());
     nichtLoeschen_->setWordWrap(true);
     nichtLoeschen_->setStyleSheet(QStringLiteral("color: #800000"));
     left->addWidget(nichtLoeschen_);
@@ -275,13 +257,13 @@ QWidget* TDefKat::BuildNamesPage() {
 
     // The entry's identity and looks.
     auto* entry = new QGridLayout;
-    QLabel* nameLabel = MakeLabel("Label3", QStringLiteral("Na&me:"), page);
+    QLabel* nameLabel = NamedLabel(page, "Label3", QStringLiteral("Na&me:"));
     name_ = new QLineEdit(page);
     name_->setObjectName(QStringLiteral("KatName"));
     nameLabel->setBuddy(name_);
     entry->addWidget(nameLabel, 0, 0);
     entry->addWidget(name_, 0, 1, 1, 3);
-    QLabel* kurzLabel = MakeLabel("Label5", QStringLiteral("Kü&rzel:"), page);
+    QLabel* kurzLabel = NamedLabel(page, "Label5", QStringLiteral("Kü&rzel:"));
     kurz_ = new QLineEdit(page);
     kurz_->setObjectName(QStringLiteral("KatKurz"));
     kurz_->setMaxLength(static_cast<int>(kShortNameLength));
@@ -289,10 +271,10 @@ QWidget* TDefKat::BuildNamesPage() {
     kurzLabel->setBuddy(kurz_);
     entry->addWidget(kurzLabel, 1, 0);
     entry->addWidget(kurz_, 1, 1);
-    iconLabel_ = MakeLabel("Label4", QStringLiteral("Icon:"), page);
+    iconLabel_ = NamedLabel(page, "Label4", QStringLiteral("Icon:"));
     iconLabel_->setCursor(Qt::PointingHandCursor);
     iconLabel_->installEventFilter(this);
-    piktogramm_ = MakeLabel("Piktogramm", QString(), page);
+    piktogramm_ = NamedLabel(page, "Piktogramm", QString());
     piktogramm_->setFixedSize(kPictogramBox + 4, kPictogramBox + 4);
     piktogramm_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     piktogramm_->setAlignment(Qt::AlignCenter);
@@ -311,8 +293,8 @@ QWidget* TDefKat::BuildNamesPage() {
     icon->addStretch(1);
     entry->addWidget(iconLabel_, 2, 0);
     entry->addLayout(icon, 2, 1, 1, 3);
-    menue_ = MakeCheck(QStringLiteral("Menueaufnahme"), QStringLiteral("Ins Kategoriemenü aufnehmen"), page);
-    button_ = MakeCheck(QStringLiteral("Buttonerz"), QStringLiteral("&Zugriffsbutton erzeugen"), page);
+    menue_ = NamedCheck(page, QStringLiteral("Menueaufnahme"), QStringLiteral("Ins Kategoriemenü aufnehmen"));
+    button_ = NamedCheck(page, QStringLiteral("Buttonerz"), QStringLiteral("&Zugriffsbutton erzeugen"));
     entry->addWidget(menue_, 3, 0, 1, 4);
     entry->addWidget(button_, 4, 0, 1, 4);
     entry->setColumnStretch(3, 1);
@@ -323,20 +305,24 @@ QWidget* TDefKat::BuildNamesPage() {
     auto* whole = new QGroupBox(page);
     whole->setObjectName(QStringLiteral("GroupSammlung"));
     auto* wl = new QGridLayout(whole);
-    wl->addWidget(MakeLabel("Label10", QStringLiteral("Diese Einstellungen gelten für die ganze Sammlung:"), whole), 0, 0, 1, 3);
-    QLabel* spurLabel = MakeLabel("SpurweiteT", QStringLiteral("Spurweite:"), whole);
+    wl->addWidget(
+        NamedLabel(whole, "Label10", QStringLiteral("Diese Einstellungen gelten für die ganze Sammlung:")), 0,
+        0, 1, 3);
+    QLabel* spurLabel = NamedLabel(whole, "SpurweiteT", QStringLiteral("Spurweite:"));
     spurweiten_ = new QComboBox(whole);
     spurweiten_->setObjectName(QStringLiteral("SpurweitenWahl"));
     spurLabel->setBuddy(spurweiten_);
     wl->addWidget(spurLabel, 1, 0);
     wl->addWidget(spurweiten_, 1, 1);
-    wl->addWidget(MakeLabel("Label2", QStringLiteral("(für Schmalspurbahnen die zugehörige Normalspur)"), whole), 1, 2);
-    mittelleiter_ = MakeCheck(QStringLiteral("Mittelleiter_Aktiv"),
-                              QStringLiteral("Unterstützung für Mittelleiter-Gleissysteme (z. B. Märklin® oder "
-                                             "Trix® Express) aktivieren"),
-                              whole);
-    sammlerkatalog_ = MakeCheck(QStringLiteral("Sammlerkatalog_Aktiv"),
-                                QStringLiteral("Unterstützung für Sammlerkataloge aktivieren"), whole);
+    wl->addWidget(
+        NamedLabel(whole, "Label2", QStringLiteral("(für Schmalspurbahnen die zugehörige Normalspur)")), 1,
+        2);
+    mittelleiter_ =
+        NamedCheck(whole, QStringLiteral("Mittelleiter_Aktiv"),
+                   QStringLiteral("Unterstützung für Mittelleiter-Gleissysteme (z. B. Märklin® oder "
+                                  "Trix® Express) aktivieren"));
+    sammlerkatalog_ = NamedCheck(whole, QStringLiteral("Sammlerkatalog_Aktiv"),
+                                 QStringLiteral("Unterstützung für Sammlerkataloge aktivieren"));
     wl->addWidget(mittelleiter_, 2, 0, 1, 3);
     wl->addWidget(sammlerkatalog_, 3, 0, 1, 3);
     wl->setColumnStretch(2, 1);
@@ -348,8 +334,9 @@ QWidget* TDefKat::BuildNamesPage() {
     auto* pl = new QGridLayout(panel);
     const auto kinds = KindCheckboxes();
     for (std::size_t i = 0; i < kinds.size(); ++i) {
-        QCheckBox* box = MakeCheck(QString::fromLatin1(kinds[i].name.data(), static_cast<int>(kinds[i].name.size())),
-                                   QString::fromUtf8(kKindCaptions[i]), panel);
+        QCheckBox* box = NamedCheck(
+            panel, QString::fromLatin1(kinds[i].name.data(), static_cast<int>(kinds[i].name.size())),
+            QString::fromUtf8(kKindCaptions[i]));
         pl->addWidget(box, static_cast<int>(i / 4), static_cast<int>(i % 4));
         kindBoxes_.append(box);
         connect(box, &QCheckBox::toggled, this, [this] {
@@ -410,7 +397,7 @@ QWidget* TDefKat::BuildNamesPage() {
 QWidget* TDefKat::BuildFieldPage(const char* pageName, const char* headerName, const QString& header, int page) {
     auto* inner = new QWidget;
     auto* layout = new QVBoxLayout(inner);
-    QLabel* headerLabel = MakeLabel(headerName, header, inner);
+    QLabel* headerLabel = NamedLabel(inner, headerName, header);
     layout->addWidget(headerLabel);
     auto* grid = new QGridLayout;
     std::span<const FlagBox> boxes = page == 0 ? std::span<const FlagBox>(kGeneral)
@@ -421,7 +408,8 @@ QWidget* TDefKat::BuildFieldPage(const char* pageName, const char* headerName, c
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         const KategorieFlag* flag = FindKategorieFlag(boxes[i].name);
         if (!flag) continue;
-        QCheckBox* box = MakeCheck(QString::fromLatin1(boxes[i].name), QString::fromUtf8(boxes[i].caption), inner);
+        QCheckBox* box =
+            NamedCheck(inner, QString::fromLatin1(boxes[i].name), QString::fromUtf8(boxes[i].caption));
         // Column by column, as a reader goes down a list.
         grid->addWidget(box, static_cast<int>(i) % rows, static_cast<int>(i) / rows);
         flagBoxes_.insert(box->objectName(), box);
@@ -433,19 +421,19 @@ QWidget* TDefKat::BuildFieldPage(const char* pageName, const char* headerName, c
     }
     layout->addLayout(grid);
     if (page == 0)
-        layout->addWidget(MakeLabel("Label9",
-                                    QStringLiteral("* Hinweis: Tendertyp und Pantographentyp schließen sich "
-                                                   "gegenseitig aus."),
-                                    inner));
+        layout->addWidget(NamedLabel(inner, "Label9",
+                                     QStringLiteral("* Hinweis: Tendertyp und Pantographentyp schließen sich "
+                                                    "gegenseitig aus.")));
     if (page == 1) {
         // The eleven extra fields: used or not, caption, and the button that defines it everywhere.
         auto* extras = new QGridLayout;
         for (int n = 1; n <= static_cast<int>(kExtraFieldCount); ++n) {
             const auto i = static_cast<std::size_t>(n) - 1;
-            QCheckBox* used = MakeCheck(QStringLiteral("Zusatz%1").arg(n), QStringLiteral("Zusatzfeld:"), inner);
+            QCheckBox* used =
+                NamedCheck(inner, QStringLiteral("Zusatz%1").arg(n), QStringLiteral("Zusatzfeld:"));
             auto* edit = new QLineEdit(QStringLiteral("Frei definierbar"), inner);
             edit->setObjectName(QStringLiteral("Zusatz%1B").arg(n));
-            QPushButton* all = MakeButton("", QStringLiteral("Für Alle"), inner);
+            QPushButton* all = NamedButton(inner, "", QStringLiteral("Für Alle"));
             all->setObjectName(QStringLiteral("Alle%1").arg(n));
             all->setToolTip(QStringLiteral("Dieses Zusatzfeld für alle Kategorien definieren"));
             extras->addWidget(used, n - 1, 0);

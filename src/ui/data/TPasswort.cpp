@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "core/data/Document.h"
+#include "ui/platform/NamedWidgets.h"
 #include "ui/platform/QtText.h"
 #include "ui/settings/LocaleApplier.h"
 
@@ -41,13 +42,6 @@ QLineEdit* PasswordEdit(QWidget* parent, const char* name) {
     e->setMaxLength(kMaxPasswordLength);
     e->setValidator(new Cp1252Validator(e));
     return e;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const QString& text) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
 }
 
 } // namespace
@@ -99,12 +93,12 @@ TPasswort::TPasswort(PasswordUse use, int16_t protectionMode, QWidget* parent)
     panel->addWidget(nurSchreibschutz_);
 
     auto* buttons = new QHBoxLayout;
-    loeschen_ = Button(panel1_, "Loeschen", QStringLiteral("&L\u00f6schen"));
-    schreibschutz_ = Button(panel1_, "Schreibschutz", QStringLiteral("Schreib&gesch\u00fctzt"));
-    ok_ = Button(panel1_, "OK", QStringLiteral("OK"));
+    loeschen_ = NamedButton(panel1_, "Loeschen", QStringLiteral("&L\u00f6schen"));
+    schreibschutz_ = NamedButton(panel1_, "Schreibschutz", QStringLiteral("Schreib&gesch\u00fctzt"));
+    ok_ = NamedButton(panel1_, "OK", QStringLiteral("OK"));
     ok_->setDefault(true);
     ok_->setEnabled(false);
-    abbruch_ = Button(panel1_, "Abbruch", QStringLiteral("Abbruch"));
+    abbruch_ = NamedButton(panel1_, "Abbruch", QStringLiteral("Abbruch"));
     buttons->addWidget(loeschen_);
     buttons->addWidget(schreibschutz_);
     buttons->addStretch(1);

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "core/data/Document.h"
+#include "ui/platform/NamedWidgets.h"
 #include "ui/platform/QtText.h"
 #include "ui/settings/LocaleApplier.h"
 
@@ -24,8 +25,7 @@ constexpr const char* kH0 = "H0/00";
 constexpr int kTextWidth = 440;
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, bool wrap) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
+    QLabel* l = NamedLabel(parent, name, text);
     if (wrap) {
         l->setWordWrap(true);
         l->setMinimumWidth(kTextWidth);

@@ -1,6 +1,6 @@
 #pragma once
-// The application object: an exception that reaches the event loop is shown in the standard
-// error box and the program goes on.
+// The application object: the program's name and maker. Exceptions never reach the event loop:
+// every command catches at its own boundary (ui/platform/CommandBoundary.h).
 #include <QApplication>
 
 namespace kv {
@@ -8,9 +8,6 @@ namespace kv {
 class KvApplication : public QApplication {
 public:
     KvApplication(int& argc, char** argv);
-    bool notify(QObject* receiver, QEvent* event) override;
-    // The text of the last error box shown for an escaped exception (for tests).
-    QString lastError;
 };
 
 } // namespace kv

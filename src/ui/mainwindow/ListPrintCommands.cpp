@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "ui/mainwindow/CommandIcons.h"
+#include "ui/platform/CommandBoundary.h"
 #include "ui/platform/QtPrintCanvas.h"
 
 namespace kv {
@@ -18,8 +19,14 @@ ListPrintCommands::ListPrintCommands(QWidget* window, Prompter& prompter, FileCh
 ListPrintCommands::~ListPrintCommands() = default;
 
 void ListPrintCommands::Install(QMenu* menu, QAction* drucken, QAction* speedDruck) {
-    connect(drucken, &QAction::triggered, this, &ListPrintCommands::MenuDateiDruckenClick);
-    if (speedDruck) connect(speedDruck, &QAction::triggered, this, &ListPrintCommands::SpeedDruckClick);
+    // Every command runs inside the command boundary, an escaping error told in a message box.
+    auto guard = [this](void (ListPrintCommands::*command)()) {
+        return Guarded(
+            this, [this]() -> Prompter& { return prompter_; }, command);
+    };
+    connect(drucken, &QAction::triggered, this, guard(&ListPrintCommands::MenuDateiDruckenClick));
+    if (speedDruck)
+        connect(speedDruck, &QAction::triggered, this, guard(&ListPrintCommands::SpeedDruckClick));
     auto* preview = new QAction(CommandIcon(QStringLiteral("MenuDateiDruckvorschau")), QStringLiteral("Druck&vorschau..."), window_);
     preview->setObjectName(QStringLiteral("MenuDateiDruckvorschau"));
     auto* pdf = new QAction(CommandIcon(QStringLiteral("MenuDateiPdf")), QStringLiteral("Als &PDF exportieren..."), window_);
@@ -31,8 +38,8 @@ void ListPrintCommands::Install(QMenu* menu, QAction* drucken, QAction* speedDru
         menu->insertAction(before, preview);
         menu->insertAction(before, pdf);
     }
-    connect(preview, &QAction::triggered, this, &ListPrintCommands::MenuDateiDruckvorschauClick);
-    connect(pdf, &QAction::triggered, this, &ListPrintCommands::MenuDateiPdfClick);
+    connect(preview, &QAction::triggered, this, guard(&ListPrintCommands::MenuDateiDruckvorschauClick));
+    connect(pdf, &QAction::triggered, this, guard(&ListPrintCommands::MenuDateiPdfClick));
     auto follow = [drucken, preview, pdf] {
         preview->setEnabled(drucken->isEnabled());
         pdf->setEnabled(drucken->isEnabled());

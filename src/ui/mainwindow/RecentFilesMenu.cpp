@@ -17,7 +17,7 @@ RecentFilesMenu::RecentFilesMenu(QMenu* menu, QAction* before, RecentCollections
         a->setObjectName(QStringLiteral("MenuDateiZuletzt%1").arg(i + 1));
         a->setVisible(false);
         menu->insertAction(before, a);
-        connect(a, &QAction::triggered, this, [this, i] { recent_.Choose(i); });
+        connect(a, &QAction::triggered, this, [this, i] { guard([&] { recent_.Choose(i); }); });
         entries_.append(a);
     }
     separator_ = new QAction(this);

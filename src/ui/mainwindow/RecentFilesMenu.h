@@ -3,6 +3,7 @@
 // its folder in the tooltip, followed by a separator; nothing shows while the list is empty.
 #include <QList>
 #include <QObject>
+#include <functional>
 
 class QAction;
 class QMenu;
@@ -18,6 +19,10 @@ public:
     RecentFilesMenu(QMenu* menu, QAction* before, RecentCollections& recent, QObject* parent);
     // Shows the list as it is now.
     void Refresh();
+    // Runs a chosen entry's command; the window sets its command boundary here.
+    std::function<void(const std::function<void()>&)> guard = [](const std::function<void()>& command) {
+        command();
+    };
 
 private:
     RecentCollections& recent_;

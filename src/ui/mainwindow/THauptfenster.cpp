@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "core/data/CommandLine.h"
+#include "core/data/FileIo.h"
 #include "core/data/SampleCollection.h"
 #include "core/article/PictureWindowLayout.h"
 #include "core/data/InventoryNumbers.h"
@@ -136,14 +137,15 @@ THauptfenster::THauptfenster(MainWindowStart start, QWidget* parent)
     grid_->setEnabled(false);
     setCentralWidget(grid_);
     // Opening the detail view: the menu item (F8, also the popup item), a double click, Enter.
-    connect(Command("MenuAnsichtArtikelOeffnen"), &QAction::triggered, this, &THauptfenster::MenuAnsichtArtikelOeffnenClick);
+    connect(Command("MenuAnsichtArtikelOeffnen"), &QAction::triggered, this,
+            Guard(&THauptfenster::MenuAnsichtArtikelOeffnenClick));
     connect(grid_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (index.isValid()) MenuAnsichtArtikelOeffnenClick();
+        if (index.isValid()) RunCommand(*prompt_, [this] { MenuAnsichtArtikelOeffnenClick(); });
     });
     for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
         auto* enter = new QShortcut(QKeySequence(key), grid_);
         enter->setContext(Qt::WidgetShortcut);
-        connect(enter, &QShortcut::activated, this, &THauptfenster::MenuAnsichtArtikelOeffnenClick);
+        connect(enter, &QShortcut::activated, this, Guard(&THauptfenster::MenuAnsichtArtikelOeffnenClick));
     }
     pictures_ = std::make_unique<PictureWindows>(settings_, this);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -168,7 +170,7 @@ THauptfenster::THauptfenster(MainWindowStart start, QWidget* parent)
 
     autosave_ = new QTimer(this);
     autosave_->setObjectName(QStringLiteral("SpeicherIntervall"));
-    connect(autosave_, &QTimer::timeout, this, &THauptfenster::SpeicherIntervallTimer);
+    connect(autosave_, &QTimer::timeout, this, Guard(&THauptfenster::SpeicherIntervallTimer));
 
     resize(900, 600);
     const std::filesystem::path languageFile = start_.programFolder / "english.lng";
@@ -272,10 +274,10 @@ void THauptfenster::BuildStatusMenu(QMenu* ansicht) {
         QAction* a = AddAction(statusPopup_, QString::fromLatin1(it.name), QString::fromUtf8(it.caption));
         a->setCheckable(true);
         (it.count ? countGroup : priceGroup)->addAction(a);
-        connect(a, &QAction::triggered, this, [this, it] {
-            (it.count ? settings_.StatusCount : settings_.StatusPrice) = it.value;
-            UpdateStatusTexts();
-        });
+        connect(a, &QAction::triggered, this, Guard([this, it] {
+                    (it.count ? settings_.StatusCount : settings_.StatusPrice) = it.value;
+                    UpdateStatusTexts();
+                }));
     }
     ansicht->addMenu(statusPopup_);
     ansicht->addSeparator();
@@ -307,12 +309,12 @@ void THauptfenster::BuildMenusAndToolbars() {
     AddAction(datei, "MenuDateiDrucken", "&Drucken...", QKeySequence("Ctrl+D"));
     datei->addSeparator();
     QAction* beenden = AddAction(datei, "MenuDateiBeenden", "&Beenden");
-    connect(neu, &QAction::triggered, this, &THauptfenster::MenuDateiNeuClick);
-    connect(oeffnen, &QAction::triggered, this, &THauptfenster::MenuDateiOeffnenClick);
-    connect(speichern, &QAction::triggered, this, &THauptfenster::MenuDateiSpeichernClick);
-    connect(speichernUnter, &QAction::triggered, this, &THauptfenster::MenuDateiSpeichernunterClick);
-    connect(passwort, &QAction::triggered, this, &THauptfenster::SpeedKeyClick);
-    connect(beenden, &QAction::triggered, this, &QWidget::close);
+    connect(neu, &QAction::triggered, this, Guard(&THauptfenster::MenuDateiNeuClick));
+    connect(oeffnen, &QAction::triggered, this, Guard(&THauptfenster::MenuDateiOeffnenClick));
+    connect(speichern, &QAction::triggered, this, Guard(&THauptfenster::MenuDateiSpeichernClick));
+    connect(speichernUnter, &QAction::triggered, this, Guard(&THauptfenster::MenuDateiSpeichernunterClick));
+    connect(passwort, &QAction::triggered, this, Guard(&THauptfenster::SpeedKeyClick));
+    connect(beenden, &QAction::triggered, this, Guard(&QWidget::close));
 
     // Bearbeiten
     QMenu* bearbeiten = menu("MenuBearbeiten", "&Bearbeiten");
@@ -335,16 +337,16 @@ void THauptfenster::BuildMenusAndToolbars() {
     kategorie->addSeparator()->setObjectName("N3");
     kategorieMenu_ = kategorie;
     for (QAction* a : {alles, loks, wagen, fahrzeuge, zubehoer}) a->setCheckable(true);
-    connect(alles, &QAction::triggered, this, [this] {
-        viewState_.ClearPseudoCategory();
-        SelectView(kAllCategories);
-    });
+    connect(alles, &QAction::triggered, this, Guard([this] {
+                viewState_.ClearPseudoCategory();
+                SelectView(kAllCategories);
+            }));
     QAction* pseudo[] = {loks, wagen, fahrzeuge, zubehoer};
     for (std::size_t i = 0; i < kPseudoCategories.size(); ++i)
-        connect(pseudo[i], &QAction::triggered, this, [this, i] {
-            viewState_.ChoosePseudoCategory(kPseudoCategories[i]);
-            SelectView(kAllCategories);
-        });
+        connect(pseudo[i], &QAction::triggered, this, Guard([this, i] {
+                    viewState_.ChoosePseudoCategory(kPseudoCategories[i]);
+                    SelectView(kAllCategories);
+                }));
 
     // Ansicht
     QMenu* ansicht = menu("MenuAnsicht", "&Ansicht");
@@ -354,19 +356,19 @@ void THauptfenster::BuildMenusAndToolbars() {
     QAction* keineWunsch = AddAction(ansicht, "MenuAnsichtKeineWunschmodelle", "&Keine Wunschmodelle");
     nurWunsch->setCheckable(true);
     keineWunsch->setCheckable(true);
-    connect(nurWunsch, &QAction::triggered, this, [this] {
-        doc_->collection.wishFilter = ToggledOnlyWishModels(doc_->collection.wishFilter);
-        SelectView(kRefreshView);
-    });
-    connect(keineWunsch, &QAction::triggered, this, [this] {
-        doc_->collection.wishFilter = ToggledNoWishModels(doc_->collection.wishFilter);
-        SelectView(kRefreshView);
-    });
+    connect(nurWunsch, &QAction::triggered, this, Guard([this] {
+                doc_->collection.wishFilter = ToggledOnlyWishModels(doc_->collection.wishFilter);
+                SelectView(kRefreshView);
+            }));
+    connect(keineWunsch, &QAction::triggered, this, Guard([this] {
+                doc_->collection.wishFilter = ToggledNoWishModels(doc_->collection.wishFilter);
+                SelectView(kRefreshView);
+            }));
     ansicht->addSeparator();
     QAction* sortierung = AddAction(ansicht, "MenuAnsichtSortierung", "&Sortierung...", QKeySequence("Ctrl+T"));
     QAction* felder = AddAction(ansicht, "MenuAnsichtFelder", "&Angezeigte Felder...");
-    connect(felder, &QAction::triggered, this, &THauptfenster::MenuAnsichtFelderClick);
-    connect(sortierung, &QAction::triggered, this, &THauptfenster::MenuAnsichtSortierungClick);
+    connect(felder, &QAction::triggered, this, Guard(&THauptfenster::MenuAnsichtFelderClick));
+    connect(sortierung, &QAction::triggered, this, Guard(&THauptfenster::MenuAnsichtSortierungClick));
     ansicht->addSeparator();
     QAction* info = AddAction(ansicht, "MenuAnsichtInformationen", "&Informationen zur Kategorie");
     QAction* gesamt = AddAction(ansicht, "MenuAnsichtGesamt", "&Gesamtstatistik...", QKeySequence("Ctrl+G"));
@@ -389,7 +391,7 @@ void THauptfenster::BuildMenusAndToolbars() {
     AddAction(extras, "MenuExtrasKategorien", "&Kategorien definieren...", QKeySequence("Ctrl+K"));
     AddAction(extras, "MenuExtrasKategorienUebernahme", QString::fromUtf8("&Neue Kategorien übernehmen..."));
     QAction* struktur = AddAction(extras, "MenuExtrasDatenstruktur", QString::fromUtf8("Datenstruktur überarbeiten"));
-    connect(struktur, &QAction::triggered, this, &THauptfenster::MenuExtrasDatenstrukturClick);
+    connect(struktur, &QAction::triggered, this, Guard(&THauptfenster::MenuExtrasDatenstrukturClick));
     extras->addSeparator();
     AddAction(extras, "MenuExtrasTipp", "&Tipp des Tages...");
 
@@ -419,19 +421,21 @@ void THauptfenster::BuildMenusAndToolbars() {
     QAction* vorschlag = AddAction(hilfe, "MenuHilfeEmailVerbesserung", "&Verbesserungsvorschlag");
     hilfe->addSeparator();
     AddAction(hilfe, "MenuHilfeUeber", "&Informationen...");
-    connect(themen, &QAction::triggered, this, [this] {
-        OpenManual(this, *prompt_, QString::fromStdString((start_.programFolder / "help" / "index.html").string()));
-    });
-    connect(internet, &QAction::triggered, this, [this] { OpenHelpPage(""); });
-    connect(faq, &QAction::triggered, this, [this] { OpenHelpPage("faq-hilfemenu.htm"); });
-    connect(onlineFaq, &QAction::triggered, this, [this] { OpenHelpPage("faq-hilfemenu.htm"); });
-    connect(feedback, &QAction::triggered, this, [this] {
-        shell_.OpenUrl(std::string("mailto:") + kMailAddress + "?subject=Feedback%20to%20KV%20Rolvenda%204.0.0");
-    });
-    connect(vorschlag, &QAction::triggered, this, [this] {
-        shell_.OpenUrl(std::string("mailto:") + kMailAddress +
-                       "?subject=Improvement%20recommendation%20to%20KV%20Rolvenda%204.0.0");
-    });
+    connect(themen, &QAction::triggered, this, Guard([this] {
+                OpenManual(this, *prompt_,
+                           QString::fromStdString((start_.programFolder / "help" / "index.html").string()));
+            }));
+    connect(internet, &QAction::triggered, this, Guard([this] { OpenHelpPage(""); }));
+    connect(faq, &QAction::triggered, this, Guard([this] { OpenHelpPage("faq-hilfemenu.htm"); }));
+    connect(onlineFaq, &QAction::triggered, this, Guard([this] { OpenHelpPage("faq-hilfemenu.htm"); }));
+    connect(feedback, &QAction::triggered, this, Guard([this] {
+                shell_.OpenUrl(std::string("mailto:") + kMailAddress +
+                               "?subject=Feedback%20to%20KV%20Rolvenda%204.0.0");
+            }));
+    connect(vorschlag, &QAction::triggered, this, Guard([this] {
+                shell_.OpenUrl(std::string("mailto:") + kMailAddress +
+                               "?subject=Improvement%20recommendation%20to%20KV%20Rolvenda%204.0.0");
+            }));
 
     // Toolbars, docked at the top; their layout is kept in the settings.
     QToolBar* tbDatei = AddToolBar("Datei", "Datei");
@@ -677,7 +681,7 @@ void THauptfenster::BuildCategoryCommands() {
         if (!picture.isNull()) button->setIcon(picture);
         kategorieBar_->addAction(button);
         for (QAction* a : {item, button}) {
-            connect(a, &QAction::triggered, this, [this, number] { SelectView(number); });
+            connect(a, &QAction::triggered, this, Guard([this, number] { SelectView(number); }));
             categoryItems_.append(a);
         }
     }
@@ -804,18 +808,18 @@ void THauptfenster::BuildToolsMenu() {
         QString caption = ToQt(tool.caption);
         auto* a = new QAction(QString(caption).replace(QLatin1Char('&'), QStringLiteral("&&")), toolsMenu_);
         toolsMenu_->addAction(a);
-        connect(a, &QAction::triggered, this, [this, caption = tool.caption] {
-            const ToolEntry* t = FindTool(settings_.Tools, caption);
-            if (!t) return;
-            // The command is started directly, never through a shell; a document is opened with
-            // the program the desktop associates with it.
-            std::filesystem::path program(Cp1252ToUtf8(t->command));
-            QFileInfo info(QString::fromStdString(program.string()));
-            if (info.isFile() && info.isExecutable())
-                shell_.StartProgram(program, {Cp1252ToUtf8(t->command)});
-            else
-                shell_.OpenFile(program);
-        });
+        connect(a, &QAction::triggered, this, Guard([this, caption = tool.caption] {
+                    const ToolEntry* t = FindTool(settings_.Tools, caption);
+                    if (!t) return;
+                    // The command is started directly, never through a shell; a document is opened with
+                    // the program the desktop associates with it.
+                    std::filesystem::path program(Cp1252ToUtf8(t->command));
+                    QFileInfo info(QString::fromStdString(program.string()));
+                    if (info.isFile() && info.isExecutable())
+                        shell_.StartProgram(program, {Cp1252ToUtf8(t->command)});
+                    else
+                        shell_.OpenFile(program);
+                }));
     }
     toolsMenu_->menuAction()->setVisible(!settings_.Tools.empty());
 }
@@ -984,13 +988,15 @@ void THauptfenster::closeEvent(QCloseEvent* event) {
         return;
     }
     closing_ = true;
-    bool may = doc_->MayDiscard(true);
+    bool may = false;
+    RunCommand(*prompt_, [&] { may = doc_->MayDiscard(true); });
     closing_ = false;
     if (!may) {
         event->ignore();
         return;
     }
-    SaveOnClose();
+    // A failure while storing the lookup lists or the settings is told; the window closes anyway.
+    RunCommand(*prompt_, [this] { SaveOnClose(); });
     event->accept();
 }
 
@@ -1002,7 +1008,7 @@ void THauptfenster::SaveOnClose() {
         // The file that could not be read is kept beside the new one rather than overwritten.
         std::filesystem::path keep = subsidiaryPath_;
         keep += ".unreadable";
-        std::filesystem::copy_file(subsidiaryPath_, keep, std::filesystem::copy_options::overwrite_existing, ec);
+        CopyFileInBlocks(subsidiaryPath_, keep); // through the atomic writer
     }
     SaveSubsidiaryDatabaseTelling(subsidiaryPath_, addresses_, lookups_, *prompt_);
     ShowProgressText("");
@@ -1060,7 +1066,7 @@ bool THauptfenster::eventFilter(QObject* watched, QEvent* event) {
         auto* me = static_cast<QMouseEvent*>(event);
         QPoint inWindow = static_cast<QWidget*>(watched)->mapTo(this, me->position().toPoint());
         if (inWindow.x() >= width() - kSaveZoneWidth && doc_->Modified()) {
-            MenuDateiSpeichernClick();
+            RunCommand(*prompt_, [this] { MenuDateiSpeichernClick(); });
             return true;
         }
     }

@@ -29,6 +29,7 @@
 #include "ui/article/PictureWindows.h"
 #include "ui/article/TFensterEingabeFenster.h"
 #include "ui/mainwindow/ArticleTableModel.h"
+#include "ui/platform/CommandBoundary.h"
 #include "ui/platform/QtClipboard.h"
 #include "ui/platform/QtClock.h"
 #include "ui/platform/QtCredentialStore.h"
@@ -177,8 +178,7 @@ private:
     void Resort() override;
     void AdoptNewCategories() override { MenuExtrasKategorienUebernahmeClick(); }
     void ImportText(const std::filesystem::path& file) override;
-    void ExportText(const std::filesystem::path& file, char separator) override;
-    void ExportCsv(const std::filesystem::path& file) override;
+    void ExportText(const std::filesystem::path& file, ExchangeFormat format) override;
     void FileUsed(const std::filesystem::path& file) override;
     // ProgressView
     void ShowProgressText(const std::string& text) override;
@@ -189,6 +189,12 @@ private:
     void ArticleRemoved(ArticleHandle a) override;
     void ClipboardFilled() override;
 
+    // A slot that runs `command` (a member function or a callable) inside the command boundary,
+    // an escaping error shown in this window's message box.
+    template <class F> auto Guard(F command) {
+        return Guarded(
+            this, [this]() -> Prompter& { return *prompt_; }, std::move(command));
+    }
     // What every edit window of this window is given.
     EditWindowContext EditContext();
     EditWindowHooks EditHooks();

@@ -20,7 +20,8 @@ void THauptfenster::ConnectCategoryCommands() {
         {"MenuExtrasTipp", &THauptfenster::MenuExtrasTippClick},
         {"MenuHilfeUeber", &THauptfenster::MenuHilfeUeberClick},
     };
-    for (const auto& [name, click] : commands) connect(Command(QString::fromLatin1(name)), &QAction::triggered, this, click);
+    for (const auto& [name, click] : commands)
+        connect(Command(QString::fromLatin1(name)), &QAction::triggered, this, Guard(click));
 }
 
 void THauptfenster::UpdateCategoryCommands() {

@@ -42,7 +42,8 @@ void THauptfenster::ConnectArticleCommands() {
         {"MenuExtrasSuchen", &THauptfenster::MenuExtrasSuchenClick},
         {"MenuExtrasWeitersuchen", &THauptfenster::MenuExtrasWeitersuchenClick},
     };
-    for (const auto& [name, click] : commands) connect(Command(QString::fromLatin1(name)), &QAction::triggered, this, click);
+    for (const auto& [name, click] : commands)
+        connect(Command(QString::fromLatin1(name)), &QAction::triggered, this, Guard(click));
     // The filter and maintenance buttons stay down while their view is on.
     for (const char* name : {"MenuExtrasFilter", "MenuExtrasWartung"})
         for (QAction* a : commands_.value(QString::fromLatin1(name))) a->setCheckable(true);

@@ -68,11 +68,14 @@ void THauptfenster::BuildExchangeCommands() {
     options_ = std::make_unique<OptionsCommand>(settings_, store_, secrets_, *doc_, *prompt_, *choose_, this,
                                                 std::move(oh));
 
-    connect(Command("MenuDateiExportieren"), &QAction::triggered, this, &THauptfenster::MenuDateiExportierenClick);
-    connect(Command("MenuDateiImportieren"), &QAction::triggered, this, &THauptfenster::MenuDateiImportierenClick);
+    connect(Command("MenuDateiExportieren"), &QAction::triggered, this,
+            Guard(&THauptfenster::MenuDateiExportierenClick));
+    connect(Command("MenuDateiImportieren"), &QAction::triggered, this,
+            Guard(&THauptfenster::MenuDateiImportierenClick));
     connect(Command("MenuBearbeitenPreisaendern"), &QAction::triggered, this,
-            &THauptfenster::MenuBearbeitenPreisaendernClick);
-    connect(Command("MenuExtrasOptionen"), &QAction::triggered, this, &THauptfenster::MenuExtrasOptionenClick);
+            Guard(&THauptfenster::MenuBearbeitenPreisaendernClick));
+    connect(Command("MenuExtrasOptionen"), &QAction::triggered, this,
+            Guard(&THauptfenster::MenuExtrasOptionenClick));
 }
 
 void THauptfenster::UpdateExchangeCommands() {
@@ -86,13 +89,7 @@ void THauptfenster::UpdateExchangeCommands() {
 }
 
 void THauptfenster::ApplyChangedSettings() {
-    doc_->options.askOnQuit = settings_.AnfrageProgrammEnde;
-    doc_->options.autoSaveOnEnd = settings_.AutoSaveEnd;
-    doc_->options.backup = settings_.Sicherungsdatei;
-    doc_->options.pictureCopy = settings_.GraphikCopy == GraphikKopieren::Immer ? PictureCopyMode::Always
-                                : settings_.GraphikCopy == GraphikKopieren::Nie ? PictureCopyMode::Never
-                                                                                 : PictureCopyMode::Ask;
-    doc_->options.collectorCatalogueName = settings_.Sammlerkatalog;
+    ApplySettings(doc_->options, settings_);
     locale_ = ApplyDateFormat(settings_, SystemLocaleFormats());
     doc_->options.shortDateFormat = locale_.shortDateFormat;
     const AutoSaveTimerSetup timer = AutoSaveTimerAfterOptions(settings_);
@@ -105,17 +102,21 @@ void THauptfenster::ApplyChangedSettings() {
 
 void THauptfenster::ImportText(const std::filesystem::path& file) { exchange_->Import(file); }
 
-void THauptfenster::ExportText(const std::filesystem::path& file, char separator) {
-    exchange_->Export(file, separator == '\t'  ? ExchangeFormat::Tab
-                            : separator == ';' ? ExchangeFormat::Semicolon
-                                               : ExchangeFormat::Comma);
+void THauptfenster::ExportText(const std::filesystem::path& file, ExchangeFormat format) {
+    exchange_->Export(file, format);
 }
 
-void THauptfenster::ExportCsv(const std::filesystem::path& file) { exchange_->Export(file, ExchangeFormat::Csv); }
-
 void THauptfenster::MenuDateiExportierenClick() {
+    // The save dialog with its tab-separated entry chosen; a text entry exports straight away, a
+    // collection format chosen here saves the collection as Save As does.
     dialogs_->PresetSaveFormat(SaveFormat::TextTab);
-    doc_->SaveAs();
+    std::optional<SaveChoice> choice = dialogs_->ChooseSaveTarget(doc_->options.defaultDataFolder);
+    if (!choice) return;
+    if (std::optional<ExchangeFormat> format = ExchangeFormatOf(choice->format)) {
+        exchange_->Export(choice->file, *format);
+        return;
+    }
+    doc_->SaveAsChosen(*choice);
 }
 
 void THauptfenster::MenuDateiImportierenClick() {
@@ -126,7 +127,7 @@ void THauptfenster::MenuDateiImportierenClick() {
     if (!choice) return;
     const std::string ext = AsciiLowerCase(choice->file.extension().string());
     if (ext == ".txt" || ext == ".csv") {
-        ImportText(choice->file);
+        exchange_->Import(choice->file);
         return;
     }
     if (!doc_->MayDiscard()) return;

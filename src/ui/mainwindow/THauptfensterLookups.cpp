@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/data/FileIo.h"
 #include "core/subsidiary/SubsidiaryDatabase.h"
 #include "ui/mainwindow/THauptfenster.h"
 #include "ui/subsidiary/THilfsDBPflegeformular.h"
@@ -11,7 +12,7 @@ namespace kv {
 
 void THauptfenster::ConnectLookupCommands() {
     connect(Command(QStringLiteral("MenuExtrasHilfsDB")), &QAction::triggered, this,
-            &THauptfenster::MenuExtrasHilfsDBClick);
+            Guard(&THauptfenster::MenuExtrasHilfsDBClick));
 }
 
 void THauptfenster::MenuExtrasHilfsDBClick() {
@@ -23,7 +24,7 @@ void THauptfenster::MenuExtrasHilfsDBClick() {
         // The file that could not be read is kept beside the new one rather than overwritten.
         std::filesystem::path keep = subsidiaryPath_;
         keep += ".unreadable";
-        std::filesystem::copy_file(subsidiaryPath_, keep, std::filesystem::copy_options::overwrite_existing, ec);
+        CopyFileInBlocks(subsidiaryPath_, keep); // through the atomic writer
     }
     subsidiaryUnreadable_ = false;
     SaveSubsidiaryDatabaseTelling(subsidiaryPath_, addresses_, lookups_, *prompt_);

@@ -20,8 +20,10 @@ void THauptfenster::BuildOnlineCommands() {
     };
     h.updateCommands = [this] { UpdateArticleCommands(); };
     online_ = new MainWindowOnline(*doc_, settings_, addresses_, *prompt_, shell_, std::move(h), this);
-    connect(Command("MenuOnlineBildsuche"), &QAction::triggered, online_, &MainWindowOnline::MenuOnlineBildsucheClick);
-    connect(Command("OnlineCheckUpdates"), &QAction::triggered, online_, &MainWindowOnline::OnlineCheckUpdatesClick);
+    connect(Command("MenuOnlineBildsuche"), &QAction::triggered, online_,
+            Guard([this] { online_->MenuOnlineBildsucheClick(); }));
+    connect(Command("OnlineCheckUpdates"), &QAction::triggered, online_,
+            Guard([this] { online_->OnlineCheckUpdatesClick(); }));
 }
 
 } // namespace kv

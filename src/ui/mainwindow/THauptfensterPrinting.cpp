@@ -34,8 +34,10 @@ void THauptfenster::BuildPrintCommands() {
     QMenu* datei = menuBar()->findChild<QMenu*>(QStringLiteral("MenuDatei"));
     printCommands_->Install(datei, Command(QStringLiteral("MenuDateiDrucken")), Command(QStringLiteral("SpeedDruck")));
 
-    connect(Command(QStringLiteral("MenuAnsichtGesamt")), &QAction::triggered, this, [this] { OpenStatistics(false); });
-    connect(Command(QStringLiteral("MenuAnsichtInformationen")), &QAction::triggered, this, [this] { OpenStatistics(true); });
+    connect(Command(QStringLiteral("MenuAnsichtGesamt")), &QAction::triggered, this,
+            Guard([this] { OpenStatistics(false); }));
+    connect(Command(QStringLiteral("MenuAnsichtInformationen")), &QAction::triggered, this,
+            Guard([this] { OpenStatistics(true); }));
 }
 
 void THauptfenster::OpenStatistics(bool currentCategory) {

@@ -15,9 +15,10 @@ void THauptfenster::BuildRecentCommands() {
     recentMenu_ = new RecentFilesMenu(findChild<QMenu*>(QStringLiteral("MenuDatei")), Command("MenuDateiBeenden"),
                                       *recent_, this);
     recent_->changed = [this] { recentMenu_->Refresh(); };
+    recentMenu_->guard = [this](const std::function<void()>& command) { RunCommand(*prompt_, command); };
     drops_ = new FileDrops(this, [this](const std::filesystem::path& file) {
         if (working_ || closing_) return;
-        doc_->OpenWithoutDialog(file);
+        RunCommand(*prompt_, [&] { doc_->OpenWithoutDialog(file); });
         UpdateCommands();
     });
 }

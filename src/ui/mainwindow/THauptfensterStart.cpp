@@ -29,7 +29,7 @@ namespace kv {
 
 void THauptfenster::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (!firstActivationDone_) QTimer::singleShot(0, this, &THauptfenster::FormActivate);
+    if (!firstActivationDone_) QTimer::singleShot(0, this, Guard(&THauptfenster::FormActivate));
 }
 
 void THauptfenster::FormActivate() {
@@ -53,13 +53,7 @@ void THauptfenster::FormActivate() {
         if (p.StateKnown && p.State == WindowState::Maximized) showMaximized();
     }
     if (!LoadSettings(settings_, store_, secrets_, Utf8ToCp1252(start_.documentsFolder.string()))) QApplication::beep();
-    doc_->options.askOnQuit = settings_.AnfrageProgrammEnde;
-    doc_->options.autoSaveOnEnd = settings_.AutoSaveEnd;
-    doc_->options.backup = settings_.Sicherungsdatei;
-    doc_->options.pictureCopy = settings_.GraphikCopy == GraphikKopieren::Immer ? PictureCopyMode::Always
-                                : settings_.GraphikCopy == GraphikKopieren::Nie ? PictureCopyMode::Never
-                                                                                 : PictureCopyMode::Ask;
-    doc_->options.collectorCatalogueName = settings_.Sammlerkatalog;
+    ApplySettings(doc_->options, settings_);
 
     // The subsidiary database, with its retries.
     SubsidiaryStartupInput in;

@@ -14,6 +14,7 @@
 #include "core/mainwindow/MaintenanceRules.h"
 #include "core/text/DateTime.h"
 #include "ui/dialogs/DialogButtons.h"
+#include "ui/platform/NamedWidgets.h"
 #include "ui/platform/QtText.h"
 
 namespace kv {
@@ -29,12 +30,6 @@ double FromQDate(const QDate& d) {
     return static_cast<double>(kDayZero.daysTo(d));
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
 } // namespace
 
 TWartungForm::TWartungForm(Settings& settings, double today, const LocaleFormats& locale, QWidget* parent,
@@ -47,23 +42,23 @@ TWartungForm::TWartungForm(Settings& settings, double today, const LocaleFormats
     main->setSizeConstraint(QLayout::SetFixedSize);
 
     QLabel* label1 =
-        MakeLabel(this, "Label1",
-                  QStringLiteral("Hier k\u00f6nnen Sie alle Artikel anzeigen lassen, deren letzte "
-                                 "Wartung l\u00e4nger zur\u00fcckliegt als die angegebene Anzahl Tage. "
-                                 "Angezeigt werden nur Artikel aus Kategorien mit dem Feld "
-                                 "\u201eLetzte Wartung\u201c."));
+        NamedLabel(this, "Label1",
+                   QStringLiteral("Hier k\u00f6nnen Sie alle Artikel anzeigen lassen, deren letzte "
+                                  "Wartung l\u00e4nger zur\u00fcckliegt als die angegebene Anzahl Tage. "
+                                  "Angezeigt werden nur Artikel aus Kategorien mit dem Feld "
+                                  "\u201eLetzte Wartung\u201c."));
     label1->setWordWrap(true);
     label1->setMinimumWidth(360);
     main->addWidget(label1);
 
     auto* daysRow = new QHBoxLayout;
-    daysRow->addWidget(MakeLabel(this, "Label2", QStringLiteral("Alle Artikel, die in den letzten")));
+    daysRow->addWidget(NamedLabel(this, "Label2", QStringLiteral("Alle Artikel, die in den letzten")));
     anzahlTage_ = new QLineEdit(this);
     anzahlTage_->setObjectName(QStringLiteral("AnzahlTage"));
     anzahlTage_->setMaxLength(12);
     anzahlTage_->setFixedWidth(70);
     daysRow->addWidget(anzahlTage_);
-    daysRow->addWidget(MakeLabel(this, "Label3", QStringLiteral("Tagen nicht gewartet wurden")));
+    daysRow->addWidget(NamedLabel(this, "Label3", QStringLiteral("Tagen nicht gewartet wurden")));
     daysRow->addStretch(1);
     main->addLayout(daysRow);
 
@@ -76,10 +71,10 @@ TWartungForm::TWartungForm(Settings& settings, double today, const LocaleFormats
 
     auto* dateRow = new QHBoxLayout;
     dateRow->addWidget(
-        MakeLabel(this, "Label4", QStringLiteral("dieses entspricht den Artikeln, die nicht oder vor dem")));
-    label6_ = MakeLabel(this, "Label6", QString());
+        NamedLabel(this, "Label4", QStringLiteral("dieses entspricht den Artikeln, die nicht oder vor dem")));
+    label6_ = NamedLabel(this, "Label6", QString());
     dateRow->addWidget(label6_);
-    dateRow->addWidget(MakeLabel(this, "Label5", QStringLiteral("gewartet wurden.")));
+    dateRow->addWidget(NamedLabel(this, "Label5", QStringLiteral("gewartet wurden.")));
     dateRow->addStretch(1);
     main->addLayout(dateRow);
 

@@ -4,15 +4,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
-#include <QTemporaryFile>
-#include <system_error>
+#include <cstring>
 
+#include "core/data/FileIo.h"
 #include "core/platform/FileChooser.h"
 #include "core/platform/Prompter.h"
 #include "core/printing/PrintText.h"
@@ -128,32 +127,26 @@ std::optional<std::filesystem::path> PrintRunner::ExportPdf(const PrintLayout& l
 }
 
 bool PrintRunner::PrintToPdf(const PrintLayout& layout, const std::filesystem::path& target) {
-    const QString targetName = QFile::decodeName(QByteArray::fromStdString(target.string()));
-    const QFileInfo info(targetName);
-    // The printout goes into a file beside the target that replaces it only when it is whole.
-    QTemporaryFile temp(info.absoluteDir().filePath(QStringLiteral(".") + info.fileName() + QStringLiteral(".XXXXXX")));
-    if (!temp.open()) {
+    // Through the one writer: the printout goes into its temporary file beside the target, which
+    // replaces the target only when it is whole (a link stays a link, permissions and owner kept).
+    AtomicFile file(target);
+    if (!file.Open()) {
         prompter_.Tell("The PDF file " + target.string() + " could not be written.", MessageKind::Error);
         return false;
     }
-    temp.close();
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(temp.fileName());
+    printer.setOutputFileName(QFile::decodeName(QByteArray::fromStdString(file.TemporaryName().string())));
     if (printer_) {
         printer.setPageLayout(printer_->pageLayout());
     }
     if (!Run(printer, layout, true)) return false;
-    // A new file's usual permissions, not the private ones of a temporary file.
-    temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                        QFileDevice::ReadOther);
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(temp.fileName()).toStdString(), target, ec);
-    if (ec) {
-        prompter_.Tell("The PDF file " + target.string() + " could not be written: " + ec.message(), MessageKind::Error);
+    if (!file.Commit()) {
+        prompter_.Tell("The PDF file " + target.string() +
+                           " could not be written: " + std::strerror(file.Error()),
+                       MessageKind::Error);
         return false;
     }
-    temp.setAutoRemove(false);
     return true;
 }
 

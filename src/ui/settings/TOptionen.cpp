@@ -1,4 +1,5 @@
 #include "ui/settings/TOptionen.h"
+#include "ui/platform/NamedWidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -55,8 +56,7 @@ QLabel* Note(QWidget* parent, const char* name, const QString& text) {
 
 // A label in front of its field, which it names (an "&" in it gives the field's shortcut).
 QLabel* FieldLabel(QWidget* parent, const char* name, const QString& text, QWidget* field) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
+    QLabel* l = NamedLabel(parent, name, text);
     l->setBuddy(field);
     return l;
 }
@@ -64,8 +64,7 @@ QLabel* FieldLabel(QWidget* parent, const char* name, const QString& text, QWidg
 } // namespace
 
 QCheckBox* TOptionen::Check(QWidget* parent, const char* name, const QString& text) {
-    auto* c = new QCheckBox(text, parent);
-    c->setObjectName(QString::fromLatin1(name));
+    QCheckBox* c = NamedCheck(parent, QString::fromLatin1(name), text);
     if (parent->layout()) parent->layout()->addWidget(c);
     return c;
 }

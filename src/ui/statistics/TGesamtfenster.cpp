@@ -1,4 +1,5 @@
 #include "ui/statistics/TGesamtfenster.h"
+#include "ui/platform/NamedWidgets.h"
 
 #include <QBarCategoryAxis>
 #include <QHorizontalBarSeries>
@@ -35,8 +36,7 @@ namespace kv {
 namespace {
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text = {}) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
+    QLabel* l = NamedLabel(parent, name, text);
     l->setTextFormat(Qt::PlainText);
     return l;
 }

@@ -1,4 +1,5 @@
 #include "ui/subsidiary/THilfsDBPflegeformular.h"
+#include "ui/platform/NamedWidgets.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -31,12 +32,6 @@ constexpr const char* kHelp2 =
     "werden generell s\xE4mtliche Hilfsdatenbanken in eine Datei geschrieben, beim Einlesen werden die vorhandenen "
     "Hilfsdatenbanken gel\xF6scht und durch die eingelesene Datei ersetzt!";
 
-QPushButton* Button(QWidget* parent, const char* name, const char* text) {
-    auto* b = new QPushButton(ToQt(text), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 } // namespace
 
 THilfsDBPflegeformular::THilfsDBPflegeformular(const TAddressLists& addresses, const THilfsDBLists& lookups,
@@ -90,9 +85,9 @@ THilfsDBPflegeformular::THilfsDBPflegeformular(const TAddressLists& addresses, c
     daten_->setMinimumSize(320, 260);
     gl->addWidget(daten_, 1);
     auto* side = new QVBoxLayout;
-    QPushButton* neu = Button(group, "ButtonNeu", "Neu");
-    QPushButton* aendern = Button(group, "ButtonAendern", "\xC4ndern");
-    QPushButton* loeschen = Button(group, "ButtonLoeschen", "L\xF6schen");
+    QPushButton* neu = NamedButton(group, "ButtonNeu", ToQt("Neu"));
+    QPushButton* aendern = NamedButton(group, "ButtonAendern", ToQt("\xC4ndern"));
+    QPushButton* loeschen = NamedButton(group, "ButtonLoeschen", ToQt("L\xF6schen"));
     side->addWidget(neu);
     side->addWidget(aendern);
     side->addWidget(loeschen);
@@ -101,9 +96,9 @@ THilfsDBPflegeformular::THilfsDBPflegeformular(const TAddressLists& addresses, c
     main->addWidget(group, 1);
 
     auto* buttons = new QHBoxLayout;
-    QPushButton* help = Button(this, "ButtonHelp", "Hilfe");
-    QPushButton* cancel = Button(this, "ButtonAbbruch", "Abbrechen");
-    QPushButton* ok = Button(this, "ButtonOK", "OK");
+    QPushButton* help = NamedButton(this, "ButtonHelp", ToQt("Hilfe"));
+    QPushButton* cancel = NamedButton(this, "ButtonAbbruch", ToQt("Abbrechen"));
+    QPushButton* ok = NamedButton(this, "ButtonOK", ToQt("OK"));
     ok->setDefault(true);
     buttons->addWidget(help);
     buttons->addStretch(1);

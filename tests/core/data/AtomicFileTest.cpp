@@ -3,8 +3,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
-#include <ostream>
 #include <functional>
+#include <optional>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "core/data/CollectionFile.h"
 #include "core/data/FileCopy.h"
 #include "core/data/FileErrors.h"
+#include "core/data/FileIo.h"
 #include "core/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -221,6 +223,45 @@ TEST(AtomicFile, BackupThroughALinkKeepsTheOldContents) {
     EXPECT_EQ(Get(backup), "first");
     EXPECT_FALSE(fs::is_symlink(backup));
     EXPECT_EQ(ModeOf(backup), 0600u);
+}
+
+// A new file (a downloaded picture) never takes a name a file, a link or a folder has, not even one
+// that appears while it is written; the temporary file never stays behind.
+TEST(AtomicFile, ANewFileNeverReplacesAnother) {
+    test::TempDir dir;
+    const fs::path folder = dir / "pictures";
+    fs::create_directories(folder / "taken_dir.png");
+    Put(folder / "taken.png", "mine");
+    fs::create_symlink("../victim.png", folder / "taken_link.png"); // leads nowhere yet
+    struct Case {
+        const char* what;
+        std::vector<std::string> names;
+        const char* appearsMeanwhile; // created by "another program" after the name was chosen
+        std::optional<std::string> taken;
+    } cases[] = {
+        {"free at once", {"new.png"}, nullptr, "new.png"},
+        {"past a file, a link and a folder",
+         {"taken.png", "taken_link.png", "taken_dir.png", "next.png"},
+         nullptr,
+         "next.png"},
+        {"a name taken meanwhile", {"race.png", "race_1.png"}, "race.png", "race_1.png"},
+        {"every name taken", {"taken.png", "taken_link.png"}, nullptr, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        std::optional<std::string> got = WriteNewFileAtomically(folder, "picture bytes", [&](int n) {
+            if (n >= static_cast<int>(c.names.size())) return std::optional<std::string>();
+            if (n == 0 && c.appearsMeanwhile) Put(folder / c.appearsMeanwhile, "theirs");
+            return std::optional<std::string>(c.names[static_cast<std::size_t>(n)]);
+        });
+        EXPECT_EQ(got, c.taken) << c.what;
+        if (got) EXPECT_EQ(Get(folder / *got), "picture bytes") << c.what;
+    }
+    EXPECT_EQ(Get(folder / "taken.png"), "mine");
+    EXPECT_EQ(Get(folder / "race.png"), "theirs");
+    EXPECT_TRUE(fs::is_symlink(folder / "taken_link.png"));
+    EXPECT_FALSE(fs::exists(dir / "victim.png"));
+    // taken.png, taken_link.png, taken_dir.png, new.png, next.png, race.png, race_1.png: no temporaries.
+    EXPECT_EQ(CountEntries(folder), 7);
 }
 
 // A save killed at any moment leaves the complete old or the complete new file, and its

@@ -39,7 +39,7 @@ struct DocumentFlow : ::testing::Test {
         o.programFolder = KV_DATA_DIR;
         o.defaultDataFolder = dir.path();
         o.systemCurrency = "$";
-        o.pictureCopy = PictureCopyMode::Never;
+        o.pictureCopy = GraphikKopieren::Nie;
         return o;
     }
     fs::path Path(const char* name) { return dir.path() / name; }
@@ -266,7 +266,7 @@ TEST_F(DocumentFlow, SaveAsCopiesPicturesOrKeepsThemFindable) {
     doc.SetModified(true);
 
     // Same folder: nothing is copied and nothing asked.
-    doc.options.pictureCopy = PictureCopyMode::Always;
+    doc.options.pictureCopy = GraphikKopieren::Immer;
     dialogs.saves = {SaveChoice{file, SaveFormat::Current}};
     EXPECT_TRUE(doc.SaveAs());
     EXPECT_FALSE(prompter.Saw("could not be written"));
@@ -286,14 +286,14 @@ TEST_F(DocumentFlow, SaveAsCopiesPicturesOrKeepsThemFindable) {
                              (Path("Loks") / "missing.jpg").string()));
 
     // Not copying: relative names get the old picture folder.
-    doc.options.pictureCopy = PictureCopyMode::Never;
+    doc.options.pictureCopy = GraphikKopieren::Nie;
     doc.SetModified(true);
     dialogs.saves = {SaveChoice{Path("Dritte.fvd"), SaveFormat::Current}};
     EXPECT_TRUE(doc.SaveAs());
     EXPECT_EQ(doc.collection.articles.First()->Bild1, (Path("Neu") / "a.jpg").string());
 
     // A folder that differs only in letter case is another folder on this file system.
-    doc.options.pictureCopy = PictureCopyMode::Always;
+    doc.options.pictureCopy = GraphikKopieren::Immer;
     doc.SetModified(true);
     dialogs.saves = {SaveChoice{Path("neu.fvd"), SaveFormat::Current}};
     EXPECT_TRUE(doc.SaveAs());
@@ -334,7 +334,7 @@ TEST_F(DocumentFlow, SaveAsPictureFailuresNameTheFileAndAbortOrIgnoreAll) {
         first->Naechster->Bild2 = "d.jpg";
         fs::create_directories(here.path() / "Neu" / "a.jpg");
         fs::create_directories(here.path() / "Neu" / "b.jpg");
-        doc.options.pictureCopy = PictureCopyMode::Always;
+        doc.options.pictureCopy = GraphikKopieren::Immer;
         prompter.shown.clear();
         prompter.answers = c.answers;
         dialogs.saves = {SaveChoice{here.path() / "Neu.fvd", SaveFormat::Current}};

@@ -14,10 +14,23 @@ namespace {
 struct TextView : DocumentView {
     std::vector<std::string> calls;
     void ImportText(const fs::path& f) override { calls.push_back("import " + f.filename().string()); }
-    void ExportText(const fs::path& f, char sep) override {
-        calls.push_back("export " + f.filename().string() + " " + (sep == '\t' ? "tab" : std::string(1, sep)));
+    void ExportText(const fs::path& f, ExchangeFormat format) override {
+        const std::string name = f.filename().string();
+        switch (format) {
+        case ExchangeFormat::Tab:
+            calls.push_back("export " + name + " tab");
+            break;
+        case ExchangeFormat::Comma:
+            calls.push_back("export " + name + " ,");
+            break;
+        case ExchangeFormat::Semicolon:
+            calls.push_back("export " + name + " ;");
+            break;
+        case ExchangeFormat::Csv:
+            calls.push_back("csv " + name);
+            break;
+        }
     }
-    void ExportCsv(const fs::path& f) override { calls.push_back("csv " + f.filename().string()); }
 };
 
 TEST(DocumentTextFiles, SaveAsAndOpenHandTextFilesToTheView) {

@@ -286,7 +286,7 @@ TEST_F(CommandsFixture, BrokenClipboardBlockPastesNothingAndSaysSo) {
 TEST_F(CommandsFixture, PastedPicturesAreCopiedIntoThePictureFolder) {
     test::TempDir dir;
     doc.SetFileName(dir / "Loks.fvd");
-    doc.options.pictureCopy = PictureCopyMode::Always;
+    doc.options.pictureCopy = GraphikKopieren::Immer;
     std::filesystem::create_directories(dir / "elsewhere");
     std::ofstream(dir / "elsewhere" / "lok.jpg") << "picture";
     TDaten d;
@@ -299,7 +299,7 @@ TEST_F(CommandsFixture, PastedPicturesAreCopiedIntoThePictureFolder) {
     EXPECT_TRUE(std::filesystem::exists(doc.PictureFolder() / "lok.jpg"));
     EXPECT_EQ(p->Bild2, "bare.jpg");
 
-    doc.options.pictureCopy = PictureCopyMode::Ask;
+    doc.options.pictureCopy = GraphikKopieren::Aufforderung;
     prompter.answers = {Answer::No};
     d.Bild2 = (dir / "elsewhere" / "other.jpg").string();
     d.Bild1 = "/folder/only/"; // no file part: cleared
