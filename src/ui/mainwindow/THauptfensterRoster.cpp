@@ -35,12 +35,12 @@ void THauptfenster::BuildRosterCommands() {
     h.chooser = choose_;
     roster_ = std::make_unique<RosterCommands>(*doc_, *prompt_, this, std::move(h));
     connect(Command("MenuDateiExportJmri"), &QAction::triggered, this,
-            [this] { roster_->Export(RosterFormat::Jmri); });
+            Guard([this] { roster_->Export(RosterFormat::Jmri); }));
     connect(Command("MenuDateiExportRocrail"), &QAction::triggered, this,
-            [this] { roster_->Export(RosterFormat::Rocrail); });
-    connect(Command("MenuDateiImportRoster"), &QAction::triggered, this, [this] { roster_->Import(); });
+            Guard([this] { roster_->Export(RosterFormat::Rocrail); }));
+    connect(Command("MenuDateiImportRoster"), &QAction::triggered, this, Guard([this] { roster_->Import(); }));
     connect(Command("MenuExtrasAddressClashes"), &QAction::triggered, this,
-            &THauptfenster::MenuExtrasAddressClashesClick);
+            Guard(&THauptfenster::MenuExtrasAddressClashesClick));
     for (QAction* a : commands_.value(QStringLiteral("MenuExtrasAddressClashes"))) a->setCheckable(true);
 }
 
