@@ -8,6 +8,7 @@
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 #include <filesystem>
 
@@ -18,6 +19,7 @@
 #include "ui/mainwindow/ArticleTableModel.h"
 #include "ui/mainwindow/THauptfenster.h"
 #include "ui/online/MainWindowOnline.h"
+#include "ui/online/OnlinePictureSearch.h"
 
 using namespace kv;
 using namespace kv::test;
@@ -105,7 +107,8 @@ private slots:
 
         w->Command("MenuOnlineBildsuche")->trigger();
         QCOMPARE(w->StatusPanelText(3), QStringLiteral("Online - loading image"));
-        QVERIFY(!w->Command("MenuOnlineBildsuche")->isEnabled()); // one search at a time
+        // One search at a time: meanwhile the command cancels it.
+        QCOMPARE(w->Command("MenuOnlineBildsuche")->text(), QStringLiteral("Cancel picture search"));
         // The user moves on to the other row while the search runs.
         ArticleHandle other = ByNumber(*w, "200");
         Grid(*w)->selectRow(static_cast<ArticleTableModel*>(Grid(*w)->model())->RowOf(other));
@@ -142,6 +145,53 @@ private slots:
         QVERIFY(!w->document().Modified());
     }
 
+    void aSlowServerIsCutOffAndTheSearchCanBeCancelled() {
+        // Ten addresses, each trickling its picture at one byte a second.
+        QByteArray reply = "OK\n";
+        for (int i = 0; i < 10; ++i) {
+            const QByteArray path = "/slow/" + QByteArray::number(i) + ".png";
+            reply += server.Base().toUtf8() + path + "\n";
+            server.answers[path] = {200, "image/png", PngBytes(), false, {}, 1000};
+        }
+        server.answers[kSearchPath] = {200, "text/plain", reply, false, {}};
+        auto w = Open(MakeCollection("Langsam.fvd"));
+        w->online().Pictures().limits.searchDeadline = std::chrono::milliseconds(1500);
+        Grid(*w)->selectRow(0);
+        QAction* command = w->Command("MenuOnlineBildsuche");
+        auto* button = w->findChild<QToolButton*>(QStringLiteral("PictureSearchCancel"));
+        QVERIFY(button);
+        const QString text = command->text();
+        QVERIFY(!button->isVisible());
+
+        QElapsedTimer clock;
+        clock.start();
+        command->trigger();
+        QCOMPARE(command->text(), QStringLiteral("Cancel picture search"));
+        QVERIFY(command->isEnabled());
+        QVERIFY(button->isVisible());
+        QVERIFY(QTest::qWaitFor([&] { return !w->online().Searching(); }, 20000));
+        QVERIFY2(clock.elapsed() < 6000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(command->text(), text);
+        QVERIFY(!button->isVisible());
+        QCOMPARE(w->StatusPanelText(3), QStringLiteral("Offline"));
+
+        // Cancelled from the status bar and from the menu, while the service has not answered.
+        server.answers[kSearchPath].hang = true;
+        for (bool fromStatusBar : {true, false}) {
+            command->trigger();
+            QVERIFY(w->online().Searching());
+            if (fromStatusBar)
+                QTest::mouseClick(button, Qt::LeftButton);
+            else
+                command->trigger();
+            QVERIFY(!w->online().Searching());
+            QCOMPARE(command->text(), text);
+            QVERIFY(!button->isVisible());
+            QCOMPARE(w->StatusPanelText(3), QStringLiteral("Offline"));
+        }
+        QVERIFY(!w->document().Modified());
+    }
+
     void protectionMarkerComesBackWhenTheSearchEnds() {
         server.answers[kSearchPath] = {200, "text/plain", "", false, {}}; // nothing found
         dialogs.passwords = {PasswordResult{PasswordAnswer::OK, "Geheim"}};
@@ -150,7 +200,7 @@ private slots:
         Grid(*w)->selectRow(0);
         w->Command("MenuOnlineBildsuche")->trigger();
         QCOMPARE(w->StatusPanelText(3), QStringLiteral("Online - loading image"));
-        QVERIFY(QTest::qWaitFor([&] { return w->Command("MenuOnlineBildsuche")->isEnabled(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return !w->online().Searching(); }, 10000));
         QCOMPARE(w->StatusPanelText(3), QStringLiteral("protected by password"));
         QVERIFY(!w->document().Modified());
     }

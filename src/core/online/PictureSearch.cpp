@@ -1,5 +1,6 @@
 #include "core/online/PictureSearch.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <fstream>
@@ -37,6 +38,7 @@ void PictureSearch::Start(std::string id, std::string item, ArticleHandle articl
     started_ = running_ = true;
     id_ = std::move(id);
     article_ = article;
+    endsAt_ = Now() + setup_.limits.searchDeadline;
     HttpRequest r;
     r.method = HttpRequest::Method::Post;
     r.url = setup_.endpoint;
@@ -44,7 +46,7 @@ void PictureSearch::Start(std::string id, std::string item, ArticleHandle articl
     r.contentType = "application/x-www-form-urlencoded";
     r.body = PictureSearchBody(id_, item);
     r.idleTimeout = setup_.limits.idleTimeout;
-    r.deadline = setup_.limits.replyDeadline;
+    r.deadline = Remaining(setup_.limits.replyDeadline);
     r.maxBytes = setup_.limits.replyBytes;
     r.cutAtLimit = true;
     Raise(events_.OnStart);
@@ -66,6 +68,8 @@ void PictureSearch::OnReply(HttpReply reply) {
 }
 
 void PictureSearch::TryNext() {
+    // A server trickling its pictures must not hold the search beyond its time.
+    if (Remaining(setup_.limits.searchDeadline).count() <= 0) return NotFound();
     while (next_ < addresses_.size() && tried_ < setup_.limits.addressesTried) {
         const std::string address = addresses_[next_++];
         if (!IsWebAddress(address)) continue; // file:, qrc: and the like are never fetched
@@ -74,7 +78,7 @@ void PictureSearch::TryNext() {
         r.url = address;
         r.userAgent = std::string(kBrowserUserAgent);
         r.idleTimeout = setup_.limits.idleTimeout;
-        r.deadline = setup_.limits.downloadDeadline;
+        r.deadline = Remaining(setup_.limits.downloadDeadline);
         r.maxBytes = setup_.limits.pictureBytes;
         r.cutAtLimit = false;
         pending_ = http_.Send(std::move(r), [this, address](HttpReply reply) { OnPicture(address, std::move(reply)); });
@@ -129,6 +133,23 @@ std::string PictureSearch::Store(const std::string& address, const std::string& 
     }
     std::filesystem::remove(temp, ec);
     return {};
+}
+
+void PictureSearch::Cancel() {
+    if (!running_) return;
+    if (pending_) http_.Cancel(pending_);
+    pending_ = 0;
+    Finish();
+}
+
+std::chrono::steady_clock::time_point PictureSearch::Now() const {
+    return setup_.now ? setup_.now() : std::chrono::steady_clock::now();
+}
+
+std::chrono::milliseconds PictureSearch::Remaining(std::chrono::milliseconds limit) const {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(endsAt_ - Now());
+    if (left.count() <= 0) return std::chrono::milliseconds{0};
+    return std::min(limit, left);
 }
 
 void PictureSearch::NotFound() {

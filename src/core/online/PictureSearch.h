@@ -8,6 +8,7 @@
 //     ev.OnFinished = [](const std::string& name, ArticleHandle a) { ... };
 //     search = std::make_unique<PictureSearch>(http, setup, ev);
 //     search->Start(id, item, article);
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -36,6 +37,8 @@ struct PictureSearchSetup {
     OnlineLimits limits;
     // Whether the bytes make a picture, read as a file with this extension (".jpg"...).
     std::function<bool(const std::string& bytes, const std::string& extension)> decodes;
+    // The clock that bounds the whole search (limits.searchDeadline); the steady clock when empty.
+    std::function<std::chrono::steady_clock::time_point()> now;
 };
 
 class PictureSearch {
@@ -49,6 +52,9 @@ public:
     // request. A search runs once.
     void Start(std::string id, std::string item, ArticleHandle article);
     bool Running() const { return running_; }
+    // Stops a running search: its request is cancelled and OnFinished follows at once, with no
+    // name. Nothing happens when no search runs.
+    void Cancel();
 
 private:
     void OnReply(HttpReply reply);
@@ -58,6 +64,9 @@ private:
     std::string Store(const std::string& address, const std::string& bytes, const std::string& extension);
     void NotFound();
     void Finish();
+    // What is left of the whole search's time, never more than `limit`; zero when it is over.
+    std::chrono::milliseconds Remaining(std::chrono::milliseconds limit) const;
+    std::chrono::steady_clock::time_point Now() const;
 
     HttpClient& http_;
     PictureSearchSetup setup_;
@@ -69,6 +78,7 @@ private:
     std::size_t tried_ = 0; // addresses fetched so far
     std::string localName_;
     HttpClient::RequestId pending_ = 0;
+    std::chrono::steady_clock::time_point endsAt_{};
     bool running_ = false;
     bool started_ = false;
 };

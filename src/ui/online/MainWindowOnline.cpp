@@ -1,5 +1,8 @@
 #include "ui/online/MainWindowOnline.h"
 
+#include <QAction>
+#include <QStatusBar>
+#include <QToolButton>
 #include <QWidget>
 #include <system_error>
 
@@ -21,7 +24,37 @@ bool MainWindowOnline::Searching() const { return pictures_->Running(); }
 
 bool MainWindowOnline::PictureSearchAvailable() const { return doc_.Loaded() && doc_.Writable() && !Searching(); }
 
+void MainWindowOnline::AttachCommand(QAction* command, QStatusBar* bar) {
+    command_ = command;
+    cancelButton_ = new QToolButton(bar);
+    cancelButton_->setObjectName(QStringLiteral("PictureSearchCancel"));
+    cancelButton_->setText(QString::fromLatin1(kCancelPictureSearch));
+    cancelButton_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    cancelButton_->setAutoRaise(true);
+    bar->addWidget(cancelButton_);
+    cancelButton_->hide();
+    connect(cancelButton_, &QToolButton::clicked, this, &MainWindowOnline::CancelPictureSearch);
+}
+
+void MainWindowOnline::ShowSearching(bool searching) {
+    if (command_) {
+        if (searching && commandText_.isEmpty()) {
+            commandText_ = command_->text();
+            command_->setText(QString::fromLatin1(kCancelPictureSearch));
+        } else if (!searching && !commandText_.isEmpty()) {
+            command_->setText(commandText_);
+            commandText_.clear();
+        }
+    }
+    if (cancelButton_) cancelButton_->setVisible(searching);
+}
+
+void MainWindowOnline::CancelPictureSearch() {
+    if (Searching()) pictures_->Cancel();
+}
+
 void MainWindowOnline::MenuOnlineBildsucheClick() {
+    if (Searching()) return CancelPictureSearch();
     if (!PictureSearchAvailable()) return;
     const ArticleHandle a = hooks_.selectedArticle ? hooks_.selectedArticle() : nullptr;
     if (!a) return;
@@ -47,6 +80,7 @@ void MainWindowOnline::MenuOnlineBildsucheClick() {
         return;
     }
     hooks_.setPanel(3, QString::fromLatin1(kOnlineLoading));
+    ShowSearching(true);
     if (hooks_.updateCommands) hooks_.updateCommands();
 }
 
@@ -56,6 +90,7 @@ void MainWindowOnline::SearchFinished(const std::string& localName) {
                                                         : QStringLiteral("protected by password"));
     const SearchedArticle searched = searched_;
     searched_ = {};
+    ShowSearching(false);
     if (hooks_.updateCommands) hooks_.updateCommands();
     if (localName.empty()) return;
     // The article may have been deleted, or another collection opened, meanwhile.

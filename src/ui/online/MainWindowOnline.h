@@ -15,6 +15,9 @@
 #include "core/settings/Settings.h"
 #include "core/subsidiary/TAddressLists.h"
 
+class QAction;
+class QStatusBar;
+class QToolButton;
 class QWidget;
 
 namespace kv {
@@ -25,6 +28,7 @@ class UpdateChecker;
 inline constexpr const char* kOnlineSearching = "Online - searching image";
 inline constexpr const char* kOnlineLoading = "Online - loading image";
 inline constexpr const char* kOnlineOffline = "Offline";
+inline constexpr const char* kCancelPictureSearch = "Cancel picture search";
 inline constexpr const char* kSaveBeforePictureSearch =
     "Please save the collection first: found pictures are stored in its picture folder.";
 
@@ -45,11 +49,17 @@ public:
                      Shell& shell, MainWindowOnlineHooks hooks, QWidget* window);
     ~MainWindowOnline() override;
 
+    // Starts a search for the selected article, or cancels the one that runs.
     void MenuOnlineBildsucheClick();
+    // While a search runs, `command` reads "Cancel picture search" and a button of that name
+    // shows in `bar`; both cancel the search.
+    void AttachCommand(QAction* command, QStatusBar* bar);
     void OnlineCheckUpdatesClick();
     void CheckForUpdatesAtStart();
     // Whether "Bild suchen" can start now: a writable collection and no search running.
     bool PictureSearchAvailable() const;
+    // Ends the running search; the status bar tells so.
+    void CancelPictureSearch();
     bool Searching() const;
 
     OnlinePictureSearch& Pictures() { return *pictures_; }
@@ -57,6 +67,8 @@ public:
 
 private:
     void SearchFinished(const std::string& localName);
+    // The command's text and the status bar's cancel button follow whether a search runs.
+    void ShowSearching(bool searching);
 
     Document& doc_;
     const Settings& settings_;
@@ -65,6 +77,9 @@ private:
     MainWindowOnlineHooks hooks_;
     OnlinePictureSearch* pictures_ = nullptr;
     UpdateChecker* updates_ = nullptr;
+    QAction* command_ = nullptr;
+    QString commandText_; // the command's own text, while it reads "Cancel picture search"
+    QToolButton* cancelButton_ = nullptr;
     // The article of the running search and the picture folder of its collection.
     SearchedArticle searched_;
     std::filesystem::path searchedFolder_;

@@ -165,7 +165,7 @@ TEST(PictureSearch, DestroyingARunningSearchCancelsItsRequestSilently) {
     PictureSearchEvents ev;
     ev.OnFinished = [&](const std::string&, ArticleHandle) { finished = true; };
     {
-        PictureSearch s(http, PictureSearchSetup{kEndpoint, "/nonexistent", {}, {}}, ev);
+        PictureSearch s(http, PictureSearchSetup{kEndpoint, "/nonexistent", {}, {}, {}}, ev);
         s.Start("R", "1", nullptr);
         EXPECT_TRUE(s.Running());
     }
@@ -173,3 +173,53 @@ TEST(PictureSearch, DestroyingARunningSearchCancelsItsRequestSilently) {
     http.Run();
     EXPECT_FALSE(finished);
 }
+
+TEST(PictureSearch, TheWholeSearchEndsWithinItsDeadline) {
+    // Every address trickles for 50 s before it fails; ten of them would take over 8 minutes.
+    using namespace std::chrono_literals;
+    test::TempDir dir;
+    FakeHttp http;
+    auto now = std::chrono::steady_clock::time_point{};
+    std::string reply = "OK\n";
+    for (int i = 0; i < 10; ++i) reply += "https://p.example/" + std::to_string(i) + ".jpg\n";
+    http.replies[kEndpoint] = FakeHttp::Ok(reply);
+    PictureSearchSetup setup{kEndpoint, dir.path(), {}, {}, {}};
+    setup.now = [&] { return now; };
+    bool finished = false;
+    PictureSearchEvents ev;
+    ev.OnFinished = [&](const std::string& name, ArticleHandle) { finished = name.empty(); };
+    PictureSearch s(http, setup, ev);
+    s.Start("R", "1", nullptr);
+    while (http.Waiting() > 0) {
+        if (http.sent.size() > 1) now += 50s; // the download that is waiting took its time
+        http.RunOne();
+    }
+    std::vector<std::int64_t> deadlines;
+    for (const HttpRequest& q : http.sent) deadlines.push_back(std::chrono::duration_cast<std::chrono::seconds>(q.deadline).count());
+    // The reply, then downloads bounded by what is left of the two minutes.
+    EXPECT_EQ(deadlines, (std::vector<std::int64_t>{30, 120, 70, 20}));
+    EXPECT_TRUE(finished);
+    EXPECT_FALSE(s.Running());
+}
+
+TEST(PictureSearch, CancelEndsTheSearchAtOnce) {
+    test::TempDir dir;
+    FakeHttp http;
+    http.replies[kEndpoint] = FakeHttp::Ok("OK\nhttps://p.example/1.png\n");
+    http.replies["https://p.example/1.png"] = FakeHttp::Ok(kPng);
+    int finished = 0;
+    PictureSearchEvents ev;
+    ev.OnFinished = [&](const std::string& name, ArticleHandle) { finished += name.empty() ? 1 : 100; };
+    PictureSearch s(http, PictureSearchSetup{kEndpoint, dir.path(), {}, {}, {}}, ev);
+    s.Start("R", "1", nullptr);
+    http.RunOne(); // the reply came; the picture is on its way
+    ASSERT_EQ(http.Waiting(), 1u);
+    s.Cancel();
+    EXPECT_EQ(http.cancelled, std::vector<HttpClient::RequestId>{2});
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(s.Running());
+    s.Cancel(); // nothing more
+    http.Run();
+    EXPECT_EQ(finished, 1);
+}
+
