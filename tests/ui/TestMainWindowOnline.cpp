@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QSettings>
 #include <QTableView>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -174,6 +175,7 @@ private slots:
         QCOMPARE(command->text(), text);
         QVERIFY(!button->isVisible());
         QCOMPARE(w->StatusPanelText(3), QStringLiteral("Offline"));
+        QCOMPARE(w->StatusPanelText(0), QStringLiteral("Picture search stopped: it took too long"));
 
         // Cancelled from the status bar and from the menu, while the service has not answered.
         server.answers[kSearchPath].hang = true;
@@ -188,8 +190,55 @@ private slots:
             QCOMPARE(command->text(), text);
             QVERIFY(!button->isVisible());
             QCOMPARE(w->StatusPanelText(3), QStringLiteral("Offline"));
+            QCOMPARE(w->StatusPanelText(0), QStringLiteral("Picture search cancelled"));
         }
         QVERIFY(!w->document().Modified());
+    }
+
+    // The status bar says how a search ended, whatever the server did.
+    void statusBarTellsHowTheSearchEnded_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("found") << "found" << "Picture stored for ZZ BR 100";
+        QTest::newRow("nothing") << "nothing" << "No picture found";
+        QTest::newRow("not a picture") << "html" << "No picture found: the address found gives no picture";
+        QTest::newRow("server down") << "down" << "Picture service not reachable: connection refused";
+        QTest::newRow("certificate") << "certificate" << "Picture service not reachable: certificate not trusted";
+        QTest::newRow("server error") << "500" << "Picture service not reachable: the server answered 500";
+        QTest::newRow("timeout") << "hang" << "Picture service not reachable: no answer in time";
+    }
+    void statusBarTellsHowTheSearchEnded() {
+        QFETCH(QString, how);
+        QFETCH(QString, status);
+        const QByteArray picture = server.Base().toUtf8() + "/p/lok.png";
+        server.answers[kSearchPath] = {200, "text/plain", "OK\n" + picture + "\n", false, {}};
+        server.answers["/p/lok.png"] = {200, "image/png", PngBytes(), false, {}};
+        if (how == "nothing") server.answers[kSearchPath].body.clear();
+        if (how == "html") server.answers["/p/lok.png"] = {200, "text/html", "<html>no picture</html>", false, {}};
+        if (how == "500") server.answers[kSearchPath].status = 500;
+        if (how == "hang") server.answers[kSearchPath].hang = true;
+        QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Kovantis", "Rolvenda");
+        QTcpServer closed; // a port where nobody listens
+        QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+        const quint16 closedPort = closed.serverPort();
+        closed.close();
+        if (how == "down") settings.setValue("4.0/Online_Service_Host", QStringLiteral("https://127.0.0.1:%1").arg(closedPort));
+        settings.sync();
+        TrustTestCertificate(how != "certificate");
+
+        auto w = Open(MakeCollection("Meldung.fvd"));
+        w->online().Pictures().limits.replyDeadline = std::chrono::milliseconds(500);
+        Grid(*w)->selectRow(0);
+        w->Command("MenuOnlineBildsuche")->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return !w->online().Searching(); }, 10000));
+        QCOMPARE(w->StatusPanelText(0), status);
+        QCOMPARE(w->StatusPanelText(3), QStringLiteral("Offline"));
+        QCOMPARE(w->document().Modified(), how == "found");
+
+        settings.setValue("4.0/Online_Service_Host", server.Base());
+        settings.sync();
+        TrustTestCertificate(true);
+        w->document().SetModified(false);
     }
 
     void protectionMarkerComesBackWhenTheSearchEnds() {

@@ -56,9 +56,15 @@ void PictureSearch::Start(std::string id, std::string item, ArticleHandle articl
 void PictureSearch::OnReply(HttpReply reply) {
     pending_ = 0;
     // A connection, TLS or server error ends the search without "not found".
-    if (!reply.Ok()) return Finish();
+    if (!reply.Ok()) {
+        const bool late = reply.outcome == HttpReply::Outcome::TimedOut &&
+                          Remaining(setup_.limits.searchDeadline).count() <= 0;
+        result_.end = late ? PictureSearchEnd::TimedOut : PictureSearchEnd::ServiceUnreachable;
+        result_.reason = FailureReason(reply);
+        return Finish();
+    }
     PictureSearchReply lines = ParsePictureSearchReply(reply.body, reply.cut);
-    if (lines.empty) return NotFound();
+    if (lines.empty) return NotFound(PictureSearchEnd::NothingFound);
     Raise(events_.OnDownloadStart);
     std::error_code ec;
     std::filesystem::create_directories(setup_.pictureFolder, ec); // errors show when storing
@@ -69,7 +75,7 @@ void PictureSearch::OnReply(HttpReply reply) {
 
 void PictureSearch::TryNext() {
     // A server trickling its pictures must not hold the search beyond its time.
-    if (Remaining(setup_.limits.searchDeadline).count() <= 0) return NotFound();
+    if (Remaining(setup_.limits.searchDeadline).count() <= 0) return NotFound(PictureSearchEnd::TimedOut);
     while (next_ < addresses_.size() && tried_ < setup_.limits.addressesTried) {
         const std::string address = addresses_[next_++];
         if (!IsWebAddress(address)) continue; // file:, qrc: and the like are never fetched
@@ -84,7 +90,8 @@ void PictureSearch::TryNext() {
         pending_ = http_.Send(std::move(r), [this, address](HttpReply reply) { OnPicture(address, std::move(reply)); });
         return;
     }
-    NotFound();
+    if (notStored_) return NotFound(PictureSearchEnd::NotStored);
+    NotFound(tried_ > 0 ? PictureSearchEnd::NoPictureDelivered : PictureSearchEnd::NothingFound);
 }
 
 void PictureSearch::OnPicture(const std::string& address, HttpReply reply) {
@@ -94,6 +101,7 @@ void PictureSearch::OnPicture(const std::string& address, HttpReply reply) {
         if (!extension.empty() && setup_.decodes && setup_.decodes(reply.body, extension)) {
             localName_ = Store(address, reply.body, extension);
             if (!localName_.empty()) return Finish();
+            notStored_ = true;
         }
     }
     TryNext();
@@ -139,6 +147,7 @@ void PictureSearch::Cancel() {
     if (!running_) return;
     if (pending_) http_.Cancel(pending_);
     pending_ = 0;
+    result_.end = PictureSearchEnd::Cancelled;
     Finish();
 }
 
@@ -152,13 +161,18 @@ std::chrono::milliseconds PictureSearch::Remaining(std::chrono::milliseconds lim
     return std::min(limit, left);
 }
 
-void PictureSearch::NotFound() {
+void PictureSearch::NotFound(PictureSearchEnd end) {
+    result_.end = end;
     Raise(events_.OnNotFound);
     Finish();
 }
 
 void PictureSearch::Finish() {
     running_ = false;
+    result_.addressesTried = tried_;
+    result_.localName = localName_;
+    if (!localName_.empty()) result_.end = PictureSearchEnd::Stored;
+    if (events_.OnResult) events_.OnResult(result_);
     // The handler may destroy this search: nothing may touch it afterwards.
     if (!events_.OnFinished) return;
     const auto finished = events_.OnFinished;

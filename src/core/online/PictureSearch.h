@@ -17,6 +17,7 @@
 
 #include "core/data/TDaten.h"
 #include "core/online/OnlineService.h"
+#include "core/online/PictureSearchStatus.h"
 #include "core/platform/HttpClient.h"
 
 namespace kv {
@@ -26,6 +27,8 @@ struct PictureSearchEvents {
     std::function<void()> OnDownloadStart;
     std::function<void()> OnNotFound;
     std::function<void(const std::string& status)> OnStatus;
+    // How the search ended; raised just before OnFinished.
+    std::function<void(const PictureSearchResult& result)> OnResult;
     // The stored name (in the picture folder, without folder), empty when nothing was stored,
     // and the article the search was started for, unchanged.
     std::function<void(const std::string& localName, ArticleHandle article)> OnFinished;
@@ -62,7 +65,8 @@ private:
     void OnPicture(const std::string& address, HttpReply reply);
     // Stores a downloaded picture under a free name; the name, or empty when it failed.
     std::string Store(const std::string& address, const std::string& bytes, const std::string& extension);
-    void NotFound();
+    // Raises OnNotFound and ends with `end`.
+    void NotFound(PictureSearchEnd end);
     void Finish();
     // What is left of the whole search's time, never more than `limit`; zero when it is over.
     std::chrono::milliseconds Remaining(std::chrono::milliseconds limit) const;
@@ -77,6 +81,8 @@ private:
     std::size_t next_ = 0;  // the next address to look at
     std::size_t tried_ = 0; // addresses fetched so far
     std::string localName_;
+    PictureSearchResult result_;
+    bool notStored_ = false; // a picture came that could not be written
     HttpClient::RequestId pending_ = 0;
     std::chrono::steady_clock::time_point endsAt_{};
     bool running_ = false;

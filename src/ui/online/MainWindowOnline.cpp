@@ -67,12 +67,16 @@ void MainWindowOnline::MenuOnlineBildsucheClick() {
     hooks_.setPanel(3, QString::fromLatin1(kOnlineSearching));
     PictureSearchEvents ev;
     ev.OnStart = [this] { hooks_.setPanel(3, QString::fromLatin1(kOnlineLoading)); };
+    ev.OnResult = [this](const PictureSearchResult& r) { result_ = r; };
     ev.OnFinished = [this](const std::string& name, ArticleHandle) { SearchFinished(name); };
     searched_ = RememberArticle(a);
+    const PictureSearchTexts texts = SearchTextsFor(*a, addresses_);
+    searchedLabel_ = std::string(a->Firma) + (texts.item.empty() ? "" : " " + texts.item);
+    result_ = {};
     searchedFolder_ = doc_.PictureFolder();
     searchedGeneration_ = doc_.Generation();
     try {
-        pictures_->Start(settings_, searchedFolder_, SearchTextsFor(*a, addresses_), a, std::move(ev));
+        pictures_->Start(settings_, searchedFolder_, texts, a, std::move(ev));
     } catch (const EProxyPortError& e) {
         searched_ = {};
         hooks_.setPanel(3, doc_.collection.password.empty() ? QString() : QStringLiteral("protected by password"));
@@ -92,19 +96,28 @@ void MainWindowOnline::SearchFinished(const std::string& localName) {
     searched_ = {};
     ShowSearching(false);
     if (hooks_.updateCommands) hooks_.updateCommands();
-    if (localName.empty()) return;
+    const std::string status =
+        localName.empty() ? PictureSearchStatusText(result_, searchedLabel_) : EnterPicture(localName, searched);
+    hooks_.setPanel(0, ToQt(status));
+}
+
+std::string MainWindowOnline::EnterPicture(const std::string& localName, const SearchedArticle& searched) {
+    const std::string stored = PictureSearchStatusText(result_, searchedLabel_);
     // The article may have been deleted, or another collection opened, meanwhile.
     // A reopened file may put a new article at the old one's address, hence the generation.
     if (!doc_.Loaded() || !doc_.Writable() || searchedFolder_ != doc_.PictureFolder() ||
         searchedGeneration_ != doc_.Generation())
-        return;
+        return stored + ", not entered: another collection is open";
     const ArticleHandle a = FindSearchedArticle(doc_.collection, searched);
-    if (!a) return;
+    if (!a) return stored + ", not entered: the article is no longer in the collection";
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(doc_.PictureFolder() / localName, ec)) return;
-    if (!EnterFoundPicture(*a, localName)) return;
+    if (!std::filesystem::is_regular_file(doc_.PictureFolder() / localName, ec))
+        return PictureSearchStatusText({PictureSearchEnd::NotStored, {}, 0, {}}, searchedLabel_);
+    // With both pictures set the file stays, for the user to use by hand.
+    if (!EnterFoundPicture(*a, localName)) return stored + " as " + localName + kPictureNotEnteredBothSet;
     doc_.SetModified(true);
     if (hooks_.rebuildKeepingSelection) hooks_.rebuildKeepingSelection();
+    return stored;
 }
 
 void MainWindowOnline::OnlineCheckUpdatesClick() { updates_->CheckManually(); }

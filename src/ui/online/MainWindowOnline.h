@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "core/data/Document.h"
+#include "core/online/PictureSearchStatus.h"
 #include "core/online/PictureSearchTarget.h"
 #include "core/platform/Prompter.h"
 #include "core/platform/Shell.h"
@@ -36,6 +37,7 @@ inline constexpr const char* kSaveBeforePictureSearch =
 struct MainWindowOnlineHooks {
     std::function<ArticleHandle()> selectedArticle;
     std::function<void(int panel, const QString& text)> setPanel;
+    // Panel 0 tells how a picture search ended.
     // Rebuilds the list and selects the article that was selected before.
     std::function<void()> rebuildKeepingSelection;
     // After a search started or ended: the commands' enabled states.
@@ -67,6 +69,8 @@ public:
 
 private:
     void SearchFinished(const std::string& localName);
+    // What happens to a stored picture; returns the status line.
+    std::string EnterPicture(const std::string& localName, const SearchedArticle& searched);
     // The command's text and the status bar's cancel button follow whether a search runs.
     void ShowSearching(bool searching);
 
@@ -82,6 +86,8 @@ private:
     QToolButton* cancelButton_ = nullptr;
     // The article of the running search and the picture folder of its collection.
     SearchedArticle searched_;
+    std::string searchedLabel_; // "GR 10231"
+    PictureSearchResult result_;
     std::filesystem::path searchedFolder_;
     std::uint64_t searchedGeneration_ = 0;
 };
