@@ -144,6 +144,21 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return w->StatusPanelText(3) == QStringLiteral("Offline"); }, 10000));
         for (ArticleHandle a = w->document().collection.articles.First(); a; a = a->Naechster) QVERIFY(a->Bild1.empty());
         QVERIFY(!w->document().Modified());
+        // The picture no article took is not left in the picture folder.
+        QCOMPARE(w->StatusPanelText(0), QStringLiteral("Picture not kept: another collection was opened meanwhile"));
+        QVERIFY(!fs::exists(Dir() / "Zweite" / "inet_ZZ_lok.png"));
+
+        // Another collection opened while the picture trickles in: it stays out of the first one's folder.
+        server.answers["/p/lok.png"].trickleMs = 20;
+        Grid(*w)->selectRow(0);
+        w->Command("MenuOnlineBildsuche")->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return server.seen.back().path == "/p/lok.png"; }, 10000));
+        QVERIFY(w->document().OpenFile(MakeCollection("Dritte.fvd")));
+        QVERIFY(QTest::qWaitFor([&] { return !w->online().Searching(); }, 20000));
+        QVERIFY(!fs::exists(Dir() / "Zweite" / "inet_ZZ_lok.png"));
+        QVERIFY(!fs::exists(Dir() / "Dritte" / "inet_ZZ_lok.png"));
+        for (ArticleHandle a = w->document().collection.articles.First(); a; a = a->Naechster) QVERIFY(a->Bild1.empty());
+        server.answers["/p/lok.png"].trickleMs = 0;
     }
 
     void aSlowServerIsCutOffAndTheSearchCanBeCancelled() {

@@ -33,8 +33,14 @@ std::string FailureReason(const HttpReply& reply);
 // reachable: certificate not trusted"...
 std::string PictureSearchStatusText(const PictureSearchResult& result, const std::string& article);
 
-// What the main window adds when a stored picture does not go into its article.
+// What the main window says when a stored picture does not go into an article.
 inline constexpr const char* kPictureNotEnteredBothSet =
     "; both picture fields are in use, so it was not entered";
+inline constexpr const char* kPictureDroppedArticleGone =
+    "Picture not kept: the article is no longer in the collection";
+inline constexpr const char* kPictureDroppedCollectionMoved =
+    "Picture not kept: the collection was saved under another name meanwhile";
+inline constexpr const char* kPictureDroppedCollectionReplaced =
+    "Picture not kept: another collection was opened meanwhile";
 
 } // namespace kv

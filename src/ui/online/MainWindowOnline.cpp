@@ -102,17 +102,21 @@ void MainWindowOnline::SearchFinished(const std::string& localName) {
 }
 
 std::string MainWindowOnline::EnterPicture(const std::string& localName, const SearchedArticle& searched) {
-    const std::string stored = PictureSearchStatusText(result_, searchedLabel_);
-    // The article may have been deleted, or another collection opened, meanwhile.
-    // A reopened file may put a new article at the old one's address, hence the generation.
-    if (!doc_.Loaded() || !doc_.Writable() || searchedFolder_ != doc_.PictureFolder() ||
-        searchedGeneration_ != doc_.Generation())
-        return stored + ", not entered: another collection is open";
-    const ArticleHandle a = FindSearchedArticle(doc_.collection, searched);
-    if (!a) return stored + ", not entered: the article is no longer in the collection";
     std::error_code ec;
+    // A picture no article takes is not left behind in the picture folder.
+    auto drop = [&](const char* why) {
+        std::filesystem::remove(searchedFolder_ / localName, ec);
+        return std::string(why);
+    };
+    // Another collection may have been opened meanwhile (a reopened file may put a new article
+    // at the old one's address, hence the generation), or the article deleted.
+    if (!doc_.Loaded() || searchedGeneration_ != doc_.Generation()) return drop(kPictureDroppedCollectionReplaced);
+    if (searchedFolder_ != doc_.PictureFolder()) return drop(kPictureDroppedCollectionMoved);
+    const ArticleHandle a = doc_.Writable() ? FindSearchedArticle(doc_.collection, searched) : nullptr;
+    if (!a) return drop(kPictureDroppedArticleGone);
     if (!std::filesystem::is_regular_file(doc_.PictureFolder() / localName, ec))
         return PictureSearchStatusText({PictureSearchEnd::NotStored, {}, 0, {}}, searchedLabel_);
+    const std::string stored = PictureSearchStatusText(result_, searchedLabel_);
     // With both pictures set the file stays, for the user to use by hand.
     if (!EnterFoundPicture(*a, localName)) return stored + " as " + localName + kPictureNotEnteredBothSet;
     doc_.SetModified(true);
