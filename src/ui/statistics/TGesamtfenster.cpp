@@ -206,14 +206,22 @@ void TGesamtfenster::FitToContent() {
     for (const StatRow& r : table_.rows) rows += r.hidden ? 0 : 1;
     const int line = QFontMetrics(valueChart_->font()).height() + 6;
     const int chartHeight = rows * line + 8 * QFontMetrics(valueChart_->font()).height();
-    const int wantedHeight = height() + std::max(0, chartHeight - valueChart_->height());
+    int wantedHeight = height() + std::max(0, chartHeight - valueChart_->height());
     // The pie chart's title and the legend beside the pie.
     const QChart* shares = shareChart_->chart();
     const int title = QFontMetrics(shares->titleFont()).horizontalAdvance(shares->title()) + 60;
     const int legend = static_cast<int>(shares->legend()->effectiveSizeHint(Qt::PreferredSize).width()) + 240;
     const int charts = std::max(title, legend) * 5 / 2; // the pie chart has two fifths of the page
     wantedWidth = std::max(wantedWidth, width() - valueChart_->width() - shareChart_->width() + charts);
-    PlaceWindow(*this, frameGeometry().topLeft(), QSize(std::max(width(), wantedWidth), std::max(height(), wantedHeight)));
+    // The window keeps the place it was left at: it grows only as far as the screen reaches from
+    // there (a small allowance for the frame), and never shrinks.
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), QSize(wantedWidth, wantedHeight));
+    const QPoint corner = pos(); // where the window was placed, as it is stored
+    const int frame = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + 16;
+    wantedWidth = std::min(wantedWidth, room.right() + 1 - corner.x() - 16);
+    wantedHeight = std::min(wantedHeight, room.bottom() + 1 - corner.y() - frame);
+    PlaceWindow(*this, corner, QSize(std::max(width(), wantedWidth), std::max(height(), wantedHeight)));
 }
 
 void TGesamtfenster::Show(const StatPlace& place) {
