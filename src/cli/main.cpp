@@ -33,7 +33,8 @@ constexpr int kExitOk = 0, kExitWrite = 1, kExitUsage = 2, kExitRead = 3, kExitP
 const char* const kUsage =
     "usage:\n"
     "  kvrolvenda-cli dump FILE [--password P]\n"
-    "  kvrolvenda-cli convert IN OUT [--password P] [--format 250|170] [--set-password Q | --clear-password]\n"
+    "  kvrolvenda-cli convert IN OUT [--password P] [--format 250|170] [--set-password Q | "
+    "--clear-password]\n"
     "  kvrolvenda-cli generate OUT --articles N [--seed S] [--password P]\n"
     "  kvrolvenda-cli build IN.json OUT [--template]\n"
     "  kvrolvenda-cli sort IN OUT [--password P] [--keys K1,K2,K3]\n"
@@ -98,7 +99,8 @@ fs::path g_programFolder;
 
 // The password options of a command: --password P (P "-": standard input) or --password-file FILE.
 cli::PasswordSource Passwords(const Args& a) {
-    if (a.Has("--password") && a.Has("--password-file")) throw UsageError("--password or --password-file, not both");
+    if (a.Has("--password") && a.Has("--password-file"))
+        throw UsageError("--password or --password-file, not both");
     return {a.Get("--password"), a.Get("--password-file")};
 }
 
@@ -285,8 +287,9 @@ int main(int argc, char** argv) {
     }
     std::string cmd = argv[1];
     if (cmd == "subsidiary") return RunSubsidiary(argc, argv);
-    const std::vector<std::string> valued = {"--password", "--password-file", "--format", "--set-password", "--articles", "--seed",
-                                             "--template-file", "--keys", "--separator", "--out"};
+    const std::vector<std::string> valued = {
+        "--password", "--password-file", "--format", "--set-password", "--articles",
+        "--seed",     "--template-file", "--keys",   "--separator",    "--out"};
     try {
         Args a = Parse(argc, argv, valued);
         if (cmd == "dump") return Dump(a);

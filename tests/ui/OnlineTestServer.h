@@ -127,7 +127,8 @@ private:
             const auto it = answers.constFind(r.path);
             const TestAnswer a = it == answers.constEnd() ? TestAnswer{404, "text/plain", "not here", false, {}} : *it;
             if (a.hang) return;
-            QByteArray head = "HTTP/1.1 " + QByteArray::number(a.status) + " X\r\nContent-Type: " + a.contentType +
+            QByteArray head = "HTTP/1.1 " + QByteArray::number(a.status) +
+                              " X\r\nContent-Type: " + a.contentType +
                               "\r\nContent-Length: " + QByteArray::number(a.body.size()) +
                               "\r\nConnection: close\r\n" + a.headers + "\r\n";
             if (a.trickleMs > 0) {

@@ -12,8 +12,8 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QtTest>
 #include <QtTest/qtestspontaneevent.h>
+#include <QtTest>
 #include <filesystem>
 #include <string>
 
@@ -24,11 +24,11 @@
 #include "core/data/SampleCollection.h"
 #include "core/support/Fakes.h"
 #include "core/text/DateTime.h"
+#include "ui/MainWindowDriving.h"
 #include "ui/article/EditWindowRun.h"
 #include "ui/article/TFensterEingabeFenster.h"
 #include "ui/dialogs/TDateform.h"
 #include "ui/platform/QtText.h"
-#include "ui/MainWindowDriving.h"
 
 using namespace kv;
 using test::Type;
@@ -484,16 +484,20 @@ private slots:
         LoadCollection(std::filesystem::path(KV_DATA_DIR) / "normally.fvv", sample);
         AddSampleArticles(sample, 600, 5);
         const std::pair<CompactString TDaten::*, const char*> boxes[] = {
-            {&TDaten::Bahngesell, "EingabeBahngesell"}, {&TDaten::Modellart, "EingabeModellart"},
-            {&TDaten::Epoche, "EingabeEpoche"},         {&TDaten::Farbe, "EingabeFarbe"},
-            {&TDaten::Baureihe, "EingabeBaureihe"},     {&TDaten::Haendler, "EingabeHaendler"},
+            {&TDaten::Bahngesell, "EingabeBahngesell"},
+            {&TDaten::Modellart, "EingabeModellart"},
+            {&TDaten::Epoche, "EingabeEpoche"},
+            {&TDaten::Farbe, "EingabeFarbe"},
+            {&TDaten::Baureihe, "EingabeBaureihe"},
+            {&TDaten::Haendler, "EingabeHaendler"},
             {&TDaten::Aufbewahrungsort, "EingabeAufbewahrungsort"},
             {&TDaten::Digitalschnittstelle, "EingabeDigitalschnittstelle"}};
         TDaten longest;
         longest.Kategorie = 1;
         for (const TDaten* a = sample.articles.First(); a; a = a->Naechster)
             for (auto [member, name] : boxes)
-                if (std::string(a->*member).size() > std::string(longest.*member).size()) longest.*member = a->*member;
+                if (std::string(a->*member).size() > std::string(longest.*member).size())
+                    longest.*member = a->*member;
         QCOMPARE(std::string(longest.Bahngesell), std::string("K.Bay.Sts.B."));
         QCOMPARE(std::string(longest.Modellart), std::string("Limited special model"));
         std::swap(sample, collection);

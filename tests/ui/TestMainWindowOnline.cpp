@@ -145,7 +145,8 @@ private slots:
         for (ArticleHandle a = w->document().collection.articles.First(); a; a = a->Naechster) QVERIFY(a->Bild1.empty());
         QVERIFY(!w->document().Modified());
         // The picture no article took is not left in the picture folder.
-        QCOMPARE(w->StatusPanelText(0), QStringLiteral("Picture not kept: another collection was opened meanwhile"));
+        QCOMPARE(w->StatusPanelText(0),
+                 QStringLiteral("Picture not kept: another collection was opened meanwhile"));
         QVERIFY(!fs::exists(Dir() / "Zweite" / "inet_ZZ_lok.png"));
 
         // Another collection opened while the picture trickles in: it stays out of the first one's folder.
@@ -157,7 +158,8 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return !w->online().Searching(); }, 20000));
         QVERIFY(!fs::exists(Dir() / "Zweite" / "inet_ZZ_lok.png"));
         QVERIFY(!fs::exists(Dir() / "Dritte" / "inet_ZZ_lok.png"));
-        for (ArticleHandle a = w->document().collection.articles.First(); a; a = a->Naechster) QVERIFY(a->Bild1.empty());
+        for (ArticleHandle a = w->document().collection.articles.First(); a; a = a->Naechster)
+            QVERIFY(a->Bild1.empty());
         server.answers["/p/lok.png"].trickleMs = 0;
     }
 
@@ -214,13 +216,20 @@ private slots:
     void statusBarTellsHowTheSearchEnded_data() {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("status");
-        QTest::newRow("found") << "found" << "Picture stored for ZZ BR 100";
-        QTest::newRow("nothing") << "nothing" << "No picture found";
-        QTest::newRow("not a picture") << "html" << "No picture found: the address found gives no picture";
-        QTest::newRow("server down") << "down" << "Picture service not reachable: connection refused";
-        QTest::newRow("certificate") << "certificate" << "Picture service not reachable: certificate not trusted";
-        QTest::newRow("server error") << "500" << "Picture service not reachable: the server answered 500";
-        QTest::newRow("timeout") << "hang" << "Picture service not reachable: no answer in time";
+        QTest::newRow("found") << "found"
+                               << "Picture stored for ZZ BR 100";
+        QTest::newRow("nothing") << "nothing"
+                                 << "No picture found";
+        QTest::newRow("not a picture") << "html"
+                                       << "No picture found: the address found gives no picture";
+        QTest::newRow("server down") << "down"
+                                     << "Picture service not reachable: connection refused";
+        QTest::newRow("certificate") << "certificate"
+                                     << "Picture service not reachable: certificate not trusted";
+        QTest::newRow("server error") << "500"
+                                      << "Picture service not reachable: the server answered 500";
+        QTest::newRow("timeout") << "hang"
+                                 << "Picture service not reachable: no answer in time";
     }
     void statusBarTellsHowTheSearchEnded() {
         QFETCH(QString, how);
@@ -229,7 +238,8 @@ private slots:
         server.answers[kSearchPath] = {200, "text/plain", "OK\n" + picture + "\n", false, {}};
         server.answers["/p/lok.png"] = {200, "image/png", PngBytes(), false, {}};
         if (how == "nothing") server.answers[kSearchPath].body.clear();
-        if (how == "html") server.answers["/p/lok.png"] = {200, "text/html", "<html>no picture</html>", false, {}};
+        if (how == "html")
+            server.answers["/p/lok.png"] = {200, "text/html", "<html>no picture</html>", false, {}};
         if (how == "500") server.answers[kSearchPath].status = 500;
         if (how == "hang") server.answers[kSearchPath].hang = true;
         QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Kovantis", "Rolvenda");
@@ -237,7 +247,9 @@ private slots:
         QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
         const quint16 closedPort = closed.serverPort();
         closed.close();
-        if (how == "down") settings.setValue("4.0/Online_Service_Host", QStringLiteral("https://127.0.0.1:%1").arg(closedPort));
+        if (how == "down")
+            settings.setValue("4.0/Online_Service_Host",
+                              QStringLiteral("https://127.0.0.1:%1").arg(closedPort));
         settings.sync();
         TrustTestCertificate(how != "certificate");
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <optional>
 #include <fstream>
+#include <optional>
 #include <system_error>
 #include <utility>
 

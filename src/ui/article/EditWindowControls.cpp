@@ -37,7 +37,8 @@ constexpr int kGap = 7;
 int WidthToShow(const QWidget* box, const QString& sample) {
     const int frame = 2 * box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
     int width = box->fontMetrics().horizontalAdvance(sample) + frame + 8;
-    if (qobject_cast<const QComboBox*>(box)) width += box->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 6;
+    if (qobject_cast<const QComboBox*>(box))
+        width += box->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 6;
     return width;
 }
 

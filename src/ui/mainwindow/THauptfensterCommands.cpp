@@ -73,7 +73,8 @@ void THauptfenster::UpdateArticleCommands() {
     SetCommandEnabled(QStringLiteral("MenuExtrasWeitersuchen"), loaded && search_.CanContinue());
     // While a search runs the command cancels it.
     SetCommandEnabled(QStringLiteral("MenuOnlineBildsuche"),
-                      online_ && (online_->Searching() || (rows && writable && online_->PictureSearchAvailable())));
+                      online_ &&
+                          (online_->Searching() || (rows && writable && online_->PictureSearchAvailable())));
     SetCommandChecked(QStringLiteral("MenuExtrasFilter"), filter_.FilterOn());
     SetCommandChecked(QStringLiteral("MenuExtrasWartung"), filter_.MaintenanceOn());
     UpdateExchangeCommands();

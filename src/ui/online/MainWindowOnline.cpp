@@ -96,8 +96,8 @@ void MainWindowOnline::SearchFinished(const std::string& localName) {
     searched_ = {};
     ShowSearching(false);
     if (hooks_.updateCommands) hooks_.updateCommands();
-    const std::string status =
-        localName.empty() ? PictureSearchStatusText(result_, searchedLabel_) : EnterPicture(localName, searched);
+    const std::string status = localName.empty() ? PictureSearchStatusText(result_, searchedLabel_)
+                                                 : EnterPicture(localName, searched);
     hooks_.setPanel(0, ToQt(status));
 }
 
@@ -110,7 +110,8 @@ std::string MainWindowOnline::EnterPicture(const std::string& localName, const S
     };
     // Another collection may have been opened meanwhile (a reopened file may put a new article
     // at the old one's address, hence the generation), or the article deleted.
-    if (!doc_.Loaded() || searchedGeneration_ != doc_.Generation()) return drop(kPictureDroppedCollectionReplaced);
+    if (!doc_.Loaded() || searchedGeneration_ != doc_.Generation())
+        return drop(kPictureDroppedCollectionReplaced);
     if (searchedFolder_ != doc_.PictureFolder()) return drop(kPictureDroppedCollectionMoved);
     const ArticleHandle a = doc_.Writable() ? FindSearchedArticle(doc_.collection, searched) : nullptr;
     if (!a) return drop(kPictureDroppedArticleGone);

@@ -216,7 +216,8 @@ void TGesamtfenster::FitToContent() {
     // The window keeps the place it was left at: it grows only as far as the screen reaches from
     // there (a small allowance for the frame), and never shrinks.
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const QRect room = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), QSize(wantedWidth, wantedHeight));
+    const QRect room =
+        screen ? screen->availableGeometry() : QRect(QPoint(0, 0), QSize(wantedWidth, wantedHeight));
     const QPoint corner = pos(); // where the window was placed, as it is stored
     const int frame = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + 16;
     wantedWidth = std::min(wantedWidth, room.right() + 1 - corner.x() - 16);
@@ -289,7 +290,8 @@ void TGesamtfenster::SizeColumns() {
     if (columns <= 0) return;
     const int scroll = grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     // Never narrower than its texts: a narrow window scrolls the table instead of cutting them.
-    const int width = std::max(columnUnit_, (grid_->viewport()->width() + (grid_->verticalScrollBar()->isVisible() ? 0 : -scroll)) / (columns + 1) - 2);
+    const int room = grid_->viewport()->width() + (grid_->verticalScrollBar()->isVisible() ? 0 : -scroll);
+    const int width = std::max(columnUnit_, room / (columns + 1) - 2);
     for (int c = 0; c < columns; ++c) {
         const int w = c == 0 ? 2 * width : width;
         grid_->setColumnWidth(c, w);

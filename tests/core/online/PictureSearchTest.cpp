@@ -6,10 +6,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/online/FakeHttp.h"
 #include "core/online/PictureSearch.h"
 #include "core/online/PictureSearchStatus.h"
 #include "core/support/TempDir.h"
-#include "core/online/FakeHttp.h"
 
 using namespace kv;
 using kv::test::FakeHttp;
@@ -200,7 +200,8 @@ TEST(PictureSearch, TheWholeSearchEndsWithinItsDeadline) {
         http.RunOne();
     }
     std::vector<std::int64_t> deadlines;
-    for (const HttpRequest& q : http.sent) deadlines.push_back(std::chrono::duration_cast<std::chrono::seconds>(q.deadline).count());
+    for (const HttpRequest& q : http.sent)
+        deadlines.push_back(std::chrono::duration_cast<std::chrono::seconds>(q.deadline).count());
     // The reply, then downloads bounded by what is left of the two minutes.
     EXPECT_EQ(deadlines, (std::vector<std::int64_t>{30, 120, 70, 20}));
     EXPECT_TRUE(finished);
@@ -247,7 +248,8 @@ TEST(PictureSearch, TellsHowItEnded) {
         std::string text;
     } cases[] = {
         {"empty reply", FakeHttp::Ok(""), PictureSearchEnd::NothingFound, "No picture found"},
-        {"no web address", FakeHttp::Ok("OK\nfile:///etc/passwd\n"), PictureSearchEnd::NothingFound, "No picture found"},
+        {"no web address", FakeHttp::Ok("OK\nfile:///etc/passwd\n"), PictureSearchEnd::NothingFound,
+         "No picture found"},
         {"server down", failed(HttpReply::Failure::ConnectionRefused), PictureSearchEnd::ServiceUnreachable,
          "Picture service not reachable: connection refused"},
         {"certificate", failed(HttpReply::Failure::CertificateRefused), PictureSearchEnd::ServiceUnreachable,
