@@ -17,6 +17,7 @@ import re
 import ssl
 import struct
 import sys
+import time
 import urllib.parse
 import zlib
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
@@ -95,11 +96,27 @@ class Handler(BaseHTTPRequestHandler):
         if parts.path.startswith("/pictures/"):
             name = os.path.basename(urllib.parse.unquote(parts.path[len("/pictures/"):]))
             if name in self.pictures():
+                if self.server.args.slow:
+                    return self.trickle(sample_png())
                 if not self.server.pictures:
                     return self.answer(200, "image/png", sample_png())
                 with open(os.path.join(self.server.pictures, name), "rb") as f:
                     return self.answer(200, "application/octet-stream", f.read())
         self.answer(404, "text/plain", b"not found")
+
+    def trickle(self, body):
+        # A hostile picture server: one byte a second, to try the search's time bound and cancel.
+        self.send_response(200)
+        self.send_header("Content-Type", "image/png")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        try:
+            for i in range(len(body)):
+                self.wfile.write(body[i:i + 1])
+                self.wfile.flush()
+                time.sleep(1)
+        except (BrokenPipeError, ConnectionResetError):
+            pass  # the program gave up, as it should
 
     def search(self, body):
         # The program encodes every byte but letters and a few marks; Latin-1 keeps the bytes.
@@ -112,6 +129,8 @@ class Handler(BaseHTTPRequestHandler):
             names = [n for n in names if item and item in simplified(os.path.splitext(n)[0])]
         if not names:
             return self.answer(200, "text/plain", b"")  # nothing found
+        if self.server.args.slow:
+            names = names * 10
         lines = ["OK"] + ["%s/pictures/%s" % (self.base(), urllib.parse.quote(n)) for n in names]
         self.answer(200, "text/plain", ("\r\n".join(lines) + "\r\n").encode())
 
@@ -179,6 +198,8 @@ def main():
     p.add_argument("--tls-cert", help="PEM certificate: serve HTTPS")
     p.add_argument("--tls-key", help="PEM private key of the certificate")
     p.add_argument("--quiet", action="store_true")
+    p.add_argument("--slow", action="store_true",
+                   help="pictures trickle at one byte a second, ten addresses per search (a hostile server)")
     args = p.parse_args()
 
     server = ThreadingHTTPServer(("127.0.0.1", args.port), Handler)

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "cli/PasswordSource.h"
 #include "core/data/FileErrors.h"
 #include "core/data/PictureNames.h"
 #include "core/roster/RosterExport.h"
@@ -23,9 +24,9 @@ constexpr int kExitOk = 0, kExitRefused = 1, kExitUsage = 2, kExitRead = 3, kExi
 
 const char* const kRosterUsage =
     "usage:\n"
-    "  kvrolvenda-cli roster export COLLECTION DIR --format jmri|rocrail [--password P]\n"
+    "  kvrolvenda-cli roster export COLLECTION DIR --format jmri|rocrail [--password P | --password-file F]\n"
     "  kvrolvenda-cli roster import COLLECTION SOURCE --format jmri|rocrail --category N [--out OUT]\n"
-    "                               [--password P] [--preview]\n"
+    "                               [--password P | --password-file F] [--preview]\n"
     "export writes the locomotives and railcars: jmri DIR/roster.xml and DIR/roster/ (analogue ones left "
     "out),\n"
     "rocrail DIR/locos.xml and DIR/images/. import reads JMRI's roster.xml or a Rocrail plan or loco list,\n"
@@ -52,7 +53,8 @@ Args Parse(int argc, char** argv) {
         const std::string s = argv[i];
         if (s == "--preview") {
             a.options[s] = "";
-        } else if (s == "--format" || s == "--password" || s == "--category" || s == "--out") {
+        } else if (s == "--format" || s == "--password" || s == "--password-file" || s == "--category" ||
+                   s == "--out") {
             if (i + 1 >= argc) throw UsageError(s + " needs a value");
             a.options[s] = argv[++i];
         } else if (s.rfind("--", 0) == 0) {
@@ -73,15 +75,15 @@ RosterFormat FormatOf(const Args& a) {
     throw UsageError("--format is jmri or rocrail");
 }
 
-std::optional<std::string> Password(const Args& a) {
-    const std::string* p = a.Get("--password");
+std::optional<std::string> Option(const Args& a, const char* name) {
+    const std::string* p = a.Get(name);
     return p ? std::optional<std::string>(*p) : std::nullopt;
 }
 
 int Export(const Args& a, const RosterLoader& load) {
     const RosterFormat format = FormatOf(a);
     Collection c;
-    const LoadResult r = load(a.positional[0], c, Password(a));
+    const LoadResult r = load(a.positional[0], c, Option(a, "--password"), Option(a, "--password-file"));
     if (r.damaged) std::cerr << "warning: " << Cp1252ToUtf8(r.damageMessage) << "\n";
     const ExportSummary s = ExportRoster(c, LocomotiveArticles(c), PictureFolderFor(a.positional[0]),
                                          a.positional[1], format, Now());
@@ -100,7 +102,7 @@ int Import(const Args& a, const RosterLoader& load) {
         throw UsageError("--category takes a number");
     }
     Collection c;
-    const LoadResult r = load(a.positional[0], c, Password(a));
+    const LoadResult r = load(a.positional[0], c, Option(a, "--password"), Option(a, "--password-file"));
     if (r.damaged) {
         std::cerr << "The collection could not be read completely; nothing is imported.\n";
         return kExitRefused;
@@ -141,6 +143,9 @@ int RunRoster(int argc, char** argv, const RosterLoader& load) {
     } catch (const RosterError& e) {
         std::cerr << e.what() << "\n";
         return kExitRefused;
+    } catch (const cli::EPasswordSourceError& e) {
+        std::cerr << e.what() << "\n";
+        return kExitPassword;
     } catch (const EWrongPassword& e) {
         std::cerr << e.what() << "\n";
         return kExitPassword;

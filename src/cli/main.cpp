@@ -13,6 +13,7 @@
 
 #include "cli/CollectionJson.h"
 #include "cli/ExchangeCommands.h"
+#include "cli/PasswordSource.h"
 #include "cli/RosterCommands.h"
 #include "cli/SubsidiaryCommands.h"
 #include "core/data/CollectionFile.h"
@@ -33,7 +34,8 @@ constexpr int kExitOk = 0, kExitWrite = 1, kExitUsage = 2, kExitRead = 3, kExitP
 const char* const kUsage =
     "usage:\n"
     "  kvrolvenda-cli dump FILE [--password P]\n"
-    "  kvrolvenda-cli convert IN OUT [--password P] [--format 250|170] [--set-password Q | --clear-password]\n"
+    "  kvrolvenda-cli convert IN OUT [--password P] [--format 250|170] [--set-password Q | "
+    "--clear-password]\n"
     "  kvrolvenda-cli generate OUT --articles N [--seed S] [--password P]\n"
     "  kvrolvenda-cli build IN.json OUT [--template]\n"
     "  kvrolvenda-cli sort IN OUT [--password P] [--keys K1,K2,K3]\n"
@@ -41,7 +43,9 @@ const char* const kUsage =
     "  kvrolvenda-cli roster export|import ... (locomotive lists for JMRI and Rocrail; roster --help)\n"
     "  kvrolvenda-cli --help | --version\n"
     "Old-format files are imported with the template normally.fvv of the program folder\n"
-    "(another one with --template-file PATH).\n";
+    "(another one with --template-file PATH).\n"
+    "Wherever --password P is taken, --password-file FILE (its first line) may stand instead, and\n"
+    "--password - reads the password from standard input.\n";
 
 const char* const kHelp =
     "kvrolvenda-cli: reads, writes and converts KV Rolvenda collection files (.fvd, .fvv) without a window.\n"
@@ -52,6 +56,12 @@ const char* const kHelp =
     "  build       makes a collection or template from its JSON description\n"
     "  sort        sorts a collection by up to three keys (field ids)\n"
     "  subsidiary  prints a subsidiary database file (.rvh) or writes the default one\n"
+    "\n"
+    "Passwords: a password given as --password P on the command line can be seen by every user of\n"
+    "this machine (in the process list) and may stay in the shell's history. Prefer\n"
+    "--password-file FILE (the first line of a file only you can read) or --password - (the first\n"
+    "line of standard input). Without either, a protected file asks for its password on the\n"
+    "terminal, without showing it, when the tool runs in one.\n"
     "\n";
 
 struct UsageError : std::runtime_error {
@@ -89,11 +99,21 @@ Args Parse(int argc, char** argv, const std::vector<std::string>& valued) {
 
 fs::path g_programFolder;
 
+// The password options of a command: --password P (P "-": standard input) or --password-file FILE.
+cli::PasswordSource Passwords(const Args& a) {
+    if (a.Has("--password") && a.Has("--password-file"))
+        throw UsageError("--password or --password-file, not both");
+    return {a.Get("--password"), a.Get("--password-file")};
+}
+
 // Loads any collection file: versions 250 and 170, or an old-format file through the template.
-LoadResult LoadAny(const fs::path& file, Collection& c, const std::optional<std::string>& password,
+LoadResult LoadAny(const fs::path& file, Collection& c, cli::PasswordSource passwords,
                    const std::optional<std::string>& templateFile) {
     LoadOptions opt;
-    opt.askPassword = [&](int16_t) { return password ? std::optional<std::string>(Utf8ToCp1252(*password)) : std::nullopt; };
+    opt.askPassword = [&](int16_t) {
+        const std::optional<std::string> password = passwords.ForFile(file);
+        return password ? std::optional<std::string>(Utf8ToCp1252(*password)) : std::nullopt;
+    };
     if (ReadFileSignature(file) != FileSignature::OldFormat) return LoadCollection(file, c, opt);
 
     fs::path tmpl = templateFile ? fs::path(*templateFile) : g_programFolder / "normally.fvv";
@@ -121,7 +141,7 @@ int Dump(const Args& a) {
     if (a.positional.size() != 1) throw UsageError("dump takes one file");
     fs::path file = a.positional[0];
     Collection c;
-    LoadResult r = LoadAny(file, c, a.Get("--password"), a.Get("--template-file"));
+    LoadResult r = LoadAny(file, c, Passwords(a), a.Get("--template-file"));
     if (r.damaged) std::cerr << "warning: " << Cp1252ToUtf8(r.damageMessage) << "\n";
     if (r.categoriesRepaired > 0) std::cerr << "warning: " << Cp1252ToUtf8(CategoriesRepairedMessage(r.categoriesRepaired)) << "\n";
     cli::WriteCollectionJson(std::cout, c, SignatureOf(file, r.signature), r.isTemplate, r.categoriesRepaired, r.damaged);
@@ -156,7 +176,7 @@ bool WouldOverwriteDamaged(const Args& a, const LoadResult& r) {
 int Convert(const Args& a) {
     if (a.positional.size() != 2) throw UsageError("convert takes IN and OUT");
     Collection c;
-    LoadResult r = LoadAny(a.positional[0], c, a.Get("--password"), a.Get("--template-file"));
+    LoadResult r = LoadAny(a.positional[0], c, Passwords(a), a.Get("--template-file"));
     if (r.damaged) std::cerr << "warning: " << Cp1252ToUtf8(r.damageMessage) << "\n";
     if (WouldOverwriteDamaged(a, r)) return kExitWrite;
     std::string format = a.Get("--format").value_or("250");
@@ -185,7 +205,7 @@ int Generate(const Args& a) {
     if (c.currency.empty()) c.currency = "\x80";
     AddSampleArticles(c, static_cast<int>(count), seed);
     SortCollection(c); // stored in the collection's own order, as the program always leaves it
-    if (auto p = a.Get("--password")) c.SetPassword(Utf8ToCp1252(*p));
+    if (auto p = Passwords(a).Given()) c.SetPassword(Utf8ToCp1252(*p));
     SaveCollection(a.positional[0], c);
     return kExitOk;
 }
@@ -236,7 +256,7 @@ int Sort(const Args& a) {
     std::optional<std::array<int32_t, 3>> keys;
     if (auto k = a.Get("--keys")) keys = ParseSortKeys(*k);
     Collection c;
-    LoadResult r = LoadAny(a.positional[0], c, a.Get("--password"), a.Get("--template-file"));
+    LoadResult r = LoadAny(a.positional[0], c, Passwords(a), a.Get("--template-file"));
     if (r.damaged) std::cerr << "warning: " << Cp1252ToUtf8(r.damageMessage) << "\n";
     if (WouldOverwriteDamaged(a, r)) return kExitWrite;
     if (keys) c.sortKeys = *keys;
@@ -251,7 +271,7 @@ int Exchange(const std::string& cmd, const Args& a) {
     cli::ExchangeArgs e{a.positional, a.Get("--separator"), a.Get("--out"), a.Get("--date-format"), a.Get("--decimal"),
                         a.Get("--thousands")};
     auto load = [&](const fs::path& file, Collection& c) {
-        return LoadAny(file, c, a.Get("--password"), a.Get("--template-file"));
+        return LoadAny(file, c, Passwords(a), a.Get("--template-file"));
     };
     try {
         return cmd == "export" ? cli::ExportCommand(e, load) : cli::ImportCommand(e, load);
@@ -271,12 +291,14 @@ int main(int argc, char** argv) {
     std::string cmd = argv[1];
     if (cmd == "subsidiary") return RunSubsidiary(argc, argv);
     if (cmd == "roster")
-        return RunRoster(argc, argv, [](const fs::path& f, Collection& c, const std::optional<std::string>& pw) {
-            return LoadAny(f, c, pw, std::nullopt);
-        });
-    const std::vector<std::string> valued = {"--password", "--format", "--set-password", "--articles", "--seed",
-                                             "--template-file", "--keys", "--separator", "--out",
-                                             "--date-format", "--decimal", "--thousands"};
+        return RunRoster(argc, argv,
+                         [](const fs::path& f, Collection& c, const std::optional<std::string>& pw,
+                            const std::optional<std::string>& pwFile) {
+                             return LoadAny(f, c, cli::PasswordSource(pw, pwFile), std::nullopt);
+                         });
+    const std::vector<std::string> valued = {"--password", "--password-file", "--format", "--set-password",
+                                             "--articles", "--seed", "--template-file", "--keys",
+                                             "--separator", "--out", "--date-format", "--decimal", "--thousands"};
     try {
         Args a = Parse(argc, argv, valued);
         if (cmd == "dump") return Dump(a);
@@ -298,6 +320,9 @@ int main(int argc, char** argv) {
     } catch (const UsageError& e) {
         std::cerr << "kvrolvenda-cli: " << e.what() << "\n" << kUsage << cli::kExchangeUsage;
         return kExitUsage;
+    } catch (const cli::EPasswordSourceError& e) {
+        std::cerr << e.what() << "\n";
+        return kExitPassword;
     } catch (const EWrongPassword& e) {
         std::cerr << e.what() << "\n";
         return kExitPassword;

@@ -13,6 +13,7 @@
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <memory>
 #include <vector>
 
@@ -56,6 +57,7 @@ struct TestAnswer {
     QByteArray body;
     bool hang = false; // read the request, never answer
     QByteArray headers; // further header lines, each ending in CR LF
+    int trickleMs = 0;  // when set, the body goes out one byte per this many milliseconds
 };
 
 struct SeenRequest {
@@ -125,10 +127,27 @@ private:
             const auto it = answers.constFind(r.path);
             const TestAnswer a = it == answers.constEnd() ? TestAnswer{404, "text/plain", "not here", false, {}} : *it;
             if (a.hang) return;
-            QByteArray reply = "HTTP/1.1 " + QByteArray::number(a.status) + " X\r\nContent-Type: " + a.contentType +
-                               "\r\nContent-Length: " + QByteArray::number(a.body.size()) +
-                               "\r\nConnection: close\r\n" + a.headers + "\r\n" + a.body;
-            socket->write(reply);
+            QByteArray head = "HTTP/1.1 " + QByteArray::number(a.status) +
+                              " X\r\nContent-Type: " + a.contentType +
+                              "\r\nContent-Length: " + QByteArray::number(a.body.size()) +
+                              "\r\nConnection: close\r\n" + a.headers + "\r\n";
+            if (a.trickleMs > 0) {
+                socket->write(head);
+                auto* timer = new QTimer(socket);
+                auto left = std::make_shared<QByteArray>(a.body);
+                QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, left] {
+                    if (left->isEmpty()) {
+                        timer->stop();
+                        socket->disconnectFromHost();
+                        return;
+                    }
+                    socket->write(left->left(1));
+                    left->remove(0, 1);
+                });
+                timer->start(a.trickleMs);
+                return;
+            }
+            socket->write(head + a.body);
             socket->disconnectFromHost();
         });
     }

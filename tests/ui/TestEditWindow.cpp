@@ -9,10 +9,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QtTest>
 #include <QtTest/qtestspontaneevent.h>
+#include <QtTest>
 #include <filesystem>
 #include <string>
 
@@ -20,13 +21,14 @@
 #include "core/article/EditLayout.h"
 #include "core/data/Collection.h"
 #include "core/data/CollectionFile.h"
+#include "core/data/SampleCollection.h"
 #include "core/support/Fakes.h"
 #include "core/text/DateTime.h"
+#include "ui/MainWindowDriving.h"
 #include "ui/article/EditWindowRun.h"
 #include "ui/article/TFensterEingabeFenster.h"
 #include "ui/dialogs/TDateform.h"
 #include "ui/platform/QtText.h"
-#include "ui/MainWindowDriving.h"
 
 using namespace kv;
 using test::Type;
@@ -473,6 +475,59 @@ private slots:
         Find<QToolButton>(*w, "SelectWartung")->click();
         QCOMPARE(seen, std::string("x"));
         QCOMPARE(w->ControlText("EingabeWartung"), QStringLiteral("06.05.2003"));
+    }
+
+    // The longest texts of a generated collection in its short boxes show whole, and a text
+    // too long for its box shows its beginning.
+    void shortBoxesShowTheirTextsWhole() {
+        Collection sample;
+        LoadCollection(std::filesystem::path(KV_DATA_DIR) / "normally.fvv", sample);
+        AddSampleArticles(sample, 600, 5);
+        const std::pair<CompactString TDaten::*, const char*> boxes[] = {
+            {&TDaten::Bahngesell, "EingabeBahngesell"},
+            {&TDaten::Modellart, "EingabeModellart"},
+            {&TDaten::Epoche, "EingabeEpoche"},
+            {&TDaten::Farbe, "EingabeFarbe"},
+            {&TDaten::Baureihe, "EingabeBaureihe"},
+            {&TDaten::Haendler, "EingabeHaendler"},
+            {&TDaten::Aufbewahrungsort, "EingabeAufbewahrungsort"},
+            {&TDaten::Digitalschnittstelle, "EingabeDigitalschnittstelle"}};
+        TDaten longest;
+        longest.Kategorie = 1;
+        for (const TDaten* a = sample.articles.First(); a; a = a->Naechster)
+            for (auto [member, name] : boxes)
+                if (std::string(a->*member).size() > std::string(longest.*member).size())
+                    longest.*member = a->*member;
+        QCOMPARE(std::string(longest.Bahngesell), std::string("K.Bay.Sts.B."));
+        QCOMPARE(std::string(longest.Modellart), std::string("Limited special model"));
+        std::swap(sample, collection);
+        auto w = Open(longest, EditMode::Change);
+        std::swap(sample, collection);
+        for (auto [member, name] : boxes) {
+            QWidget* box = Find<QWidget>(*w, name);
+            auto* combo = qobject_cast<QComboBox*>(box);
+            QLineEdit* edit = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(box);
+            QVERIFY2(edit, name);
+            QCOMPARE(edit->text(), ToQt(std::string(longest.*member)));
+            // The text's room: the box less its frame, the line edit's own margins and the
+            // buttons inside it (the lookup list's arrow).
+            int right = edit->width();
+            for (const QToolButton* inside : edit->findChildren<QToolButton*>())
+                if (inside->isVisible()) right = std::min(right, inside->x());
+            const int room = right - 2 * edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) - 4;
+            QVERIFY2(edit->fontMetrics().horizontalAdvance(edit->text()) <= room,
+                     qPrintable(QStringLiteral("%1: \"%2\" needs %3 px, has %4")
+                                    .arg(QLatin1String(name), edit->text())
+                                    .arg(edit->fontMetrics().horizontalAdvance(edit->text()))
+                                    .arg(room)));
+        }
+        // Longer than any box: the beginning is what shows.
+        longest.Modellart = std::string(80, 'M') + "end";
+        std::swap(sample, collection);
+        auto v = Open(longest, EditMode::Change);
+        std::swap(sample, collection);
+        QCOMPARE(Find<QLineEdit>(*v, "EingabeModellart")->cursorPosition(), 0);
+        QCOMPARE(Find<QComboBox>(*v, "EingabeBahngesell")->lineEdit()->cursorPosition(), 0);
     }
 
     void screenshots() {

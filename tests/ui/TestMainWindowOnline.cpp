@@ -7,7 +7,9 @@
 #include <QImage>
 #include <QSettings>
 #include <QTableView>
+#include <QTcpServer>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 #include <filesystem>
 
@@ -18,6 +20,7 @@
 #include "ui/mainwindow/ArticleTableModel.h"
 #include "ui/mainwindow/THauptfenster.h"
 #include "ui/online/MainWindowOnline.h"
+#include "ui/online/OnlinePictureSearch.h"
 
 using namespace kv;
 using namespace kv::test;
@@ -102,7 +105,8 @@ private slots:
 
         w->Command("MenuOnlineBildsuche")->trigger();
         QCOMPARE(w->StatusPanelText(3), QStringLiteral("Online - loading image"));
-        QVERIFY(!w->Command("MenuOnlineBildsuche")->isEnabled()); // one search at a time
+        // One search at a time: meanwhile the command cancels it.
+        QCOMPARE(w->Command("MenuOnlineBildsuche")->text(), QStringLiteral("Cancel picture search"));
         // The user moves on to the other row while the search runs.
         ArticleHandle other = ByNumber(*w, "200");
         Grid(*w)->selectRow(static_cast<ArticleTableModel*>(Grid(*w)->model())->RowOf(other));
@@ -137,6 +141,128 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return w->StatusPanelText(3) == QStringLiteral("Offline"); }, 10000));
         for (ArticleHandle a = w->document().collection.articles.First(); a; a = a->Naechster) QVERIFY(a->Bild1.empty());
         QVERIFY(!w->document().Modified());
+        // The picture no article took is not left in the picture folder.
+        QCOMPARE(w->StatusPanelText(0),
+                 QStringLiteral("Picture not kept: another collection was opened meanwhile"));
+        QVERIFY(!fs::exists(Dir() / "Zweite" / "inet_ZZ_lok.png"));
+
+        // Another collection opened while the picture trickles in: it stays out of the first one's folder.
+        server.answers["/p/lok.png"].trickleMs = 20;
+        Grid(*w)->selectRow(0);
+        w->Command("MenuOnlineBildsuche")->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return server.seen.back().path == "/p/lok.png"; }, 10000));
+        QVERIFY(w->document().OpenFile(MakeCollection("Dritte.fvd")));
+        QVERIFY(QTest::qWaitFor([&] { return !w->online().Searching(); }, 20000));
+        QVERIFY(!fs::exists(Dir() / "Zweite" / "inet_ZZ_lok.png"));
+        QVERIFY(!fs::exists(Dir() / "Dritte" / "inet_ZZ_lok.png"));
+        for (ArticleHandle a = w->document().collection.articles.First(); a; a = a->Naechster)
+            QVERIFY(a->Bild1.empty());
+        server.answers["/p/lok.png"].trickleMs = 0;
+    }
+
+    void aSlowServerIsCutOffAndTheSearchCanBeCancelled() {
+        // Ten addresses, each trickling its picture at one byte a second.
+        QByteArray reply = "OK\n";
+        for (int i = 0; i < 10; ++i) {
+            const QByteArray path = "/slow/" + QByteArray::number(i) + ".png";
+            reply += server.Base().toUtf8() + path + "\n";
+            server.answers[path] = {200, "image/png", PngBytes(), false, {}, 1000};
+        }
+        server.answers[kSearchPath] = {200, "text/plain", reply, false, {}};
+        auto w = Open(MakeCollection("Langsam.fvd"));
+        w->online().Pictures().limits.searchDeadline = std::chrono::milliseconds(1500);
+        Grid(*w)->selectRow(0);
+        QAction* command = w->Command("MenuOnlineBildsuche");
+        auto* button = w->findChild<QToolButton*>(QStringLiteral("PictureSearchCancel"));
+        QVERIFY(button);
+        const QString text = command->text();
+        QVERIFY(!button->isVisible());
+
+        QElapsedTimer clock;
+        clock.start();
+        command->trigger();
+        QCOMPARE(command->text(), QStringLiteral("Cancel picture search"));
+        QVERIFY(command->isEnabled());
+        QVERIFY(button->isVisible());
+        QVERIFY(QTest::qWaitFor([&] { return !w->online().Searching(); }, 20000));
+        QVERIFY2(clock.elapsed() < 6000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(command->text(), text);
+        QVERIFY(!button->isVisible());
+        QCOMPARE(w->StatusPanelText(3), QStringLiteral("Offline"));
+        QCOMPARE(w->StatusPanelText(0), QStringLiteral("Picture search stopped: it took too long"));
+
+        // Cancelled from the status bar and from the menu, while the service has not answered.
+        server.answers[kSearchPath].hang = true;
+        for (bool fromStatusBar : {true, false}) {
+            command->trigger();
+            QVERIFY(w->online().Searching());
+            if (fromStatusBar)
+                QTest::mouseClick(button, Qt::LeftButton);
+            else
+                command->trigger();
+            QVERIFY(!w->online().Searching());
+            QCOMPARE(command->text(), text);
+            QVERIFY(!button->isVisible());
+            QCOMPARE(w->StatusPanelText(3), QStringLiteral("Offline"));
+            QCOMPARE(w->StatusPanelText(0), QStringLiteral("Picture search cancelled"));
+        }
+        QVERIFY(!w->document().Modified());
+    }
+
+    // The status bar says how a search ended, whatever the server did.
+    void statusBarTellsHowTheSearchEnded_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("found") << "found"
+                               << "Picture stored for ZZ BR 100";
+        QTest::newRow("nothing") << "nothing"
+                                 << "No picture found";
+        QTest::newRow("not a picture") << "html"
+                                       << "No picture found: the address found gives no picture";
+        QTest::newRow("server down") << "down"
+                                     << "Picture service not reachable: connection refused";
+        QTest::newRow("certificate") << "certificate"
+                                     << "Picture service not reachable: certificate not trusted";
+        QTest::newRow("server error") << "500"
+                                      << "Picture service not reachable: the server answered 500";
+        QTest::newRow("timeout") << "hang"
+                                 << "Picture service not reachable: no answer in time";
+    }
+    void statusBarTellsHowTheSearchEnded() {
+        QFETCH(QString, how);
+        QFETCH(QString, status);
+        const QByteArray picture = server.Base().toUtf8() + "/p/lok.png";
+        server.answers[kSearchPath] = {200, "text/plain", "OK\n" + picture + "\n", false, {}};
+        server.answers["/p/lok.png"] = {200, "image/png", PngBytes(), false, {}};
+        if (how == "nothing") server.answers[kSearchPath].body.clear();
+        if (how == "html")
+            server.answers["/p/lok.png"] = {200, "text/html", "<html>no picture</html>", false, {}};
+        if (how == "500") server.answers[kSearchPath].status = 500;
+        if (how == "hang") server.answers[kSearchPath].hang = true;
+        QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Kovantis", "Rolvenda");
+        QTcpServer closed; // a port where nobody listens
+        QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+        const quint16 closedPort = closed.serverPort();
+        closed.close();
+        if (how == "down")
+            settings.setValue("4.0/Online_Service_Host",
+                              QStringLiteral("https://127.0.0.1:%1").arg(closedPort));
+        settings.sync();
+        TrustTestCertificate(how != "certificate");
+
+        auto w = Open(MakeCollection("Meldung.fvd"));
+        w->online().Pictures().limits.replyDeadline = std::chrono::milliseconds(500);
+        Grid(*w)->selectRow(0);
+        w->Command("MenuOnlineBildsuche")->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return !w->online().Searching(); }, 10000));
+        QCOMPARE(w->StatusPanelText(0), status);
+        QCOMPARE(w->StatusPanelText(3), QStringLiteral("Offline"));
+        QCOMPARE(w->document().Modified(), how == "found");
+
+        settings.setValue("4.0/Online_Service_Host", server.Base());
+        settings.sync();
+        TrustTestCertificate(true);
+        w->document().SetModified(false);
     }
 
     void protectionMarkerComesBackWhenTheSearchEnds() {
@@ -147,7 +273,7 @@ private slots:
         Grid(*w)->selectRow(0);
         w->Command("MenuOnlineBildsuche")->trigger();
         QCOMPARE(w->StatusPanelText(3), QStringLiteral("Online - loading image"));
-        QVERIFY(QTest::qWaitFor([&] { return w->Command("MenuOnlineBildsuche")->isEnabled(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return !w->online().Searching(); }, 10000));
         QCOMPARE(w->StatusPanelText(3), QStringLiteral("protected by password"));
         QVERIFY(!w->document().Modified());
     }

@@ -58,6 +58,9 @@ struct OnlineLimits {
     std::size_t replyBytes = 64 * 1024;                  // search and update replies
     std::size_t pictureBytes = 20 * 1024 * 1024;         // one picture
     std::size_t addressesTried = 10;                     // picture addresses of one reply
+    // One whole picture search, the reply and every download together: however slowly a server
+    // trickles its bytes, the search ends after this long.
+    std::chrono::milliseconds searchDeadline{120000};
 };
 
 } // namespace kv

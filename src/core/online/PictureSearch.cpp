@@ -1,5 +1,6 @@
 #include "core/online/PictureSearch.h"
 
+#include <algorithm>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -29,6 +30,7 @@ void PictureSearch::Start(std::string id, std::string item, ArticleHandle articl
     started_ = running_ = true;
     id_ = std::move(id);
     article_ = article;
+    endsAt_ = Now() + setup_.limits.searchDeadline;
     HttpRequest r;
     r.method = HttpRequest::Method::Post;
     r.url = setup_.endpoint;
@@ -36,7 +38,7 @@ void PictureSearch::Start(std::string id, std::string item, ArticleHandle articl
     r.contentType = "application/x-www-form-urlencoded";
     r.body = PictureSearchBody(id_, item);
     r.idleTimeout = setup_.limits.idleTimeout;
-    r.deadline = setup_.limits.replyDeadline;
+    r.deadline = Remaining(setup_.limits.replyDeadline);
     r.maxBytes = setup_.limits.replyBytes;
     r.cutAtLimit = true;
     Raise(events_.OnStart);
@@ -46,9 +48,15 @@ void PictureSearch::Start(std::string id, std::string item, ArticleHandle articl
 void PictureSearch::OnReply(HttpReply reply) {
     pending_ = 0;
     // A connection, TLS or server error ends the search without "not found".
-    if (!reply.Ok()) return Finish();
+    if (!reply.Ok()) {
+        const bool late = reply.outcome == HttpReply::Outcome::TimedOut &&
+                          Remaining(setup_.limits.searchDeadline).count() <= 0;
+        result_.end = late ? PictureSearchEnd::TimedOut : PictureSearchEnd::ServiceUnreachable;
+        result_.reason = FailureReason(reply);
+        return Finish();
+    }
     PictureSearchReply lines = ParsePictureSearchReply(reply.body, reply.cut);
-    if (lines.empty) return NotFound();
+    if (lines.empty) return NotFound(PictureSearchEnd::NothingFound);
     Raise(events_.OnDownloadStart);
     std::error_code ec;
     std::filesystem::create_directories(setup_.pictureFolder, ec); // errors show when storing
@@ -58,6 +66,8 @@ void PictureSearch::OnReply(HttpReply reply) {
 }
 
 void PictureSearch::TryNext() {
+    // A server trickling its pictures must not hold the search beyond its time.
+    if (Remaining(setup_.limits.searchDeadline).count() <= 0) return NotFound(PictureSearchEnd::TimedOut);
     while (next_ < addresses_.size() && tried_ < setup_.limits.addressesTried) {
         const std::string address = addresses_[next_++];
         if (!IsWebAddress(address)) continue; // file:, qrc: and the like are never fetched
@@ -66,13 +76,14 @@ void PictureSearch::TryNext() {
         r.url = address;
         r.userAgent = std::string(kBrowserUserAgent);
         r.idleTimeout = setup_.limits.idleTimeout;
-        r.deadline = setup_.limits.downloadDeadline;
+        r.deadline = Remaining(setup_.limits.downloadDeadline);
         r.maxBytes = setup_.limits.pictureBytes;
         r.cutAtLimit = false;
         pending_ = http_.Send(std::move(r), [this, address](HttpReply reply) { OnPicture(address, std::move(reply)); });
         return;
     }
-    NotFound();
+    if (notStored_) return NotFound(PictureSearchEnd::NotStored);
+    NotFound(tried_ > 0 ? PictureSearchEnd::NoPictureDelivered : PictureSearchEnd::NothingFound);
 }
 
 void PictureSearch::OnPicture(const std::string& address, HttpReply reply) {
@@ -82,6 +93,7 @@ void PictureSearch::OnPicture(const std::string& address, HttpReply reply) {
         if (!extension.empty() && setup_.decodes && setup_.decodes(reply.body, extension)) {
             localName_ = Store(address, reply.body, extension);
             if (!localName_.empty()) return Finish();
+            notStored_ = true;
         }
     }
     TryNext();
@@ -102,13 +114,36 @@ std::string PictureSearch::Store(const std::string& address, const std::string& 
     }
 }
 
-void PictureSearch::NotFound() {
+void PictureSearch::Cancel() {
+    if (!running_) return;
+    if (pending_) http_.Cancel(pending_);
+    pending_ = 0;
+    result_.end = PictureSearchEnd::Cancelled;
+    Finish();
+}
+
+std::chrono::steady_clock::time_point PictureSearch::Now() const {
+    return setup_.now ? setup_.now() : std::chrono::steady_clock::now();
+}
+
+std::chrono::milliseconds PictureSearch::Remaining(std::chrono::milliseconds limit) const {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(endsAt_ - Now());
+    if (left.count() <= 0) return std::chrono::milliseconds{0};
+    return std::min(limit, left);
+}
+
+void PictureSearch::NotFound(PictureSearchEnd end) {
+    result_.end = end;
     Raise(events_.OnNotFound);
     Finish();
 }
 
 void PictureSearch::Finish() {
     running_ = false;
+    result_.addressesTried = tried_;
+    result_.localName = localName_;
+    if (!localName_.empty()) result_.end = PictureSearchEnd::Stored;
+    if (events_.OnResult) events_.OnResult(result_);
     // The handler may destroy this search: nothing may touch it afterwards.
     if (!events_.OnFinished) return;
     const auto finished = events_.OnFinished;

@@ -37,7 +37,18 @@ struct HttpReply {
         TooLarge,      // the body passed maxBytes without `cutAtLimit`
         RefusedScheme, // not an http: or https: address
     };
+    // What failed, for an outcome Failed.
+    enum class Failure {
+        Other,
+        ConnectionRefused,
+        HostNotFound,
+        CertificateRefused,     // the server's certificate was not trusted
+        SecureConnectionFailed, // TLS failed otherwise
+        ConnectionClosed,       // the server closed the connection before answering
+        HttpStatus,             // the server answered with an error status
+    };
     Outcome outcome = Outcome::Failed;
+    Failure failure = Failure::Other;
     int status = 0; // the HTTP status when one came
     std::string body;
     bool cut = false;

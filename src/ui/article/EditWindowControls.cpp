@@ -12,9 +12,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <string_view>
 #include <tuple>
 
@@ -29,6 +31,16 @@ constexpr int kEditWidth = 150;
 constexpr int kSmallEditWidth = 25; // catalogue-number prefix and suffix
 constexpr int kShortEditWidth = 60;
 constexpr int kGap = 7;
+
+// The width a box needs to show `sample` whole in its own font: the text, the frame and the
+// line edit's margins, and for a combo box its arrow.
+int WidthToShow(const QWidget* box, const QString& sample) {
+    const int frame = 2 * box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    int width = box->fontMetrics().horizontalAdvance(sample) + frame + 8;
+    if (qobject_cast<const QComboBox*>(box))
+        width += box->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 6;
+    return width;
+}
 
 struct Zustand {
     const char* name;
@@ -287,7 +299,8 @@ void EditWindowControls::BuildPageDaten(QWidget* page) {
     }
     {
         QComboBox* bahn = Combo(page, QStringLiteral("EingabeBahngesell"), p);
-        bahn->setFixedWidth(kShortEditWidth);
+        // Short names of railways run to a dozen letters ("K.Bay.Sts.B.").
+        bahn->setFixedWidth(std::max(kShortEditWidth, WidthToShow(bahn, QStringLiteral("K.Bay.Sts.B.W"))));
         QComboBox* lang = Combo(page, QStringLiteral("EingabeBahnGesellLang"), p);
         lang->setFixedWidth(kEditWidth - kShortEditWidth - kGap + 40);
         AddRow(left, r++, 0, label("EingabeBahngesellText", "Bahn&gesellschaft:"), {bahn, lang});
@@ -337,7 +350,14 @@ void EditWindowControls::BuildPageDaten(QWidget* page) {
         QToolButton* b = SmallButton(page, QString::fromLatin1(picker), QStringLiteral("..."), T(hint));
         AddRow(right, r++, 0, Label(page, QString::fromLatin1(name) + "Text", T(text)), {e, b});
     }
-    AddRow(right, r++, 0, label("EingabeModellartText", "Modellart:"), {Edit(page, "EingabeModellart", p)});
+    {
+        QLineEdit* modellart = Edit(page, QStringLiteral("EingabeModellart"), p);
+        // The text and the arrow of its lookup list.
+        const int arrow = modellart->style()->pixelMetric(QStyle::PM_SmallIconSize) + 12;
+        modellart->setFixedWidth(
+            std::max(kEditWidth, WidthToShow(modellart, QStringLiteral("Limited special model")) + arrow));
+        AddRow(right, r++, 0, label("EingabeModellartText", "Modellart:"), {modellart});
+    }
     lieferbar = Check(page, QStringLiteral("EingabeLieferbar"), T("Lieferbar"), p);
     right->addWidget(Row(page, {lieferbar}), r++, 1);
     {
@@ -575,11 +595,14 @@ QString EditWindowControls::ControlText(const QString& name) const {
 
 void EditWindowControls::SetControlText(const QString& name, const QString& text) {
     QWidget* w = Control(name);
-    if (auto* e = qobject_cast<QLineEdit*>(w))
+    // A text longer than its box shows its beginning.
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
         e->setText(text);
-    else if (auto* c = qobject_cast<QComboBox*>(w))
+        e->setCursorPosition(0);
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
         c->setEditText(text);
-    else if (auto* l = qobject_cast<QLabel*>(w))
+        if (c->lineEdit()) c->lineEdit()->setCursorPosition(0);
+    } else if (auto* l = qobject_cast<QLabel*>(w))
         l->setText(text);
     else if (auto* b = qobject_cast<QAbstractButton*>(w))
         b->setText(text);

@@ -72,7 +72,10 @@ void THauptfenster::UpdateArticleCommands() {
     for (const char* name : {"MenuExtrasSuchen", "MenuExtrasFilter", "MenuExtrasWartung"})
         SetCommandEnabled(QString::fromLatin1(name), loaded);
     SetCommandEnabled(QStringLiteral("MenuExtrasWeitersuchen"), loaded && search_.CanContinue());
-    SetCommandEnabled(QStringLiteral("MenuOnlineBildsuche"), rows && writable && online_ && online_->PictureSearchAvailable());
+    // While a search runs the command cancels it.
+    SetCommandEnabled(QStringLiteral("MenuOnlineBildsuche"),
+                      online_ &&
+                          (online_->Searching() || (rows && writable && online_->PictureSearchAvailable())));
     SetCommandChecked(QStringLiteral("MenuExtrasFilter"), filter_.FilterOn());
     SetCommandChecked(QStringLiteral("MenuExtrasWartung"), filter_.MaintenanceOn());
     UpdateExchangeCommands();

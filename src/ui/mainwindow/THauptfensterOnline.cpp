@@ -1,5 +1,6 @@
 // THauptfenster: the menu "Online" with the picture search and the update check.
 #include <QAction>
+#include <QStatusBar>
 
 #include "ui/mainwindow/THauptfenster.h"
 #include "ui/online/MainWindowOnline.h"
@@ -20,6 +21,7 @@ void THauptfenster::BuildOnlineCommands() {
     };
     h.updateCommands = [this] { UpdateArticleCommands(); };
     online_ = new MainWindowOnline(*doc_, settings_, addresses_, *prompt_, shell_, std::move(h), this);
+    online_->AttachCommand(Command("MenuOnlineBildsuche"), statusBar());
     connect(Command("MenuOnlineBildsuche"), &QAction::triggered, online_,
             Guard([this] { online_->MenuOnlineBildsucheClick(); }));
     connect(Command("OnlineCheckUpdates"), &QAction::triggered, online_,

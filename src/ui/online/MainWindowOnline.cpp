@@ -1,5 +1,8 @@
 #include "ui/online/MainWindowOnline.h"
 
+#include <QAction>
+#include <QStatusBar>
+#include <QToolButton>
 #include <QWidget>
 #include <system_error>
 
@@ -21,7 +24,37 @@ bool MainWindowOnline::Searching() const { return pictures_->Running(); }
 
 bool MainWindowOnline::PictureSearchAvailable() const { return doc_.Loaded() && doc_.Writable() && !Searching(); }
 
+void MainWindowOnline::AttachCommand(QAction* command, QStatusBar* bar) {
+    command_ = command;
+    cancelButton_ = new QToolButton(bar);
+    cancelButton_->setObjectName(QStringLiteral("PictureSearchCancel"));
+    cancelButton_->setText(QString::fromLatin1(kCancelPictureSearch));
+    cancelButton_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    cancelButton_->setAutoRaise(true);
+    bar->addWidget(cancelButton_);
+    cancelButton_->hide();
+    connect(cancelButton_, &QToolButton::clicked, this, &MainWindowOnline::CancelPictureSearch);
+}
+
+void MainWindowOnline::ShowSearching(bool searching) {
+    if (command_) {
+        if (searching && commandText_.isEmpty()) {
+            commandText_ = command_->text();
+            command_->setText(QString::fromLatin1(kCancelPictureSearch));
+        } else if (!searching && !commandText_.isEmpty()) {
+            command_->setText(commandText_);
+            commandText_.clear();
+        }
+    }
+    if (cancelButton_) cancelButton_->setVisible(searching);
+}
+
+void MainWindowOnline::CancelPictureSearch() {
+    if (Searching()) pictures_->Cancel();
+}
+
 void MainWindowOnline::MenuOnlineBildsucheClick() {
+    if (Searching()) return CancelPictureSearch();
     if (!PictureSearchAvailable()) return;
     const ArticleHandle a = hooks_.selectedArticle ? hooks_.selectedArticle() : nullptr;
     if (!a) return;
@@ -34,12 +67,16 @@ void MainWindowOnline::MenuOnlineBildsucheClick() {
     hooks_.setPanel(3, QString::fromLatin1(kOnlineSearching));
     PictureSearchEvents ev;
     ev.OnStart = [this] { hooks_.setPanel(3, QString::fromLatin1(kOnlineLoading)); };
+    ev.OnResult = [this](const PictureSearchResult& r) { result_ = r; };
     ev.OnFinished = [this](const std::string& name, ArticleHandle) { SearchFinished(name); };
     searched_ = RememberArticle(a);
+    const PictureSearchTexts texts = SearchTextsFor(*a, addresses_);
+    searchedLabel_ = std::string(a->Firma) + (texts.item.empty() ? "" : " " + texts.item);
+    result_ = {};
     searchedFolder_ = doc_.PictureFolder();
     searchedGeneration_ = doc_.Generation();
     try {
-        pictures_->Start(settings_, searchedFolder_, SearchTextsFor(*a, addresses_), a, std::move(ev));
+        pictures_->Start(settings_, searchedFolder_, texts, a, std::move(ev));
     } catch (const EProxyPortError& e) {
         searched_ = {};
         hooks_.setPanel(3, doc_.collection.password.empty() ? QString() : QStringLiteral("protected by password"));
@@ -47,6 +84,7 @@ void MainWindowOnline::MenuOnlineBildsucheClick() {
         return;
     }
     hooks_.setPanel(3, QString::fromLatin1(kOnlineLoading));
+    ShowSearching(true);
     if (hooks_.updateCommands) hooks_.updateCommands();
 }
 
@@ -56,20 +94,35 @@ void MainWindowOnline::SearchFinished(const std::string& localName) {
                                                         : QStringLiteral("protected by password"));
     const SearchedArticle searched = searched_;
     searched_ = {};
+    ShowSearching(false);
     if (hooks_.updateCommands) hooks_.updateCommands();
-    if (localName.empty()) return;
-    // The article may have been deleted, or another collection opened, meanwhile.
-    // A reopened file may put a new article at the old one's address, hence the generation.
-    if (!doc_.Loaded() || !doc_.Writable() || searchedFolder_ != doc_.PictureFolder() ||
-        searchedGeneration_ != doc_.Generation())
-        return;
-    const ArticleHandle a = FindSearchedArticle(doc_.collection, searched);
-    if (!a) return;
+    const std::string status = localName.empty() ? PictureSearchStatusText(result_, searchedLabel_)
+                                                 : EnterPicture(localName, searched);
+    hooks_.setPanel(0, ToQt(status));
+}
+
+std::string MainWindowOnline::EnterPicture(const std::string& localName, const SearchedArticle& searched) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(doc_.PictureFolder() / localName, ec)) return;
-    if (!EnterFoundPicture(*a, localName)) return;
+    // A picture no article takes is not left behind in the picture folder.
+    auto drop = [&](const char* why) {
+        std::filesystem::remove(searchedFolder_ / localName, ec);
+        return std::string(why);
+    };
+    // Another collection may have been opened meanwhile (a reopened file may put a new article
+    // at the old one's address, hence the generation), or the article deleted.
+    if (!doc_.Loaded() || searchedGeneration_ != doc_.Generation())
+        return drop(kPictureDroppedCollectionReplaced);
+    if (searchedFolder_ != doc_.PictureFolder()) return drop(kPictureDroppedCollectionMoved);
+    const ArticleHandle a = doc_.Writable() ? FindSearchedArticle(doc_.collection, searched) : nullptr;
+    if (!a) return drop(kPictureDroppedArticleGone);
+    if (!std::filesystem::is_regular_file(doc_.PictureFolder() / localName, ec))
+        return PictureSearchStatusText({PictureSearchEnd::NotStored, {}, 0, {}}, searchedLabel_);
+    const std::string stored = PictureSearchStatusText(result_, searchedLabel_);
+    // With both pictures set the file stays, for the user to use by hand.
+    if (!EnterFoundPicture(*a, localName)) return stored + " as " + localName + kPictureNotEnteredBothSet;
     doc_.SetModified(true);
     if (hooks_.rebuildKeepingSelection) hooks_.rebuildKeepingSelection();
+    return stored;
 }
 
 void MainWindowOnline::OnlineCheckUpdatesClick() { updates_->CheckManually(); }

@@ -9,12 +9,16 @@
 #include <functional>
 
 #include "core/data/Document.h"
+#include "core/online/PictureSearchStatus.h"
 #include "core/online/PictureSearchTarget.h"
 #include "core/platform/Prompter.h"
 #include "core/platform/Shell.h"
 #include "core/settings/Settings.h"
 #include "core/subsidiary/TAddressLists.h"
 
+class QAction;
+class QStatusBar;
+class QToolButton;
 class QWidget;
 
 namespace kv {
@@ -25,6 +29,7 @@ class UpdateChecker;
 inline constexpr const char* kOnlineSearching = "Online - searching image";
 inline constexpr const char* kOnlineLoading = "Online - loading image";
 inline constexpr const char* kOnlineOffline = "Offline";
+inline constexpr const char* kCancelPictureSearch = "Cancel picture search";
 inline constexpr const char* kSaveBeforePictureSearch =
     "Please save the collection first: found pictures are stored in its picture folder.";
 
@@ -32,6 +37,7 @@ inline constexpr const char* kSaveBeforePictureSearch =
 struct MainWindowOnlineHooks {
     std::function<ArticleHandle()> selectedArticle;
     std::function<void(int panel, const QString& text)> setPanel;
+    // Panel 0 tells how a picture search ended.
     // Rebuilds the list and selects the article that was selected before.
     std::function<void()> rebuildKeepingSelection;
     // After a search started or ended: the commands' enabled states.
@@ -45,11 +51,17 @@ public:
                      Shell& shell, MainWindowOnlineHooks hooks, QWidget* window);
     ~MainWindowOnline() override;
 
+    // Starts a search for the selected article, or cancels the one that runs.
     void MenuOnlineBildsucheClick();
+    // While a search runs, `command` reads "Cancel picture search" and a button of that name
+    // shows in `bar`; both cancel the search.
+    void AttachCommand(QAction* command, QStatusBar* bar);
     void OnlineCheckUpdatesClick();
     void CheckForUpdatesAtStart();
     // Whether "Bild suchen" can start now: a writable collection and no search running.
     bool PictureSearchAvailable() const;
+    // Ends the running search; the status bar tells so.
+    void CancelPictureSearch();
     bool Searching() const;
 
     OnlinePictureSearch& Pictures() { return *pictures_; }
@@ -57,6 +69,10 @@ public:
 
 private:
     void SearchFinished(const std::string& localName);
+    // What happens to a stored picture; returns the status line.
+    std::string EnterPicture(const std::string& localName, const SearchedArticle& searched);
+    // The command's text and the status bar's cancel button follow whether a search runs.
+    void ShowSearching(bool searching);
 
     Document& doc_;
     const Settings& settings_;
@@ -65,8 +81,13 @@ private:
     MainWindowOnlineHooks hooks_;
     OnlinePictureSearch* pictures_ = nullptr;
     UpdateChecker* updates_ = nullptr;
+    QAction* command_ = nullptr;
+    QString commandText_; // the command's own text, while it reads "Cancel picture search"
+    QToolButton* cancelButton_ = nullptr;
     // The article of the running search and the picture folder of its collection.
     SearchedArticle searched_;
+    std::string searchedLabel_; // "GR 10231"
+    PictureSearchResult result_;
     std::filesystem::path searchedFolder_;
     std::uint64_t searchedGeneration_ = 0;
 };

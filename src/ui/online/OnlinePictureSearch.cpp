@@ -17,6 +17,10 @@ void OnlinePictureSearch::Stop() {
     http_ = nullptr;
 }
 
+void OnlinePictureSearch::Cancel() {
+    if (search_) search_->Cancel();
+}
+
 void OnlinePictureSearch::Start(const Settings& settings, const std::filesystem::path& pictureFolder,
                                 const PictureSearchTexts& texts, ArticleHandle article, PictureSearchEvents events) {
     const ProxySetup proxy = ProxyFromSettings(settings); // throws before anything starts

@@ -34,7 +34,10 @@ public:
     void Start(const Settings& settings, const std::filesystem::path& pictureFolder, const PictureSearchTexts& texts,
                ArticleHandle article, PictureSearchEvents events);
     bool Running() const;
+    // Ends the running search without further events.
     void Stop();
+    // Ends the running search; its OnFinished runs at once, with no name.
+    void Cancel();
 
     // Timeouts and caps of the next search.
     OnlineLimits limits;

@@ -4,6 +4,7 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSslError>
 #include <QTimer>
 #include <QUrl>
 
@@ -13,7 +14,24 @@ namespace kv {
 
 namespace {
 constexpr int kMaxRedirects = 5;
+
+HttpReply::Failure FailureOf(const QNetworkReply& reply, bool certificateRefused, int status) {
+    if (certificateRefused) return HttpReply::Failure::CertificateRefused;
+    switch (reply.error()) {
+    case QNetworkReply::ConnectionRefusedError:
+        return HttpReply::Failure::ConnectionRefused;
+    case QNetworkReply::HostNotFoundError:
+        return HttpReply::Failure::HostNotFound;
+    case QNetworkReply::SslHandshakeFailedError:
+        return HttpReply::Failure::SecureConnectionFailed;
+    case QNetworkReply::RemoteHostClosedError:
+        return HttpReply::Failure::ConnectionClosed;
+    default:
+        break;
+    }
+    return status != 0 ? HttpReply::Failure::HttpStatus : HttpReply::Failure::Other;
 }
+} // namespace
 
 QtHttpClient::QtHttpClient(QObject* parent) : QObject(parent), manager_(new QNetworkAccessManager(this)) {
     manager_->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
@@ -89,6 +107,11 @@ HttpClient::RequestId QtHttpClient::Send(HttpRequest request, Done done) {
         if (QNetworkReply* r = it->second.reply) r->abort(); // finished follows
     });
     p.deadline->start(static_cast<int>(request.deadline.count()));
+    // Certificates are verified and never ignored: their errors only say why the request failed.
+    connect(reply, &QNetworkReply::sslErrors, this, [this, id](const QList<QSslError>&) {
+        auto it = pending_.find(id);
+        if (it != pending_.end()) it->second.certificateRefused = true;
+    });
     connect(reply, &QNetworkReply::readyRead, this, [this, id] { OnReadyRead(id); });
     connect(reply, &QNetworkReply::finished, this, [this, id] { OnFinished(id); });
     return id;
@@ -151,6 +174,7 @@ void QtHttpClient::OnFinished(RequestId id) {
     } else if (reply->error() != QNetworkReply::NoError || !success) {
         out.outcome = HttpReply::Outcome::Failed;
         out.error = reply->errorString().toStdString();
+        out.failure = FailureOf(*reply, p.certificateRefused, out.status);
     } else {
         out.outcome = HttpReply::Outcome::Ok;
         out.body = p.body.toStdString();

@@ -40,6 +40,7 @@ private:
         bool cut = false;
         bool tooLarge = false;
         bool timedOut = false;
+        bool certificateRefused = false; // the TLS layer reported certificate errors
         QTimer* deadline = nullptr;
     };
     void OnReadyRead(RequestId id);

@@ -191,6 +191,38 @@ void TGesamtfenster::FormActivate() {
         Show({StatKind::Manufacturers, *start_.category});
     else
         Show({StatKind::Overview, 0});
+    FitToContent();
+}
+
+void TGesamtfenster::FitToContent() {
+    const int columns = grid_->columnCount();
+    if (columns <= 0) return;
+    // The tables: the name column is two units wide, every other one unit.
+    const int scroll = grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int tables = columnUnit_ * (columns + 1) + 2 * columns + scroll;
+    int wantedWidth = width() - grid_->viewport()->width() + tables;
+    // The bar chart: a line for every name beside the bars, with its title, legend and axis.
+    int rows = 0;
+    for (const StatRow& r : table_.rows) rows += r.hidden ? 0 : 1;
+    const int line = QFontMetrics(valueChart_->font()).height() + 6;
+    const int chartHeight = rows * line + 8 * QFontMetrics(valueChart_->font()).height();
+    int wantedHeight = height() + std::max(0, chartHeight - valueChart_->height());
+    // The pie chart's title and the legend beside the pie.
+    const QChart* shares = shareChart_->chart();
+    const int title = QFontMetrics(shares->titleFont()).horizontalAdvance(shares->title()) + 60;
+    const int legend = static_cast<int>(shares->legend()->effectiveSizeHint(Qt::PreferredSize).width()) + 240;
+    const int charts = std::max(title, legend) * 5 / 2; // the pie chart has two fifths of the page
+    wantedWidth = std::max(wantedWidth, width() - valueChart_->width() - shareChart_->width() + charts);
+    // The window keeps the place it was left at: it grows only as far as the screen reaches from
+    // there (a small allowance for the frame), and never shrinks.
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect room =
+        screen ? screen->availableGeometry() : QRect(QPoint(0, 0), QSize(wantedWidth, wantedHeight));
+    const QPoint corner = pos(); // where the window was placed, as it is stored
+    const int frame = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + 16;
+    wantedWidth = std::min(wantedWidth, room.right() + 1 - corner.x() - 16);
+    wantedHeight = std::min(wantedHeight, room.bottom() + 1 - corner.y() - frame);
+    PlaceWindow(*this, corner, QSize(std::max(width(), wantedWidth), std::max(height(), wantedHeight)));
 }
 
 void TGesamtfenster::Show(const StatPlace& place) {
@@ -229,11 +261,26 @@ void TGesamtfenster::FillGrids() {
     }
     summe_->clear();
     summe_->setColumnCount(columns);
+    // Every text shows whole: the widest one gives the unit (the name column has two).
+    columnUnit_ = 40;
+    auto fit = [this](const QTableWidgetItem* item, bool name) {
+        if (!item) return;
+        const int needs = QFontMetrics(item->font()).horizontalAdvance(item->text()) + 10;
+        columnUnit_ = std::max(columnUnit_, name ? (needs + 1) / 2 : needs);
+    };
     for (int r = 0; r < 2; ++r) {
         const StatRow& row = table_.summary[r];
         summe_->setItem(r, 0, cell(row.name, true, true));
         for (int c = 1; c < columns && static_cast<std::size_t>(c - 1) < row.cells.size(); ++c)
             summe_->setItem(r, c, cell(row.cells[static_cast<std::size_t>(c - 1)], false, r == 1));
+    }
+    for (const QTableWidget* g : {grid_, summe_})
+        for (int r = 0; r < g->rowCount(); ++r)
+            for (int c = 0; c < columns; ++c) fit(g->item(r, c), c == 0);
+    const QFontMetrics header(grid_->horizontalHeader()->font());
+    for (int c = 0; c < columns; ++c) {
+        const int needs = header.horizontalAdvance(headers.value(c)) + 16;
+        columnUnit_ = std::max(columnUnit_, c == 0 ? (needs + 1) / 2 : needs);
     }
     SizeColumns();
 }
@@ -242,7 +289,9 @@ void TGesamtfenster::SizeColumns() {
     const int columns = grid_->columnCount();
     if (columns <= 0) return;
     const int scroll = grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const int width = std::max(40, (grid_->viewport()->width() + (grid_->verticalScrollBar()->isVisible() ? 0 : -scroll)) / (columns + 1) - 2);
+    // Never narrower than its texts: a narrow window scrolls the table instead of cutting them.
+    const int room = grid_->viewport()->width() + (grid_->verticalScrollBar()->isVisible() ? 0 : -scroll);
+    const int width = std::max(columnUnit_, room / (columns + 1) - 2);
     for (int c = 0; c < columns; ++c) {
         const int w = c == 0 ? 2 * width : width;
         grid_->setColumnWidth(c, w);
@@ -310,7 +359,8 @@ void TGesamtfenster::FillCharts() {
     auto* pie = new QPieSeries;
     for (const StatShare& s : LargestManufacturers(*stats_, slot, start_.addresses))
         pie->append(ToQt(s.name.empty() ? std::string("?") : s.name), s.value);
-    pie->setLabelsVisible(pie->count() <= 11);
+    // The legend names the slices: labels around the pie would leave it no room.
+    pie->setLabelsVisible(false);
     auto* shares = new QChart;
     shares->setTitle(QStringLiteral("Largest manufacturers (catalogue value)"));
     shares->addSeries(pie);

@@ -72,6 +72,9 @@ private:
     void FillGrids();
     void FillCharts();
     void SizeColumns();
+    // Once, when the window opens: large enough (within the screen) for its tables' texts and
+    // for a line per name beside the bars.
+    void FitToContent();
     PrintLayout MakeLayout();
 
     StatisticsStart start_;
@@ -81,6 +84,7 @@ private:
     StatLabels labels_;
     StatPlace place_;
     bool activated_ = false;
+    int columnUnit_ = 0; // the width of a value column that shows every text whole
     std::unique_ptr<PrintRunner> runner_;
 
     QTabWidget* pages_ = nullptr;

@@ -20,9 +20,10 @@ struct CliRun {
     std::string err;
 };
 
-CliRun Cli(const std::string& args, const fs::path& dir) {
+// Standard input is never a terminal here, so the tool never waits for a typed password.
+CliRun Cli(const std::string& args, const fs::path& dir, const std::string& input = "/dev/null") {
     fs::path errFile = dir / "stderr.txt";
-    std::string cmd = std::string(KV_CLI) + " " + args + " 2>" + errFile.string();
+    std::string cmd = std::string(KV_CLI) + " " + args + " <" + input + " 2>" + errFile.string();
     CliRun r{};
     std::FILE* p = popen(cmd.c_str(), "r");
     std::array<char, 65536> buf;

@@ -53,6 +53,13 @@ public:
             i.done(std::move(i.reply));
         }
     }
+    // Delivers the first answer waiting, if any.
+    void RunOne() {
+        if (queue_.empty()) return;
+        Item i = std::move(queue_.front());
+        queue_.pop_front();
+        i.done(std::move(i.reply));
+    }
     std::size_t Waiting() const { return queue_.size(); }
 
 private:

@@ -6,9 +6,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/online/PictureSearch.h"
-#include "core/support/TempDir.h"
 #include "core/online/FakeHttp.h"
+#include "core/online/PictureSearch.h"
+#include "core/online/PictureSearchStatus.h"
+#include "core/support/TempDir.h"
 
 using namespace kv;
 using kv::test::FakeHttp;
@@ -32,6 +33,7 @@ struct SearchRun {
     std::vector<std::string> events;
     std::string stored;
     ArticleHandle handedBack = nullptr;
+    PictureSearchResult result;
     std::unique_ptr<PictureSearch> search;
 
     fs::path Folder() const { return dir.path() / "Loks"; }
@@ -47,6 +49,7 @@ struct SearchRun {
         ev.OnDownloadStart = [this] { events.push_back("download"); };
         ev.OnNotFound = [this] { events.push_back("notfound"); };
         ev.OnStatus = [this](const std::string& s) { events.push_back("status " + s); };
+        ev.OnResult = [this](const PictureSearchResult& how) { result = how; };
         ev.OnFinished = [this](const std::string& name, ArticleHandle a) {
             events.push_back("finished");
             stored = name;
@@ -165,11 +168,118 @@ TEST(PictureSearch, DestroyingARunningSearchCancelsItsRequestSilently) {
     PictureSearchEvents ev;
     ev.OnFinished = [&](const std::string&, ArticleHandle) { finished = true; };
     {
-        PictureSearch s(http, PictureSearchSetup{kEndpoint, "/nonexistent", {}, {}}, ev);
+        PictureSearch s(http, PictureSearchSetup{kEndpoint, "/nonexistent", {}, {}, {}}, ev);
         s.Start("R", "1", nullptr);
         EXPECT_TRUE(s.Running());
     }
     EXPECT_EQ(http.cancelled.size(), 1u);
     http.Run();
     EXPECT_FALSE(finished);
+}
+
+TEST(PictureSearch, TheWholeSearchEndsWithinItsDeadline) {
+    // Every address trickles for 50 s before it fails; ten of them would take over 8 minutes.
+    using namespace std::chrono_literals;
+    test::TempDir dir;
+    FakeHttp http;
+    auto now = std::chrono::steady_clock::time_point{};
+    std::string reply = "OK\n";
+    for (int i = 0; i < 10; ++i) reply += "https://p.example/" + std::to_string(i) + ".jpg\n";
+    http.replies[kEndpoint] = FakeHttp::Ok(reply);
+    PictureSearchSetup setup{kEndpoint, dir.path(), {}, {}, {}};
+    setup.now = [&] { return now; };
+    bool finished = false;
+    PictureSearchEvents ev;
+    ev.OnFinished = [&](const std::string& name, ArticleHandle) { finished = name.empty(); };
+    PictureSearchResult how;
+    ev.OnResult = [&](const PictureSearchResult& r) { how = r; };
+    PictureSearch s(http, setup, ev);
+    s.Start("R", "1", nullptr);
+    while (http.Waiting() > 0) {
+        if (http.sent.size() > 1) now += 50s; // the download that is waiting took its time
+        http.RunOne();
+    }
+    std::vector<std::int64_t> deadlines;
+    for (const HttpRequest& q : http.sent)
+        deadlines.push_back(std::chrono::duration_cast<std::chrono::seconds>(q.deadline).count());
+    // The reply, then downloads bounded by what is left of the two minutes.
+    EXPECT_EQ(deadlines, (std::vector<std::int64_t>{30, 120, 70, 20}));
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(how.end, PictureSearchEnd::TimedOut);
+    EXPECT_FALSE(s.Running());
+}
+
+TEST(PictureSearch, CancelEndsTheSearchAtOnce) {
+    test::TempDir dir;
+    FakeHttp http;
+    http.replies[kEndpoint] = FakeHttp::Ok("OK\nhttps://p.example/1.png\n");
+    http.replies["https://p.example/1.png"] = FakeHttp::Ok(kPng);
+    int finished = 0;
+    PictureSearchEvents ev;
+    ev.OnFinished = [&](const std::string& name, ArticleHandle) { finished += name.empty() ? 1 : 100; };
+    PictureSearchResult how;
+    ev.OnResult = [&](const PictureSearchResult& r) { how = r; };
+    PictureSearch s(http, PictureSearchSetup{kEndpoint, dir.path(), {}, {}, {}}, ev);
+    s.Start("R", "1", nullptr);
+    http.RunOne(); // the reply came; the picture is on its way
+    ASSERT_EQ(http.Waiting(), 1u);
+    s.Cancel();
+    EXPECT_EQ(http.cancelled, std::vector<HttpClient::RequestId>{2});
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(how.end, PictureSearchEnd::Cancelled);
+    EXPECT_FALSE(s.Running());
+    s.Cancel(); // nothing more
+    http.Run();
+    EXPECT_EQ(finished, 1);
+}
+
+TEST(PictureSearch, TellsHowItEnded) {
+    auto failed = [](HttpReply::Failure f, int status = 0) {
+        HttpReply r = FakeHttp::Fail();
+        r.failure = f;
+        r.status = status;
+        return r;
+    };
+    const std::string two = "OK\nhttps://p.example/a.png\nhttps://p.example/page.html\n";
+    const struct {
+        const char* what;
+        HttpReply reply;
+        PictureSearchEnd end;
+        std::string text;
+    } cases[] = {
+        {"empty reply", FakeHttp::Ok(""), PictureSearchEnd::NothingFound, "No picture found"},
+        {"no web address", FakeHttp::Ok("OK\nfile:///etc/passwd\n"), PictureSearchEnd::NothingFound,
+         "No picture found"},
+        {"server down", failed(HttpReply::Failure::ConnectionRefused), PictureSearchEnd::ServiceUnreachable,
+         "Picture service not reachable: connection refused"},
+        {"certificate", failed(HttpReply::Failure::CertificateRefused), PictureSearchEnd::ServiceUnreachable,
+         "Picture service not reachable: certificate not trusted"},
+        {"server error", failed(HttpReply::Failure::HttpStatus, 503), PictureSearchEnd::ServiceUnreachable,
+         "Picture service not reachable: the server answered 503"},
+        {"timeout", FakeHttp::Fail(HttpReply::Outcome::TimedOut), PictureSearchEnd::ServiceUnreachable,
+         "Picture service not reachable: no answer in time"},
+        {"not pictures", FakeHttp::Ok(two), PictureSearchEnd::NoPictureDelivered,
+         "No picture found: none of the 2 addresses found gives a picture"},
+        {"stored", FakeHttp::Ok("OK\nhttps://p.example/1.png\n"), PictureSearchEnd::Stored,
+         "Picture stored for GR 10231"},
+    };
+    for (const auto& c : cases) {
+        SearchRun r;
+        r.http.replies[kEndpoint] = c.reply;
+        r.http.replies["https://p.example/1.png"] = FakeHttp::Ok(kPng);
+        r.http.replies["https://p.example/page.html"] = FakeHttp::Ok("<html></html>");
+        r.Start();
+        EXPECT_EQ(r.result.end, c.end) << c.what;
+        EXPECT_EQ(PictureSearchStatusText(r.result, "GR 10231"), c.text) << c.what;
+    }
+
+    // A picture that cannot be written: the picture folder is a file.
+    SearchRun blocked;
+    std::ofstream(blocked.Folder()) << "not a folder";
+    blocked.http.replies[kEndpoint] = FakeHttp::Ok("OK\nhttps://p.example/1.png\n");
+    blocked.http.replies["https://p.example/1.png"] = FakeHttp::Ok(kPng);
+    blocked.Start();
+    EXPECT_EQ(blocked.result.end, PictureSearchEnd::NotStored);
+    EXPECT_EQ(PictureSearchStatusText(blocked.result, "GR 1"),
+              "Picture found but not stored: the picture folder cannot be written");
 }
