@@ -257,3 +257,31 @@ TEST(AtomicFile, AKilledSaveLeavesTheOldOrTheNewFile) {
 
 } // namespace
 } // namespace kv
+
+namespace kv {
+namespace {
+
+// The next save of a file removes every leftover of a killed save at once, however young, and
+// never the temporary file of a save still running (which holds its lock).
+TEST(AtomicFile, NextSaveRemovesLeftoversButNotARunningSave) {
+    test::TempDir dir;
+    const fs::path file = dir / "c.fvd";
+    Put(file, "old");
+    const std::string prefix = TemporaryPrefixFor(file);
+    const fs::path leftover = dir / (prefix + "AAAAAA"), running = dir / (prefix + "BBBBBB");
+    Put(leftover, std::string(1000, 'x'));
+    Put(running, "y");
+    const int held = ::open(running.c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    WriteFileAtomically(file, "new");
+    EXPECT_EQ(Get(file), "new");
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_TRUE(fs::exists(running));
+    ::close(held);
+    WriteFileAtomically(file, "newer");
+    EXPECT_EQ(CountEntries(dir.path()), 1);
+}
+
+} // namespace
+} // namespace kv
