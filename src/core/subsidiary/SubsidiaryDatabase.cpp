@@ -101,6 +101,17 @@ bool PathTaken(const fs::path& path) {
     return st.type() != fs::file_type::not_found;
 }
 
+bool SubsidiaryFileReads(const fs::path& path) {
+    TAddressLists addresses;
+    THilfsDBLists lookups;
+    try {
+        LoadSubsidiaryDatabase(path, addresses, lookups);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 std::string UnreadableSubsidiaryQuestion(const fs::path& unreadable, const fs::path& beside) {
     return "The subsidiary database file \"" + Utf8ToCp1252(unreadable.string()) +
            "\" could not be read at start-up and is left as it is; the program started from the default lists "

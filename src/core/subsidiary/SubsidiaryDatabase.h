@@ -49,6 +49,8 @@ std::filesystem::path FreePathBeside(const std::filesystem::path& path);
 // Whether something is at `path`, or whether that cannot even be found out (such a path is never
 // written either).
 bool PathTaken(const std::filesystem::path& path);
+// Whether the file at `path` reads completely as a subsidiary database.
+bool SubsidiaryFileReads(const std::filesystem::path& path);
 // The question for the user, naming both files.
 std::string UnreadableSubsidiaryQuestion(const std::filesystem::path& unreadable, const std::filesystem::path& beside);
 // Asks (Yes/No) whether the lists go to a new file beside the unreadable one; Yes saves them there

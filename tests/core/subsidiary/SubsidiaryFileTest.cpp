@@ -230,4 +230,6 @@ TEST(SubsidiaryFile, UnreadableFileIsNeverWrittenOverTheListsGoBesideIt) {
     EXPECT_EQ(ReadWholeFile(file), "not a lookup file");
     EXPECT_EQ(ReadWholeFile(dir.path() / "subsidiarydata (new).rvh"), "an earlier rescue");
     EXPECT_EQ(ReadWholeFile(beside), SerializeSubsidiaryDatabase(a, l));
+    EXPECT_FALSE(SubsidiaryFileReads(file));
+    EXPECT_TRUE(SubsidiaryFileReads(beside));
 }
