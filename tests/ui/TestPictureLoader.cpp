@@ -68,6 +68,20 @@ private slots:
             }
         }
     }
+
+    // A file of a few bytes that claims a picture beyond the decoding budget (7000 x 7000 pixels,
+    // 196 MB) is refused before any pixel memory is taken, in every format Qt reads.
+    void smallFilesClaimingHugePicturesAreRefused() {
+        std::string gif = "GIF89a";
+        gif += std::string("\x58\x1b\x58\x1b", 4);                 // 7000 x 7000
+        gif += std::string("\x80\0\0\0\0\0\xff\xff\xff", 9);        // two colours
+        gif += std::string(",\0\0\0\0\x01\0\x01\0\0", 10);          // one pixel at the corner
+        gif += std::string("\x02\x02\x44\x01\0;", 6);
+        Write("huge.gif", gif);
+        Write("huge.png", gif); // by its content, whatever its name
+        for (const char* name : {"huge.gif", "huge.png"})
+            QVERIFY_THROWS_EXCEPTION(EPictureError, LoadPicture(name, Dir()));
+    }
 };
 
 QTEST_MAIN(TestPictureLoader)
