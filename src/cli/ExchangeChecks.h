@@ -12,7 +12,8 @@ namespace kv::cli {
 
 // Why the text export may not be written to `out`: it is the collection `in` itself, or a
 // collection or template file (recognised by its first bytes, whatever its name). Nothing when it may.
-std::optional<std::string> ExportTargetRefusal(const std::filesystem::path& in, const std::filesystem::path& out);
+std::optional<std::string> ExportTargetRefusal(const std::filesystem::path& in,
+                                               const std::filesystem::path& out);
 
 // Why articles may not be imported into the file just loaded: it is a template, which every new
 // collection starts from.

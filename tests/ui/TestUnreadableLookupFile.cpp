@@ -75,7 +75,8 @@ class TestUnreadableLookupFile : public QObject {
         return n;
     }
     static void ForgetSubsidiaryPlace() {
-        QSettings(QStringLiteral("Kovantis"), QStringLiteral("Rolvenda")).remove(QStringLiteral("4.0/HilfsdatenbankenOrt"));
+        QSettings(QStringLiteral("Kovantis"), QStringLiteral("Rolvenda"))
+            .remove(QStringLiteral("4.0/HilfsdatenbankenOrt"));
     }
     // A real address book with one entry more than the defaults hold.
     static std::string OwnLookupFile() {
@@ -103,9 +104,7 @@ private slots:
         fs::create_directories(file.parent_path());
         std::string bytes = OwnLookupFile();
         if (damaged) bytes[1] ^= 0x20; // "HDB" no more
-        {
-            std::ofstream(file, std::ios::binary) << bytes;
-        }
+        { std::ofstream(file, std::ios::binary) << bytes; }
         if (!damaged) fs::permissions(file, fs::perms::owner_write);
         ForgetSubsidiaryPlace();
         {

@@ -1,8 +1,8 @@
 #include "core/exchange/ImportChecks.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -69,7 +69,8 @@ std::string ReadImportFile(const std::filesystem::path& file, std::size_t maxByt
     char buf[1 << 16];
     std::size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) {
-        if (n > maxBytes - std::min(maxBytes, bytes.size()) ) throw EImportRefused("The file is too large to be imported.");
+        if (n > maxBytes - std::min(maxBytes, bytes.size()))
+            throw EImportRefused("The file is too large to be imported.");
         bytes.append(buf, n);
     }
     if (std::ferror(f.get())) throw EReadError("Cannot read file \"" + file.string() + "\".");
@@ -77,32 +78,37 @@ std::string ReadImportFile(const std::filesystem::path& file, std::size_t maxByt
 }
 
 char LineEndOf(std::string_view bytes) {
-    return bytes.find('\n') == std::string_view::npos && bytes.find('\r') != std::string_view::npos ? '\r' : '\n';
+    return bytes.find('\n') == std::string_view::npos && bytes.find('\r') != std::string_view::npos ? '\r'
+                                                                                                    : '\n';
 }
 
 std::size_t LineAt(std::string_view bytes, std::size_t offset, char lineEnd) {
     offset = std::min(offset, bytes.size());
-    return 1 + static_cast<std::size_t>(std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(offset), lineEnd));
+    return 1 + static_cast<std::size_t>(
+                   std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(offset), lineEnd));
 }
 
 void CheckImportIsText(std::string_view bytes, bool csvUtf8) {
     if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF")
-        throw EImportRefused("The file is UTF-16 text, which the import does not read. Please save it as UTF-8 (CSV) "
-                             "or as ANSI text and import it again.");
+        throw EImportRefused(
+            "The file is UTF-16 text, which the import does not read. Please save it as UTF-8 (CSV) "
+            "or as ANSI text and import it again.");
     if (bytes.substr(0, kBom.size()) == kBom) bytes.remove_prefix(kBom.size());
     if (Trim(bytes).empty()) throw EImportRefused("The file is empty; nothing was imported.");
     const char lineEnd = LineEndOf(bytes);
     for (std::size_t i = 0; i < bytes.size();) {
         const auto b = static_cast<unsigned char>(bytes[i]);
         if ((b < 0x20 && b != '\t' && b != '\r' && b != '\n') || b == 0x7F)
-            throw EImportRefused("The file is not a text file: line " + std::to_string(LineAt(bytes, i, lineEnd)) +
+            throw EImportRefused("The file is not a text file: line " +
+                                 std::to_string(LineAt(bytes, i, lineEnd)) +
                                  " holds control characters. Nothing was imported.");
         if (csvUtf8 && b >= 0x80) {
             const std::size_t n = Utf8SequenceLength(bytes.substr(i));
             if (n == 0)
-                throw EImportRefused("The file is not UTF-8 text: line " + std::to_string(LineAt(bytes, i, lineEnd)) +
-                                     " holds other bytes. Please save it as CSV (UTF-8), or import it as a text "
-                                     "file. Nothing was imported.");
+                throw EImportRefused(
+                    "The file is not UTF-8 text: line " + std::to_string(LineAt(bytes, i, lineEnd)) +
+                    " holds other bytes. Please save it as CSV (UTF-8), or import it as a text "
+                    "file. Nothing was imported.");
             i += n;
             continue;
         }
