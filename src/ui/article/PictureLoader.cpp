@@ -53,7 +53,14 @@ QImage ReadWithQt(std::string_view bytes, const char* format) {
     QImageReader::setAllocationLimit(static_cast<int>(kPictureMemoryBudget >> 20));
     QImageReader reader(&buffer, format);
     reader.setDecideFormatFromContent(format == nullptr);
-    const QSize size = reader.size();
+    QSize size = reader.size();
+    // A GIF's picture is its logical screen, which the reader does not give as its size.
+    if (bytes.size() >= 10 && (bytes.substr(0, 6) == "GIF87a" || bytes.substr(0, 6) == "GIF89a")) {
+        const auto le16 = [&](std::size_t at) {
+            return static_cast<int>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8);
+        };
+        size = size.isValid() ? size.expandedTo(QSize(le16(6), le16(8))) : QSize(le16(6), le16(8));
+    }
     if (size.isValid() && !PictureFits(static_cast<std::size_t>(std::max(size.width(), 0)),
                                        static_cast<std::size_t>(std::max(size.height(), 0)), bytes.size(),
                                        kQtPixelsPerByte))
