@@ -148,7 +148,7 @@ TEST_P(AtomicWriters, RemoveStaleTemporaryFilesOfTheSameTarget) {
     } leftovers[] = {
         {prefix + "a1B2c3", true, false, true},      // a killed save's
         {".Loks.fvd.tmp123456", true, false, true},  // a killed save's, earlier naming
-        {prefix + "d4E5f6", false, false, false},    // too young: perhaps a save that runs now
+        {prefix + "d4E5f6", false, false, true},     // however young: no running save holds it
         {prefix + "g7H8i9", true, true, false},      // still held by a running save
         {TemporaryPrefixFor(folder / "Other.fvd") + "j0K1l2", true, false, false}, // another file's
         {prefix + "toolongsuffix", true, false, false},                            // not ours
