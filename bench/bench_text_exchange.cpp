@@ -5,10 +5,12 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "core/data/Collection.h"
 #include "core/data/CollectionFile.h"
 #include "core/data/SampleCollection.h"
+#include "core/exchange/TextColumns.h"
 #include "core/exchange/TextExport.h"
 #include "core/exchange/TextImport.h"
 #include "core/mainwindow/PriceChange.h"
@@ -69,6 +71,44 @@ void BM_Import(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 
+// A CSV file of 50 MB whose 105 header names are all known (Arg 0) or all unknown (Arg 1); the
+// lines carry only their first five values, so an unknown column finds no sample values in them.
+const std::string& HeaderFile(bool unknown) {
+    static std::string files[2];
+    std::string& f = files[unknown ? 1 : 0];
+    if (!f.empty()) return f;
+    f = "\xEF\xBB\xBF";
+    for (int e = 0; e < kTextColumnCount; ++e) {
+        if (e > 0) f += ',';
+        f += unknown ? "Column " + std::to_string(e + 1) : std::string(ColumnOfElement(e)->element);
+    }
+    f += "\r\n";
+    for (int line = 0; f.size() < (std::size_t{50} << 20); ++line)
+        f += "N" + std::to_string(line) + ",Locomotives,\"Maker, Ltd\",Model " + std::to_string(line % 977) +
+             " with a description of some length,\"More text, quoted\"\r\n";
+    return f;
+}
+
+void BM_ImportHeader(benchmark::State& state) {
+    const std::string& bytes = HeaderFile(state.range(0) != 0);
+    UnattendedImportDialogs dialogs;
+    ImportSettings s;
+    s.maxLines = 1000000;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto target = std::make_unique<Collection>();
+        target->categories = TheSample().categories;
+        state.ResumeTiming();
+        ImportResult r = ImportArticles(*target, bytes, dialogs, s);
+        benchmark::DoNotOptimize(r.articles);
+        state.PauseTiming();
+        target.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+    state.SetLabel(state.range(0) != 0 ? "unknown columns" : "known columns");
+}
+
 void BM_CurrencyConversion(benchmark::State& state) {
     Collection& c = TheSample();
     for (auto _ : state) {
@@ -83,5 +123,6 @@ void BM_CurrencyConversion(benchmark::State& state) {
 
 BENCHMARK(BM_Export)->Arg(static_cast<int>(ExchangeFormat::Tab))->Arg(static_cast<int>(ExchangeFormat::Csv))->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Import)->Arg(static_cast<int>(ExchangeFormat::Tab))->Arg(static_cast<int>(ExchangeFormat::Csv))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportHeader)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CurrencyConversion)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <iostream>
 
+#include "cli/ExchangeChecks.h"
 #include "core/data/PictureNames.h"
 #include "core/exchange/ImportDates.h"
 #include "core/exchange/TextColumns.h"
@@ -86,6 +87,10 @@ std::string UnsettledDatesMessage(const DateOrderQuestion& q) {
 
 int ExportCommand(const ExchangeArgs& a, const CollectionLoader& load) {
     if (a.positional.size() != 2) throw ExchangeUsageError("export takes IN and OUT");
+    if (const auto refused = ExportTargetRefusal(a.positional[0], a.positional[1])) {
+        std::cerr << *refused << "\n";
+        return 1;
+    }
     ExportSettings s;
     s.format = FormatOf(a.separator);
     s.loc = Conventions(a);
@@ -122,6 +127,10 @@ int ImportCommand(const ExchangeArgs& a, const CollectionLoader& load) {
         std::cerr << kImportNeedsCollection << "\n";
         return 1;
     }
+    if (const auto refused = ImportTargetRefusal(r)) {
+        std::cerr << *refused << "\n";
+        return 1;
+    }
     ImportSettings s;
     s.shortDateFormat = conventions.shortDateFormat;
     if (a.decimal || a.thousands) {
@@ -129,13 +138,17 @@ int ImportCommand(const ExchangeArgs& a, const CollectionLoader& load) {
         s.decimalSeparator = conventions.decimalSeparator;
         s.thousandSeparator = conventions.thousandSeparator;
     }
-    const std::string bytes = ReadWholeFile(a.positional[1]);
     UnattendedImportDialogs dialogs;
     ImportResult res;
     try {
+        const std::string bytes = ReadImportFile(a.positional[1], s.maxBytes);
         res = ImportArticles(c, bytes, dialogs, s);
     } catch (const EImportRefused& e) {
-        std::cerr << e.what() << "\n";
+        std::cerr << Cp1252ToUtf8(e.what()) << "\n";
+        return 1;
+    }
+    if (const auto refused = ImportResultRefusal(res)) {
+        std::cerr << *refused << "\n";
         return 1;
     }
     if (res.unsettledDates) {
@@ -153,6 +166,11 @@ int ImportCommand(const ExchangeArgs& a, const CollectionLoader& load) {
     if (res.withoutCategory > 0)
         std::cerr << res.withoutCategory << " articles went to \"" << kWithoutCategory << "\".\n";
     if (res.datesFailed) std::cerr << kImportDatesFailed << "\n";
+    // Every line left out and every value not read, by line; a script learns of them by the exit code.
+    if (res.problems.count > 0) {
+        std::cerr << Cp1252ToUtf8(res.problems.Summary());
+        return 1;
+    }
     return 0;
 }
 

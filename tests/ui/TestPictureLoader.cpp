@@ -68,6 +68,20 @@ private slots:
             }
         }
     }
+
+    // A file of a few bytes that claims a picture of 5500 x 5500 pixels (121 MB, within Qt's own
+    // limit) is refused before any pixel memory is taken.
+    void smallFilesClaimingHugePicturesAreRefused() {
+        std::string gif = "GIF89a";
+        gif += std::string("\x7c\x15\x7c\x15", 4);                 // 5500 x 5500
+        gif += std::string("\x80\0\0\0\0\0\xff\xff\xff", 9);        // two colours
+        gif += std::string(",\0\0\0\0\x01\0\x01\0\0", 10);          // one pixel at the corner
+        gif += std::string("\x02\x02\x44\x01\0;", 6);
+        Write("huge.gif", gif);
+        Write("huge.png", gif); // by its content, whatever its name
+        for (const char* name : {"huge.gif", "huge.png"})
+            QVERIFY_THROWS_EXCEPTION(EPictureError, LoadPicture(name, Dir()));
+    }
 };
 
 QTEST_MAIN(TestPictureLoader)

@@ -21,7 +21,8 @@ struct HandleCloser {
 };
 } // namespace
 
-RgbImage DecodeJpeg(std::string_view data) {
+void DecodeJpegInto(std::string_view data,
+                    const std::function<unsigned char*(int width, int height, std::size_t& stride)>& rows) {
     if (data.size() < 4 || data.size() > (1u << 30)) throw EPictureError("no JPEG picture");
     std::unique_ptr<void, HandleCloser> handle(tjInitDecompress());
     if (!handle) throw EPictureError("JPEG decoder not available");
@@ -34,18 +35,27 @@ RgbImage DecodeJpeg(std::string_view data) {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
         !PictureFits(static_cast<std::size_t>(width), static_cast<std::size_t>(height), data.size(), kMaxPixelsPerByte))
         throw EPictureError("JPEG picture too large");
-    // Decoded straight into the image's pixels: 0xffRRGGBB is B, G, R, X in memory on a
-    // little-endian machine and X, R, G, B on a big-endian one; X is set afterwards.
-    RgbImage img;
-    img.width = width;
-    img.height = height;
-    img.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    const int format = std::endian::native == std::endian::little ? TJPF_BGRX : TJPF_XRGB;
-    if (tjDecompress2(static_cast<tjhandle>(handle.get()), bytes, size, reinterpret_cast<unsigned char*>(img.pixels.data()),
-                      width, 0, height, format, TJFLAG_ACCURATEDCT | TJFLAG_LIMITSCANS) != 0 &&
+    std::size_t stride = 0;
+    unsigned char* out = rows(width, height, stride);
+    if (!out || stride < static_cast<std::size_t>(width) * 4) throw EPictureError("no memory for the picture");
+    // 0xffRRGGBB is B, G, R, A in memory on a little-endian machine and A, R, G, B on a big-endian
+    // one; the decoder sets the alpha byte.
+    const int format = std::endian::native == std::endian::little ? TJPF_BGRA : TJPF_ARGB;
+    if (tjDecompress2(static_cast<tjhandle>(handle.get()), bytes, size, out, width, static_cast<int>(stride), height,
+                      format, TJFLAG_ACCURATEDCT | TJFLAG_LIMITSCANS) != 0 &&
         tjGetErrorCode(static_cast<tjhandle>(handle.get())) == TJERR_FATAL)
         throw EPictureError("damaged JPEG picture");
-    for (uint32_t& p : img.pixels) p |= 0xff000000u;
+}
+
+RgbImage DecodeJpeg(std::string_view data) {
+    RgbImage img;
+    DecodeJpegInto(data, [&img](int width, int height, std::size_t& stride) {
+        img.width = width;
+        img.height = height;
+        img.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        stride = static_cast<std::size_t>(width) * 4;
+        return reinterpret_cast<unsigned char*>(img.pixels.data());
+    });
     return img;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 // JPEG pictures of articles, decoded with libjpeg-turbo into a plain RGB image.
+#include <cstddef>
+#include <functional>
 #include <string_view>
 
 #include "core/article/RgbImage.h"
@@ -9,5 +11,11 @@ namespace kv {
 // Throws EPictureError for data that is no readable JPEG or a picture larger than the limit
 // (8192 x 8192); the size is checked before any pixel memory is taken.
 RgbImage DecodeJpeg(std::string_view data);
+
+// As DecodeJpeg, into memory the caller provides once the size is known and checked:
+// `rows(width, height, stride)` gives `height` rows of `stride` bytes, 4 bytes per pixel in the
+// order of a 0xffRRGGBB value in memory (the alpha byte is set), or nullptr when there is no memory
+// (then EPictureError). So the picture is held once, in the caller's image.
+void DecodeJpegInto(std::string_view data, const std::function<unsigned char*(int width, int height, std::size_t& stride)>& rows);
 
 } // namespace kv

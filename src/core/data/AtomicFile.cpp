@@ -197,13 +197,25 @@ bool AtomicFile::CreateTemporary() {
 #else
         ::_wsopen_s(&fd_, temp_.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _SH_DENYWR, _S_IREAD | _S_IWRITE);
 #endif
-        if (fd_ >= 0) break;
-        if (errno != EEXIST) return Fail(errno);
+        if (fd_ < 0) {
+            if (errno != EEXIST) return Fail(errno);
+            continue;
+        }
+#ifndef _WIN32
+        // The lock tells other saves that this file is in use. Another save may have taken the
+        // file for a leftover between its creation and the lock: then it is gone and a new one is made.
+        struct stat own {};
+        const bool locked = ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+        if (!locked || ::fstat(fd_, &own) != 0 || own.st_nlink == 0) {
+            if (!locked) ::unlink(temp_.c_str()); // the other save is about to remove it anyway
+            ::close(fd_);
+            fd_ = -1;
+            continue;
+        }
+#endif
+        break;
     }
     if (fd_ < 0) return Fail(EEXIST);
-#ifndef _WIN32
-    ::flock(fd_, LOCK_EX | LOCK_NB); // tells other saves that this file is in use
-#endif
     return true;
 }
 

@@ -73,9 +73,11 @@ private:
 
 // The start of every temporary file name for `target` (the file's own name, after a fixed prefix).
 std::string TemporaryPrefixFor(const std::filesystem::path& target);
-// Removes temporary files of `target` that are older than `minAge` and not held open by a
-// running save; also those of the earlier naming (".NAME.tmpNNNNNN"). Returns how many went.
+// Removes temporary files of `target` that are at least `minAge` old and not held by a running
+// save (which keeps an advisory lock on its temporary file from creation to rename); also those of
+// the earlier naming (".NAME.tmpNNNNNN"). Every save runs it first, so a killed save's leftover
+// goes at the next save of the same file. Returns how many went.
 int RemoveStaleTemporaries(const std::filesystem::path& target,
-                           std::chrono::seconds minAge = std::chrono::seconds(60));
+                           std::chrono::seconds minAge = std::chrono::seconds(0));
 
 } // namespace kv

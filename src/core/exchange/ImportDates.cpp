@@ -47,7 +47,9 @@ std::optional<double> ReadIsoDateTime(std::string_view v) {
             break;
     }
     if (n < 2 || parts[0] > 23 || parts[1] > 59 || parts[2] > 59) return std::nullopt;
-    return *d + (parts[0] * 3600 + parts[1] * 60 + parts[2]) / 86400.0;
+    // Before 30 December 1899 the day counts down and the time of day still counts up from it.
+    const double ofDay = (parts[0] * 3600 + parts[1] * 60 + parts[2]) / 86400.0;
+    return *d < 0 ? *d - ofDay : *d + ofDay;
 }
 
 bool Reads(std::string_view v, DateOrder order) {

@@ -7,6 +7,7 @@
 #include "core/data/PictureNames.h"
 #include "core/exchange/TextColumns.h"
 #include "core/mainwindow/CellFormatter.h"
+#include "core/text/Ascii.h"
 #include "core/text/Cp1252.h"
 #include "core/text/DatePatterns.h"
 #include "core/text/DateTime.h"
@@ -44,15 +45,27 @@ std::string CsvNumber(double value) {
 
 std::string CsvDate(double date) {
     if (date == kNoDate || !std::isfinite(date)) return {};
+    // The whole part is the day, the fraction (taken without its sign) the time of day: before
+    // 30 December 1899 -1000.25 is day -1000 at 6 o'clock.
+    const double day = std::trunc(date);
     int h = 0, m = 0, sec = 0;
-    DecodeTime(date, h, m, sec);
-    if (h == 0 && m == 0 && sec == 0) return FormatDate(date, kIsoDatePattern);
+    DecodeTime(std::fabs(date - day), h, m, sec);
+    if (h == 0 && m == 0 && sec == 0) return FormatDate(day, kIsoDatePattern);
     char buf[16];
     std::snprintf(buf, sizeof buf, "T%02d:%02d:%02d", h, m, sec);
-    return FormatDate(date, kIsoDatePattern) + buf;
+    return FormatDate(day, kIsoDatePattern) + buf;
 }
 
 namespace {
+
+// An extra field's column goes by its caption, unless that is empty or the name of another column
+// (the import would take it for that one).
+std::string_view ExtraHeader(const ExportSettings& s, const TextColumn& col) {
+    const std::string& caption = s.extraCaptions[static_cast<std::size_t>(col.extra - 1)];
+    const int named = ElementByName(Trim(caption));
+    if (Trim(caption).empty() || (named >= 0 && ColumnOfElement(named) != &col)) return col.header;
+    return caption;
+}
 
 // One line of text-format values: the separator inside a value is replaced, and so are CR and
 // LF, so that every value stays one field of one line.
@@ -171,8 +184,7 @@ ExportOutcome ExportArticles(const Collection& c, const ExportSelection& inView,
     if (s.format == ExchangeFormat::Csv) bytes = "\xEF\xBB\xBF";
     LineWriter line(bytes, s.format);
     for (const TextColumn& col : TextColumns())
-        line.Field(col.kind == ColumnKind::Extra ? std::string_view(s.extraCaptions[static_cast<std::size_t>(col.extra - 1)])
-                                                 : col.header);
+        line.Field(col.kind == ColumnKind::Extra ? ExtraHeader(s, col) : col.header);
     line.End();
     const ValueWriter values(c, s);
     bytes.reserve(bytes.size() + c.ArticleCount() * 512);

@@ -1,12 +1,14 @@
 #include "core/exchange/TextImport.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <system_error>
 
 #include "core/data/InventoryNumbers.h"
 #include "core/exchange/ImportDates.h"
+#include "core/exchange/ImportChecks.h"
 #include "core/exchange/TextColumns.h"
 #include "core/mainwindow/CellFormatter.h"
 #include "core/text/Ascii.h"
@@ -19,6 +21,7 @@ namespace kv {
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
+constexpr std::size_t kSampleSearchLines = 100;
 
 std::string TrimControls(std::string_view v) {
     std::size_t b = 0, e = v.size();
@@ -27,28 +30,79 @@ std::string TrimControls(std::string_view v) {
     return std::string(v.substr(b, e - b));
 }
 
-// The records of a file as spans of its bytes: lines of a text file, or CSV records (which may
-// hold line breaks inside quotes).
-std::vector<std::string_view> Records(std::string_view bytes, bool csv, std::size_t limit) {
-    std::vector<std::string_view> out;
-    std::size_t pos = 0;
-    while (pos < bytes.size() && out.size() <= limit) {
-        std::size_t end = pos;
+// The records of a file as spans of its bytes, with the line each starts on: lines of a text
+// file, or CSV records (which may hold line breaks inside quotes). A file with carriage returns
+// only has those as its line ends. A CSV line whose quote is never closed would swallow the rest of
+// the file: that one line is left out and named in `problems`, and reading goes on after it.
+struct RecordList {
+    std::vector<std::string_view> records;
+    std::vector<std::size_t> lines;
+};
+
+RecordList Records(std::string_view bytes, bool csv, std::size_t limit, ImportProblems* problems = nullptr) {
+    RecordList out;
+    const char lineEnd = LineEndOf(bytes);
+    std::size_t pos = 0, line = 1;
+    while (pos < bytes.size() && out.records.size() <= limit) {
+        std::size_t end = pos, breaks = 0;
         if (csv) {
-            bool quoted = false;
+            // A quote opens a field only at its start, and the closing quote is followed by a
+            // separator or the line's end; anything else means a quote that was never closed.
+            // The scan jumps from quote to quote and line end to line end.
+            const char stops[] = {'"', lineEnd};
+            const std::string_view unquotedStops(stops, 2);
+            bool quoted = false, broken = false;
+            auto fieldStartAt = [&](std::size_t at) {
+                return at == pos || bytes[at - 1] == ',' || bytes[at - 1] == ';' || bytes[at - 1] == '\t';
+            };
             while (end < bytes.size()) {
-                const char ch = bytes[end];
-                if (ch == '"') quoted = !quoted;
-                else if (ch == '\n' && !quoted) break;
-                ++end;
+                if (quoted) {
+                    std::size_t q = bytes.find('"', end);
+                    if (q == std::string_view::npos) q = bytes.size();
+                    breaks += static_cast<std::size_t>(std::count(bytes.begin() + static_cast<std::ptrdiff_t>(end),
+                                                                  bytes.begin() + static_cast<std::ptrdiff_t>(q), lineEnd));
+                    end = q;
+                    if (end >= bytes.size()) break;
+                    if (end + 1 < bytes.size() && bytes[end + 1] == '"') {
+                        end += 2;
+                        continue;
+                    }
+                    quoted = false;
+                    const char next = end + 1 < bytes.size() ? bytes[end + 1] : lineEnd;
+                    if (next != ',' && next != ';' && next != '\t' && next != '\r' && next != lineEnd) {
+                        broken = true;
+                        break;
+                    }
+                    ++end;
+                } else {
+                    end = bytes.find_first_of(unquotedStops, end);
+                    if (end == std::string_view::npos) end = bytes.size();
+                    if (end >= bytes.size() || bytes[end] == lineEnd) break;
+                    quoted = fieldStartAt(end); // a quote inside a field is an ordinary character
+                    ++end;
+                }
+            }
+            if (quoted || broken) {
+                end = bytes.find(lineEnd, pos);
+                if (end == std::string_view::npos) end = bytes.size();
+                if (problems) {
+                    problems->Add(line, "Line " + std::to_string(line) +
+                                  ": a quote opened in this line is never closed; the line was not imported.");
+                    ++problems->rowsDropped;
+                }
+                pos = end + 1;
+                ++line;
+                continue;
             }
         } else {
-            end = bytes.find('\n', pos);
+            end = bytes.find(lineEnd, pos);
             if (end == std::string_view::npos) end = bytes.size();
         }
         std::string_view rec = bytes.substr(pos, end - pos);
         if (!rec.empty() && rec.back() == '\r') rec.remove_suffix(1);
-        out.push_back(rec);
+        out.records.push_back(rec);
+        out.lines.push_back(line);
+        line += breaks + 1;
         pos = end + 1;
     }
     return out;
@@ -70,38 +124,71 @@ void Fields(std::string_view rec, bool csv, char sep, std::size_t maxFields, std
         }
         return;
     }
+    // Runs of ordinary characters are taken whole; a quote opens a field only at its start.
     std::string field;
-    bool quoted = false;
     std::size_t i = 0;
     auto push = [&] {
         if (out.size() < maxFields) out.push_back(Utf8ToCp1252(field));
         field.clear();
     };
-    while (i < rec.size()) {
-        const char ch = rec[i];
-        if (quoted) {
-            if (ch == '"') {
+    while (out.size() < maxFields) {
+        if (i < rec.size() && rec[i] == '"') {
+            ++i;
+            for (;;) {
+                std::size_t q = rec.find('"', i);
+                if (q == std::string_view::npos) q = rec.size();
+                field.append(rec.substr(i, q - i));
+                i = q;
+                if (i >= rec.size()) break;
                 if (i + 1 < rec.size() && rec[i + 1] == '"') {
                     field += '"';
-                    ++i;
-                } else {
-                    quoted = false;
+                    i += 2;
+                    continue;
                 }
-            } else {
-                field += ch;
+                ++i; // the closing quote
+                break;
             }
-        } else if (ch == '"') {
-            quoted = true;
-        } else if (ch == sep) {
-            push();
-            if (out.size() >= maxFields) return;
-        } else {
-            field += ch;
         }
-        ++i;
+        std::size_t end = rec.find(sep, i);
+        if (end == std::string_view::npos) end = rec.size();
+        field.append(rec.substr(i, end - i));
+        push();
+        if (end >= rec.size()) return;
+        i = end + 1;
     }
-    push();
 }
+
+// Extra-field columns named by a category's caption, as an export whose view shows captions
+// writes them: the first extra field carrying the caption that no earlier column took.
+class ExtraCaptionColumns {
+public:
+    explicit ExtraCaptionColumns(const Collection& c) : c_(c) {}
+
+    int ElementOf(const std::string& name) {
+        const std::string wanted = Trim(name);
+        if (wanted.empty()) return -1;
+        for (std::size_t i = 0; i < used_.size(); ++i) {
+            if (used_[i]) continue;
+            for (const TKategorie& k : c_.categories)
+                if (EqualsIgnoringCase(Trim(k.ZusatzB[i]), wanted)) {
+                    used_[i] = true;
+                    return ElementOfExtra(static_cast<int>(i + 1));
+                }
+        }
+        return -1;
+    }
+
+private:
+    static int ElementOfExtra(int n) {
+        for (int e = 0; e < kTextColumnCount; ++e)
+            if (const TextColumn* col = ColumnOfElement(e); col && col->kind == ColumnKind::Extra && col->extra == n)
+                return e;
+        return -1;
+    }
+
+    const Collection& c_;
+    std::array<bool, kExtraFieldCount> used_{};
+};
 
 class ArticleImporter {
 public:
@@ -110,6 +197,9 @@ public:
         names_.reserve(c.categories.size());
         for (const TKategorie& k : c.categories) names_.push_back(k.Name);
     }
+
+    // The line the next article comes from, for the problems it names.
+    void SetLine(std::size_t line) { line_ = line; }
 
     void Store(TDaten& a, int element, std::string_view raw) {
         const std::string value = r_.csv ? std::string(raw) : TrimControls(raw);
@@ -130,8 +220,18 @@ public:
         case ColumnKind::CategoryName:
         case ColumnKind::CategoryNumber: categoryText_ = value; break;
         case ColumnKind::Whole:
-        case ColumnKind::Circulation: a.*col->whole = ParseWholeInteger(value).value_or(0); break;
-        case ColumnKind::Decimal: a.*col->real = Decimal(value); break;
+        case ColumnKind::Circulation:
+            a.*col->whole = ParseWholeInteger(value).value_or(0);
+            Problem(*col, WholeValueProblem(value));
+            break;
+        case ColumnKind::Decimal: {
+            const std::string text = DecimalText(value);
+            a.*col->real = ReadDecimalText(NormaliseDecimalText(text));
+            const NumberCheck check = CheckDecimalValue(text, a.*col->real);
+            a.*col->real = check.value;
+            Problem(*col, check.problem);
+            break;
+        }
         case ColumnKind::Total:
         case ColumnKind::Increase: break;
         case ColumnKind::Date:
@@ -139,13 +239,7 @@ public:
         case ColumnKind::Flag: a.*col->flag = value == col->flagText; break;
         case ColumnKind::Lieferbar: a.Lieferbar = !value.empty() && value != "-"; break;
         case ColumnKind::Kinematik: a.Kinematik = AsciiUpperCase(value) == "K"; break;
-        case ColumnKind::Condition:
-            for (int32_t z = 0; !ConditionName(z).empty(); ++z)
-                if (EqualsIgnoringCase(ConditionName(z), value)) {
-                    a.Zustand = z;
-                    break;
-                }
-            break;
+        case ColumnKind::Condition: StoreCondition(a, *col, value); break;
         case ColumnKind::Extra: a.Zusatz[static_cast<std::size_t>(col->extra - 1)] = value; break;
         case ColumnKind::TextBlock: break;
         }
@@ -168,14 +262,42 @@ public:
     }
 
 private:
-    double Decimal(const std::string& v) const {
-        if (!s_.fixedNumberSeparators) return ReadDecimalText(NormaliseDecimalText(v));
+    // The amount as the program's own reader takes it: with separators given for the file, they
+    // become the point and nothing.
+    std::string DecimalText(const std::string& v) const {
+        if (!s_.fixedNumberSeparators) return v;
         std::string plain;
         for (char ch : v) {
             if (s_.thousandSeparator != '\0' && ch == s_.thousandSeparator) continue;
             plain += ch == s_.decimalSeparator ? '.' : ch;
         }
-        return ReadDecimalText(plain);
+        return plain;
+    }
+
+    // A condition by its name, or by its number as the export writes conditions without a name.
+    void StoreCondition(TDaten& a, const TextColumn& col, const std::string& value) {
+        for (int32_t z = 0; !ConditionName(z).empty(); ++z)
+            if (EqualsIgnoringCase(ConditionName(z), value)) {
+                a.Zustand = z;
+                return;
+            }
+        if (Trim(value).empty()) return;
+        if (const std::optional<int32_t> z = ParseWholeInteger(Trim(value))) {
+            a.Zustand = *z;
+            return;
+        }
+        Problem(col, "\"" + value.substr(0, 40) + "\" is no condition and was read as \"" +
+                         std::string(ConditionName(0)) + "\"");
+    }
+
+    void Problem(const TextColumn& col, const std::optional<std::string>& what) {
+        if (!what) return;
+        if (!r_.problems.Wants(line_)) {
+            ++r_.problems.count;
+            return;
+        }
+        r_.problems.Add(line_, "Line " + std::to_string(line_) + ", column \"" + std::string(col.header) + "\": " + *what +
+                        ".");
     }
 
     double Date(const std::string& v) {
@@ -235,14 +357,20 @@ private:
     DateOrder order_;
     std::vector<std::string> names_;
     bool ignore_ = false;
+    std::size_t line_ = 0;
     std::string text_, csvText_, categoryText_;
 };
 
 } // namespace
 
 char DetectSeparator(std::string_view firstLine) {
-    if (std::count(firstLine.begin(), firstLine.end(), '\t') > 1) return '\t';
-    if (std::count(firstLine.begin(), firstLine.end(), ';') > 1) return ';';
+    const auto tabs = std::count(firstLine.begin(), firstLine.end(), '\t');
+    const auto semicolons = std::count(firstLine.begin(), firstLine.end(), ';');
+    if (tabs > 1) return '\t';
+    if (semicolons > 1) return ';';
+    // A file of two columns has a single separator in its first line.
+    if (tabs == 1) return '\t';
+    if (semicolons == 1 && firstLine.find(',') == std::string_view::npos) return ';';
     return ',';
 }
 
@@ -251,7 +379,7 @@ bool IsCsvUtf8(std::string_view bytes) { return bytes.substr(0, kBom.size()) == 
 std::vector<std::vector<std::string>> SplitCsv(std::string_view bytes, std::size_t maxRecords) {
     if (IsCsvUtf8(bytes)) bytes.remove_prefix(kBom.size());
     std::vector<std::vector<std::string>> out;
-    for (std::string_view rec : Records(bytes, true, maxRecords)) {
+    for (std::string_view rec : Records(bytes, true, maxRecords).records) {
         if (out.size() >= maxRecords) break;
         out.emplace_back();
         Fields(rec, true, ',', kTextColumnCount, out.back());
@@ -263,8 +391,10 @@ ImportResult ImportArticles(Collection& c, std::string_view bytes, ImportDialogs
     if (bytes.size() > s.maxBytes) throw EImportRefused("The file is too large to be imported.");
     ImportResult r;
     r.csv = IsCsvUtf8(bytes) || s.quotedFields;
+    CheckImportIsText(bytes, r.csv);
     if (IsCsvUtf8(bytes)) bytes.remove_prefix(kBom.size());
-    const std::vector<std::string_view> records = Records(bytes, r.csv, s.maxLines + 1);
+    const RecordList list = Records(bytes, r.csv, s.maxLines + 1, &r.problems);
+    const std::vector<std::string_view>& records = list.records;
     if (records.empty()) return r;
     if (records.size() > s.maxLines + 1)
         throw EImportRefused("The file holds more than " + std::to_string(s.maxLines) +
@@ -284,14 +414,19 @@ ImportResult ImportArticles(Collection& c, std::string_view bytes, ImportDialogs
 
     std::vector<std::string> header;
     Fields(records[0], r.csv, r.separator, kTextColumnCount, header);
+    ExtraCaptionColumns extras(c);
     std::vector<std::string> values;
     for (std::size_t i = 0; i < header.size(); ++i) {
         ImportedColumn col;
         col.name = r.csv ? header[i] : TrimControls(header[i]);
         col.element = ElementByName(col.name);
+        if (col.element < 0) col.element = extras.ElementOf(col.name);
         if (col.element < 0) {
+            // The samples come from the first lines only: a column that is empty or missing
+            // there must not make every column search the whole file.
             std::vector<std::string> samples;
-            for (std::size_t line = 1; line < records.size() && samples.size() < 3; ++line) {
+            const std::size_t searched = std::min(records.size(), kSampleSearchLines + 1);
+            for (std::size_t line = 1; line < searched && samples.size() < 3; ++line) {
                 Fields(records[line], r.csv, r.separator, i + 1, values);
                 if (values.size() > i) samples.push_back(TrimControls(values[i]));
             }
@@ -350,6 +485,7 @@ ImportResult ImportArticles(Collection& c, std::string_view bytes, ImportDialogs
         Fields(records[line], r.csv, r.separator, r.columns.size(), values);
         TDaten& a = *c.AppendArticle();
         importer.BeginArticle();
+        importer.SetLine(list.lines[line]);
         for (std::size_t i = r.columns.size(); i-- > 0;)
             importer.Store(a, r.columns[i].element, i < values.size() ? std::string_view(values[i]) : std::string_view());
         importer.EndArticle(a);
@@ -405,6 +541,8 @@ std::optional<ImportResult> RunTextImport(Collection& c, bool collectionOpenAndW
     }
     if (r.unsettledDates) return std::nullopt; // the user chose not to import
     if (r.datesFailed) prompter.Tell(kImportDatesFailed, MessageKind::Error);
+    if (r.problems.count > 0)
+        prompter.Tell("Not everything in the file could be imported:\n" + r.problems.Summary(), MessageKind::Warning);
     return r;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/data/Collection.h"
+#include "core/exchange/ImportChecks.h"
 #include "core/platform/ImportDialogs.h"
 #include "core/platform/Prompter.h"
 
@@ -59,6 +60,7 @@ struct ImportResult {
     std::optional<DateOrderQuestion> unsettledDates;
     std::size_t withoutCategory = 0;      // articles put into "Without category"
     std::vector<std::string> newCategories; // categories the import added
+    ImportProblems problems;                // lines left out and values not read, by line
 };
 
 // Thrown when the file is too large or holds too many lines; the message is the user's.
@@ -68,7 +70,8 @@ public:
 };
 
 // The separator of a text file, from its first line: tab when it holds more than one tab,
-// otherwise ';' when it holds more than one ';', otherwise ','.
+// otherwise ';' when it holds more than one ';'; a line of two columns (one tab, or one ';' and no
+// ',') has that one; otherwise ','.
 char DetectSeparator(std::string_view firstLine);
 // A file that starts with the UTF-8 byte-order mark is read as CSV (UTF-8), and so is a ".csv" file
 // (RunTextImport), whatever separator its header line shows.

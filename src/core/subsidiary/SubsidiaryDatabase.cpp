@@ -84,6 +84,51 @@ bool ApplySubsidiaryPathChange(std::string_view oldStoredPath, std::string_view 
     return true;
 }
 
+fs::path FreePathBeside(const fs::path& path) {
+    const std::string stem = path.stem().string();
+    const std::string ext = path.extension().string();
+    for (int n = 1;; ++n) {
+        fs::path candidate = path;
+        candidate.replace_filename(stem + (n == 1 ? " (new)" : " (new " + std::to_string(n) + ")") + ext);
+        if (!PathTaken(candidate)) return candidate;
+    }
+}
+
+bool PathTaken(const fs::path& path) {
+    std::error_code ec;
+    const fs::file_status st = fs::symlink_status(path, ec);
+    if (ec) return ec != std::errc::no_such_file_or_directory;
+    return st.type() != fs::file_type::not_found;
+}
+
+bool SubsidiaryFileReads(const fs::path& path) {
+    TAddressLists addresses;
+    THilfsDBLists lookups;
+    try {
+        LoadSubsidiaryDatabase(path, addresses, lookups);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::string UnreadableSubsidiaryQuestion(const fs::path& unreadable, const fs::path& beside) {
+    return "The subsidiary database file \"" + Utf8ToCp1252(unreadable.string()) +
+           "\" could not be read at start-up and is left as it is; the program started from the default lists "
+           "instead.\n\nSave these lists to the new file \"" +
+           Utf8ToCp1252(beside.string()) + "\" and use that file from now on? (No: the lists are not saved.)";
+}
+
+std::optional<fs::path> SaveSubsidiaryBesideUnreadable(const fs::path& unreadable, const TAddressLists& addresses,
+                                                       const THilfsDBLists& lookups, Prompter& prompter) {
+    const fs::path beside = FreePathBeside(unreadable);
+    if (prompter.Ask(UnreadableSubsidiaryQuestion(unreadable, beside), MessageKind::Question, Buttons::YesNo) !=
+        Answer::Yes)
+        return std::nullopt;
+    if (!SaveSubsidiaryDatabaseTelling(beside, addresses, lookups, prompter)) return std::nullopt;
+    return beside;
+}
+
 fs::path DefaultSubsidiaryPath(const fs::path& documentsFolder) {
     return documentsFolder / "Kovantis" / "KV Rolvenda" / "subsidiarydata.rvh";
 }

@@ -3,6 +3,7 @@
 // section, each "HDB", version 320, a count and the lists. It belongs to the user, not to a
 // collection.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,24 @@ void SaveSubsidiaryDatabase(const std::filesystem::path& path, const TAddressLis
 // in memory stay as they are either way.
 bool SaveSubsidiaryDatabaseTelling(const std::filesystem::path& path, const TAddressLists& addresses,
                                    const THilfsDBLists& lookups, Prompter& prompter);
+
+// A file that was there at start-up but could not be read is never written over: the lists in
+// memory (the default ones) may go to a new file beside it instead. `FreePathBeside` gives the
+// first name not yet taken: "subsidiarydata (new).rvh", then "subsidiarydata (new 2).rvh", ...
+std::filesystem::path FreePathBeside(const std::filesystem::path& path);
+// Whether something is at `path`, or whether that cannot even be found out (such a path is never
+// written either).
+bool PathTaken(const std::filesystem::path& path);
+// Whether the file at `path` reads completely as a subsidiary database.
+bool SubsidiaryFileReads(const std::filesystem::path& path);
+// The question for the user, naming both files.
+std::string UnreadableSubsidiaryQuestion(const std::filesystem::path& unreadable, const std::filesystem::path& beside);
+// Asks (Yes/No) whether the lists go to a new file beside the unreadable one; Yes saves them there
+// (telling the user when that fails) and returns the new file, No writes nothing. The unreadable
+// file is left as it is either way.
+std::optional<std::filesystem::path> SaveSubsidiaryBesideUnreadable(const std::filesystem::path& unreadable,
+                                                                    const TAddressLists& addresses,
+                                                                    const THilfsDBLists& lookups, Prompter& prompter);
 
 // "<documents>/Kovantis/KV Rolvenda/subsidiarydata.rvh".
 std::filesystem::path DefaultSubsidiaryPath(const std::filesystem::path& documentsFolder);

@@ -3,10 +3,12 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
+#include <algorithm>
 #include <cstring>
 #include <new>
 
 #include "core/article/JpegDecoder.h"
+#include "core/article/PictureBudget.h"
 #include "core/article/TPCXBitmap.h"
 #include "core/data/FileIo.h"
 #include "core/data/PictureNames.h"
@@ -17,6 +19,21 @@ namespace kv {
 namespace {
 
 constexpr std::uintmax_t kMaxPictureFile = 256u * 1024u * 1024u;
+// No picture format packs more pixels into a byte than this (deflate's best ratio at one bit a
+// pixel is about 8,000); a header claiming more is a lie.
+constexpr std::size_t kQtPixelsPerByte = 16384;
+
+// A JPEG picture decoded straight into the image that is shown, so it is held only once.
+QImage DecodeJpegImage(std::string_view bytes) {
+    QImage q;
+    DecodeJpegInto(bytes, [&q](int width, int height, std::size_t& stride) -> unsigned char* {
+        q = QImage(width, height, QImage::Format_RGB32);
+        if (q.isNull()) return nullptr;
+        stride = static_cast<std::size_t>(q.bytesPerLine());
+        return q.bits();
+    });
+    return q;
+}
 
 QImage FromRgb(const RgbImage& img) {
     QImage q(img.width, img.height, QImage::Format_RGB32);
@@ -31,8 +48,23 @@ QImage ReadWithQt(std::string_view bytes, const char* format) {
     QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
+    // Qt's readers refuse pictures beyond the budget before they take the memory; a size the file's
+    // bytes cannot hold is refused before any decoding.
+    QImageReader::setAllocationLimit(static_cast<int>(kPictureMemoryBudget >> 20));
     QImageReader reader(&buffer, format);
     reader.setDecideFormatFromContent(format == nullptr);
+    QSize size = reader.size();
+    // A GIF's picture is its logical screen, which the reader does not give as its size.
+    if (bytes.size() >= 10 && (bytes.substr(0, 6) == "GIF87a" || bytes.substr(0, 6) == "GIF89a")) {
+        const auto le16 = [&](std::size_t at) {
+            return static_cast<int>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8);
+        };
+        size = size.isValid() ? size.expandedTo(QSize(le16(6), le16(8))) : QSize(le16(6), le16(8));
+    }
+    if (size.isValid() && !PictureFits(static_cast<std::size_t>(std::max(size.width(), 0)),
+                                       static_cast<std::size_t>(std::max(size.height(), 0)), bytes.size(),
+                                       kQtPixelsPerByte))
+        return {};
     return reader.read();
 }
 
@@ -59,7 +91,7 @@ QImage DecodePicture(std::string_view bytes, std::string_view ext) {
     QImage image;
     if (ext == ".jpg" || ext == ".jpeg") {
         try {
-            image = FromRgb(DecodeJpeg(bytes));
+            image = DecodeJpegImage(bytes);
         } catch (const EPictureError&) {
         } catch (const std::bad_alloc&) { // a picture too large for the memory there is counts as unreadable
         }

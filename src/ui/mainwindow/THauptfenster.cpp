@@ -1003,14 +1003,7 @@ void THauptfenster::closeEvent(QCloseEvent* event) {
 void THauptfenster::SaveOnClose() {
     if (!firstActivationDone_) return; // nothing was read, so nothing is written back
     ShowProgressText("Speichere Hilfsdatenbanken, bitte warten...");
-    std::error_code ec;
-    if (subsidiaryUnreadable_ && std::filesystem::exists(subsidiaryPath_, ec)) {
-        // The file that could not be read is kept beside the new one rather than overwritten.
-        std::filesystem::path keep = subsidiaryPath_;
-        keep += ".unreadable";
-        CopyFileInBlocks(subsidiaryPath_, keep); // through the atomic writer
-    }
-    SaveSubsidiaryDatabaseTelling(subsidiaryPath_, addresses_, lookups_, *prompt_);
+    SaveSubsidiaryLists();
     ShowProgressText("");
     pictures_->StorePositions();
     MainWindowPlacement p;

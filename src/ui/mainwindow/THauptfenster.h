@@ -234,6 +234,9 @@ private:
     bool OpenFirstCollection();
     void BuildOnlineCommands();
     void SaveOnClose();
+    // Saves the lookup lists and the address book; a file that could not be read at start-up is
+    // never written over (the user may have them go to a new file beside it).
+    void SaveSubsidiaryLists();
     void OpenHelpPage(const std::string& path);
     // Sorts the open collection, turning the spinner in status panel 0 meanwhile.
     void SortArticles(bool onlyWhenPending);

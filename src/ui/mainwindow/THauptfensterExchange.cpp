@@ -50,10 +50,11 @@ void THauptfenster::BuildExchangeCommands() {
     oh.progressView = static_cast<ProgressView*>(this);
     oh.settingsChanged = [this] { ApplyChangedSettings(); };
     oh.subsidiaryPathChanged = [this](const std::string& oldPath) {
-        ApplySubsidiaryPathChange(oldPath, settings_.Hilfsdatenbanken, start_.documentsFolder, addresses_, lookups_,
-                                  *prompt_);
+        const bool replaced = ApplySubsidiaryPathChange(oldPath, settings_.Hilfsdatenbanken, start_.documentsFolder,
+                                                        addresses_, lookups_, *prompt_);
         subsidiaryPath_ = ResolveSubsidiaryPath(settings_.Hilfsdatenbanken, start_.documentsFolder);
-        subsidiaryUnreadable_ = false;
+        // A file there that cannot be read is never written over either.
+        subsidiaryUnreadable_ = !replaced && PathTaken(subsidiaryPath_) && !SubsidiaryFileReads(subsidiaryPath_);
     };
     oh.refresh = [this] {
         BuildCategoryCommands();

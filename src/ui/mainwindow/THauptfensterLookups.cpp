@@ -1,10 +1,11 @@
 // THauptfenster: the maintenance dialog of the lookup lists and the address book.
 #include <QAction>
 #include <filesystem>
-#include <system_error>
+#include <optional>
 
 #include "core/data/FileIo.h"
 #include "core/subsidiary/SubsidiaryDatabase.h"
+#include "core/text/Cp1252.h"
 #include "ui/mainwindow/THauptfenster.h"
 #include "ui/subsidiary/THilfsDBPflegeformular.h"
 
@@ -19,15 +20,22 @@ void THauptfenster::MenuExtrasHilfsDBClick() {
     THilfsDBPflegeformular dialog(addresses_, lookups_, *prompt_, shell_, *choose_, start_.programFolder, this);
     if (dialog.exec() != QDialog::Accepted) return;
     dialog.HandBack(addresses_, lookups_);
-    std::error_code ec;
-    if (subsidiaryUnreadable_ && std::filesystem::exists(subsidiaryPath_, ec)) {
-        // The file that could not be read is kept beside the new one rather than overwritten.
-        std::filesystem::path keep = subsidiaryPath_;
-        keep += ".unreadable";
-        CopyFileInBlocks(subsidiaryPath_, keep); // through the atomic writer
+    SaveSubsidiaryLists();
+}
+
+void THauptfenster::SaveSubsidiaryLists() {
+    if (!subsidiaryUnreadable_ || !PathTaken(subsidiaryPath_)) {
+        SaveSubsidiaryDatabaseTelling(subsidiaryPath_, addresses_, lookups_, *prompt_);
+        return;
     }
+    // Asked again at the next save when the user says No.
+    const std::optional<std::filesystem::path> beside =
+        SaveSubsidiaryBesideUnreadable(subsidiaryPath_, addresses_, lookups_, *prompt_);
+    if (!beside) return;
+    subsidiaryPath_ = *beside;
     subsidiaryUnreadable_ = false;
-    SaveSubsidiaryDatabaseTelling(subsidiaryPath_, addresses_, lookups_, *prompt_);
+    // The next start reads the new file (the settings are written after the lists at the end).
+    settings_.Hilfsdatenbanken = Utf8ToCp1252(beside->string());
 }
 
 } // namespace kv

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdio>
+#include <iterator>
 #include <fstream>
 #include <sys/wait.h>
 
@@ -193,4 +194,157 @@ TEST(CliExchange, WindowExportImportsWithEveryDateEqual) {
     ASSERT_EQ(told.code, 0) << told.err;
     EXPECT_EQ(told.err.find(kImportDatesFailed), std::string::npos) << told.err;
     expectSameDates(out2);
+}
+
+// Misused exports and imports are refused with a message and change nothing: neither the
+// collection nor the template.
+TEST(CliExchange, RefusesMisuseAndChangesNothing) {
+    test::TempDir dir;
+    const fs::path d = dir.path();
+    const std::string file = (d / "c.fvd").string();
+    ASSERT_EQ(Cli("generate " + file + " --articles 5 --seed 1", d).code, 0);
+    const std::string other = (d / "other.fvd").string();
+    ASSERT_EQ(Cli("generate " + other + " --articles 2 --seed 2", d).code, 0);
+    const fs::path templ = d / "normally.fvv";
+    fs::copy_file(fs::path(KV_DATA_DIR) / "normally.fvv", templ);
+    auto write = [&](const char* name, const std::string& bytes) {
+        std::ofstream(d / name, std::ios::binary) << bytes;
+        return (d / name).string();
+    };
+    std::string noise(4096, '\0');
+    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 2654435761u) >> 13);
+    const std::string good = write("good.txt", "Mf.\tDescription\r\nAcme\tLoco\r\n");
+
+    struct Case {
+        std::string args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"export " + file + " " + file, "written over the collection"},
+        {"export " + file + " " + other + " --separator csv", "is a collection file"},
+        {"import " + file + " /bin/ls", "not a text file"},
+        {"import " + file + " " + file, "not a text file"},
+        {"import " + file + " " + write("u16.txt", std::string("\xFF\xFEM\0f\0.\0", 8)), "UTF-16"},
+        {"import " + file + " " + write("noise.txt", noise), "not a text file"},
+        {"import " + file + " " + write("bad.csv", "\xEF\xBB\xBFMf.,Description\r\nA\xE4,b\r\n"), "line 2"},
+        {"import " + file + " " + write("prose.txt", "Dear collector,\r\nhere are my models.\r\n"),
+         "names no column the import knows"},
+        {"import " + file + " " + write("empty.txt", "\r\n"), "The file is empty"},
+        {"import " + file + " /dev/zero", "too large"},
+        {"import " + templ.string() + " " + good, "not imported into a template"},
+    };
+    const std::string before = ReadWholeFile(file), otherBefore = ReadWholeFile(other),
+                      templBefore = ReadWholeFile(templ);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const CliRun run = Cli(c.args, d);
+        EXPECT_EQ(run.code, 1) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(ReadWholeFile(file), before);
+        EXPECT_EQ(ReadWholeFile(other), otherBefore);
+        EXPECT_EQ(ReadWholeFile(templ), templBefore);
+    }
+}
+
+// Lines and values the import cannot take are named by their line, and the tool's exit code says
+// so; line ends and separators of every kind are read.
+TEST(CliExchange, NamesEveryLineItCouldNotRead) {
+    test::TempDir dir;
+    const fs::path d = dir.path();
+    const std::string file = (d / "c.fvd").string();
+    ASSERT_EQ(Cli("generate " + file + " --articles 1 --seed 1", d).code, 0);
+    struct Case {
+        std::string name, bytes;
+        int code;
+        std::size_t articles; // added
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"cr.txt", "Mf.\tDescription\rAcme\tLoco\rBeta\tWagon\r", 0, 2, {}},
+        {"two.txt", "Mf.\tDescription\r\nAcme\tLoco, red\r\n", 0, 1, {}},
+        {"semi.txt", "Mf.;Description\r\nAcme;Loco, red\r\n", 0, 1, {}},
+        {"quote.csv", "\xEF\xBB\xBFMf.,Description\r\nA,\"x\r\nB,y\r\nC,z\r\nD,\"w\"\"\r\n", 1, 2,
+         {"Line 2: a quote", "Line 5: a quote"}},
+        {"numbers.txt", "Mf.\tPrice\tQuantity\r\nA\t1.2E+05\t1\r\nB\t1e309\t1\r\nC\t1\t99999999999\r\nD\t3x\t2\r\n", 1, 4,
+         {"Line 3, column \"Price\": \"1e309\"", "Line 4, column \"Quantity\": \"99999999999\"",
+          "Line 5, column \"Price\": \"3x\" is not a number and was read as 3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(d / c.name, std::ios::binary) << c.bytes;
+        const std::string out = (d / ("out-" + c.name + ".fvd")).string();
+        const CliRun run = Cli("import " + file + " " + (d / c.name).string() + " --out " + out, d);
+        EXPECT_EQ(run.code, c.code) << run.err;
+        for (const std::string& m : c.messages) EXPECT_NE(run.err.find(m), std::string::npos) << run.err;
+        Collection r;
+        LoadCollection(out, r);
+        EXPECT_EQ(r.ArticleCount(), 1 + c.articles);
+        for (ArticleHandle a = r.articles.First(); a; a = a->Naechster) {
+            if (a->Firma == "A") EXPECT_EQ(a->Preis, 120000.0);
+            if (std::string(a->Firma) == "Acme" && c.name != "cr.txt") EXPECT_EQ(std::string(a->Beschreibung), "Loco, red");
+        }
+    }
+}
+
+// The CSV (UTF-8) export comes back exactly: extra fields under the captions all categories share
+// (twice the same caption, a caption that is another column's name), conditions without a name,
+// dates before 1900 with a time of day, the last day of year 9999.
+TEST(CliExchange, CsvRoundTripKeepsEveryEdge) {
+    test::TempDir dir;
+    const fs::path d = dir.path();
+    const std::string source = (d / "source.fvd").string(), target = (d / "target.fvd").string();
+    ASSERT_EQ(Cli("generate " + source + " --articles 0 --seed 4", d).code, 0);
+    Collection c;
+    LoadCollection(source, c);
+    ASSERT_GE(c.categories.size(), 2u);
+    for (TKategorie& k : c.categories) {
+        k.ZusatzB[2] = "Scale";
+        k.ZusatzB[4] = "Notes";
+        k.ZusatzB[5] = " Notes";
+        k.ZusatzB[6] = "Price";
+    }
+    SaveCollection(target, c);
+    struct Edge {
+        int32_t condition;
+        double bought, serviced;
+    };
+    const Edge edges[] = {{99, -1000.25, 2958465.75}, {-1, -0.5, 0.25}, {3, 37000.5, kNoDate}, {0, -693593, 1.0}};
+    int n = 0;
+    for (const Edge& e : edges) {
+        TDaten& a = *c.AppendArticle();
+        a.Kategorie = 1 + n % 2;
+        a.Inventarnummer = std::to_string(++n);
+        a.Zustand = e.condition;
+        a.Kaufdatum = e.bought;
+        a.Wartung = e.serviced;
+        for (std::size_t i = 0; i < a.Zusatz.size(); ++i) a.Zusatz[i] = "x" + std::to_string(n) + "-" + std::to_string(i);
+    }
+    SaveCollection(source, c);
+
+    const std::string csv = (d / "all.csv").string(), out = (d / "out.fvd").string();
+    const CliRun e = Cli("export " + source + " " + csv + " --separator csv", d);
+    ASSERT_EQ(e.code, 0) << e.err;
+    const std::string bytes = ReadWholeFile(csv);
+    EXPECT_NE(bytes.find(",Scale,"), std::string::npos);
+    EXPECT_NE(bytes.find(",Extra 7,"), std::string::npos); // "Price" would be taken for the price
+    const CliRun i = Cli("import " + target + " " + csv + " --out " + out, d);
+    ASSERT_EQ(i.code, 0) << i.err;
+    EXPECT_EQ(i.err.find("went to"), std::string::npos) << i.err;
+
+    Collection back;
+    LoadCollection(out, back);
+    ASSERT_EQ(back.ArticleCount(), std::size(edges));
+    for (ArticleHandle b = back.articles.First(); b; b = b->Naechster) {
+        const int k = std::stoi(std::string(b->Inventarnummer)) - 1;
+        SCOPED_TRACE(k);
+        const Edge& want = edges[k];
+        EXPECT_EQ(b->Zustand, want.condition);
+        // -0.5 and 0.5 are the same moment, 30 December 1899 at noon.
+        EXPECT_DOUBLE_EQ(b->Kaufdatum, want.bought == -0.5 ? 0.5 : want.bought);
+        EXPECT_DOUBLE_EQ(b->Wartung, want.serviced);
+        EXPECT_EQ(b->Kategorie, 1 + k % 2);
+        for (std::size_t f = 0; f < b->Zusatz.size(); ++f)
+            EXPECT_EQ(std::string(b->Zusatz[f]), "x" + std::to_string(k + 1) + "-" + std::to_string(f));
+        EXPECT_EQ(b->TextOrEmpty(), "");
+    }
 }

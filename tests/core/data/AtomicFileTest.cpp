@@ -150,7 +150,7 @@ TEST_P(AtomicWriters, RemoveStaleTemporaryFilesOfTheSameTarget) {
     } leftovers[] = {
         {prefix + "a1B2c3", true, false, true},      // a killed save's
         {".Loks.fvd.tmp123456", true, false, true},  // a killed save's, earlier naming
-        {prefix + "d4E5f6", false, false, false},    // too young: perhaps a save that runs now
+        {prefix + "d4E5f6", false, false, true},     // however young: no running save holds it
         {prefix + "g7H8i9", true, true, false},      // still held by a running save
         {TemporaryPrefixFor(folder / "Other.fvd") + "j0K1l2", true, false, false}, // another file's
         {prefix + "toolongsuffix", true, false, false},                            // not ours
@@ -293,6 +293,34 @@ TEST(AtomicFile, AKilledSaveLeavesTheOldOrTheNewFile) {
     }
     EXPECT_GT(sawA + sawB, 0);
     RemoveStaleTemporaries(file, std::chrono::seconds(0));
+    EXPECT_EQ(CountEntries(dir.path()), 1);
+}
+
+} // namespace
+} // namespace kv
+
+namespace kv {
+namespace {
+
+// The next save of a file removes every leftover of a killed save at once, however young, and
+// never the temporary file of a save still running (which holds its lock).
+TEST(AtomicFile, NextSaveRemovesLeftoversButNotARunningSave) {
+    test::TempDir dir;
+    const fs::path file = dir / "c.fvd";
+    Put(file, "old");
+    const std::string prefix = TemporaryPrefixFor(file);
+    const fs::path leftover = dir / (prefix + "AAAAAA"), running = dir / (prefix + "BBBBBB");
+    Put(leftover, std::string(1000, 'x'));
+    Put(running, "y");
+    const int held = ::open(running.c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    WriteFileAtomically(file, "new");
+    EXPECT_EQ(Get(file), "new");
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_TRUE(fs::exists(running));
+    ::close(held);
+    WriteFileAtomically(file, "newer");
     EXPECT_EQ(CountEntries(dir.path()), 1);
 }
 

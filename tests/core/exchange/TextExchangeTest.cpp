@@ -282,8 +282,11 @@ TEST(TextImport, ColumnsAreCutOrFilledToTheHeader) {
 TEST(TextImport, DetectsTheSeparatorFromTheFirstLine) {
     EXPECT_EQ(DetectSeparator("a\tb\tc"), '\t');
     EXPECT_EQ(DetectSeparator("a\tb;c;d"), ';');
-    EXPECT_EQ(DetectSeparator("a;b,c"), ','); // exactly one semicolon: read as comma-separated
+    EXPECT_EQ(DetectSeparator("a;b,c"), ','); // one semicolon beside a comma: read as comma-separated
     EXPECT_EQ(DetectSeparator("a"), ',');
+    // Two columns: the one separator there is.
+    EXPECT_EQ(DetectSeparator("Mf.\tDescription"), '\t');
+    EXPECT_EQ(DetectSeparator("Mf.;Description"), ';');
 }
 
 TEST(TextImport, TextLikeColumnsAreAppendedRightColumnFirst) {
@@ -313,7 +316,14 @@ TEST(TextImport, NumbersAndDatesAreReadSafely) {
     std::optional<ImportResult> r = RunTextImport(c, true, file, prompt, d, s);
     ASSERT_TRUE(r);
     EXPECT_TRUE(r->datesFailed);
-    EXPECT_EQ(prompt.shown, (std::vector<std::string>{kImportQuestion, kImportDatesFailed}));
+    ASSERT_EQ(prompt.shown.size(), 3u);
+    EXPECT_EQ(prompt.shown[1], kImportDatesFailed);
+    // The numbers that could not be read are named by their line, with what was stored instead.
+    EXPECT_EQ(r->problems.count, 4u);
+    for (const char* part : {"Line 2, column \"Quantity\": \"99999999999999999999\" is not a whole number",
+                             "Line 2, column \"Price\": \"1'234\" is not a number and was read as 1.",
+                             "Line 3, column \"Quantity\": \"abc\"", "Line 3, column \"Price\": \"-\""})
+        EXPECT_NE(prompt.shown[2].find(part), std::string::npos) << part << "\n" << prompt.shown[2];
     const TDaten& second = *c.articles.First();
     const TDaten& first = *second.Naechster;
     EXPECT_EQ(first.Stueck, 0); // beyond the 32-bit range: not a number

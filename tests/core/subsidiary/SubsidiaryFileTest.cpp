@@ -7,6 +7,7 @@
 #include "core/support/Fakes.h"
 #include "core/support/TempDir.h"
 #include "core/data/ByteReader.h"
+#include "core/data/CollectionFile.h"
 #include "core/data/FileErrors.h"
 #include "core/subsidiary/DefaultLists.h"
 #include "core/subsidiary/SubsidiaryDatabase.h"
@@ -203,4 +204,32 @@ TEST(SubsidiaryFile, StoredPathsResolveAgainstTheDocumentsFolder) {
     };
     for (const auto& c : cases) EXPECT_EQ(ResolveSubsidiaryPath(c.stored, docs), c.resolved) << c.stored;
     EXPECT_EQ(DefaultSubsidiaryPath(docs), docs / "Kovantis" / "KV Rolvenda" / "subsidiarydata.rvh");
+}
+
+TEST(SubsidiaryFile, UnreadableFileIsNeverWrittenOverTheListsGoBesideIt) {
+    test::TempDir dir;
+    const fs::path file = dir.path() / "subsidiarydata.rvh";
+    std::ofstream(file, std::ios::binary) << "not a lookup file";
+    std::ofstream(dir.path() / "subsidiarydata (new).rvh", std::ios::binary) << "an earlier rescue";
+    TAddressLists a;
+    THilfsDBLists l;
+    CreateDefaultLists(a, l);
+
+    // No: nothing written; the question names both files, the next free name beside the first.
+    test::ScriptedPrompter no;
+    EXPECT_FALSE(SaveSubsidiaryBesideUnreadable(file, a, l, no));
+    ASSERT_EQ(no.shown.size(), 1u);
+    EXPECT_NE(no.shown[0].find(file.string()), std::string::npos);
+    const fs::path beside = dir.path() / "subsidiarydata (new 2).rvh";
+    EXPECT_NE(no.shown[0].find(beside.string()), std::string::npos);
+    EXPECT_FALSE(fs::exists(beside));
+
+    test::ScriptedPrompter yes;
+    yes.answers = {Answer::Yes};
+    EXPECT_EQ(SaveSubsidiaryBesideUnreadable(file, a, l, yes), beside);
+    EXPECT_EQ(ReadWholeFile(file), "not a lookup file");
+    EXPECT_EQ(ReadWholeFile(dir.path() / "subsidiarydata (new).rvh"), "an earlier rescue");
+    EXPECT_EQ(ReadWholeFile(beside), SerializeSubsidiaryDatabase(a, l));
+    EXPECT_FALSE(SubsidiaryFileReads(file));
+    EXPECT_TRUE(SubsidiaryFileReads(beside));
 }
