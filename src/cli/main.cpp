@@ -13,6 +13,7 @@
 
 #include "cli/CollectionJson.h"
 #include "cli/ExchangeCommands.h"
+#include "cli/PublishCommands.h"
 #include "cli/SubsidiaryCommands.h"
 #include "core/data/CollectionFile.h"
 #include "core/data/FileErrors.h"
@@ -50,6 +51,7 @@ const char* const kHelp =
     "  build       makes a collection or template from its JSON description\n"
     "  sort        sorts a collection by up to three keys (field ids)\n"
     "  subsidiary  prints a subsidiary database file (.rvh) or writes the default one\n"
+    "  publish     writes a collection as a web catalogue folder (index.html)\n"
     "\n";
 
 struct UsageError : std::runtime_error {
@@ -245,6 +247,18 @@ int Sort(const Args& a) {
     return kExitOk;
 }
 
+int Publish(const Args& a) {
+    cli::PublishArgs p{a.positional, a.Has("--with-prices"), a.Has("--with-dealers"), a.Has("--with-storage"),
+                       a.Has("--with-texts"), a.Has("--password"), g_programFolder};
+    try {
+        return cli::PublishCommand(p, [&](const fs::path& file, Collection& c) {
+            return LoadAny(file, c, a.Get("--password"), a.Get("--template-file"));
+        });
+    } catch (const std::invalid_argument& u) {
+        throw UsageError(u.what());
+    }
+}
+
 int Exchange(const std::string& cmd, const Args& a) {
     cli::ExchangeArgs e{a.positional, a.Get("--separator"), a.Get("--out")};
     auto load = [&](const fs::path& file, Collection& c) {
@@ -277,8 +291,9 @@ int main(int argc, char** argv) {
         if (cmd == "build") return Build(a);
         if (cmd == "sort") return Sort(a);
         if (cmd == "export" || cmd == "import") return Exchange(cmd, a);
+        if (cmd == "publish") return Publish(a);
         if (cmd == "--help" || cmd == "-h" || cmd == "help") {
-            std::cout << kHelp << kUsage << cli::kExchangeUsage << "Program folder: " << g_programFolder.string()
+            std::cout << kHelp << kUsage << cli::kExchangeUsage << cli::kPublishUsage << "Program folder: " << g_programFolder.string()
                       << "\n";
             return kExitOk;
         }
@@ -288,7 +303,7 @@ int main(int argc, char** argv) {
         }
         throw UsageError("unknown command \"" + cmd + "\"");
     } catch (const UsageError& e) {
-        std::cerr << "kvrolvenda-cli: " << e.what() << "\n" << kUsage << cli::kExchangeUsage;
+        std::cerr << "kvrolvenda-cli: " << e.what() << "\n" << kUsage << cli::kExchangeUsage << cli::kPublishUsage;
         return kExitUsage;
     } catch (const EWrongPassword& e) {
         std::cerr << e.what() << "\n";

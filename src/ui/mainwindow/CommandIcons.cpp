@@ -20,6 +20,7 @@ constexpr CommandPicture kPictures[] = {
     {"MenuDateiPasswort", "dialog-password", "password"},
     {"MenuDateiImportieren", nullptr, "import"},
     {"MenuDateiExportieren", nullptr, "export"},
+    {"MenuDateiWebkatalog", nullptr, "web"},
     {"MenuDateiDrucken", "document-print", "document-print"},
     {"MenuDateiDruckvorschau", "document-print-preview", "print-preview"},
     {"MenuDateiPdf", nullptr, "export-pdf"},

@@ -53,6 +53,7 @@
 #include "ui/online/MainWindowOnline.h"
 #include "ui/mainwindow/PriceCommands.h"
 #include "ui/mainwindow/TextExchangeCommands.h"
+#include "ui/publish/PublishCommand.h"
 #include "ui/mainwindow/TypeAheadBox.h"
 #include "ui/settings/OptionsCommand.h"
 #include "ui/platform/QtLocaleFormats.h"
@@ -154,6 +155,7 @@ THauptfenster::THauptfenster(MainWindowStart start, QWidget* parent)
     ConnectCategoryCommands();
     BuildPrintCommands();
     BuildExchangeCommands();
+    BuildPublishCommand();
     ConnectLookupCommands();
     BuildRecentCommands();
     typeAhead_ = new TypeAheadBox(this, AddToolBar("Suchleiste", "Schnellsuche"), grid_, model_, [this] {
@@ -298,6 +300,7 @@ void THauptfenster::BuildMenusAndToolbars() {
     datei->addSeparator();
     AddAction(datei, "MenuDateiImportieren", "&Importieren...");
     AddAction(datei, "MenuDateiExportieren", "&Exportieren...");
+    AddAction(datei, "MenuDateiWebkatalog", QString::fromUtf8("Als &Webkatalog veröffentlichen..."));
     datei->addSeparator();
     AddAction(datei, "MenuDateiDrucken", "&Drucken...", QKeySequence("Ctrl+D"));
     datei->addSeparator();

@@ -75,6 +75,7 @@ void THauptfenster::UpdateArticleCommands() {
     SetCommandChecked(QStringLiteral("MenuExtrasFilter"), filter_.FilterOn());
     SetCommandChecked(QStringLiteral("MenuExtrasWartung"), filter_.MaintenanceOn());
     UpdateExchangeCommands();
+    SetCommandEnabled(QStringLiteral("MenuDateiWebkatalog"), loaded);
 }
 
 // --- what the commands need of the window --------------------------------------------------------

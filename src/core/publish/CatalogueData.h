@@ -1,0 +1,58 @@
+#pragma once
+// The data of a web catalogue: the views of the category menu, the column layouts with their
+// captions, every article's cells as the grid formats them (with a number to sort by where the
+// column holds numbers or dates), its detail fields grouped as the detail view groups them, its
+// text and which pictures it has. Written as a script that sets one variable, so that a page
+// opened from a file (where nothing can be fetched) reads it with a plain script element.
+//
+// What the privacy switches leave out never enters the data: money columns and values, the
+// dealer, the storage place and the accompanying text.
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/data/Collection.h"
+#include "core/settings/Settings.h"
+#include "core/text/LocaleFormats.h"
+
+namespace kv {
+
+class TLocale;
+
+struct CataloguePrivacy {
+    bool prices = false; // catalogue values, purchase prices, estimates, their sums and increases
+    bool dealers = false;
+    bool storage = false; // storage places
+    bool texts = false;   // accompanying texts
+};
+
+struct CatalogueInput {
+    std::string title;       // shown as the page's heading (Windows-1252)
+    std::string publishedAt; // when, as the user reads dates (Windows-1252)
+    CataloguePrivacy privacy;
+    // English captions of the detail view ("Ansicht" section); null keeps the designed ones.
+    const TLocale* language = nullptr;
+    // Which pictures (1, 2) of an article made it into the catalogue; null: none.
+    std::function<bool(std::size_t index, int picture)> hasPicture;
+};
+
+// Field ids (list columns) and detail labels the switches leave out.
+bool IsPrivateColumn(int fieldId, const CataloguePrivacy& p);
+bool IsPrivateDetail(std::string_view label, const CataloguePrivacy& p);
+
+// A text of the collection as a JavaScript string literal in double quotes: UTF-8, with every
+// character that could end a script element or a string (<, >, &, quotes, backslash, control
+// characters, U+2028, U+2029) escaped.
+std::string JsString(std::string_view cp1252);
+
+// The articles in list order (the display chain).
+std::vector<const TDaten*> CatalogueArticles(const Collection& c);
+
+// The whole data script ("window.KV_CATALOGUE = {...};"). The collection's current view is
+// changed while the cells of each view are formatted and put back before returning.
+std::string BuildCatalogueData(Collection& c, const std::vector<const TDaten*>& articles, const Settings& s,
+                               const LocaleFormats& loc, const CatalogueInput& in);
+
+} // namespace kv
