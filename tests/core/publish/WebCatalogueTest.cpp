@@ -11,8 +11,8 @@
 #include "core/publish/CatalogueFolder.h"
 #include "core/publish/WebCatalogue.h"
 #include "core/settings/TLocale.h"
+#include "core/support/TempDir.h"
 #include "core/text/DateTime.h"
-#include "support/TempDir.h"
 
 namespace kv {
 namespace {
