@@ -21,8 +21,11 @@
     return;
   }
 
-  // Article: [category, title, cells of the all-items layout, own cells or 0, details, text, pictures]
-  const A_CAT = 0, A_TITLE = 1, A_ALL = 2, A_OWN = 3, A_DETAILS = 4, A_TEXT = 5, A_PICS = 6;
+  // Article: [category, title, cells, sort numbers, own cells or 0, own sort numbers or 0, details,
+  // text, pictures]. Cells, numbers and details are strings split at U+E000 (a page reads strings
+  // far faster than arrays); a detail is "field U+E001 value".
+  const A_CAT = 0, A_TITLE = 1, A_ALL = 2, A_OWN = 4, A_DETAILS = 6, A_TEXT = 7, A_PICS = 8;
+  const SEP = "\uE000", PAIR = "\uE001";
   const articles = data.articles;
   const categories = data.categories || [];
   const layouts = data.layouts || [];
@@ -58,15 +61,16 @@
     if (v.mask !== undefined) return (kindOf(a) & v.mask) !== 0;
     return true;
   }
-  function cellsOf(a, v) {
+  // Where an article's cells for view `v` are: A_ALL or A_OWN (+1: their sort numbers).
+  function cellSlot(a, v) {
     const layout = layouts[v.layout] || { own: 0 };
-    return layout.own && a[A_OWN] ? a[A_OWN] : a[A_ALL];
+    return layout.own && a[A_OWN] ? A_OWN : A_ALL;
   }
+  const cellsOf = (a, v) => a[cellSlot(a, v)].split(SEP);
   function cellSet(v) {
     const layout = layouts[v.layout] || { own: 0 };
     return layout.own ? 1 : 0;
   }
-  const cellText = (c) => (typeof c === "string" ? c : c[1]);
 
   const counts = views.map(() => 0);
   for (let i = 0; i < articles.length; i++) {
@@ -142,15 +146,17 @@
     const dir = state.sortDescending ? -1 : 1;
     // Empty cells last in both directions; equal cells keep the collection's order.
     const keyed = state.base.map((n) => {
-      const c = cellsOf(articles[n], v)[i];
-      const empty = c === undefined || c === "";
-      return { n, empty, c: c === undefined ? "" : c };
+      const a = articles[n];
+      const slot = cellSlot(a, v);
+      const t = a[slot].split(SEP)[i] || "";
+      const k = numeric && a[slot + 1] ? a[slot + 1].split(SEP)[i] : "";
+      return { n, empty: t === "", t, k: k === "" || k === undefined ? NaN : Number(k) };
     });
     keyed.sort((x, y) => {
       if (x.empty !== y.empty) return x.empty ? 1 : -1;
       let r;
-      if (numeric && typeof x.c !== "string" && typeof y.c !== "string") r = x.c[0] - y.c[0];
-      else r = collator.compare(cellText(x.c), cellText(y.c));
+      if (!isNaN(x.k) && !isNaN(y.k)) r = x.k - y.k;
+      else r = collator.compare(x.t, y.t);
       return r ? r * dir : x.n - y.n;
     });
     state.base = keyed.map((k) => k.n);
@@ -165,10 +171,7 @@
       const t = new Array(articles.length);
       for (let n = 0; n < articles.length; n++) {
         const a = articles[n];
-        const cells = set === 1 && a[A_OWN] ? a[A_OWN] : a[A_ALL];
-        let s = "";
-        for (let i = 0; i < cells.length; i++) s += cellText(cells[i]) + "\u0001";
-        t[n] = s.toLowerCase();
+        t[n] = (set === 1 && a[A_OWN] ? a[A_OWN] : a[A_ALL]).toLowerCase();
       }
       searchTexts[set] = t;
     }
@@ -209,35 +212,44 @@
   // --- the list: only the rows in sight ---------------------------------------------------------
 
   const list = $("list");
-  let drawn = { from: -1, to: -1 };
+  // The rows drawn, by their place in the list; a row keeps its element while it stays in sight.
+  let drawn = new Map();
   function render(force) {
     const top = list.scrollTop;
     const height = list.clientHeight || 600;
     const first = Math.max(0, Math.floor(top / state.rowHeight) - 8);
     const last = Math.min(state.shown.length, Math.ceil((top + height) / state.rowHeight) + 8);
-    if (!force && first === drawn.from && last === drawn.to) return;
-    drawn = { from: first, to: last };
+    const body = $("list-body");
+    if (force) {
+      body.textContent = "";
+      drawn = new Map();
+    }
+    for (const [r, row] of drawn) {
+      if (r < first || r >= last) {
+        row.remove();
+        drawn.delete(r);
+      }
+    }
     const v = views[state.view];
     const cols = columns();
     const frag = document.createDocumentFragment();
     for (let r = first; r < last; r++) {
+      if (drawn.has(r)) continue;
       const n = state.shown[r];
-      const a = articles[n];
-      const cells = cellsOf(a, v);
-      const row = el("div", "row");
+      const cells = cellsOf(articles[n], v);
+      const row = el("div", "row" + (r % 2 ? " odd" : ""));
       row.setAttribute("role", "row");
       row.tabIndex = 0;
       row.dataset.index = String(n);
       row.style.top = r * state.rowHeight + "px";
       for (let i = 0; i < cols.length; i++) {
-        const c = el("div", "cell" + alignClass(cols[i]), cells[i] === undefined ? "" : cellText(cells[i]));
+        const c = el("div", "cell" + alignClass(cols[i]), cells[i] === undefined ? "" : cells[i]);
         c.style.width = cols[i].w + "px";
         row.appendChild(c);
       }
+      drawn.set(r, row);
       frag.appendChild(row);
     }
-    const body = $("list-body");
-    body.textContent = "";
     body.appendChild(frag);
     if (timings.firstRows === null && last > first) timings.firstRows = performance.now();
   }
@@ -311,13 +323,13 @@
       s.appendChild(dl);
       return { s, dl, used: false };
     });
-    const details = a[A_DETAILS] || [];
-    for (let i = 0; i + 1 < details.length; i += 2) {
-      const f = data.fields[details[i]];
+    for (const pair of a[A_DETAILS] ? a[A_DETAILS].split(SEP) : []) {
+      const at = pair.indexOf(PAIR);
+      const f = data.fields[Number(pair.slice(0, at))];
       const g = f && groups[f.g];
-      if (!g) continue;
+      if (at < 0 || !g) continue;
       g.dl.appendChild(el("dt", "", f.c));
-      g.dl.appendChild(el("dd", "", details[i + 1]));
+      g.dl.appendChild(el("dd", "", pair.slice(at + 1)));
       g.used = true;
     }
     groups.forEach((g) => g.used && fields.appendChild(g.s));

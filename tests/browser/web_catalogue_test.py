@@ -145,10 +145,12 @@ def check(d, url, name, shots):
 
     # An item with a picture: back to the collection's order, scroll to it, click it.
     choose_view(d, phone, 0)
-    n = d.execute_script("return KV_CATALOGUE.articles.findIndex(a => a[6] & 1)")
+    n = d.execute_script("return KV_CATALOGUE.articles.findIndex(a => a[8] & 1)")
     assert n >= 0, "an item with a picture"
     d.execute_script(f"""const l = document.getElementById('list');
         l.scrollTop = {n} * (matchMedia('(max-width: 700px)').matches ? 40 : 30) - 60;""")
+    # Two frames: the list has drawn the rows now in sight.
+    d.execute_async_script("const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(done));")
     row = WebDriverWait(d, 5).until(lambda _: d.find_element(By.CSS_SELECTOR, f'#list-body .row[data-index="{n}"]'))
     row.click()
     wait(d, "return !document.getElementById('article').hidden", "the item sheet")

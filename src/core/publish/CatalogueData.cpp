@@ -39,6 +39,13 @@ int ListIdOf(std::string_view fieldName) {
     return f ? f->listId : 0;
 }
 
+// Several texts of an article travel in one string (a page reads strings far faster than
+// arrays): cells and detail pairs are separated by U+E000, a detail's field from its value by
+// U+E001. Texts of the collection never hold these (no Windows-1252 byte maps into the private
+// use area).
+constexpr std::string_view kSeparator = "\xEE\x80\x80";
+constexpr std::string_view kPairSeparator = "\xEE\x80\x81";
+
 bool IsMoneyColumn(int id) {
     if (id == 17 || id == 19 || id == 45) return true;
     const ListField* lf = FindListField(id);
@@ -154,20 +161,26 @@ void Writer::Layout(const ColumnLayout& layout, std::string& out) {
 }
 
 void Writer::Cells(const TDaten& a, const LayoutColumns& cols, std::string& out) {
-    out += "[";
+    // The texts, then the numbers to sort by ("" for text columns; nothing when no column sorts
+    // by a number).
+    std::string keys;
+    bool anyKey = false;
+    out += '"';
     for (std::size_t i = 0; i < cols.fields.size(); ++i) {
-        if (i) out += ",";
+        if (i) {
+            out += kSeparator;
+            keys += kSeparator;
+        }
         const std::string text = cells_.Text(a, cols.ids[i]);
-        const std::optional<double> key = text.empty() ? std::nullopt : SortNumber(a, *cols.fields[i]);
-        if (key) {
-            out += "[";
-            AppendNumber(out, *key);
-            out += "," + JsString(text) + "]";
-        } else {
-            out += JsString(text);
+        AppendJsText(out, text);
+        if (const std::optional<double> key = text.empty() ? std::nullopt : SortNumber(a, *cols.fields[i])) {
+            AppendNumber(keys, *key);
+            anyKey = true;
         }
     }
-    out += "]";
+    out += "\",\"";
+    if (anyKey) out += keys;
+    out += '"';
 }
 
 int Writer::FieldIndex(const std::string& caption, int group) {
@@ -214,15 +227,17 @@ void Writer::Details(const TDaten& a, std::string& out) {
                                 CollectionSwitches{c_.MittelleiterAktiv, c_.SammlerkatalogAktiv}};
     const std::vector<DetailPair> pairs = DetailPairs(a, sources);
     const std::vector<int>& fields = FieldsOf(k, pairs);
-    out += "[";
+    out += '"';
     bool first = true;
     for (std::size_t i = 0; i < pairs.size() && i < fields.size(); ++i) {
         if (fields[i] < 0 || pairs[i].text.empty()) continue;
-        if (!first) out += ",";
+        if (!first) out += kSeparator;
         first = false;
-        out += std::to_string(fields[i]) + "," + JsString(pairs[i].text);
+        out += std::to_string(fields[i]);
+        out += kPairSeparator;
+        AppendJsText(out, pairs[i].text);
     }
-    out += "]";
+    out += '"';
 }
 
 std::string Writer::Build(const std::vector<const TDaten*>& articles) {
@@ -293,7 +308,7 @@ std::string Writer::Build(const std::vector<const TDaten*>& articles) {
             c_.currentCategory = static_cast<int32_t>(ci + 1);
             Cells(a, categoryColumns[ci], out);
         } else {
-            out += "0";
+            out += "0,0";
         }
         out += ",";
         Details(a, out);
@@ -332,21 +347,10 @@ bool IsPrivateDetail(std::string_view label, const CataloguePrivacy& p) {
     return false;
 }
 
-std::string JsString(std::string_view cp1252) {
+void AppendJsText(std::string& out, std::string_view cp1252) {
     const std::string utf8 = Cp1252ToUtf8(cp1252);
-    std::string out;
-    out.reserve(utf8.size() + 2);
-    out += '"';
     for (std::size_t i = 0; i < utf8.size(); ++i) {
         const auto ch = static_cast<unsigned char>(utf8[i]);
-        // U+2028 and U+2029 (E2 80 A8/A9) end a line in older script parsers.
-        if (ch == 0xE2 && i + 2 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) == 0x80 &&
-            (static_cast<unsigned char>(utf8[i + 2]) == 0xA8 ||
-             static_cast<unsigned char>(utf8[i + 2]) == 0xA9)) {
-            out += static_cast<unsigned char>(utf8[i + 2]) == 0xA8 ? "\\u2028" : "\\u2029";
-            i += 2;
-            continue;
-        }
         switch (ch) {
         case '"':
             out += "\\\"";
@@ -366,6 +370,15 @@ std::string JsString(std::string_view cp1252) {
         case '&':
             out += "\\u0026";
             break;
+        case 0xE2: // U+2028 and U+2029 (E2 80 A8/A9) end a line in older script parsers
+            if (i + 2 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) == 0x80 &&
+                (static_cast<unsigned char>(utf8[i + 2]) & 0xFE) == 0xA8) {
+                out += static_cast<unsigned char>(utf8[i + 2]) == 0xA8 ? "\\u2028" : "\\u2029";
+                i += 2;
+                break;
+            }
+            out += static_cast<char>(ch);
+            break;
         default:
             if (ch < 0x20 || ch == 0x7F) {
                 static constexpr char kHex[] = "0123456789abcdef";
@@ -377,6 +390,11 @@ std::string JsString(std::string_view cp1252) {
             }
         }
     }
+}
+
+std::string JsString(std::string_view cp1252) {
+    std::string out = "\"";
+    AppendJsText(out, cp1252);
     out += '"';
     return out;
 }

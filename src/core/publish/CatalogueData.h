@@ -2,8 +2,13 @@
 // The data of a web catalogue: the views of the category menu, the column layouts with their
 // captions, every article's cells as the grid formats them (with a number to sort by where the
 // column holds numbers or dates), its detail fields grouped as the detail view groups them, its
-// text and which pictures it has. Written as a script that sets one variable, so that a page
-// opened from a file (where nothing can be fetched) reads it with a plain script element.
+// text and which pictures it has. An article is
+//   [category, title, cells, sort numbers, own cells, own sort numbers, details, text, pictures]
+// where the cells of a layout and the numbers travel as one string each, separated by U+E000
+// (own cells 0: the category shows the all-items cells), details as "field U+E001 value" pairs
+// separated by U+E000, and pictures as bits (1: picture 1, 2: picture 2). Written as a script that sets one
+// variable, so that a page opened from a file (where nothing can be fetched) reads it with a plain script
+// element.
 //
 // What the privacy switches leave out never enters the data: money columns and values, the
 // dealer, the storage place and the accompanying text.
@@ -46,6 +51,8 @@ bool IsPrivateDetail(std::string_view label, const CataloguePrivacy& p);
 // character that could end a script element or a string (<, >, &, quotes, backslash, control
 // characters, U+2028, U+2029) escaped.
 std::string JsString(std::string_view cp1252);
+// The same without the quotes, appended to `out`.
+void AppendJsText(std::string& out, std::string_view cp1252);
 
 // The articles in list order (the display chain).
 std::vector<const TDaten*> CatalogueArticles(const Collection& c);

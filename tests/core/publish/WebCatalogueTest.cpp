@@ -30,6 +30,17 @@ std::string ReadBytes(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// A string of several texts split at U+E000.
+std::vector<std::string> Split(const json& joined, std::string_view separator = "\xEE\x80\x80") {
+    std::vector<std::string> out;
+    const std::string s = joined.get<std::string>();
+    std::size_t from = 0;
+    for (std::size_t at; (at = s.find(separator, from)) != std::string::npos; from = at + separator.size())
+        out.push_back(s.substr(from, at - from));
+    out.push_back(s.substr(from));
+    return out;
+}
+
 json ParseData(const std::string& script) {
     const std::string head = "window.KV_CATALOGUE = ";
     EXPECT_EQ(script.substr(0, head.size()), head);
@@ -143,11 +154,12 @@ TEST_F(CatalogueFixture, ViewsLayoutsAndCellsFollowTheMenuAndTheGrid) {
 
     const json& a = d["articles"][0];
     EXPECT_EQ(a[0], 1);
-    EXPECT_EQ(a[2][0], "Kovo");
-    EXPECT_EQ(a[2][1], f.Text(*loco, 3));
-    ASSERT_TRUE(a[3].is_array()) << "Loks formats its own cells";
-    EXPECT_EQ(a[3].size(), 2u);
-    EXPECT_EQ(d["articles"][1][3], 0) << "Gleise shares the all-items cells";
+    EXPECT_EQ(Split(a[2]), (std::vector<std::string>{"Kovo", f.Text(*loco, 3)}));
+    EXPECT_EQ(a[3], "") << "no column sorts by a number";
+    ASSERT_TRUE(a[4].is_string()) << "Loks formats its own cells";
+    c.currentCategory = 1;
+    EXPECT_EQ(Split(a[4]), (std::vector<std::string>{f.Text(*loco, 3), f.Text(*loco, 12)}));
+    EXPECT_EQ(d["articles"][1][4], 0) << "Gleise shares the all-items cells";
 }
 
 TEST_F(CatalogueFixture, PrivacySwitchesDecideWhatEntersTheData) {
@@ -166,16 +178,18 @@ TEST_F(CatalogueFixture, PrivacySwitchesDecideWhatEntersTheData) {
     const CellFormatter f(c, s, loc);
     const json& all = d["layouts"][0]["columns"];
     ASSERT_EQ(all.size(), 6u);
-    const json& price = d["articles"][0][2][2];
-    ASSERT_TRUE(price.is_array()) << "money sorts by its number";
-    EXPECT_EQ(price[0], 1234.5);
-    EXPECT_EQ(price[1], f.Text(*loco, 17));
-    EXPECT_EQ(d["articles"][0][5], "Zeile 1\n</script><img src=x onerror=alert(1)>");
+    const json& a = d["articles"][0];
+    EXPECT_EQ(Split(a[2])[2], f.Text(*loco, 17));
+    EXPECT_EQ(Split(a[3]), (std::vector<std::string>{"", "", "1234.5", "1234.5", "1000", ""}))
+        << "money sorts by its number";
+    EXPECT_EQ(a[7], "Zeile 1\n</script><img src=x onerror=alert(1)>");
 
     std::map<std::string, std::string> details;
-    const json& pairs = d["articles"][0][4];
-    for (std::size_t i = 0; i + 1 < pairs.size(); i += 2)
-        details[d["fields"][pairs[i].get<int>()]["c"]] = pairs[i + 1];
+    for (const std::string& pair : Split(a[6])) {
+        const std::vector<std::string> p = Split(pair, "\xEE\x80\x81");
+        ASSERT_EQ(p.size(), 2u) << pair;
+        details[d["fields"][std::stoi(p[0])]["c"]] = p[1];
+    }
     EXPECT_EQ(details["Manufacturer:"], "Kovo");
     EXPECT_EQ(details["Dealer:"], "Haendler Meier");
     EXPECT_EQ(details["Catalogue value:"], f.Text(*loco, 17));
@@ -265,7 +279,7 @@ TEST_F(PublishFixture, WritesPagePicturesAndLeavesOutWhatCannotBeDecoded) {
     EXPECT_EQ(DecodeJpeg(ReadBytes(target / CataloguePictureName(0, 1, false))).height, 1600);
     EXPECT_FALSE(fs::exists(target / CataloguePictureName(0, 2, true)));
     const json d = ParseData(ReadBytes(target / "data.js"));
-    EXPECT_EQ(d["articles"][0][6], 1) << "only picture 1";
+    EXPECT_EQ(d["articles"][0][8], 1) << "only picture 1";
     EXPECT_EQ(Tree().count("web/.kvrolvenda-catalogue"), 1u);
 }
 
