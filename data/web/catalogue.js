@@ -21,10 +21,11 @@
     return;
   }
 
-  // Article: [category, title, cells, sort numbers, own cells or 0, own sort numbers or 0, details,
-  // text, pictures]. Cells, numbers and details are strings split at U+E000 (a page reads strings
-  // far faster than arrays); a detail is "field U+E001 value".
-  const A_CAT = 0, A_TITLE = 1, A_ALL = 2, A_OWN = 4, A_DETAILS = 6, A_TEXT = 7, A_PICS = 8;
+  // Article: [category, title, cells, sort numbers, own cells or 0, own sort numbers or 0, pictures].
+  // Cells and numbers are strings split at U+E000 (a page reads strings far faster than arrays).
+  // The item sheets' data (details.js: KV_DETAILS) is read after the first rows show: per article
+  // its details ("field U+E001 value" pairs split at U+E000) and its text.
+  const A_CAT = 0, A_TITLE = 1, A_ALL = 2, A_OWN = 4, A_PICS = 6;
   const SEP = "\uE000", PAIR = "\uE001";
   const articles = data.articles;
   const categories = data.categories || [];
@@ -293,6 +294,23 @@
 
   // --- the item sheet ----------------------------------------------------------------------------
 
+  // null while details.js loads, then its data, or false when it could not be read.
+  let sheets = null;
+  function loadSheets() {
+    const script = document.createElement("script");
+    script.src = "details.js";
+    script.onload = () => {
+      const d = window.KV_DETAILS;
+      sheets = d && Array.isArray(d.items) && Array.isArray(d.fields) ? d : false;
+      if (state.open >= 0) openArticle(state.open, false);
+    };
+    script.onerror = () => {
+      sheets = false;
+      if (state.open >= 0) openArticle(state.open, false);
+    };
+    document.body.appendChild(script);
+  }
+
   function openArticle(n, remember) {
     const a = articles[n];
     if (!a) return closeArticle();
@@ -323,9 +341,10 @@
       s.appendChild(dl);
       return { s, dl, used: false };
     });
-    for (const pair of a[A_DETAILS] ? a[A_DETAILS].split(SEP) : []) {
+    const details = sheets ? sheets.items[2 * n] || "" : "";
+    for (const pair of details ? details.split(SEP) : []) {
       const at = pair.indexOf(PAIR);
-      const f = data.fields[Number(pair.slice(0, at))];
+      const f = sheets.fields[Number(pair.slice(0, at))];
       const g = f && groups[f.g];
       if (at < 0 || !g) continue;
       g.dl.appendChild(el("dt", "", f.c));
@@ -333,9 +352,13 @@
       g.used = true;
     }
     groups.forEach((g) => g.used && fields.appendChild(g.s));
-    $("article-text").textContent = a[A_TEXT] || "";
+    if (!sheets)
+      fields.appendChild(el("p", "note", sheets === null ? "Loading\u2026" :
+        "The item details (details.js) could not be read. Publish the collection again."));
+    $("article-text").textContent = sheets ? sheets.items[2 * n + 1] || "" : "";
+    const wasOpen = !$("article").hidden;
     $("article").hidden = false;
-    $("article-close").focus();
+    if (!wasOpen) $("article-close").focus();
     if (remember) writeHash();
   }
   function closeArticle() {
@@ -394,4 +417,6 @@
   state.rowHeight = phone.matches ? 40 : 30;
   readHash();
   if (!state.base.length && state.view === 0) selectView(0);
+  // The sheets' data after the first rows have been painted.
+  requestAnimationFrame(() => setTimeout(loadSheets, 0));
 })();

@@ -145,7 +145,7 @@ def check(d, url, name, shots):
 
     # An item with a picture: back to the collection's order, scroll to it, click it.
     choose_view(d, phone, 0)
-    n = d.execute_script("return KV_CATALOGUE.articles.findIndex(a => a[8] & 1)")
+    n = d.execute_script("return KV_CATALOGUE.articles.findIndex(a => a[6] & 1)")
     assert n >= 0, "an item with a picture"
     d.execute_script(f"""const l = document.getElementById('list');
         l.scrollTop = {n} * (matchMedia('(max-width: 700px)').matches ? 40 : 30) - 60;""")
@@ -156,7 +156,7 @@ def check(d, url, name, shots):
     wait(d, "return !document.getElementById('article').hidden", "the item sheet")
     wait(d, "const i = document.querySelector('#article-pictures img'); return !!i && i.complete && i.naturalWidth > 0",
          "the picture")
-    assert d.execute_script("return document.querySelectorAll('#article-fields dt').length") > 3
+    wait(d, "return document.querySelectorAll('#article-fields dt').length > 3", "the item's fields")
     assert d.find_element(By.ID, "article-title").text == d.execute_script(
         f"return KV_CATALOGUE.articles[{n}][1]").strip(), "the item's title"
     d.save_screenshot(os.path.join(shots, f"{name}-item.png"))

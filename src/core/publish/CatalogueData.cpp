@@ -121,7 +121,7 @@ public:
     Writer(Collection& c, const Settings& s, const LocaleFormats& loc, const CatalogueInput& in)
         : c_(c), s_(s), loc_(loc), in_(in), cells_(c, s, loc) {}
 
-    std::string Build(const std::vector<const TDaten*>& articles);
+    CatalogueScripts Build(const std::vector<const TDaten*>& articles);
 
 private:
     void Layout(const ColumnLayout& layout, std::string& out);
@@ -240,7 +240,7 @@ void Writer::Details(const TDaten& a, std::string& out) {
     out += '"';
 }
 
-std::string Writer::Build(const std::vector<const TDaten*>& articles) {
+CatalogueScripts Writer::Build(const std::vector<const TDaten*>& articles) {
     const int32_t savedView = c_.currentCategory;
     struct Restore {
         Collection& c;
@@ -282,7 +282,9 @@ std::string Writer::Build(const std::vector<const TDaten*>& articles) {
     layouts += "]";
 
     std::string out;
-    out.reserve(articles.size() * 600 + 4096);
+    out.reserve(articles.size() * 250 + 4096);
+    std::string details;
+    details.reserve(articles.size() * 400);
     out += "window.KV_CATALOGUE = {\"version\":1,\"title\":" + JsString(in_.title) +
            ",\"published\":" + JsString(in_.publishedAt) +
            ",\"privacy\":{\"prices\":" + (in_.privacy.prices ? "true" : "false") +
@@ -311,13 +313,14 @@ std::string Writer::Build(const std::vector<const TDaten*>& articles) {
             out += "0,0";
         }
         out += ",";
-        Details(a, out);
+        if (n) details += ",\n";
+        Details(a, details);
         std::string text;
         if (in_.privacy.texts) {
             for (char ch : a.TextOrEmpty())
                 if (ch != '\r') text += ch;
         }
-        out += "," + JsString(text) + ",";
+        details += "," + JsString(text);
         int pictures = 0;
         if (in_.hasPicture) {
             if (in_.hasPicture(n, 1)) pictures |= 1;
@@ -325,8 +328,9 @@ std::string Writer::Build(const std::vector<const TDaten*>& articles) {
         }
         out += std::to_string(pictures) + "]";
     }
-    out += "\n],\n\"fields\":[" + fields_ + "]};\n";
-    return out;
+    out += "\n]};\n";
+    return {std::move(out),
+            "window.KV_DETAILS = {\"fields\":[" + fields_ + "],\n\"items\":[\n" + details + "\n]};\n"};
 }
 
 } // namespace
@@ -409,8 +413,8 @@ std::vector<const TDaten*> CatalogueArticles(const Collection& c) {
     return out;
 }
 
-std::string BuildCatalogueData(Collection& c, const std::vector<const TDaten*>& articles, const Settings& s,
-                               const LocaleFormats& loc, const CatalogueInput& in) {
+CatalogueScripts BuildCatalogueData(Collection& c, const std::vector<const TDaten*>& articles,
+                                    const Settings& s, const LocaleFormats& loc, const CatalogueInput& in) {
     Writer w(c, s, loc, in);
     return w.Build(articles);
 }

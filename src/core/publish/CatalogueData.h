@@ -2,11 +2,15 @@
 // The data of a web catalogue: the views of the category menu, the column layouts with their
 // captions, every article's cells as the grid formats them (with a number to sort by where the
 // column holds numbers or dates), its detail fields grouped as the detail view groups them, its
-// text and which pictures it has. An article is
-//   [category, title, cells, sort numbers, own cells, own sort numbers, details, text, pictures]
+// text and which pictures it has.
+//
+// Two scripts: the list's (KV_CATALOGUE), which the page needs to show its first rows, and the
+// item sheets' (KV_DETAILS), which it reads right after. In the list an article is
+//   [category, title, cells, sort numbers, own cells, own sort numbers, pictures]
 // where the cells of a layout and the numbers travel as one string each, separated by U+E000
-// (own cells 0: the category shows the all-items cells), details as "field U+E001 value" pairs
-// separated by U+E000, and pictures as bits (1: picture 1, 2: picture 2). Written as a script that sets one
+// (own cells 0: the category shows the all-items cells), and pictures are bits (1: picture 1,
+// 2: picture 2). The sheets hold the field captions and, per article in the same order, its
+// details ("field U+E001 value" pairs separated by U+E000) and its text. Written as a script that sets one
 // variable, so that a page opened from a file (where nothing can be fetched) reads it with a plain script
 // element.
 //
@@ -57,9 +61,14 @@ void AppendJsText(std::string& out, std::string_view cp1252);
 // The articles in list order (the display chain).
 std::vector<const TDaten*> CatalogueArticles(const Collection& c);
 
-// The whole data script ("window.KV_CATALOGUE = {...};"). The collection's current view is
-// changed while the cells of each view are formatted and put back before returning.
-std::string BuildCatalogueData(Collection& c, const std::vector<const TDaten*>& articles, const Settings& s,
-                               const LocaleFormats& loc, const CatalogueInput& in);
+struct CatalogueScripts {
+    std::string list;    // "window.KV_CATALOGUE = {...};"
+    std::string details; // "window.KV_DETAILS = {...};"
+};
+
+// Both data scripts. The collection's current view is changed while the cells of each view are
+// formatted and put back before returning.
+CatalogueScripts BuildCatalogueData(Collection& c, const std::vector<const TDaten*>& articles,
+                                    const Settings& s, const LocaleFormats& loc, const CatalogueInput& in);
 
 } // namespace kv

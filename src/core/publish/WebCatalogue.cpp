@@ -5,6 +5,7 @@
 #include <new>
 #include <set>
 
+#include "core/article/DetailTexts.h"
 #include "core/article/TPCXBitmap.h"
 #include "core/data/PictureNames.h"
 #include "core/publish/CatalogueFolder.h"
@@ -15,7 +16,7 @@ namespace kv {
 
 namespace {
 
-constexpr std::size_t kMaxListedMessages = 20;
+constexpr std::size_t kMaxListedMessages = 10;
 // A JPEG file's Exif block comes before its picture data, within its first 64 KiB.
 constexpr std::size_t kExifHead = 128 * 1024;
 
@@ -65,21 +66,20 @@ PublishResult PublishCatalogue(Collection& c, const std::filesystem::path& pictu
                 RgbImage img = pictures.Read(file);
                 if (jpeg == ".jpg" || jpeg == ".jpeg")
                     img = Upright(img, JpegOrientation(FileHead(file, kExifHead)));
-                folder.Add(CataloguePictureName(i, n, false),
-                           EncodeJpeg(ScaledToFit(img, kCataloguePictureSide)));
+                img = ScaledToFit(img, kCataloguePictureSide);
+                folder.Add(CataloguePictureName(i, n, false), EncodeJpeg(img));
                 folder.Add(CataloguePictureName(i, n, true),
                            EncodeJpeg(ScaledToFit(img, kCatalogueThumbnailSide)));
                 shown[i] |= static_cast<uint8_t>(n);
                 ++result.pictures;
             } catch (const EPictureError& e) {
                 if (++leftOut <= kMaxListedMessages)
-                    result.messages.push_back("Picture \"" + Cp1252ToUtf8(name) + "\" of item \"" +
-                                              Cp1252ToUtf8(a.Nummer.str()) +
-                                              "\" was left out: " + Cp1252ToUtf8(e.what()));
+                    result.messages.push_back("Left out: picture \"" + Cp1252ToUtf8(name) + "\" of item " +
+                                              Cp1252ToUtf8(ArticleNumberText(a)) + " (" +
+                                              Cp1252ToUtf8(e.what()) + ")");
             } catch (const std::bad_alloc&) {
                 if (++leftOut <= kMaxListedMessages)
-                    result.messages.push_back("Picture \"" + Cp1252ToUtf8(name) +
-                                              "\" was left out: it is too large.");
+                    result.messages.push_back("Left out: picture \"" + Cp1252ToUtf8(name) + "\" (too large)");
             }
         }
         progress.Step();
@@ -94,7 +94,9 @@ PublishResult PublishCatalogue(Collection& c, const std::filesystem::path& pictu
     in.privacy = options.privacy;
     in.language = options.language;
     in.hasPicture = [&](std::size_t i, int n) { return i < shown.size() && (shown[i] & n) != 0; };
-    folder.Add("data.js", BuildCatalogueData(c, articles, s, loc, in));
+    const CatalogueScripts scripts = BuildCatalogueData(c, articles, s, loc, in);
+    folder.Add("data.js", scripts.list);
+    folder.Add("details.js", scripts.details);
     for (const WebAsset& asset : WebCatalogueAssets()) folder.Add(asset.name, asset.bytes);
     folder.Commit();
     for (const std::string& note : folder.Notes()) result.messages.push_back(note);

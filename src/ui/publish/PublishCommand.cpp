@@ -74,7 +74,8 @@ bool PublishCommand::Run() {
     std::string text = "The web catalogue is in \"" + r.folder.string() +
                        "\": " + std::to_string(r.articles) + " items, " + std::to_string(r.pictures) +
                        " pictures. Open index.html in a browser.";
-    for (const std::string& m : r.messages) text += "\n\n" + m;
+    if (!r.messages.empty()) text += "\n";
+    for (const std::string& m : r.messages) text += "\n" + m;
     prompt_.Tell(Utf8ToCp1252(text), r.messages.empty() ? MessageKind::Information : MessageKind::Warning);
     return true;
 }

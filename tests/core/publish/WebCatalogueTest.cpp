@@ -41,11 +41,11 @@ std::vector<std::string> Split(const json& joined, std::string_view separator = 
     return out;
 }
 
+// The object a data script ("window.NAME = {...};") sets.
 json ParseData(const std::string& script) {
-    const std::string head = "window.KV_CATALOGUE = ";
-    EXPECT_EQ(script.substr(0, head.size()), head);
-    const std::size_t end = script.rfind(';');
-    return json::parse(script.substr(head.size(), end - head.size()));
+    EXPECT_TRUE(script.starts_with("window.KV_"));
+    const std::size_t start = script.find(" = ") + 3;
+    return json::parse(script.substr(start, script.rfind(';') - start));
 }
 
 // A picture of two colours: the left half red, the right half blue.
@@ -120,7 +120,7 @@ struct CatalogueFixture : ::testing::Test {
         track->Preis = 5;
     }
 
-    std::string Data(const CataloguePrivacy& p, const TLocale* language = nullptr) {
+    CatalogueScripts Data(const CataloguePrivacy& p, const TLocale* language = nullptr) {
         CatalogueInput in;
         in.title = "Meine Sammlung";
         in.privacy = p;
@@ -131,7 +131,7 @@ struct CatalogueFixture : ::testing::Test {
 
 TEST_F(CatalogueFixture, ViewsLayoutsAndCellsFollowTheMenuAndTheGrid) {
     c.currentCategory = 2;
-    const json d = ParseData(Data({}));
+    const json d = ParseData(Data({}).list);
     EXPECT_EQ(c.currentCategory, 2) << "the view is put back";
 
     std::vector<std::string> names;
@@ -168,12 +168,15 @@ TEST_F(CatalogueFixture, PrivacySwitchesDecideWhatEntersTheData) {
         "[Ansicht]\r\nAnzFirmaT=Manufacturer:\r\nAnzHaendlerT=Dealer:\r\nAnzPreisT=Catalogue value:\r\n");
     english.SelectSection("Ansicht");
 
-    const std::string closed = Data({}, &english);
-    for (const char* secret : {"Meier", "Keller", "Zeile 1", "Dealer:", "Catalogue value:", "1.234,50"})
-        EXPECT_EQ(closed.find(secret), std::string::npos) << secret;
+    const CatalogueScripts closed = Data({}, &english);
+    for (const char* secret : {"Meier", "Keller", "Zeile 1", "Dealer:", "Catalogue value:", "1.234,50"}) {
+        EXPECT_EQ(closed.list.find(secret), std::string::npos) << secret;
+        EXPECT_EQ(closed.details.find(secret), std::string::npos) << secret;
+    }
 
-    const std::string open = Data({true, true, true, true}, &english);
-    const json d = ParseData(open);
+    const CatalogueScripts open = Data({true, true, true, true}, &english);
+    const json d = ParseData(open.list);
+    const json sheets = ParseData(open.details);
     c.currentCategory = kAllCategories;
     const CellFormatter f(c, s, loc);
     const json& all = d["layouts"][0]["columns"];
@@ -182,13 +185,13 @@ TEST_F(CatalogueFixture, PrivacySwitchesDecideWhatEntersTheData) {
     EXPECT_EQ(Split(a[2])[2], f.Text(*loco, 17));
     EXPECT_EQ(Split(a[3]), (std::vector<std::string>{"", "", "1234.5", "1234.5", "1000", ""}))
         << "money sorts by its number";
-    EXPECT_EQ(a[7], "Zeile 1\n</script><img src=x onerror=alert(1)>");
+    EXPECT_EQ(sheets["items"][1], "Zeile 1\n</script><img src=x onerror=alert(1)>");
 
     std::map<std::string, std::string> details;
-    for (const std::string& pair : Split(a[6])) {
+    for (const std::string& pair : Split(sheets["items"][0])) {
         const std::vector<std::string> p = Split(pair, "\xEE\x80\x81");
         ASSERT_EQ(p.size(), 2u) << pair;
-        details[d["fields"][std::stoi(p[0])]["c"]] = p[1];
+        details[sheets["fields"][std::stoi(p[0])]["c"]] = p[1];
     }
     EXPECT_EQ(details["Manufacturer:"], "Kovo");
     EXPECT_EQ(details["Dealer:"], "Haendler Meier");
@@ -197,7 +200,8 @@ TEST_F(CatalogueFixture, PrivacySwitchesDecideWhatEntersTheData) {
 }
 
 TEST_F(CatalogueFixture, CollectionTextsNeverEndTheScriptOrAString) {
-    const std::string script = Data({true, true, true, true});
+    const CatalogueScripts scripts = Data({true, true, true, true});
+    const std::string script = scripts.list + scripts.details;
     EXPECT_EQ(script.find("</"), std::string::npos);
     EXPECT_EQ(script.find("<b>"), std::string::npos);
     EXPECT_NE(script.find("\\u003c/script\\u003e"), std::string::npos);
@@ -271,7 +275,7 @@ TEST_F(PublishFixture, WritesPagePicturesAndLeavesOutWhatCannotBeDecoded) {
     ASSERT_EQ(r.messages.size(), 1u);
     EXPECT_NE(r.messages[0].find("kaputt.jpg"), std::string::npos);
 
-    for (const char* f : {"index.html", "catalogue.js", "catalogue.css", "data.js"})
+    for (const char* f : {"index.html", "catalogue.js", "catalogue.css", "data.js", "details.js"})
         EXPECT_TRUE(fs::is_regular_file(target / f)) << f;
     const RgbImage thumb = DecodeJpeg(ReadBytes(target / CataloguePictureName(0, 1, true)));
     EXPECT_EQ(std::pair(thumb.width, thumb.height), std::pair(160, 320));
@@ -279,7 +283,7 @@ TEST_F(PublishFixture, WritesPagePicturesAndLeavesOutWhatCannotBeDecoded) {
     EXPECT_EQ(DecodeJpeg(ReadBytes(target / CataloguePictureName(0, 1, false))).height, 1600);
     EXPECT_FALSE(fs::exists(target / CataloguePictureName(0, 2, true)));
     const json d = ParseData(ReadBytes(target / "data.js"));
-    EXPECT_EQ(d["articles"][0][8], 1) << "only picture 1";
+    EXPECT_EQ(d["articles"][0][6], 1) << "only picture 1";
     EXPECT_EQ(Tree().count("web/.kvrolvenda-catalogue"), 1u);
 }
 
