@@ -293,8 +293,8 @@ int main(int argc, char** argv) {
         if (cmd == "export" || cmd == "import") return Exchange(cmd, a);
         if (cmd == "publish") return Publish(a);
         if (cmd == "--help" || cmd == "-h" || cmd == "help") {
-            std::cout << kHelp << kUsage << cli::kExchangeUsage << cli::kPublishUsage << "Program folder: " << g_programFolder.string()
-                      << "\n";
+            std::cout << kHelp << kUsage << cli::kExchangeUsage << cli::kPublishUsage
+                      << "Program folder: " << g_programFolder.string() << "\n";
             return kExitOk;
         }
         if (cmd == "--version") {
