@@ -15,6 +15,7 @@
 #include "cli/ExchangeCommands.h"
 #include "cli/PasswordSource.h"
 #include "cli/RosterCommands.h"
+#include "cli/PublishCommands.h"
 #include "cli/SubsidiaryCommands.h"
 #include "core/data/CollectionFile.h"
 #include "core/data/FileErrors.h"
@@ -267,6 +268,18 @@ int Sort(const Args& a) {
     return kExitOk;
 }
 
+int Publish(const Args& a) {
+    cli::PublishArgs p{a.positional, a.Has("--with-prices"), a.Has("--with-dealers"), a.Has("--with-storage"),
+                       a.Has("--with-texts"), a.Has("--password") || a.Has("--password-file"), g_programFolder};
+    try {
+        return cli::PublishCommand(p, [&](const fs::path& file, Collection& c) {
+            return LoadAny(file, c, Passwords(a), a.Get("--template-file"));
+        });
+    } catch (const std::invalid_argument& u) {
+        throw UsageError(u.what());
+    }
+}
+
 int Exchange(const std::string& cmd, const Args& a) {
     cli::ExchangeArgs e{a.positional, a.Get("--separator"), a.Get("--out"), a.Get("--date-format"), a.Get("--decimal"),
                         a.Get("--thousands")};
@@ -307,9 +320,10 @@ int main(int argc, char** argv) {
         if (cmd == "build") return Build(a);
         if (cmd == "sort") return Sort(a);
         if (cmd == "export" || cmd == "import") return Exchange(cmd, a);
+        if (cmd == "publish") return Publish(a);
         if (cmd == "--help" || cmd == "-h" || cmd == "help") {
-            std::cout << kHelp << kUsage << cli::kExchangeUsage << "Program folder: " << g_programFolder.string()
-                      << "\n";
+            std::cout << kHelp << kUsage << cli::kExchangeUsage << cli::kPublishUsage
+                      << "Program folder: " << g_programFolder.string() << "\n";
             return kExitOk;
         }
         if (cmd == "--version") {
@@ -318,7 +332,7 @@ int main(int argc, char** argv) {
         }
         throw UsageError("unknown command \"" + cmd + "\"");
     } catch (const UsageError& e) {
-        std::cerr << "kvrolvenda-cli: " << e.what() << "\n" << kUsage << cli::kExchangeUsage;
+        std::cerr << "kvrolvenda-cli: " << e.what() << "\n" << kUsage << cli::kExchangeUsage << cli::kPublishUsage;
         return kExitUsage;
     } catch (const cli::EPasswordSourceError& e) {
         std::cerr << e.what() << "\n";

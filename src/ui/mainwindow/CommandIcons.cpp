@@ -23,6 +23,7 @@ constexpr CommandPicture kPictures[] = {
     {"MenuDateiImportRoster", nullptr, "import"},
     {"MenuDateiExportJmri", nullptr, "export"},
     {"MenuDateiExportRocrail", nullptr, "export"},
+    {"MenuDateiWebkatalog", nullptr, "web"},
     {"MenuDateiDrucken", "document-print", "document-print"},
     {"MenuDateiDruckvorschau", "document-print-preview", "print-preview"},
     {"MenuDateiPdf", nullptr, "export-pdf"},

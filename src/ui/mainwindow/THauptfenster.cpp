@@ -55,6 +55,7 @@
 #include "ui/mainwindow/PriceCommands.h"
 #include "ui/mainwindow/RosterCommands.h"
 #include "ui/mainwindow/TextExchangeCommands.h"
+#include "ui/publish/PublishCommand.h"
 #include "ui/mainwindow/TypeAheadBox.h"
 #include "ui/settings/OptionsCommand.h"
 #include "ui/platform/QtLocaleFormats.h"
@@ -158,6 +159,7 @@ THauptfenster::THauptfenster(MainWindowStart start, QWidget* parent)
     BuildPrintCommands();
     BuildExchangeCommands();
     BuildRosterCommands();
+    BuildPublishCommand();
     ConnectLookupCommands();
     BuildRecentCommands();
     typeAhead_ = new TypeAheadBox(this, AddToolBar("Suchleiste", "Schnellsuche"), grid_, model_, [this] {
@@ -305,6 +307,7 @@ void THauptfenster::BuildMenusAndToolbars() {
     AddAction(datei, "MenuDateiExportieren", "&Exportieren...");
     AddAction(datei, "MenuDateiExportJmri", "Locomotives for &JMRI...");
     AddAction(datei, "MenuDateiExportRocrail", "Locomotives for &Rocrail...");
+    AddAction(datei, "MenuDateiWebkatalog", QString::fromUtf8("Als &Webkatalog veröffentlichen..."));
     datei->addSeparator();
     AddAction(datei, "MenuDateiDrucken", "&Drucken...", QKeySequence("Ctrl+D"));
     datei->addSeparator();

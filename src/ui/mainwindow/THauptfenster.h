@@ -55,6 +55,7 @@ class PriceCommands;
 class QtDocumentDialogs;
 class TextExchangeCommands;
 class RosterCommands;
+class PublishCommand;
 class TAnsicht;
 
 struct MainWindowStart {
@@ -327,6 +328,9 @@ private:
     FileDrops* drops_ = nullptr;
     // The find-as-you-type box in its toolbar.
     TypeAheadBox* typeAhead_ = nullptr;
+    // Publishing as a web catalogue (THauptfensterPublish.cpp).
+    void BuildPublishCommand();
+    std::unique_ptr<PublishCommand> publish_;
 
 public:
     RecentCollections& recentCollections() { return *recent_; }

@@ -80,6 +80,7 @@ void THauptfenster::UpdateArticleCommands() {
     SetCommandChecked(QStringLiteral("MenuExtrasWartung"), filter_.MaintenanceOn());
     UpdateExchangeCommands();
     UpdateRosterCommands();
+    SetCommandEnabled(QStringLiteral("MenuDateiWebkatalog"), loaded);
 }
 
 // --- what the commands need of the window --------------------------------------------------------

@@ -126,7 +126,8 @@ TEST(TLocale, DeliveredEnglishFile) {
                                            "DATEFORM",
                                            "DIALOGUEBER",
                                            "DIALOGDATEIOEFFNEN",
-                                           "DIALOGDATEISPEICHERN"};
+                                           "DIALOGDATEISPEICHERN",
+                                           "WEBKATALOG"};
     TLocale loc;
     loc.LocaleFile = std::filesystem::path(KV_DATA_DIR) / "english.lng";
     ASSERT_NO_THROW(loc.Load());

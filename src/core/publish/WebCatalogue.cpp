@@ -1,0 +1,106 @@
+#include "core/publish/WebCatalogue.h"
+
+#include <algorithm>
+#include <fstream>
+#include <new>
+#include <set>
+
+#include "core/article/DetailTexts.h"
+#include "core/article/TPCXBitmap.h"
+#include "core/data/PictureNames.h"
+#include "core/publish/CatalogueFolder.h"
+#include "core/text/Ascii.h"
+#include "core/text/Cp1252.h"
+
+namespace kv {
+
+namespace {
+
+constexpr std::size_t kMaxListedMessages = 10;
+// A JPEG file's Exif block comes before its picture data, within its first 64 KiB.
+constexpr std::size_t kExifHead = 128 * 1024;
+
+std::string FileHead(const std::filesystem::path& file, std::size_t n) {
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes(n, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(n));
+    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
+    return bytes;
+}
+
+} // namespace
+
+std::string CataloguePictureName(std::size_t index, int picture, bool thumbnail) {
+    return "pictures/" + std::to_string(index) + "-" + std::to_string(picture) + (thumbnail ? "s" : "") +
+           ".jpg";
+}
+
+PublishResult PublishCatalogue(Collection& c, const std::filesystem::path& pictureFolder,
+                               const std::filesystem::path& target, const Settings& s,
+                               const LocaleFormats& loc, const PublishOptions& options,
+                               CataloguePictureReader& pictures, ProgressSink& progress) {
+    CatalogueFolder folder(target);
+    PublishResult result;
+    result.folder = folder.Target();
+    const std::vector<const TDaten*> articles = CatalogueArticles(c);
+    result.articles = articles.size();
+
+    progress.Start("Publishing");
+    struct EndProgress {
+        ProgressSink& p;
+        ~EndProgress() { p.Start(""); }
+    } endProgress{progress};
+    progress.Total(static_cast<long long>(articles.size()));
+    std::vector<uint8_t> shown(articles.size(), 0);
+    std::size_t leftOut = 0;
+    for (std::size_t i = 0; i < articles.size(); ++i) {
+        const TDaten& a = *articles[i];
+        const TKategorie& k = c.CategoryOf(a);
+        for (int n = 1; n <= 2; ++n) {
+            const std::string& name = n == 1 ? a.Bild1.str() : a.Bild2.str();
+            if (Trim(name).empty() || name == "." || !(n == 1 ? k.Bild1 : k.Bild2)) continue;
+            try {
+                const std::string jpeg =
+                    AsciiLowerCase(std::filesystem::path(PictureFileName(name)).extension().string());
+                const std::filesystem::path file = ResolvePicture(name, pictureFolder);
+                RgbImage img = pictures.Read(file);
+                if (jpeg == ".jpg" || jpeg == ".jpeg")
+                    img = Upright(img, JpegOrientation(FileHead(file, kExifHead)));
+                img = ScaledToFit(img, kCataloguePictureSide);
+                folder.Add(CataloguePictureName(i, n, false), EncodeJpeg(img));
+                folder.Add(CataloguePictureName(i, n, true),
+                           EncodeJpeg(ScaledToFit(img, kCatalogueThumbnailSide)));
+                shown[i] |= static_cast<uint8_t>(n);
+                ++result.pictures;
+            } catch (const EPictureError& e) {
+                if (++leftOut <= kMaxListedMessages)
+                    result.messages.push_back("Left out: picture \"" + Cp1252ToUtf8(name) + "\" of item " +
+                                              Cp1252ToUtf8(ArticleNumberText(a)) + " (" +
+                                              Cp1252ToUtf8(e.what()) + ")");
+            } catch (const std::bad_alloc&) {
+                if (++leftOut <= kMaxListedMessages)
+                    result.messages.push_back("Left out: picture \"" + Cp1252ToUtf8(name) + "\" (too large)");
+            }
+        }
+        progress.Step();
+    }
+    if (leftOut > kMaxListedMessages)
+        result.messages.push_back(std::to_string(leftOut - kMaxListedMessages) +
+                                  " more pictures were left out.");
+
+    CatalogueInput in;
+    in.title = options.title;
+    in.publishedAt = options.publishedAt;
+    in.privacy = options.privacy;
+    in.language = options.language;
+    in.hasPicture = [&](std::size_t i, int n) { return i < shown.size() && (shown[i] & n) != 0; };
+    const CatalogueScripts scripts = BuildCatalogueData(c, articles, s, loc, in);
+    folder.Add("data.js", scripts.list);
+    folder.Add("details.js", scripts.details);
+    for (const WebAsset& asset : WebCatalogueAssets()) folder.Add(asset.name, asset.bytes);
+    folder.Commit();
+    for (const std::string& note : folder.Notes()) result.messages.push_back(note);
+    return result;
+}
+
+} // namespace kv

@@ -1,0 +1,61 @@
+#pragma once
+// Publishing a collection as a web catalogue: a folder with the page (index.html), its script
+// and style sheet, the data script and two JPEG sizes of every article picture, readable from
+// the file system or any static web server, with nothing fetched from elsewhere.
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/data/Collection.h"
+#include "core/platform/Progress.h"
+#include "core/publish/CatalogueData.h"
+#include "core/publish/CataloguePictures.h"
+#include "core/settings/Settings.h"
+#include "core/text/LocaleFormats.h"
+
+namespace kv {
+
+// The longest side of a thumbnail and of a full picture in the catalogue.
+inline constexpr int kCatalogueThumbnailSide = 320;
+inline constexpr int kCataloguePictureSide = 1600;
+
+// Asked before a password-protected collection is published.
+inline constexpr const char* kMsgPublishProtected =
+    "This collection is protected by a password. The web catalogue is not: anyone who can open its "
+    "folder can read it. Publish it anyway?";
+
+// The page, script and style sheet, as compiled into the program: name and contents.
+struct WebAsset {
+    std::string_view name;
+    std::string_view bytes;
+};
+const std::vector<WebAsset>& WebCatalogueAssets();
+
+struct PublishOptions {
+    CataloguePrivacy privacy;
+    std::string title;                 // Windows-1252
+    std::string publishedAt;           // Windows-1252
+    const TLocale* language = nullptr; // section "Ansicht" chosen; null: designed captions
+};
+
+struct PublishResult {
+    std::filesystem::path folder;
+    std::size_t articles = 0;
+    std::size_t pictures = 0;          // article pictures written (each in two sizes)
+    std::vector<std::string> messages; // pictures left out, files kept (UTF-8 file names)
+};
+
+// The picture file of `name` under `pictureFolder` (the folder beside the collection).
+// `progress` counts articles. Throws EPublishError when the folder cannot be written; the old
+// catalogue then stays as it was.
+PublishResult PublishCatalogue(Collection& c, const std::filesystem::path& pictureFolder,
+                               const std::filesystem::path& target, const Settings& s,
+                               const LocaleFormats& loc, const PublishOptions& options,
+                               CataloguePictureReader& pictures, ProgressSink& progress);
+
+// Relative names of an article's pictures in the catalogue (index from 0, picture 1 or 2).
+std::string CataloguePictureName(std::size_t index, int picture, bool thumbnail);
+
+} // namespace kv

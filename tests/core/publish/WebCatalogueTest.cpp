@@ -1,0 +1,339 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "core/article/JpegDecoder.h"
+#include "core/article/TPCXBitmap.h"
+#include "core/mainwindow/CellFormatter.h"
+#include "core/publish/CatalogueFolder.h"
+#include "core/publish/WebCatalogue.h"
+#include "core/settings/TLocale.h"
+#include "core/support/TempDir.h"
+#include "core/text/DateTime.h"
+
+namespace kv {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+void WriteBytes(const fs::path& file, std::string_view bytes) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A string of several texts split at U+E000.
+std::vector<std::string> Split(const json& joined, std::string_view separator = "\xEE\x80\x80") {
+    std::vector<std::string> out;
+    const std::string s = joined.get<std::string>();
+    std::size_t from = 0;
+    for (std::size_t at; (at = s.find(separator, from)) != std::string::npos; from = at + separator.size())
+        out.push_back(s.substr(from, at - from));
+    out.push_back(s.substr(from));
+    return out;
+}
+
+// The object a data script ("window.NAME = {...};") sets.
+json ParseData(const std::string& script) {
+    EXPECT_TRUE(script.starts_with("window.KV_"));
+    const std::size_t start = script.find(" = ") + 3;
+    return json::parse(script.substr(start, script.rfind(';') - start));
+}
+
+// A picture of two colours: the left half red, the right half blue.
+RgbImage TwoColours(int w, int h) {
+    RgbImage img;
+    img.width = w;
+    img.height = h;
+    img.pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.pixels[static_cast<std::size_t>(y * w + x)] = x < w / 2 ? Rgb(230, 0, 0) : Rgb(0, 0, 230);
+    return img;
+}
+
+// The JPEG with an Exif block recording `orientation` right after its start marker.
+std::string WithOrientation(std::string jpeg, int orientation) {
+    std::string tiff = std::string("MM\0\x2a\0\0\0\x08", 8) + std::string("\0\x01", 2) + // one entry
+                       std::string("\x01\x12\0\x03\0\0\0\x01", 8) + std::string(1, '\0') +
+                       std::string(1, static_cast<char>(orientation)) + std::string("\0\0", 2) +
+                       std::string("\0\0\0\0", 4);
+    const std::string body = std::string("Exif\0\0", 6) + tiff;
+    const std::size_t length = body.size() + 2;
+    const std::string segment =
+        std::string("\xFF\xE1", 2) + static_cast<char>(length >> 8) + static_cast<char>(length & 0xFF) + body;
+    return jpeg.insert(2, segment);
+}
+
+bool Reddish(uint32_t p) {
+    return ((p >> 16) & 0xFF) > 150 && (p & 0xFF) < 100;
+}
+
+// Two categories: "Loks" with a layout of its own, "Gleise" showing the all-items columns; a third
+// category is not in the menu.
+struct CatalogueFixture : ::testing::Test {
+    test::TempDir dir;
+    Collection c;
+    Settings s;
+    LocaleFormats loc; // "." thousands, "," decimals
+    ArticleHandle loco = nullptr;
+
+    CatalogueFixture() {
+        c.currency = "EUR";
+        c.categories.resize(3);
+        c.categories[0].Name = "Loks";
+        c.categories[0].KatArt = kKatArtLok;
+        c.categories[0].Zellen = {{3, 90, kLinksbuendig}, {12, 200, kLinksbuendig}, {17, 80, kRechtsbuendig}};
+        c.categories[1].Name = "Gleise";
+        c.categories[1].KatArt = kKatArtGleis;
+        c.categories[2].Name = "Versteckt";
+        c.categories[2].Menueaufnahme = false;
+        // Manufacturer, article number, price, total price, purchase price, dealer.
+        c.allArticlesLayout = {{1, 100, kLinksbuendig},  {3, 90, kLinksbuendig},   {17, 80, kRechtsbuendig},
+                               {18, 80, kRechtsbuendig}, {19, 80, kRechtsbuendig}, {8, 80, kLinksbuendig}};
+        c.categories[1].Zellen = c.allArticlesLayout;
+        c.categories[2].Zellen = c.allArticlesLayout;
+        c.RecomputeMarks();
+        c.RecomputeExtraCaptions();
+        loco = c.AppendArticle();
+        loco->Kategorie = 1;
+        loco->Firma = "Kovo";
+        loco->Nummer = "4711";
+        loco->Beschreibung = "Zuglok </script><b>fett</b>";
+        loco->Preis = 1234.5;
+        loco->Kaufpreis = 1000;
+        loco->Haendler = "Haendler Meier";
+        loco->Aufbewahrungsort = "Keller";
+        loco->EnsureText().Text = "Zeile 1\r\n</script><img src=x onerror=alert(1)>";
+        ArticleHandle track = c.AppendArticle();
+        track->Kategorie = 2;
+        track->Firma = "Gleisbau";
+        track->Nummer = "9";
+        track->Preis = 5;
+    }
+
+    CatalogueScripts Data(const CataloguePrivacy& p, const TLocale* language = nullptr) {
+        CatalogueInput in;
+        in.title = "Meine Sammlung";
+        in.privacy = p;
+        in.language = language;
+        return BuildCatalogueData(c, CatalogueArticles(c), s, loc, in);
+    }
+};
+
+TEST_F(CatalogueFixture, ViewsLayoutsAndCellsFollowTheMenuAndTheGrid) {
+    c.currentCategory = 2;
+    const json d = ParseData(Data({}).list);
+    EXPECT_EQ(c.currentCategory, 2) << "the view is put back";
+
+    std::vector<std::string> names;
+    for (const json& v : d["views"]) names.push_back(v["name"]);
+    EXPECT_EQ(names, (std::vector<std::string>{"All items", "All locomotives", "All coaches and wagons",
+                                               "All vehicles", "All accessories", "Loks", "Gleise"}));
+    EXPECT_EQ(d["views"][1]["mask"], kKatArtLok | kKatArtTriebwagen);
+    EXPECT_EQ(d["categories"][0]["kind"], kKatArtLok);
+
+    // Captions are the grid's; the money columns and the dealer are left out.
+    c.currentCategory = kAllCategories;
+    const CellFormatter f(c, s, loc);
+    const json& all = d["layouts"][0]["columns"];
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0]["c"], f.Header(1));
+    EXPECT_EQ(all[1]["c"], f.Header(3));
+    EXPECT_EQ(all[1]["w"], 90);
+    EXPECT_EQ(d["layouts"][1]["own"], 1);
+    EXPECT_EQ(d["layouts"][2]["own"], 0);
+
+    const json& a = d["articles"][0];
+    EXPECT_EQ(a[0], 1);
+    EXPECT_EQ(Split(a[2]), (std::vector<std::string>{"Kovo", f.Text(*loco, 3)}));
+    EXPECT_EQ(a[3], "") << "no column sorts by a number";
+    ASSERT_TRUE(a[4].is_string()) << "Loks formats its own cells";
+    c.currentCategory = 1;
+    EXPECT_EQ(Split(a[4]), (std::vector<std::string>{f.Text(*loco, 3), f.Text(*loco, 12)}));
+    EXPECT_EQ(d["articles"][1][4], 0) << "Gleise shares the all-items cells";
+}
+
+TEST_F(CatalogueFixture, PrivacySwitchesDecideWhatEntersTheData) {
+    TLocale english;
+    english.LoadFromBytes(
+        "[Ansicht]\r\nAnzFirmaT=Manufacturer:\r\nAnzHaendlerT=Dealer:\r\nAnzPreisT=Catalogue value:\r\n");
+    english.SelectSection("Ansicht");
+
+    const CatalogueScripts closed = Data({}, &english);
+    for (const char* secret : {"Meier", "Keller", "Zeile 1", "Dealer:", "Catalogue value:", "1.234,50"}) {
+        EXPECT_EQ(closed.list.find(secret), std::string::npos) << secret;
+        EXPECT_EQ(closed.details.find(secret), std::string::npos) << secret;
+    }
+
+    const CatalogueScripts open = Data({true, true, true, true}, &english);
+    const json d = ParseData(open.list);
+    const json sheets = ParseData(open.details);
+    c.currentCategory = kAllCategories;
+    const CellFormatter f(c, s, loc);
+    const json& all = d["layouts"][0]["columns"];
+    ASSERT_EQ(all.size(), 6u);
+    const json& a = d["articles"][0];
+    EXPECT_EQ(Split(a[2])[2], f.Text(*loco, 17));
+    EXPECT_EQ(Split(a[3]), (std::vector<std::string>{"", "", "1234.5", "1234.5", "1000", ""}))
+        << "money sorts by its number";
+    EXPECT_EQ(sheets["items"][1], "Zeile 1\n</script><img src=x onerror=alert(1)>");
+
+    std::map<std::string, std::string> details;
+    for (const std::string& pair : Split(sheets["items"][0])) {
+        const std::vector<std::string> p = Split(pair, "\xEE\x80\x81");
+        ASSERT_EQ(p.size(), 2u) << pair;
+        details[sheets["fields"][std::stoi(p[0])]["c"]] = p[1];
+    }
+    EXPECT_EQ(details["Manufacturer:"], "Kovo");
+    EXPECT_EQ(details["Dealer:"], "Haendler Meier");
+    EXPECT_EQ(details["Catalogue value:"], f.Text(*loco, 17));
+    EXPECT_EQ(details["Lagerort:"], "Keller") << "no English caption: the designed one";
+}
+
+TEST_F(CatalogueFixture, CollectionTextsNeverEndTheScriptOrAString) {
+    const CatalogueScripts scripts = Data({true, true, true, true});
+    const std::string script = scripts.list + scripts.details;
+    EXPECT_EQ(script.find("</"), std::string::npos);
+    EXPECT_EQ(script.find("<b>"), std::string::npos);
+    EXPECT_NE(script.find("\\u003c/script\\u003e"), std::string::npos);
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"a\"b\\c", "\"a\\\"b\\\\c\""},
+        {"x\r\ny\t", "\"x\\u000d\\ny\\u0009\""},
+        {"<&>", "\"\\u003c\\u0026\\u003e\""},
+        {"\x80 \xe4", "\"\xe2\x82\xac \xc3\xa4\""}, // Windows-1252 euro sign and a-umlaut
+    };
+    for (const auto& t : cases) EXPECT_EQ(JsString(t.in), t.out) << t.in;
+}
+
+TEST(CataloguePictures, ExifOrientationAndSizes) {
+    const std::string jpeg = WithOrientation(EncodeJpeg(TwoColours(2000, 1000)), 6);
+    EXPECT_EQ(JpegOrientation(jpeg), 6);
+    EXPECT_EQ(JpegOrientation(EncodeJpeg(TwoColours(8, 8))), 1);
+    EXPECT_EQ(JpegOrientation(jpeg.substr(0, 30)), 1) << "a block cut short";
+
+    // Turned upright: the left (red) half of the stored picture is on top.
+    const RgbImage up = Upright(DecodeJpeg(jpeg), 6);
+    ASSERT_EQ(up.width, 1000);
+    ASSERT_EQ(up.height, 2000);
+    EXPECT_TRUE(Reddish(up.Pixel(500, 100)));
+    EXPECT_FALSE(Reddish(up.Pixel(500, 1900)));
+    const RgbImage full = ScaledToFit(up, kCataloguePictureSide);
+    EXPECT_EQ(std::pair(full.width, full.height), std::pair(800, 1600));
+    EXPECT_TRUE(Reddish(full.Pixel(400, 100)));
+    const RgbImage small = TwoColours(100, 50);
+    EXPECT_EQ(ScaledToFit(small, 320).width, 100) << "never enlarged";
+}
+
+// Reads JPEG files and fails the whole run for "boom.jpg", as a full disk would.
+struct FailingReader : CorePictureReader {
+    RgbImage Read(const fs::path& file) override {
+        if (file.filename() == "boom.jpg") throw std::runtime_error("disk gone");
+        return CorePictureReader::Read(file);
+    }
+};
+
+struct PublishFixture : CatalogueFixture {
+    fs::path target = dir / "web";
+    fs::path pictures = dir / "sammlung";
+    CorePictureReader reader;
+    NullProgress progress;
+
+    PublishResult Publish(CataloguePictureReader& r) {
+        PublishOptions o;
+        o.title = "Sammlung";
+        return PublishCatalogue(c, pictures, target, s, loc, o, r, progress);
+    }
+    PublishResult Publish() { return Publish(reader); }
+    // Everything in the folder that holds the target, by relative name.
+    std::set<std::string> Tree() {
+        std::set<std::string> out;
+        for (const auto& e : fs::recursive_directory_iterator(dir.path()))
+            out.insert(fs::relative(e.path(), dir.path()).generic_string());
+        return out;
+    }
+};
+
+TEST_F(PublishFixture, WritesPagePicturesAndLeavesOutWhatCannotBeDecoded) {
+    WriteBytes(pictures / "lok.jpg", WithOrientation(EncodeJpeg(TwoColours(2000, 1000)), 6));
+    WriteBytes(pictures / "kaputt.jpg", "no picture at all");
+    loco->Bild1 = "lok.jpg";
+    loco->Bild2 = "kaputt.jpg";
+    const PublishResult r = Publish();
+    EXPECT_EQ(r.articles, 2u);
+    EXPECT_EQ(r.pictures, 1u);
+    ASSERT_EQ(r.messages.size(), 1u);
+    EXPECT_NE(r.messages[0].find("kaputt.jpg"), std::string::npos);
+
+    for (const char* f : {"index.html", "catalogue.js", "catalogue.css", "data.js", "details.js"})
+        EXPECT_TRUE(fs::is_regular_file(target / f)) << f;
+    const RgbImage thumb = DecodeJpeg(ReadBytes(target / CataloguePictureName(0, 1, true)));
+    EXPECT_EQ(std::pair(thumb.width, thumb.height), std::pair(160, 320));
+    EXPECT_TRUE(Reddish(thumb.Pixel(80, 20)));
+    EXPECT_EQ(DecodeJpeg(ReadBytes(target / CataloguePictureName(0, 1, false))).height, 1600);
+    EXPECT_FALSE(fs::exists(target / CataloguePictureName(0, 2, true)));
+    const json d = ParseData(ReadBytes(target / "data.js"));
+    EXPECT_EQ(d["articles"][0][6], 1) << "only picture 1";
+    EXPECT_EQ(Tree().count("web/.kvrolvenda-catalogue"), 1u);
+}
+
+TEST_F(PublishFixture, RepublishingReplacesOnlyItsOwnFiles) {
+    WriteBytes(pictures / "lok.jpg", EncodeJpeg(TwoColours(40, 20)));
+    loco->Bild1 = "lok.jpg";
+    Publish();
+    WriteBytes(target / "notes.txt", "mine");
+    WriteBytes(target / "pictures" / "extra.jpg", "mine too");
+    WriteBytes(dir / "outside.txt", "keep");
+    std::ofstream(target / ".kvrolvenda-catalogue", std::ios::app) << "../outside.txt\n/etc/passwd\n";
+
+    loco->Bild1 = "";
+    loco->Beschreibung = "Neu";
+    Publish();
+    const std::set<std::string> tree = Tree();
+    EXPECT_EQ(ReadBytes(target / "notes.txt"), "mine");
+    EXPECT_EQ(ReadBytes(target / "pictures" / "extra.jpg"), "mine too");
+    EXPECT_EQ(ReadBytes(dir / "outside.txt"), "keep");
+    EXPECT_FALSE(fs::exists(target / CataloguePictureName(0, 1, false)))
+        << "the old catalogue's picture went";
+    EXPECT_NE(ReadBytes(target / "data.js").find("Neu"), std::string::npos);
+    for (const std::string& name : tree) EXPECT_FALSE(name.starts_with(".web.")) << name << " left behind";
+}
+
+TEST_F(PublishFixture, FailureKeepsTheOldCatalogueWhole) {
+    Publish();
+    const std::string before = ReadBytes(target / "data.js");
+    WriteBytes(pictures / "boom.jpg", "x");
+    loco->Bild1 = "boom.jpg";
+    loco->Beschreibung = "Neu";
+    FailingReader failing;
+    EXPECT_THROW(Publish(failing), std::runtime_error);
+    EXPECT_EQ(ReadBytes(target / "data.js"), before);
+    for (const std::string& name : Tree()) EXPECT_FALSE(name.starts_with(".web.")) << name << " left behind";
+}
+
+TEST_F(PublishFixture, RefusesFoldersThatAreNotCatalogues) {
+    WriteBytes(target / "letter.txt", "private");
+    EXPECT_THROW(Publish(), EPublishError);
+    EXPECT_EQ(ReadBytes(target / "letter.txt"), "private");
+    EXPECT_EQ(Tree(), (std::set<std::string>{"web", "web/letter.txt"}));
+
+    fs::remove_all(target);
+    WriteBytes(target, "a file");
+    EXPECT_THROW(Publish(), EPublishError);
+    fs::remove(target);
+    fs::create_directory(target);
+    EXPECT_NO_THROW(Publish()) << "an empty folder is fine";
+}
+
+} // namespace
+} // namespace kv
