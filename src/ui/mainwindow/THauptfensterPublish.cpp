@@ -10,7 +10,7 @@ void THauptfenster::BuildPublishCommand() {
     publish_ = std::make_unique<PublishCommand>(
         *doc_, settings_, *prompt_, this, start_.programFolder, [this] { return locale_; }, progress_.get());
     connect(Command(QStringLiteral("MenuDateiWebkatalog")), &QAction::triggered, this,
-            [this] { publish_->Run(); });
+            Guard([this] { publish_->Run(); }));
 }
 
 } // namespace kv
