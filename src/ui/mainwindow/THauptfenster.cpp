@@ -380,6 +380,7 @@ void THauptfenster::BuildMenusAndToolbars() {
     extras->addSeparator();
     AddAction(extras, "MenuExtrasOptionen", "&Einstellungen...");
     AddAction(extras, "MenuExtrasHilfsDB", "&Hilfsdatenbanken bearbeiten...", QKeySequence("Ctrl+H"));
+    AddAction(extras, "MenuExtrasAdressen", "A&dressen...");
     AddAction(extras, "MenuExtrasKategorien", "&Kategorien definieren...", QKeySequence("Ctrl+K"));
     AddAction(extras, "MenuExtrasKategorienUebernahme", QString::fromUtf8("&Neue Kategorien übernehmen..."));
     QAction* struktur = AddAction(extras, "MenuExtrasDatenstruktur", QString::fromUtf8("Datenstruktur überarbeiten"));
@@ -841,6 +842,9 @@ void THauptfenster::UpdateCommands() {
     SetCommandEnabled("MenuAnsichtFelder", loaded);
     SetCommandEnabled("MenuAnsichtArtikelOeffnen", loaded && model_->rowCount() > 0);
     SetCommandEnabled("MenuAnsichtSortierung", loaded);
+    // The lookup lists and the address book belong to the program, not to the collection; they
+    // are offered once a collection is open.
+    for (const char* name : {"MenuExtrasHilfsDB", "MenuExtrasAdressen"}) SetCommandEnabled(name, loaded);
     for (const char* name : {"MenuDateiDrucken", "MenuAnsichtGesamt", "MenuAnsichtInformationen"})
         SetCommandEnabled(name, loaded);
     for (QAction* a : statusPopup_->actions()) a->setEnabled(true);

@@ -106,6 +106,8 @@ public:
     void MenuHilfeUeberClick();
     // The maintenance dialog of the lookup lists and addresses; saves the subsidiary file on OK.
     void MenuExtrasHilfsDBClick();
+    // The same dialog showing only the address lists (manufacturers and dealers).
+    void MenuExtrasAdressenClick();
     // Runs the start-up sequence now (it runs by itself on the first activation).
     void FormActivate();
     // Switches to a view (a category number, kAllCategories, or a refresh code) and rebuilds.
@@ -195,6 +197,7 @@ private:
     void ConnectArticleCommands();
     void ConnectCategoryCommands();
     void ConnectLookupCommands();
+    void EditSubsidiaryData(bool addressesOnly);
     void UpdateCategoryCommands();
     void ShowSearchOutcome(ArticleHandle hit, int32_t viewToSelect);
     // Runs an article command with the real edit window, then updates the commands.

@@ -100,7 +100,6 @@ void THauptfenster::FormActivate() {
     QString caption = windowTitle();
     doc_->BuildStandardCategories();
     setWindowTitle(caption);
-    SetCommandEnabled("MenuExtrasHilfsDB", false);
     BuildToolsMenu();
     grid_->setFocus();
     UpdateCommands();

@@ -1,0 +1,141 @@
+// Main-window commands as a collector meets them: the lookup lists and the address book, the quick
+// price change over the list as shown, what opening another collection keeps and drops, the edit
+// window's question before changes go.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+#include <filesystem>
+#include <fstream>
+
+#include "core/article/ArticleForm.h"
+#include "core/data/CollectionFile.h"
+#include "core/support/Fakes.h"
+#include "ui/MainWindowDriving.h"
+#include "ui/mainwindow/ArticleTableModel.h"
+#include "ui/mainwindow/THauptfenster.h"
+
+using namespace kv;
+using namespace kv::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+template <class T> T* Child(QWidget& w, const char* name) {
+    T* c = w.findChild<T*>(QString::fromLatin1(name));
+    if (!c) qFatal("no control %s", name);
+    return c;
+}
+
+struct Row {
+    const char* firma;
+    const char* beschreibung;
+    double preis;
+    int stueck; // 0: a wish model
+};
+
+} // namespace
+
+class TestMainWindowCommands : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir tmp;
+    NoFiles noFiles;
+    ScriptedPrompter prompter;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<THauptfenster> w;
+
+    fs::path Dir() const { return fs::path(tmp.path().toStdString()); }
+
+    // A collection from the template whose first category holds `rows`, sorted by price.
+    fs::path MakeCollection(const char* name, std::initializer_list<Row> rows) {
+        Collection c;
+        LoadCollection(fs::path(KV_DATA_DIR) / "normally.fvv", c);
+        c.version = 250;
+        c.currentCategory = 1;
+        c.sortKeys = {17, kNoSortKey, kNoSortKey}; // the price, ascending
+        for (const Row& r : rows) {
+            ArticleHandle a = c.AppendArticle();
+            a->Kategorie = 1;
+            a->Firma = r.firma;
+            a->Beschreibung = r.beschreibung;
+            a->Preis = r.preis;
+            a->Stueck = r.stueck;
+        }
+        const fs::path file = Dir() / name;
+        SaveCollection(file, c);
+        return file;
+    }
+    void Start(std::vector<std::string> args) {
+        w = std::make_unique<THauptfenster>(TestStart(std::move(args), Dir(), prompter, dialogs, noFiles));
+        w->show();
+        QVERIFY(QTest::qWaitFor([&] { return w->StartupDone(); }));
+    }
+    void Stop() {
+        w->document().SetModified(false);
+        QVERIFY(w->close());
+        w.reset();
+    }
+    QTableView* Grid() const { return w->findChild<QTableView*>(QStringLiteral("Datenbereich")); }
+    ArticleTableModel* Model() const { return static_cast<ArticleTableModel*>(Grid()->model()); }
+    std::vector<std::string> ShownMakers() const {
+        std::vector<std::string> out;
+        for (ArticleHandle a : Model()->Rows()) out.push_back(a->Firma);
+        return out;
+    }
+
+private slots:
+    void initTestCase() {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, tmp.path() + "/config");
+    }
+    void init() {
+        prompter.shown.clear();
+        prompter.answers.clear();
+    }
+
+    // Ctrl+H and "Addresses..." wait for a collection and then open the maintenance dialog: the
+    // whole of it, or only the address lists (manufacturers and dealers).
+    void lookupListsAndAddressBookOnceACollectionIsOpen() {
+        Start({});
+        for (const char* name : {"MenuExtrasHilfsDB", "MenuExtrasAdressen"})
+            QVERIFY2(!w->Command(name)->isEnabled(), name);
+        QVERIFY(w->document().OpenFile(MakeCollection("Lookups.fvd", {{"aa", "Lok", 10, 1}})));
+        QCOMPARE(w->Command("MenuExtrasHilfsDB")->shortcut(), QKeySequence(QStringLiteral("Ctrl+H")));
+        QCOMPARE(w->Command("MenuExtrasAdressen")->text(), QStringLiteral("Addr&esses..."));
+        const struct {
+            const char* command;
+            bool onlyAddresses;
+        } cases[] = {{"MenuExtrasHilfsDB", false}, {"MenuExtrasAdressen", true}};
+        for (const auto& c : cases) {
+            QVERIFY2(w->Command(c.command)->isEnabled(), c.command);
+            int lists = 0;
+            QString first;
+            ModalSteps steps({[&](QWidget& d) {
+                QCOMPARE(d.objectName(), QStringLiteral("HilfsDBPflegeformular"));
+                auto* chooser = Child<QComboBox>(d, "Auswahlbox");
+                lists = chooser->count();
+                first = chooser->itemText(0);
+                Click(d, "ButtonAbbruch");
+            }});
+            w->Command(c.command)->trigger();
+            QVERIFY(steps.Done());
+            QCOMPARE(first, QStringLiteral("Manufacturers"));
+            if (c.onlyAddresses)
+                QCOMPARE(lists, w->addressLists().Count());
+            else
+                QCOMPARE(lists, w->addressLists().Count() + w->lookupLists().Count());
+        }
+        Stop();
+    }
+};
+
+QTEST_MAIN(TestMainWindowCommands)
+#include "TestMainWindowCommands.moc"
