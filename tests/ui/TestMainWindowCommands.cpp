@@ -135,6 +135,41 @@ private slots:
         }
         Stop();
     }
+
+    // F11 goes from row to row of the list as shown (here only the wish models) and the grid
+    // follows; afterwards the list is sorted again and shows the last article handled.
+    void quickPriceChangeWalksTheListAsShown() {
+        Start({MakeCollection("Prices.fvd", {{"aa", "Rangierlok", 10, 0},
+                                             {"bb", "Schnellzuglok", 20, 1},
+                                             {"cc", "Rangierlok", 30, 0},
+                                             {"dd", "Tenderlok", 40, 1}})
+                   .string()});
+        w->Command("MenuAnsichtNurWunschmodelle")->trigger();
+        QCOMPARE(ShownMakers(), (std::vector<std::string>{"aa", "cc"}));
+        Grid()->selectRow(0);
+        ModalSteps steps({
+            [](QWidget& d) {
+                QCOMPARE(Child<QLabel>(d, "Hersteller")->text(), QStringLiteral("aa"));
+                QVERIFY(Child<QPushButton>(d, "Naechste")->isEnabled());
+                Child<QLineEdit>(d, "Preis")->setText(QStringLiteral("99"));
+                Click(d, "Naechste");
+            },
+            [this](QWidget& d) {
+                // The next row shown, not the hidden "bb"; the grid is on it too.
+                QCOMPARE(Child<QLabel>(d, "Hersteller")->text(), QStringLiteral("cc"));
+                QCOMPARE(w->SelectedArticle()->Firma, std::string("cc"));
+                QVERIFY(!Child<QPushButton>(d, "Naechste")->isEnabled()); // the last row shown
+                Click(d, "OK");
+            },
+        });
+        w->Command("MenuBearbeitenPreisaendern")->trigger();
+        QVERIFY(steps.Done());
+        QCOMPARE(ShownMakers(), (std::vector<std::string>{"cc", "aa"}));
+        QCOMPARE(w->SelectedArticle()->Firma, std::string("cc"));
+        QCOMPARE(w->SelectedArticle()->Preis, 30.0);
+        QCOMPARE(Model()->ArticleAt(1)->Preis, 99.0);
+        Stop();
+    }
 };
 
 QTEST_MAIN(TestMainWindowCommands)

@@ -36,6 +36,7 @@ void THauptfenster::BuildExchangeCommands() {
 
     PriceHost ph;
     ph.selected = [this] { return SelectedArticle(); };
+    ph.rows = [this] { return model_->Rows(); };
     ph.rebuildAndSelect = [this](ArticleHandle a) {
         RebuildList();
         SelectArticle(a);
