@@ -216,6 +216,7 @@ void Document::Open() {
 }
 
 void Document::OpenWithoutDialog(const fs::path& file) {
+    openUnreadable_ = false;
     if (!MayDiscard()) return;
     view_.ResetPseudoCategory();
     OpenChosen(file, false);
@@ -259,18 +260,19 @@ bool Document::ImportOld(const fs::path& file) {
 }
 
 bool Document::OpenFile(const fs::path& file, bool readOnly) {
+    openUnreadable_ = false;
     fs::path target = file;
     if (IsBackupName(file)) {
         fs::path source = BackupSourceName(file);
         if (prompter_.Ask(BackupRecoveryQuestion(source), MessageKind::Warning, Buttons::YesNo) == Answer::Yes)
             target = source;
     }
-    Discard();
-    writable_ = true;
-    SetModified(false);
-    SetPassword("");
 
     if (ReadFileSignature(file) == FileSignature::OldFormat) {
+        Discard();
+        writable_ = true;
+        SetModified(false);
+        SetPassword("");
         bool ok = ImportOld(file);
         loaded_ = ok;
         writable_ = !readOnly;
@@ -283,6 +285,8 @@ bool Document::OpenFile(const fs::path& file, bool readOnly) {
         return ok;
     }
 
+    // The file is read first: the open collection is replaced only by one that could be read, so
+    // a file that fails leaves the window as it was.
     LoadOptions lo;
     lo.progress = progress;
     lo.systemCurrency = options.systemCurrency;
@@ -296,17 +300,20 @@ bool Document::OpenFile(const fs::path& file, bool readOnly) {
     Collection loaded;
     try {
         result = LoadCollection(file, loaded, lo);
+    } catch (const EWrongPassword& e) {
+        ShowError(e.what());
+        return false;
     } catch (const EFileFormatError& e) {
-        SetFileName({});
+        openUnreadable_ = true;
         ShowError(e.what(), Buttons::Abort);
-        view_.CollectionReplaced();
         return false;
     } catch (const std::exception& e) {
-        SetFileName({});
+        openUnreadable_ = true;
         ShowError(e.what());
-        view_.CollectionReplaced();
         return false;
     }
+    writable_ = true;
+    SetModified(false);
     ReplaceCollection(std::move(loaded));
     loaded_ = true;
     SetFileName(result.isTemplate ? fs::path() : target);

@@ -106,8 +106,11 @@ public:
     // Open with a file chosen elsewhere (a recent collection, a dropped file): the may-discard
     // question, then the same import or open the open dialog's choice starts.
     void OpenWithoutDialog(const std::filesystem::path& file);
-    // Opens a collection file with every question of opening; false when nothing was opened.
+    // Opens a collection file with every question of opening; false when nothing was opened. The
+    // file is read before the open collection goes: one that cannot be read leaves it open.
     bool OpenFile(const std::filesystem::path& file, bool readOnly = false);
+    // The last OpenFile failed because the file is no readable collection (not for a password).
+    bool LastOpenUnreadable() const { return openUnreadable_; }
     // Save: writes a named collection, asks for a name otherwise. True when nothing is left unsaved.
     bool Save();
     bool SaveAs();
@@ -152,6 +155,7 @@ private:
     bool modified_ = false;
     bool writable_ = true;
     bool loaded_ = false;
+    bool openUnreadable_ = false;
 };
 
 // The gauges the gauge dialog offers, in order; the position is the gauge index.
