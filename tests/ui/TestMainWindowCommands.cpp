@@ -170,6 +170,43 @@ private slots:
         QCOMPARE(Model()->ArticleAt(1)->Preis, 99.0);
         Stop();
     }
+
+    // A file that cannot be read leaves the open collection as it was (its typed text too); one
+    // that opens, or a new collection, starts without the typed text.
+    void openingAnotherCollectionKeepsOrClearsWhatBelongsToTheOld() {
+        const fs::path first =
+            MakeCollection("First.fvd", {{"aa", "Lok", 10, 1}, {"bb", "Lok", 20, 1}, {"cc", "Lok", 30, 1}});
+        const fs::path second = MakeCollection("Second.fvd", {{"aa", "Wagen", 5, 1}, {"zz", "Wagen", 6, 1}});
+        std::ofstream(Dir() / "Damaged.fvd") << "no collection at all";
+        Start({first.string()});
+        auto* box = w->findChild<QLineEdit*>(QStringLiteral("Schnellsuche"));
+        QVERIFY(box);
+        box->setText(QStringLiteral("bb"));
+        QCOMPARE(ShownMakers(), std::vector<std::string>{"bb"});
+        w->document().SetModified(true);
+
+        prompter.answers = {Answer::No, Answer::OK}; // not saved, then the error
+        w->document().OpenWithoutDialog(Dir() / "Damaged.fvd");
+        QVERIFY(prompter.Saw("This file is no KV Rolvenda file"));
+        QCOMPARE(w->document().FileName(), first);
+        QVERIFY(w->document().Modified());
+        QCOMPARE(ShownMakers(), std::vector<std::string>{"bb"});
+        QCOMPARE(box->text(), QStringLiteral("bb"));
+
+        prompter.answers = {Answer::No};
+        w->document().OpenWithoutDialog(second);
+        QCOMPARE(w->document().FileName(), second);
+        QVERIFY(box->text().isEmpty());
+        QCOMPARE(ShownMakers(), (std::vector<std::string>{"aa", "zz"}));
+        QVERIFY(!w->windowTitle().contains(QStringLiteral("bb")));
+
+        box->setText(QStringLiteral("zz"));
+        QCOMPARE(ShownMakers(), std::vector<std::string>{"zz"});
+        w->Command("MenuDateiNeu")->trigger();
+        QVERIFY(box->text().isEmpty());
+        QVERIFY(Model()->TypedText().empty());
+        Stop();
+    }
 };
 
 QTEST_MAIN(TestMainWindowCommands)

@@ -685,6 +685,8 @@ void THauptfenster::ResetView() {
     search_.Reset();
     viewState_.ClearPseudoCategory();
     model_->Rebuild(nullptr, settings_, locale_, kNoPseudoMask);
+    // A text typed to find articles belonged to the collection that goes.
+    if (typeAhead_) typeAhead_->Clear();
 }
 
 void THauptfenster::DisableAutosave() { autosave_->stop(); }
