@@ -207,6 +207,32 @@ private slots:
         QVERIFY(Model()->TypedText().empty());
         Stop();
     }
+
+    // At the first start's 1024 pixels every tool button shows: the commands and the search box
+    // in one row, the categories in a second; nothing folds behind a toolbar's "»".
+    void everyToolButtonShowsAt1024Pixels() {
+        Start({MakeCollection("Bars.fvd", {{"aa", "Lok", 10, 1}}).string()});
+        w->resize(1024, 700);
+        QTRY_COMPARE(w->width(), 1024);
+        QApplication::processEvents();
+        int buttons = 0;
+        for (QToolBar* bar : w->findChildren<QToolBar*>()) {
+            if (!bar->isVisible()) continue;
+            auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+            QVERIFY2(!more || !more->isVisible(), qPrintable(bar->objectName()));
+            for (QAction* a : bar->actions()) {
+                if (!a->isVisible() || a->isSeparator()) continue;
+                QVERIFY2(bar->widgetForAction(a) && bar->widgetForAction(a)->isVisible(),
+                         qPrintable(a->objectName()));
+                ++buttons;
+            }
+        }
+        QVERIFY(buttons >= 24 + 13); // the fixed buttons and the template's categories
+        QVERIFY(w->toolBarBreak(w->findChild<QToolBar*>(QStringLiteral("Kategorie"))));
+        if (QByteArray dir = qgetenv("KV_SHOT_DIR"); !dir.isEmpty())
+            w->grab().save(QString::fromUtf8(dir) + QStringLiteral("/toolbars-1024.png"));
+        Stop();
+    }
 };
 
 QTEST_MAIN(TestMainWindowCommands)

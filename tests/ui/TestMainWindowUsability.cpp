@@ -174,8 +174,9 @@ private slots:
         }
         Start({});
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        // Centred allowing for a frame the offscreen platform does not draw.
-        QVERIFY(std::abs(w->width() - screen.width() * 4 / 5) <= 2);
+        // Up to 1280 x 800, centred allowing for a frame the offscreen platform does not draw.
+        QCOMPARE(w->width(), std::min(1280, screen.width() - 16));
+        QCOMPARE(w->height(), std::min(800, screen.height() - 48));
         QVERIFY(std::abs(w->frameGeometry().center().x() - screen.center().x()) <= 20);
         QVERIFY(std::abs(w->frameGeometry().center().y() - screen.center().y()) <= 30);
         Stop();

@@ -163,6 +163,14 @@ THauptfenster::THauptfenster(MainWindowStart start, QWidget* parent)
         ShowSelectedPictures();
         UpdateArticleCommands();
     });
+    // Two rows, so that every button shows from 1024 pixels on: the commands and the search box
+    // above, the categories and their groups below.
+    for (const char* name : {"Extras", "Wunschmodell", "Suchleiste"}) {
+        QToolBar* bar = findChild<QToolBar*>(QString::fromLatin1(name));
+        insertToolBar(kategorieBar_, bar);
+        bar->show();
+    }
+    insertToolBarBreak(kategorieBar_);
 
     autosave_ = new QTimer(this);
     autosave_->setObjectName(QStringLiteral("SpeicherIntervall"));
@@ -1018,7 +1026,7 @@ void THauptfenster::SaveOnClose() {
     p.State = isMaximized() ? WindowState::Maximized : isMinimized() ? WindowState::Minimized : WindowState::Normal;
     SaveMainWindowPlacement(p, settings_.Positions, store_);
     SaveSettings(settings_, store_, secrets_);
-    store_.WriteToolbarLayout(saveState());
+    store_.WriteToolbarLayout(saveState(kToolbarLayoutVersion));
     store_.Flush();
 }
 

@@ -71,6 +71,9 @@ struct MainWindowStart {
     std::function<void()> startupFinished;
 };
 
+// The toolbar layout kept in the settings; a layout of an older arrangement is not restored.
+inline constexpr int kToolbarLayoutVersion = 1;
+
 class THauptfenster : public QMainWindow, private DocumentView, private ProgressView, private ArticleCommandHost {
     Q_OBJECT
 public:
