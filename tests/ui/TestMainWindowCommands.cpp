@@ -208,6 +208,38 @@ private slots:
         Stop();
     }
 
+    // Esc or "Abbruch" after a change asks before the change goes; an untouched article (also a
+    // new one with its defaults) closes without a question.
+    void editWindowAsksBeforeDroppingChanges() {
+        Start({MakeCollection("Edit.fvd", {{"aa", "Lok", 10, 1}}).string()});
+        ArticleHandle a = w->SelectedArticle();
+        QVERIFY(a);
+        prompter.answers = {Answer::No, Answer::Yes};
+        ModalSteps changed({[this](QWidget& d) {
+            Type(d, "EingabeBeschreibung", QStringLiteral("Neu"));
+            QTest::keyClick(&d, Qt::Key_Escape);
+            QVERIFY(d.isVisible()); // "No": the change stays
+            QCOMPARE(prompter.shown.size(), std::size_t{1});
+            Click(d, "EingabeAbbruch");
+        }});
+        w->Command("MenuBearbeitenAendern")->trigger();
+        QVERIFY(changed.Done());
+        QCOMPARE(prompter.shown, (std::vector<std::string>{kMsgDiscardChanges, kMsgDiscardChanges}));
+        QCOMPARE(a->Beschreibung, std::string("Lok"));
+        QVERIFY(!w->document().Modified());
+
+        for (const char* command : {"MenuBearbeitenAendern", "MenuBearbeitenNeu"}) {
+            prompter.shown.clear();
+            ModalSteps untouched({[](QWidget& d) { QTest::keyClick(&d, Qt::Key_Escape); }});
+            w->Command(command)->trigger();
+            QVERIFY2(untouched.Done(), command);
+            QVERIFY2(prompter.shown.empty(), command);
+            QVERIFY(!QApplication::activeModalWidget());
+        }
+        QCOMPARE(w->document().collection.ArticleCount(), std::size_t{1});
+        Stop();
+    }
+
     // At the first start's 1024 pixels every tool button shows: the commands and the search box
     // in one row, the categories in a second; nothing folds behind a toolbar's "»".
     void everyToolButtonShowsAt1024Pixels() {
