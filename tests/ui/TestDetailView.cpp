@@ -173,7 +173,7 @@ private slots:
         QCOMPARE(L(view, "AnzTendertypT")->text(), QStringLiteral("Collector type:"));
         QCOMPARE(L(view, "AnzTendertyp")->text(), QStringLiteral("SBS 65"));
 
-        // The manufacturer opens its address view-only; an unknown dealer is an error.
+        // The manufacturer opens its address view-only; an unknown dealer is said so in English.
         QTimer::singleShot(0, [] {
             QWidget* d = QApplication::activeModalWidget();
             QVERIFY(d && d->objectName() == QStringLiteral("Addressformular"));
@@ -182,7 +182,8 @@ private slots:
         });
         QTest::mouseClick(L(view, "AnzFirma"), Qt::LeftButton);
         QTest::mouseClick(L(view, "AnzHaendler"), Qt::LeftButton);
-        QVERIFY(prompter.Saw("Datensatz nicht gefunden"));
+        QVERIFY(prompter.Saw("The address book holds no address for \""));
+        QVERIFY(!prompter.Saw("Datensatz"));
     }
 
     void thumbnailTurnsAndPictureButtons() {

@@ -173,7 +173,7 @@ private slots:
         };
         const Case cases[] = {
             {SaveFormat::TextTab, {}, SaveFormat::TextTab, "txt"},
-            {SaveFormat::TextTab, QStringLiteral("Textdatei Semikolongetrennt (*.txt)"), SaveFormat::TextSemicolon, "txt"},
+            {SaveFormat::TextTab, QStringLiteral("Text file, semicolon-separated (*.txt)"), SaveFormat::TextSemicolon, "txt"},
             {std::nullopt, QStringLiteral("CSV (UTF-8) (*.csv)"), SaveFormat::TextCsv, "csv"},
             {std::nullopt, {}, SaveFormat::Current, "fvd"},
         };
@@ -187,7 +187,7 @@ private slots:
                     d->selectNameFilter(k.pick);
                     emit d->filterSelected(k.pick); // as choosing it in the type list does
                 }
-                if (k.preset && k.pick.isEmpty()) QCOMPARE(d->selectedNameFilter(), QStringLiteral("Textdatei Tabulatorgetrennt (*.txt)"));
+                if (k.preset && k.pick.isEmpty()) QCOMPARE(d->selectedNameFilter(), QStringLiteral("Text file, tab-separated (*.txt)"));
                 QCOMPARE(d->defaultSuffix(), k.suffix);
                 d->selectFile(QStringLiteral("chosen-by-dialog"));
                 static_cast<QDialog*>(d)->accept();

@@ -634,9 +634,14 @@ bool TAnsicht::eventFilter(QObject* watched, QEvent* event) {
 
 void TAnsicht::AddressClicked(int list, const QLabel* label) {
     if (!addresses_) return;
+    const std::string name = FromQt(label->text());
+    if (list >= addresses_->Count() || !addresses_->Items(list).ContainsAnzeigename(name)) {
+        prompter_.Tell(NoAddressMessage(name), MessageKind::Information);
+        return;
+    }
     try {
         TAddress copy;
-        copy.Assign(addresses_->Items(list).FindByAnzeigename(FromQt(label->text())));
+        copy.Assign(addresses_->Items(list).FindByAnzeigename(name));
         TAddressformular::Edit(copy, prompter_, shell_, this, 0, true);
     } catch (const std::exception& e) {
         prompter_.Tell(e.what(), MessageKind::Error);
