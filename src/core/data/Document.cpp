@@ -210,7 +210,7 @@ void Document::Open() {
     // A cancelled dialog or a text import keeps the open collection as it is shown; loading
     // another one resets the view when it replaces the collection.
     view_.ResetPseudoCategory();
-    std::optional<OpenChoice> choice = dialogs_.ChooseCollectionToOpen(options.defaultDataFolder);
+    std::optional<OpenChoice> choice = dialogs_.ChooseCollectionToOpen(DialogFolder());
     if (!choice) return;
     OpenChosen(choice->file, choice->readOnly);
 }
@@ -364,9 +364,15 @@ bool Document::Save() {
     return ok;
 }
 
+fs::path Document::DialogFolder() const {
+    std::error_code ec;
+    if (loaded_ && !fileName_.empty() && fs::is_directory(fileName_.parent_path(), ec)) return fileName_.parent_path();
+    return options.defaultDataFolder;
+}
+
 bool Document::SaveAs() {
     fs::path oldPictureFolder = pictureFolder_;
-    std::optional<SaveChoice> choice = dialogs_.ChooseSaveTarget(options.defaultDataFolder);
+    std::optional<SaveChoice> choice = dialogs_.ChooseSaveTarget(DialogFolder());
     if (!choice) return false;
     switch (choice->format) {
     case SaveFormat::TextTab: view_.ExportText(choice->file, '\t'); return !modified_;

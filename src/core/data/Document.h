@@ -82,6 +82,9 @@ public:
     std::string BaseName() const; // without folder and extension
     std::filesystem::path Folder() const;
     const std::filesystem::path& PictureFolder() const { return pictureFolder_; }
+    // Where the open, save and export dialogs start: the open collection's folder, or the
+    // default data folder while no collection with a file name is open.
+    std::filesystem::path DialogFolder() const;
     bool Named() const { return named_; }
     bool Modified() const { return modified_; }
     bool Writable() const { return writable_; }

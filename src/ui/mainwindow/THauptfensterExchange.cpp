@@ -123,7 +123,7 @@ void THauptfenster::MenuDateiImportierenClick() {
     // The open dialog with its text entry chosen. A text file is added to the open collection, so
     // nothing is asked about replacing it; a collection file chosen here is opened as usual.
     dialogs_->PresetOpenText();
-    std::optional<OpenChoice> choice = dialogs_->ChooseCollectionToOpen(doc_->options.defaultDataFolder);
+    std::optional<OpenChoice> choice = dialogs_->ChooseCollectionToOpen(doc_->DialogFolder());
     if (!choice) return;
     const std::string ext = AsciiLowerCase(choice->file.extension().string());
     if (ext == ".txt" || ext == ".csv") {

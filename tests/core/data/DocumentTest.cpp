@@ -398,3 +398,16 @@ TEST_F(DocumentFlow, PasswordCommandAndDialogRules) {
     EXPECT_EQ(PasswordOkCheck("abc", "abc", true), std::nullopt);
     EXPECT_EQ(PasswordOkCheck("abc", "", false), std::nullopt);
 }
+
+TEST_F(DocumentFlow, OpenSaveAndExportDialogsStartInTheOpenCollectionsFolder) {
+    dialogs.opens.push_back(std::nullopt);
+    doc.Open(); // nothing open yet: the default data folder
+    fs::create_directories(Path("Sammlung"));
+    const fs::path file = Saved("Sammlung/Loks.fvd");
+    ASSERT_TRUE(doc.OpenFile(file));
+    dialogs.opens.push_back(std::nullopt);
+    doc.Open();
+    dialogs.saves.push_back(std::nullopt); // Save As, and the export that goes through it
+    doc.SaveAs();
+    EXPECT_EQ(dialogs.folders, (std::vector<fs::path>{dir.path(), Path("Sammlung"), Path("Sammlung")}));
+}
