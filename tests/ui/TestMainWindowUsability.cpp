@@ -262,9 +262,18 @@ private slots:
         qputenv("PATH", QByteArray::fromStdString(bin.string()) + ":" + path);
         Start({});
         QVERIFY(!w->findChild<QMenu*>(QStringLiteral("MenuHilfe"))->actions().contains(w->Command("MenuHilfeHilfethemen")));
+        // The Help menu names the manual, with its key.
+        QAction* manual = w->Command("MenuHilfeHandbuch");
+        QVERIFY(w->findChild<QMenu*>(QStringLiteral("MenuHilfe"))->actions().contains(manual));
+        QVERIFY(manual->isVisible() && manual->isEnabled());
+        QCOMPARE(manual->text(), QStringLiteral("&Manual"));
+        QCOMPARE(manual->shortcut(), QKeySequence(Qt::Key_F1));
         QTest::keyClick(w.get(), Qt::Key_F1);
         QTRY_VERIFY(prompter.Saw("no web browser could be started"));
         QVERIFY(prompter.Saw((fs::path(KV_DATA_DIR) / "help" / "index.html").string()));
+        prompter.shown.clear();
+        manual->trigger();
+        QTRY_VERIFY(prompter.Saw("no web browser could be started"));
         Stop();
         qputenv("PATH", path);
     }

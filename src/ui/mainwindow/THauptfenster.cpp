@@ -406,13 +406,11 @@ void THauptfenster::BuildMenusAndToolbars() {
     QAction* onlineFaq = AddAction(online, "MenuOnlineFAQ", QString::fromUtf8("Häufig gestellte Fragen"));
 
     QMenu* hilfe = menu("MenuHilfe", "&Hilfe");
-    QAction* themen = AddAction(hilfe, "MenuHilfeHilfethemen", "&Hilfethemen", QKeySequence(Qt::Key_F1));
-    // Not in the menu, but F1 works: a hidden action's key would not, so it is taken out of the
-    // menu and kept by the window.
+    QAction* themen = AddAction(hilfe, "MenuHilfeHilfethemen", "&Hilfethemen");
+    // Not in the menu: the manual below stands for it and has its key, F1.
     hilfe->removeAction(themen);
     addAction(themen);
-    QAction* handbuch = AddAction(hilfe, "MenuHilfeHandbuch", "&Handbuch");
-    handbuch->setVisible(false);
+    QAction* handbuch = AddAction(hilfe, "MenuHilfeHandbuch", "&Handbuch", QKeySequence(Qt::Key_F1));
     QAction* forum = AddAction(hilfe, "MenuHilfeSupportforum", "&Supportforum");
     forum->setVisible(false);
     QAction* faq = AddAction(hilfe, "MenuHilfeFaqOnline", QString::fromUtf8("Häufig gestellte Fragen"));
@@ -422,9 +420,10 @@ void THauptfenster::BuildMenusAndToolbars() {
     QAction* vorschlag = AddAction(hilfe, "MenuHilfeEmailVerbesserung", "&Verbesserungsvorschlag");
     hilfe->addSeparator();
     AddAction(hilfe, "MenuHilfeUeber", "&Informationen...");
-    connect(themen, &QAction::triggered, this, [this] {
-        OpenManual(this, *prompt_, QString::fromStdString((start_.programFolder / "help" / "index.html").string()));
-    });
+    for (QAction* manual : {themen, handbuch})
+        connect(manual, &QAction::triggered, this, [this] {
+            OpenManual(this, *prompt_, QString::fromStdString((start_.programFolder / "help" / "index.html").string()));
+        });
     connect(internet, &QAction::triggered, this, [this] { OpenHelpPage(""); });
     connect(faq, &QAction::triggered, this, [this] { OpenHelpPage("faq-hilfemenu.htm"); });
     connect(onlineFaq, &QAction::triggered, this, [this] { OpenHelpPage("faq-hilfemenu.htm"); });
@@ -836,7 +835,7 @@ void THauptfenster::UpdateCommands() {
     for (auto it = commands_.begin(); it != commands_.end(); ++it)
         for (QAction* a : *it) a->setEnabled(false);
     const bool loaded = doc_->Loaded();
-    for (const char* name : {"MenuDateiNeu", "MenuDateiOeffnen", "MenuDateiBeenden", "MenuHilfeHilfethemen",
+    for (const char* name : {"MenuDateiNeu", "MenuDateiOeffnen", "MenuDateiBeenden", "MenuHilfeHilfethemen", "MenuHilfeHandbuch",
                              "MenuHilfeFaqOnline", "MenuHilfeInternet", "MenuHilfeEmailFeedback",
                              "MenuHilfeEmailVerbesserung", "MenuOnlineFAQ", "OnlineCheckUpdates"})
         SetCommandEnabled(name, true);
