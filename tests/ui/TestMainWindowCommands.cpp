@@ -240,6 +240,41 @@ private slots:
         Stop();
     }
 
+    // Without a collection only New and Open are offered on the toolbars, and the others look
+    // off: their pictures (dark grey lines many of them) fade well below the offered ones. With a
+    // collection the view and search buttons are offered.
+    void withoutACollectionTheToolButtonsAreOff() {
+        Start({});
+        auto ink = [](const QIcon& icon, QIcon::Mode mode) {
+            const QImage image =
+                icon.pixmap(QSize(20, 20), mode).toImage().convertToFormat(QImage::Format_ARGB32);
+            qint64 sum = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) sum += qAlpha(image.pixel(x, y));
+            return sum;
+        };
+        for (const char* name : {"SpeedSortieren", "SpeedSuchen", "SpeedFilter", "SpeedWartung",
+                                 "SpeedInformation", "SpeedNurWunschmodelle", "SpeedKopieren"}) {
+            const QIcon icon = w->findChild<QAction*>(QString::fromLatin1(name))->icon();
+            QVERIFY2(ink(icon, QIcon::Disabled) * 2 < ink(icon, QIcon::Normal), name);
+        }
+        const QStringList offered = {QStringLiteral("SpeedNeueDatei"), QStringLiteral("SpeedLaden")};
+        for (QToolBar* bar : w->findChildren<QToolBar*>()) {
+            for (QAction* a : bar->actions()) {
+                QWidget* button = bar->widgetForAction(a);
+                if (a->isSeparator() || !qobject_cast<QToolButton*>(button)) continue;
+                const bool on = offered.contains(a->objectName());
+                QVERIFY2(a->isEnabled() == on && button->isEnabled() == on, qPrintable(a->objectName()));
+            }
+        }
+        QVERIFY(w->document().OpenFile(MakeCollection("Buttons.fvd", {{"aa", "Lok", 10, 1}})));
+        for (const char* name :
+             {"SpeedSortieren", "SpeedSuchen", "SpeedFilter", "SpeedWartung", "SpeedInformation",
+              "SpeedGesamt", "SpeedNurWunschmodelle", "SpeedKeineWunschmodelle"})
+            QVERIFY2(w->findChild<QAction*>(QString::fromLatin1(name))->isEnabled(), name);
+        Stop();
+    }
+
     // At the first start's 1024 pixels every tool button shows: the commands and the search box
     // in one row, the categories in a second; nothing folds behind a toolbar's "»".
     void everyToolButtonShowsAt1024Pixels() {
