@@ -219,6 +219,31 @@ private slots:
         QCOMPARE(settings.Positions.AnzeigeLinks, view.x());
     }
 
+    // A named picture that cannot be read leaves words in the thumbnail, not an empty grey box;
+    // an article without pictures keeps the empty box.
+    void aMissingPictureSaysSoInTheThumbnail() {
+        const TAddressLists addresses;
+        const THilfsDBLists lookups;
+        auto inked = [&](const char* picture) {
+            QStringList log;
+            TAnsicht view(settings, LocaleFormats{}, prompter, shell);
+            view.SetPictureWindows(std::make_unique<FakePictureWindows>(&log));
+            view.SetViewMode();
+            view.SetPictures(picture, "", Dir());
+            view.ShowArticle(TDaten{}, TKategorie{}, addresses, lookups);
+            view.show();
+            if (!QTest::qWaitForWindowExposed(&view)) return -1;
+            const QImage box = L(view, "AnsichtFirmaBild")->pixmap().toImage();
+            int ink = 0;
+            for (int y = 0; y < box.height(); ++y)
+                for (int x = 0; x < box.width(); ++x) ink += box.pixel(x, y) != box.pixel(0, 0);
+            view.accept();
+            return ink;
+        };
+        QCOMPARE(inked(""), 0);
+        QVERIFY(inked("fehlt.jpg") > 40);
+    }
+
     // Text mode: the memo takes the edit window's text and gives it back with CR LF line ends.
     void textModeEditsTheMemo() {
         TAnsicht view(settings, LocaleFormats{}, prompter, shell);

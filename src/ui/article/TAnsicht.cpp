@@ -521,7 +521,7 @@ const QImage* TAnsicht::Picture(int which) {
     return slot->isNull() ? nullptr : &*slot;
 }
 
-void TAnsicht::SetThumbnail(const QImage* image) {
+void TAnsicht::SetThumbnail(const QImage* image, bool unreadable) {
     thumbnail_.reset();
     QPixmap box(kThumbWidth, kThumbHeight);
     box.fill(palette().color(QPalette::Window));
@@ -530,6 +530,12 @@ void TAnsicht::SetThumbnail(const QImage* image) {
         QPainter p(&box);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawImage(QRect(r.x, r.y, r.width, r.height), *image);
+    } else if (unreadable) {
+        // Pictures are named but none could be read: the box says so, as the picture windows do.
+        QPainter p(&box);
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(QRect(4, 4, kThumbWidth - 8, kThumbHeight - 8), Qt::AlignCenter | Qt::TextWordWrap,
+                   ToQt(kMsgPictureNotFound));
     }
     thumb1_->setPixmap(box);
     thumb2_->setPixmap(box);
@@ -543,7 +549,7 @@ void TAnsicht::AdvanceThumbnail() {
         SetThumbnail(Picture(*shown));
         thumbnail_ = shown;
     } else {
-        SetThumbnail(nullptr);
+        SetThumbnail(nullptr, !pictureNames_[0].empty() || !pictureNames_[1].empty());
     }
 }
 
