@@ -259,6 +259,15 @@ bool Document::ImportOld(const fs::path& file) {
     return true;
 }
 
+bool Document::OpenFailed() {
+    // With a collection open, nothing changes; without one, the view shows that none is open.
+    if (!loaded_) {
+        SetFileName({});
+        view_.CollectionReplaced();
+    }
+    return false;
+}
+
 bool Document::OpenFile(const fs::path& file, bool readOnly) {
     openUnreadable_ = false;
     fs::path target = file;
@@ -302,15 +311,15 @@ bool Document::OpenFile(const fs::path& file, bool readOnly) {
         result = LoadCollection(file, loaded, lo);
     } catch (const EWrongPassword& e) {
         ShowError(e.what());
-        return false;
+        return OpenFailed();
     } catch (const EFileFormatError& e) {
         openUnreadable_ = true;
         ShowError(e.what(), Buttons::Abort);
-        return false;
+        return OpenFailed();
     } catch (const std::exception& e) {
         openUnreadable_ = true;
         ShowError(e.what());
-        return false;
+        return OpenFailed();
     }
     writable_ = true;
     SetModified(false);

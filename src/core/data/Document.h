@@ -148,6 +148,8 @@ private:
     void ShowError(const std::string& text, Buttons buttons = Buttons::OK);
     // A text file starts the import into the open collection; anything else is opened.
     void OpenChosen(const std::filesystem::path& file, bool readOnly);
+    // After a file failed to open: what is shown stays; false.
+    bool OpenFailed();
 
     Prompter& prompter_;
     DocumentDialogs& dialogs_;
