@@ -173,7 +173,7 @@ private slots:
         QCOMPARE(L(view, "AnzTendertypT")->text(), QStringLiteral("Collector type:"));
         QCOMPARE(L(view, "AnzTendertyp")->text(), QStringLiteral("SBS 65"));
 
-        // The manufacturer opens its address view-only; an unknown dealer is an error.
+        // The manufacturer opens its address view-only; an unknown dealer is said so in English.
         QTimer::singleShot(0, [] {
             QWidget* d = QApplication::activeModalWidget();
             QVERIFY(d && d->objectName() == QStringLiteral("Addressformular"));
@@ -182,7 +182,8 @@ private slots:
         });
         QTest::mouseClick(L(view, "AnzFirma"), Qt::LeftButton);
         QTest::mouseClick(L(view, "AnzHaendler"), Qt::LeftButton);
-        QVERIFY(prompter.Saw("Datensatz nicht gefunden"));
+        QVERIFY(prompter.Saw("The address book holds no address for \""));
+        QVERIFY(!prompter.Saw("Datensatz"));
     }
 
     void thumbnailTurnsAndPictureButtons() {
@@ -216,6 +217,31 @@ private slots:
         view.accept();
         QCOMPARE(settings.Positions.GraphikLinks, 77);
         QCOMPARE(settings.Positions.AnzeigeLinks, view.x());
+    }
+
+    // A named picture that cannot be read leaves words in the thumbnail, not an empty grey box;
+    // an article without pictures keeps the empty box.
+    void aMissingPictureSaysSoInTheThumbnail() {
+        const TAddressLists addresses;
+        const THilfsDBLists lookups;
+        auto inked = [&](const char* picture) {
+            QStringList log;
+            TAnsicht view(settings, LocaleFormats{}, prompter, shell);
+            view.SetPictureWindows(std::make_unique<FakePictureWindows>(&log));
+            view.SetViewMode();
+            view.SetPictures(picture, "", Dir());
+            view.ShowArticle(TDaten{}, TKategorie{}, addresses, lookups);
+            view.show();
+            if (!QTest::qWaitForWindowExposed(&view)) return -1;
+            const QImage box = L(view, "AnsichtFirmaBild")->pixmap().toImage();
+            int ink = 0;
+            for (int y = 0; y < box.height(); ++y)
+                for (int x = 0; x < box.width(); ++x) ink += box.pixel(x, y) != box.pixel(0, 0);
+            view.accept();
+            return ink;
+        };
+        QCOMPARE(inked(""), 0);
+        QVERIFY(inked("fehlt.jpg") > 40);
     }
 
     // Text mode: the memo takes the edit window's text and gives it back with CR LF line ends.

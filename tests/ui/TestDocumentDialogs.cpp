@@ -237,6 +237,27 @@ private slots:
         QCOMPARE(c.currency, CurrencyChoice::EuroSymbol);
     }
 
+    // The system's currency button shows only when it differs from the two euro buttons; a start
+    // on it then becomes the euro button that gives the same.
+    void systemCurrencyOnlyWhenItDiffers() {
+        const struct {
+            const char* system;
+            bool offered;
+            CurrencyChoice startOnSystem;
+        } cases[] = {{"\x80", false, CurrencyChoice::EuroSymbol},
+                     {"EUR", false, CurrencyChoice::EuroIso},
+                     {"\xA3", true, CurrencyChoice::Windows},
+                     {"CHF", true, CurrencyChoice::Windows}};
+        for (const auto& c : cases) {
+            GaugeChoice start;
+            start.currency = CurrencyChoice::Windows;
+            TSpurwahl d(start, c.system);
+            d.show();
+            QCOMPARE(Child<QRadioButton>(d, "Wae_Windows")->isVisible(), c.offered);
+            QCOMPARE(d.Choice().currency, c.startOnSystem);
+        }
+    }
+
     void changingTheGaugeSetsCentreRailOnlyForH0() {
         TSpurwahl d(GaugeChoice{}, "\x80");
         auto* gauges = Child<QComboBox>(d, "Spurweite");
@@ -312,6 +333,8 @@ private slots:
             locale.SelectSection(section);
             QCOMPARE(d->windowTitle(), ToQt(locale.LookUp(section, "?")));
         }
+        // The note names the menu item as the menu shows it.
+        QVERIFY(Child<QLabel>(spurwahl, "Label2")->text().contains(QStringLiteral("Extras > Options...")));
         // The window and its first edit share a name: the caption's entry stays out of the edit.
         QVERIFY(Child<QLineEdit>(passwort, "Passwort")->text().isEmpty());
         QVERIFY(!Child<QPushButton>(passwort, "OK")->isEnabled());

@@ -269,7 +269,7 @@ private slots:
         Find<QToolButton>(*w, "BildOeffnen2")->click();
         QCOMPARE(w->ControlText("EingabeBild2"), QStringLiteral("/elsewhere/x.jpg"));
         QVERIFY(!chooser.asked.back().title.empty());
-        QVERIFY(chooser.asked.back().filter.find("JPEG-File|*.jpg;*.jpeg") != std::string::npos);
+        QVERIFY(chooser.asked.back().filter.find("JPEG file|*.jpg;*.jpeg;*.jif") != std::string::npos);
     }
 
     void searchResultFillsThePictureAndTheWindowWaitsForIt() {
@@ -298,12 +298,15 @@ private slots:
         QCOMPARE(w->windowTitle(), caption);
         QVERIFY(ok->isEnabled());
 
-        // A search that does not start leaves the window free to close.
+        // A search that does not start leaves the window free to close (after the question about
+        // the pictures filled in).
         searchStarts = false;
         Find<QToolButton>(*w, "BildSuchen1")->click();
         QVERIFY(ok->isEnabled());
         QCOMPARE(w->windowTitle(), caption);
+        prompter.answers = {Answer::Yes};
         w->reject();
+        QVERIFY(prompter.Saw(kMsgDiscardChanges));
         QVERIFY(!w->isVisible());
     }
 

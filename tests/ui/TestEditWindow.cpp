@@ -213,20 +213,23 @@ private slots:
         QVERIFY(!r.Lieferbar);
     }
 
-    // Cancel discards what was typed without checking it first.
+    // Cancel discards what was typed without checking it first: it only asks whether the change
+    // may go.
     void cancelNeverWarns() {
         TDaten a;
         a.Kategorie = 1;
         a.Stueck = 2;
         for (const char* box : {"EingabeDatum", "EingabeStueck", "EingabePreis"}) {
             prompter.shown.clear();
+            prompter.answers = {Answer::Yes};
             auto w = Open(a, EditMode::Change);
             Type(*w, box, "31.02.2004x");
             QTest::mouseClick(Find<QPushButton>(*w, "EingabeAbbruch"), Qt::LeftButton);
-            QVERIFY2(prompter.shown.empty(), box);
+            QVERIFY2(prompter.shown == std::vector<std::string>{kMsgDiscardChanges}, box);
             QVERIFY(!w->isVisible());
             QVERIFY(!w->IsAccepted());
         }
+        prompter.shown.clear();
         // OK by the mouse still repairs the date box it was left from.
         auto w = Open(a, EditMode::Change);
         Type(*w, "EingabeDatum", "24122004");

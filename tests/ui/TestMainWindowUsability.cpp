@@ -147,8 +147,9 @@ private slots:
         }
         Start({});
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        // Centred allowing for a frame the offscreen platform does not draw.
-        QVERIFY(std::abs(w->width() - screen.width() * 4 / 5) <= 2);
+        // Up to 1280 x 800, centred allowing for a frame the offscreen platform does not draw.
+        QCOMPARE(w->width(), std::min(1280, screen.width() - 16));
+        QCOMPARE(w->height(), std::min(800, screen.height() - 48));
         QVERIFY(std::abs(w->frameGeometry().center().x() - screen.center().x()) <= 20);
         QVERIFY(std::abs(w->frameGeometry().center().y() - screen.center().y()) <= 30);
         Stop();
@@ -234,9 +235,18 @@ private slots:
         qputenv("PATH", QByteArray::fromStdString(bin.string()) + ":" + path);
         Start({});
         QVERIFY(!w->findChild<QMenu*>(QStringLiteral("MenuHilfe"))->actions().contains(w->Command("MenuHilfeHilfethemen")));
+        // The Help menu names the manual, with its key.
+        QAction* manual = w->Command("MenuHilfeHandbuch");
+        QVERIFY(w->findChild<QMenu*>(QStringLiteral("MenuHilfe"))->actions().contains(manual));
+        QVERIFY(manual->isVisible() && manual->isEnabled());
+        QCOMPARE(manual->text(), QStringLiteral("&Manual"));
+        QCOMPARE(manual->shortcut(), QKeySequence(Qt::Key_F1));
         QTest::keyClick(w.get(), Qt::Key_F1);
         QTRY_VERIFY(prompter.Saw("no web browser could be started"));
         QVERIFY(prompter.Saw((fs::path(KV_DATA_DIR) / "help" / "index.html").string()));
+        prompter.shown.clear();
+        manual->trigger();
+        QTRY_VERIFY(prompter.Saw("no web browser could be started"));
         Stop();
         qputenv("PATH", path);
     }

@@ -1,11 +1,15 @@
-// Picture files by format: JPEG, BMP, PCX, the formats Qt reads, and broken files.
+// Picture files by format: JPEG, BMP, PCX, the formats Qt reads, the picture dialog's types, and
+// broken files.
+#include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <fstream>
 
+#include "core/article/EditLookups.h"
 #include "core/article/TPCXBitmap.h"
 #include "ui/article/PictureLoader.h"
+#include "ui/platform/QtFileChooser.h"
 
 using namespace kv;
 
@@ -51,6 +55,32 @@ private slots:
         QCOMPARE(p.pixel(1, 0), qRgb(0, 0, 255));
         // An absolute name is used as it stands.
         QCOMPARE(LoadPicture(tmp.filePath("a.bmp").toStdString(), "/nowhere").size(), QSize(12, 7));
+    }
+
+    // The picture dialog's "All pictures" offers every format the loader reads, in any letter
+    // case ("loco.png" once looked like an empty folder), and ends in "All files".
+    void thePictureDialogOffersEveryFormatRead() {
+        const QStringList types = QtFileChooser::QtFilter(kPictureFilter).split(QStringLiteral(";;"));
+        QVERIFY(types.first().startsWith(QStringLiteral("All pictures (")));
+        QCOMPARE(types.last(), QStringLiteral("All files (*.*)"));
+        const QString all = types.first().section(QLatin1Char('('), 1).chopped(1);
+        QImage red(12, 7, QImage::Format_RGB32);
+        red.fill(QColor(250, 0, 0));
+        const struct {
+            const char* name;
+            const char* format;
+        } files[] = {{"loco.png", "PNG"},   {"LOCO.PNG", "PNG"}, {"loco.tif", "TIFF"}, {"loco.tiff", "TIFF"},
+                     {"loco.webp", "WEBP"}, {"loco.bmp", "BMP"}, {"loco.jpg", "JPG"},  {"loco.jpeg", "JPG"},
+                     {"loco.ico", "ICO"}};
+        for (const auto& f : files) {
+            QVERIFY2(red.save(tmp.filePath(QString::fromLatin1(f.name)), f.format), f.name);
+            QCOMPARE(LoadPicture(f.name, Dir()).size(), QSize(12, 7));
+            QVERIFY2(QDir::match(all, QString::fromLatin1(f.name)), f.name);
+        }
+        // Formats Qt does not write: the loader reads them above (PCX) or by content.
+        for (const char* read : {"loco.pcx", "loco.gif", "loco.tga", "loco.jif", "loco.dib"})
+            QVERIFY2(QDir::match(all, QString::fromLatin1(read)), read);
+        for (const char* other : {"loco.txt", "loco.fvd", "png"}) QVERIFY2(!QDir::match(all, QString::fromLatin1(other)), other);
     }
 
     void emptyNamesAndBrokenFiles() {

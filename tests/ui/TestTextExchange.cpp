@@ -27,6 +27,7 @@
 #include "core/support/Fakes.h"
 #include "ui/MainWindowDriving.h"
 #include "ui/data/QtDocumentDialogs.h"
+#include "ui/mainwindow/ArticleTableModel.h"
 #include "ui/mainwindow/THauptfenster.h"
 
 using namespace kv;
@@ -172,7 +173,7 @@ private slots:
         };
         const Case cases[] = {
             {SaveFormat::TextTab, {}, SaveFormat::TextTab, "txt"},
-            {SaveFormat::TextTab, QStringLiteral("Textdatei Semikolongetrennt (*.txt)"), SaveFormat::TextSemicolon, "txt"},
+            {SaveFormat::TextTab, QStringLiteral("Text file, semicolon-separated (*.txt)"), SaveFormat::TextSemicolon, "txt"},
             {std::nullopt, QStringLiteral("CSV (UTF-8) (*.csv)"), SaveFormat::TextCsv, "csv"},
             {std::nullopt, {}, SaveFormat::Current, "fvd"},
         };
@@ -186,7 +187,7 @@ private slots:
                     d->selectNameFilter(k.pick);
                     emit d->filterSelected(k.pick); // as choosing it in the type list does
                 }
-                if (k.preset && k.pick.isEmpty()) QCOMPARE(d->selectedNameFilter(), QStringLiteral("Textdatei Tabulatorgetrennt (*.txt)"));
+                if (k.preset && k.pick.isEmpty()) QCOMPARE(d->selectedNameFilter(), QStringLiteral("Text file, tab-separated (*.txt)"));
                 QCOMPARE(d->defaultSuffix(), k.suffix);
                 d->selectFile(QStringLiteral("chosen-by-dialog"));
                 static_cast<QDialog*>(d)->accept();
@@ -219,7 +220,8 @@ private slots:
         w.SelectView(1);
         ArticleHandle first = w.SelectedArticle();
         QVERIFY(first);
-        ArticleHandle second = NextPriceArticle(c, first);
+        auto* rows = static_cast<ArticleTableModel*>(w.findChild<QTableView*>(QStringLiteral("Datenbereich"))->model());
+        ArticleHandle second = rows->ArticleAt(rows->RowOf(first) + 1);
         QVERIFY(second);
         QCOMPARE(w.Command("MenuBearbeitenPreisaendern")->shortcut(), QKeySequence(Qt::Key_F11));
         QVERIFY(w.Command("MenuBearbeitenPreisaendern")->isEnabled());
@@ -251,9 +253,9 @@ private slots:
         QVERIFY(prompter.Saw(kPriceUnreadable));
         QVERIFY(w.document().Modified());
         QCOMPARE(w.SelectedArticle(), second);
-        QVERIFY(c.sortPending);
+        QVERIFY(!c.sortPending); // the list was sorted again as it was rebuilt
 
-        // On the last article of the stored chain "Next" is off; Cancel changes nothing.
+        // On the last row of the list "Next" is off; Cancel changes nothing.
         w.SelectView(kAllCategories);
         auto* grid = w.findChild<QTableView*>(QStringLiteral("Datenbereich"));
         grid->selectRow(grid->model()->rowCount() - 1);

@@ -43,7 +43,11 @@ struct ArticleForm {
 
     const std::string& Text(std::string_view name) const;
     CheckState Check(std::string_view name) const;
+    bool operator==(const ArticleForm&) const = default;
 };
+
+// "Abbruch" (or Esc) in the edit window after something was changed.
+inline constexpr const char* kMsgDiscardChanges = "The item was changed. Discard the changes?";
 
 struct ArticleFormOptions {
     EditMode mode = EditMode::New;

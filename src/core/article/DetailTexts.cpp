@@ -280,7 +280,11 @@ std::string CatalogueText(const TDaten& a) {
 }
 
 std::string WeightText(const TDaten& a, const LocaleFormats& loc) {
-    return FormatNumber(a.Gewicht, 2, loc) + " g (Ges: " + FormatNumber(a.Gewicht * a.Stueck, 2, loc) + " g)";
+    return FormatNumber(a.Gewicht, 2, loc) + " g (total: " + FormatNumber(a.Gewicht * a.Stueck, 2, loc) + " g)";
+}
+
+std::string NoAddressMessage(std::string_view shownName) {
+    return "The address book holds no address for \"" + std::string(shownName) + "\".";
 }
 
 std::string LightingText(const TDaten& a, const TKategorie& k) {

@@ -54,6 +54,8 @@ std::string TimeStampsLine(const TDaten& a, const LocaleFormats& loc);
 std::string AvailabilityText(const TDaten& a, const TKategorie& k);
 std::string CatalogueText(const TDaten& a);
 std::string WeightText(const TDaten& a, const LocaleFormats& loc);
+// A click on a manufacturer or dealer that the address book does not hold (Windows-1252).
+std::string NoAddressMessage(std::string_view shownName);
 std::string LightingText(const TDaten& a, const TKategorie& k);
 // A count in decimal, empty below 1.
 std::string CountOrEmpty(int32_t n);

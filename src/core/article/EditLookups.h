@@ -88,6 +88,13 @@ std::optional<std::string> DuplicateKuerzelMessage(const TAddressList& list, std
 inline constexpr std::string_view kMsgDuplicateKuerzel =
     "An address with the short code \"%1\" already exists. Please choose another short code.";
 
+// The picture-file dialog's types: every format the program reads is under "All pictures" (case
+// does not count in the dialog), then one entry per format and "All files".
+inline constexpr const char* kPictureFilter =
+    "All pictures|*.jpg;*.jpeg;*.jif;*.png;*.gif;*.bmp;*.dib;*.rle;*.pcx;*.tga;*.ico;*.tif;*.tiff;*.webp|"
+    "JPEG file|*.jpg;*.jpeg;*.jif|PNG file|*.png|GIF file|*.gif|Windows bitmap|*.bmp;*.dib;*.rle|PCX file|*.pcx|"
+    "TGA file|*.tga|Icon|*.ico|TIFF file|*.tif;*.tiff|WebP file|*.webp|All files|*.*";
+
 // Where the picture-file dialog starts for a field's text.
 struct PictureDialogStart {
     std::filesystem::path folder;

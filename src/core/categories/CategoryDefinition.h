@@ -17,7 +17,7 @@
 namespace kv {
 
 inline constexpr const char* kDefineCaption = "Define categories: %s";
-inline constexpr const char* kNewCategoryName = "Neue Kategorie";
+inline constexpr const char* kNewCategoryName = "New category";
 inline constexpr const char* kCannotDeleteCategory = "This category contains data and could not be deleted!";
 inline constexpr const char* kForAllOverwriteQuestion =
     "This extra field will be used in some other categories. Do you want to overwrite this field in those "
@@ -69,7 +69,7 @@ public:
     void MoveUp();
     void MoveDown();
 
-    // New and deleted categories. A new entry "Neue Kategorie" is appended and becomes current.
+    // New and deleted categories. A new entry "New category" is appended and becomes current.
     // An entry that holds articles, or the only one, is not deleted.
     void AddEntry();
     bool CanDeleteCurrent() const;

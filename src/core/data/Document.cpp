@@ -218,12 +218,13 @@ void Document::Open() {
     // A cancelled dialog or a text import keeps the open collection as it is shown; loading
     // another one resets the view when it replaces the collection.
     view_.ResetPseudoCategory();
-    std::optional<OpenChoice> choice = dialogs_.ChooseCollectionToOpen(options.defaultDataFolder);
+    std::optional<OpenChoice> choice = dialogs_.ChooseCollectionToOpen(DialogFolder());
     if (!choice) return;
     OpenChosen(choice->file, choice->readOnly);
 }
 
 void Document::OpenWithoutDialog(const fs::path& file) {
+    openUnreadable_ = false;
     if (!MayDiscard()) return;
     view_.ResetPseudoCategory();
     OpenChosen(file, false);
@@ -266,19 +267,29 @@ bool Document::ImportOld(const fs::path& file) {
     return true;
 }
 
+bool Document::OpenFailed() {
+    // With a collection open, nothing changes; without one, the view shows that none is open.
+    if (!loaded_) {
+        SetFileName({});
+        view_.CollectionReplaced();
+    }
+    return false;
+}
+
 bool Document::OpenFile(const fs::path& file, bool readOnly) {
+    openUnreadable_ = false;
     fs::path target = file;
     if (IsBackupName(file)) {
         fs::path source = BackupSourceName(file);
         if (prompter_.Ask(BackupRecoveryQuestion(source), MessageKind::Warning, Buttons::YesNo) == Answer::Yes)
             target = source;
     }
-    Discard();
-    writable_ = true;
-    SetModified(false);
-    SetPassword("");
 
     if (ReadFileSignature(file) == FileSignature::OldFormat) {
+        Discard();
+        writable_ = true;
+        SetModified(false);
+        SetPassword("");
         bool ok = ImportOld(file);
         loaded_ = ok;
         writable_ = !readOnly;
@@ -291,6 +302,8 @@ bool Document::OpenFile(const fs::path& file, bool readOnly) {
         return ok;
     }
 
+    // The file is read first: the open collection is replaced only by one that could be read, so
+    // a file that fails leaves the window as it was.
     LoadOptions lo;
     lo.progress = progress;
     lo.systemCurrency = options.systemCurrency;
@@ -304,17 +317,20 @@ bool Document::OpenFile(const fs::path& file, bool readOnly) {
     Collection loaded;
     try {
         result = LoadCollection(file, loaded, lo);
-    } catch (const EFileFormatError& e) {
-        SetFileName({});
-        ShowError(e.what(), Buttons::Abort);
-        view_.CollectionReplaced();
-        return false;
-    } catch (const std::exception& e) {
-        SetFileName({});
+    } catch (const EWrongPassword& e) {
         ShowError(e.what());
-        view_.CollectionReplaced();
-        return false;
+        return OpenFailed();
+    } catch (const EFileFormatError& e) {
+        openUnreadable_ = true;
+        ShowError(e.what(), Buttons::Abort);
+        return OpenFailed();
+    } catch (const std::exception& e) {
+        openUnreadable_ = true;
+        ShowError(e.what());
+        return OpenFailed();
     }
+    writable_ = true;
+    SetModified(false);
     ReplaceCollection(std::move(loaded));
     loaded_ = true;
     SetFileName(result.isTemplate ? fs::path() : target);
@@ -365,8 +381,14 @@ bool Document::Save() {
     return ok;
 }
 
+fs::path Document::DialogFolder() const {
+    std::error_code ec;
+    if (loaded_ && !fileName_.empty() && fs::is_directory(fileName_.parent_path(), ec)) return fileName_.parent_path();
+    return options.defaultDataFolder;
+}
+
 bool Document::SaveAs() {
-    std::optional<SaveChoice> choice = dialogs_.ChooseSaveTarget(options.defaultDataFolder);
+    std::optional<SaveChoice> choice = dialogs_.ChooseSaveTarget(DialogFolder());
     if (!choice) return false;
     return SaveAsChosen(*choice);
 }

@@ -82,6 +82,9 @@ public:
     std::string BaseName() const; // without folder and extension
     std::filesystem::path Folder() const;
     const std::filesystem::path& PictureFolder() const { return pictureFolder_; }
+    // Where the open, save and export dialogs start: the open collection's folder, or the
+    // default data folder while no collection with a file name is open.
+    std::filesystem::path DialogFolder() const;
     bool Named() const { return named_; }
     bool Modified() const { return modified_; }
     bool Writable() const { return writable_; }
@@ -106,8 +109,11 @@ public:
     // Open with a file chosen elsewhere (a recent collection, a dropped file): the may-discard
     // question, then the same import or open the open dialog's choice starts.
     void OpenWithoutDialog(const std::filesystem::path& file);
-    // Opens a collection file with every question of opening; false when nothing was opened.
+    // Opens a collection file with every question of opening; false when nothing was opened. The
+    // file is read before the open collection goes: one that cannot be read leaves it open.
     bool OpenFile(const std::filesystem::path& file, bool readOnly = false);
+    // The last OpenFile failed because the file is no readable collection (not for a password).
+    bool LastOpenUnreadable() const { return openUnreadable_; }
     // Save: writes a named collection, asks for a name otherwise. True when nothing is left unsaved.
     bool Save();
     bool SaveAs();
@@ -144,6 +150,8 @@ private:
     void ShowError(const std::string& text, Buttons buttons = Buttons::OK);
     // A text file starts the import into the open collection; anything else is opened.
     void OpenChosen(const std::filesystem::path& file, bool readOnly);
+    // After a file failed to open: what is shown stays; false.
+    bool OpenFailed();
 
     Prompter& prompter_;
     DocumentDialogs& dialogs_;
@@ -154,6 +162,7 @@ private:
     bool modified_ = false;
     bool writable_ = true;
     bool loaded_ = false;
+    bool openUnreadable_ = false;
 };
 
 // The gauges the gauge dialog offers, in order; the position is the gauge index.

@@ -26,7 +26,8 @@ private:
 };
 
 // Texts are Windows-1252: \xE4 ä, \xF6 ö, \xFC ü, \xDF ß, \xC4 Ä, \xD6 Ö, \xDC Ü.
-const std::array<const char*, 10> kMakers = {"BW", "KR", "TS", "VL", "HM", "LN", "ST", "GR", "PF", "OB"};
+// Manufacturer short codes in lower case, as the edit window stores them.
+const std::array<const char*, 10> kMakers = {"bw", "kr", "ts", "vl", "hm", "ln", "st", "gr", "pf", "ob"};
 const std::array<const char*, 10> kDealers = {
     "Modellbahn M\xFCller", "Spielwaren Kr\xE4mer", "Bahnhof-Shop Gr\xFCnwald", "Hobbyecke S\xFC" "d",
     "B\xF6rse Dortmund",   "Eisenbahn-Eck",       "Online-Auktion",          "Modellbau Wei\xDF",

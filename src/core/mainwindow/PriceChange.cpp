@@ -1,5 +1,6 @@
 #include "core/mainwindow/PriceChange.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -27,12 +28,18 @@ std::optional<double> ParsePriceInput(std::string_view text) {
     return value;
 }
 
-ArticleHandle NextPriceArticle(const Collection& c, ArticleHandle a) {
-    if (!a) return nullptr;
-    const bool all = IsAllArticlesView(c.currentCategory);
-    for (ArticleHandle n = a->Naechster; n; n = n->AnzeigeNaechster)
-        if (all || n->Kategorie == c.currentCategory) return n;
-    return nullptr;
+PriceWalk::PriceWalk(std::vector<ArticleHandle> rows, ArticleHandle start) : rows_(std::move(rows)) {
+    const auto it = start ? std::find(rows_.begin(), rows_.end(), start) : rows_.end();
+    at_ = static_cast<std::size_t>(it - rows_.begin());
+}
+
+ArticleHandle PriceWalk::Current() const { return at_ < rows_.size() ? rows_[at_] : nullptr; }
+
+bool PriceWalk::HasNext() const { return at_ + 1 < rows_.size(); }
+
+ArticleHandle PriceWalk::Next() {
+    if (at_ < rows_.size()) ++at_;
+    return Current();
 }
 
 PriceEntry ReadPriceEntry(std::string_view typed, std::string_view shown, double current) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/data/Collection.h"
 #include "core/platform/Progress.h"
@@ -20,10 +21,24 @@ inline constexpr const char* kCurrencyReady = "Change the currency, please wait!
 // "1,234.50" all read 1234.5). Nothing when it is not a number.
 std::optional<double> ParsePriceInput(std::string_view text);
 
-// The article after `a` for the quick price change: starting with its successor in the stored
-// chain and going on along the display chain, the first one in the view's category (any in the
-// all-articles view). Nullptr when there is none.
-ArticleHandle NextPriceArticle(const Collection& c, ArticleHandle a);
+// The quick price change's way through the list as the user sees it: the rows of the grid (the
+// filter or maintenance view, the wish-model state and a typed text already applied), in their
+// order, from the selected article on. The rows are taken once when the run starts, so a changed
+// price that moves or hides an article does not change the way.
+class PriceWalk {
+public:
+    PriceWalk(std::vector<ArticleHandle> rows, ArticleHandle start);
+    // The article shown now; null when the start is not among the rows or the walk is over.
+    ArticleHandle Current() const;
+    // A row follows the current one.
+    bool HasNext() const;
+    // Goes to the following row; null at the end.
+    ArticleHandle Next();
+
+private:
+    std::vector<ArticleHandle> rows_;
+    std::size_t at_ = 0;
+};
 
 // What OK or Next does with the typed text: nothing when the text is the one shown, or reads the
 // price that was there already; otherwise the new price (the caller stores it and marks the

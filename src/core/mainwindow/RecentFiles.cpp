@@ -14,6 +14,11 @@ namespace fs = std::filesystem;
 
 std::string RecentFileValueName(std::size_t index) { return "Recent_File_" + std::to_string(index + 1); }
 
+std::string UnreadableRecentFileQuestion(const fs::path& file) {
+    return "The collection \"" + Utf8ToCp1252(file.string()) +
+           "\" could not be opened.\nRemove it from the list of recent collections?";
+}
+
 std::string MissingRecentFileQuestion(const fs::path& file) {
     return "The collection \"" + Utf8ToCp1252(file.string()) +
            "\" no longer exists.\nRemove it from the list of recent collections?";
@@ -86,6 +91,12 @@ void RecentCollections::Choose(std::size_t index) {
         return;
     }
     document_.OpenWithoutDialog(file);
+    // A file that is there but no readable collection is offered for removal as well.
+    if (document_.LastOpenUnreadable() &&
+        prompter_.Ask(UnreadableRecentFileQuestion(file), MessageKind::Question, Buttons::YesNo) == Answer::Yes) {
+        list_.Remove(file);
+        Store();
+    }
 }
 
 } // namespace kv

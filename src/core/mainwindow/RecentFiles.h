@@ -2,7 +2,8 @@
 // The collections opened or saved last, most recent first, for the File menu: at most eight,
 // each file once (two names of one file count as one), kept in the settings store as
 // "Recent_File_1" (the most recent) to "Recent_File_8". Choosing an entry opens it through the
-// document's may-discard question; a file that is gone is offered for removal instead.
+// document's may-discard question; a file that is gone is offered for removal instead, and so is
+// one that could not be read.
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -22,6 +23,8 @@ inline constexpr std::size_t kRecentFilesLimit = 8;
 std::string RecentFileValueName(std::size_t index);
 // The question when a chosen entry's file no longer exists (Windows-1252).
 std::string MissingRecentFileQuestion(const std::filesystem::path& file);
+// The question when a chosen entry's file is there but could not be read as a collection.
+std::string UnreadableRecentFileQuestion(const std::filesystem::path& file);
 
 class RecentFiles {
 public:
@@ -48,7 +51,8 @@ public:
     const RecentFiles& List() const { return list_; }
     void Load();
     void Note(const std::filesystem::path& file);
-    // Opens the entry `index`, or offers its removal when its file no longer exists.
+    // Opens the entry `index`, or offers its removal when its file no longer exists or cannot be
+    // read as a collection.
     void Choose(std::size_t index);
     // Called whenever the list changed (the menu rebuilds its entries).
     std::function<void()> changed;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kv {
 
@@ -22,6 +23,13 @@ struct SaveChoice {
 
 // What the gauge and currency dialog starts with and gives back.
 enum class CurrencyChoice { Windows, EuroSymbol, EuroIso };
+// The euro choice that gives the same as the system's currency symbol (Windows-1252: "\x80" is
+// the euro sign), or Windows when the system's symbol is another one.
+inline CurrencyChoice SameEuroChoice(std::string_view systemCurrency) {
+    if (systemCurrency == "\x80") return CurrencyChoice::EuroSymbol;
+    if (systemCurrency == "EUR") return CurrencyChoice::EuroIso;
+    return CurrencyChoice::Windows;
+}
 struct GaugeChoice {
     std::string gauge = "H0/00";
     bool mittelleiter = true;  // `Puko`

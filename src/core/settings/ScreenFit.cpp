@@ -33,6 +33,14 @@ ScreenRect FitOnScreen(ScreenRect frame, std::span<const ScreenRect> screens) {
     return frame;
 }
 
+ScreenRect FirstWindowSize(int screenWidth, int screenHeight) {
+    // Room for a window frame and its title bar.
+    constexpr int kFrameWidth = 16, kFrameHeight = 48;
+    const int width = std::clamp(screenWidth - kFrameWidth, 200, 1280);
+    const int height = std::clamp(screenHeight - kFrameHeight, 150, 800);
+    return {0, 0, width, height};
+}
+
 ScreenRect CentreOnScreen(int width, int height, const ScreenRect& screen) {
     width = std::min(width, screen.width);
     height = std::min(height, screen.height);

@@ -16,6 +16,10 @@ struct ScreenRect {
 // first screen, the primary one, when it overlaps none). Without screens it is returned as is.
 ScreenRect FitOnScreen(ScreenRect frame, std::span<const ScreenRect> screens);
 
+// The main window's size at the very first start on a screen of that free size: 1280 x 800 where
+// the screen has room for it and its frame, otherwise as much as there is room for.
+ScreenRect FirstWindowSize(int screenWidth, int screenHeight);
+
 // A `size` rectangle centred on `screen`.
 ScreenRect CentreOnScreen(int width, int height, const ScreenRect& screen);
 

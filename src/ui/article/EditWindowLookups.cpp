@@ -33,11 +33,6 @@ namespace kv {
 
 namespace {
 
-constexpr const char* kPictureFilter =
-    "All pictures / Alle Bilder|*.pcx;*.bmp;*.wmf;*.ico;*.jpg;*.jpeg;*jif;*.gif;*.tga;*.dib;*.rle|PCX-File|*.pcx|"
-    "Windows-Bitmap|*.bmp|Windows Meta File|*.wmf|Icon|*.ico|JPEG-File|*.jpg;*.jpeg|JIF-File|*.jif|TGA-File|*.tga|"
-    "DIB-File|*.dib|RLE-File|*.rle|GIF-File|*.gif";
-
 QStringList ToQtList(const std::vector<std::string>& v) {
     QStringList out;
     out.reserve(static_cast<qsizetype>(v.size()));

@@ -457,7 +457,7 @@ const QImage* TAnsicht::Picture(int which) {
     return slot->isNull() ? nullptr : &*slot;
 }
 
-void TAnsicht::SetThumbnail(const QImage* image) {
+void TAnsicht::SetThumbnail(const QImage* image, bool unreadable) {
     thumbnail_.reset();
     QPixmap box(kThumbWidth, kThumbHeight);
     box.fill(palette().color(QPalette::Window));
@@ -466,6 +466,12 @@ void TAnsicht::SetThumbnail(const QImage* image) {
         QPainter p(&box);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawImage(QRect(r.x, r.y, r.width, r.height), *image);
+    } else if (unreadable) {
+        // Pictures are named but none could be read: the box says so, as the picture windows do.
+        QPainter p(&box);
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(QRect(4, 4, kThumbWidth - 8, kThumbHeight - 8), Qt::AlignCenter | Qt::TextWordWrap,
+                   ToQt(kMsgPictureNotFound));
     }
     thumb1_->setPixmap(box);
     thumb2_->setPixmap(box);
@@ -479,7 +485,7 @@ void TAnsicht::AdvanceThumbnail() {
         SetThumbnail(Picture(*shown));
         thumbnail_ = shown;
     } else {
-        SetThumbnail(nullptr);
+        SetThumbnail(nullptr, !pictureNames_[0].empty() || !pictureNames_[1].empty());
     }
 }
 
@@ -570,9 +576,14 @@ bool TAnsicht::eventFilter(QObject* watched, QEvent* event) {
 
 void TAnsicht::AddressClicked(int list, const QLabel* label) {
     if (!addresses_) return;
+    const std::string name = FromQt(label->text());
+    if (list >= addresses_->Count() || !addresses_->Items(list).ContainsAnzeigename(name)) {
+        prompter_.Tell(NoAddressMessage(name), MessageKind::Information);
+        return;
+    }
     try {
         TAddress copy;
-        copy.Assign(addresses_->Items(list).FindByAnzeigename(FromQt(label->text())));
+        copy.Assign(addresses_->Items(list).FindByAnzeigename(name));
         TAddressformular::Edit(copy, prompter_, shell_, this, 0, true);
     } catch (const std::exception& e) {
         prompter_.Tell(e.what(), MessageKind::Error);

@@ -107,7 +107,9 @@ private:
     QLabel* BuildThumbnail(const char* name);
     QHBoxLayout* BuildButtonsAndMenu();
     QLabel* Value(const char* name) const;
-    void SetThumbnail(const QImage* image);
+    // Shows `image` in the thumbnail boxes; without one, `unreadable` says that the named pictures
+    // could not be read.
+    void SetThumbnail(const QImage* image, bool unreadable = false);
     // Loads picture 1 or 2 once per article; null when it has no name or cannot be read.
     const QImage* Picture(int which);
     void PictureButtonToggled(int which, bool down);

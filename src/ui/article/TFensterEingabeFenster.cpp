@@ -210,6 +210,8 @@ void TFensterEingabeFenster::LoadArticle(const TDaten& record) {
     LayOut();
     const TKategorie* k = work_->Kategorie > 0 ? ChosenCategory() : nullptr;
     ApplyForm(ShowArticleForm(*work_, FormOptions(k), defaultsApplied_), false);
+    shownForm_.reset(); // taken when the window shows it
+    touched_ = false;
 }
 
 void TFensterEingabeFenster::LayOut() {
@@ -349,6 +351,7 @@ void TFensterEingabeFenster::showEvent(QShowEvent* event) {
     }
     if (lookups_) lookups_->Showing();
     QDialog::showEvent(event);
+    if (!shownForm_) shownForm_ = CollectForm();
     if (mode_ == EditMode::Confirm)
         c_.abbruch->setFocus(Qt::OtherFocusReason);
     else
@@ -519,6 +522,7 @@ void TFensterEingabeFenster::CategoryPicked(int index) {
     if (!work_ || index + 1 == categoryNumber_) return;
     categoryNumber_ = index + 1;
     categoryChanged_ = true;
+    touched_ = true;
     ReadControls();
     done(kCategorySwitch);
     LayOut();
@@ -596,7 +600,24 @@ void TFensterEingabeFenster::NextClicked() {
     if (!accepted_) next_ = false;
 }
 
+void TFensterEingabeFenster::reject() { CancelClicked(); }
+
+bool TFensterEingabeFenster::HasChanges() const {
+    return touched_ || (shownForm_ && !(CollectForm() == *shownForm_));
+}
+
+bool TFensterEingabeFenster::MayDiscardChanges() {
+    if ((mode_ != EditMode::New && mode_ != EditMode::Change) || !HasChanges()) return true;
+    leaving_ = true;
+    QtPrompter fallback(this);
+    Prompter& p = ctx_.prompter ? *ctx_.prompter : fallback;
+    const bool discard = p.Ask(kMsgDiscardChanges, MessageKind::Question, Buttons::YesNo) == Answer::Yes;
+    leaving_ = false;
+    return discard;
+}
+
 void TFensterEingabeFenster::CancelClicked() {
+    if (!MayDiscardChanges()) return;
     leftForButton_ = nullptr;
     if (hooks_.clearStatus) hooks_.clearStatus();
     accepted_ = false;
@@ -605,7 +626,9 @@ void TFensterEingabeFenster::CancelClicked() {
 
 void TFensterEingabeFenster::TextClicked() {
     ReadControls();
-    if (hooks_.editText && work_) hooks_.editText(*work_);
+    if (!hooks_.editText || !work_) return;
+    const std::string before(work_->TextOrEmpty());
+    if (hooks_.editText(*work_) && before != work_->TextOrEmpty()) touched_ = true;
 }
 
 void TFensterEingabeFenster::Warn(const std::string& text, bool error) {

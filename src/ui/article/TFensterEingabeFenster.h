@@ -154,6 +154,10 @@ public:
     void SetControlText(const QString& name, const QString& text) { c_.SetControlText(name, text); }
 
     void done(int r) override;
+    // Esc and the window's close box go the way of "Abbruch".
+    void reject() override;
+    // Something of the article was changed since the window showed it (boxes, category, text).
+    bool HasChanges() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -184,6 +188,8 @@ private:
     void OkClicked();
     void NextClicked();
     void CancelClicked();
+    // Asks whether changes may go (new and change mode only); true when there are none.
+    bool MayDiscardChanges();
     void TextClicked();
     void Warn(const std::string& text, bool error = false);
     void ApplyShowingState();
@@ -202,6 +208,10 @@ private:
     int helpContext_ = 1000;
     int railwayList_ = 1;
     bool leaving_ = false;
+    // The boxes as first shown for the loaded article, and whether the category or the text was
+    // changed since: what "Abbruch" would throw away.
+    std::optional<ArticleForm> shownForm_;
+    bool touched_ = false;
     // The date or money box the user left by pressing OK, "Weiterer Artikel" or "Abbruch": OK
     // and "Weiterer Artikel" check it themselves, "Abbruch" discards it unchecked.
     QPointer<QWidget> leftForButton_;

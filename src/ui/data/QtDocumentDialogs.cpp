@@ -22,9 +22,9 @@ const QString kCollectionFilter = QStringLiteral("KV Rolvenda 4.0.0 (*.fvd)");
 const QString kOldFilter = QStringLiteral("KV-Wagona/Wagona 99 (*.fvd)");
 const QString kTextFilter = QStringLiteral("Text File (*.txt)");
 const QString kCsvFilter = QStringLiteral("CSV (UTF-8) (*.csv)");
-const QString kTabFilter = QStringLiteral("Textdatei Tabulatorgetrennt (*.txt)");
-const QString kCommaFilter = QStringLiteral("Textdatei Kommagetrennt (*.txt)");
-const QString kSemicolonFilter = QStringLiteral("Textdatei Semikolongetrennt (*.txt)");
+const QString kTabFilter = QStringLiteral("Text file, tab-separated (*.txt)");
+const QString kCommaFilter = QStringLiteral("Text file, comma-separated (*.txt)");
+const QString kSemicolonFilter = QStringLiteral("Text file, semicolon-separated (*.txt)");
 
 QString Folder(const std::filesystem::path& p) {
     QString folder = QString::fromStdString(p.string());

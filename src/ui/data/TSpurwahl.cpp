@@ -118,7 +118,10 @@ TSpurwahl::TSpurwahl(const GaugeChoice& start, const std::string& windowsCurrenc
     spurweite_->setCurrentIndex(gauge >= 0 ? gauge : spurweite_->findText(QString::fromLatin1(kH0)));
     puko_->setChecked(start.mittelleiter);
     sammlerkatalog_->setChecked(start.sammlerkatalog);
-    switch (start.currency) {
+    // The system's currency is offered only when it is none of the two euro choices beside it.
+    const CurrencyChoice same = SameEuroChoice(windowsCurrency);
+    waeWindows_->setVisible(same == CurrencyChoice::Windows);
+    switch (start.currency == CurrencyChoice::Windows ? same : start.currency) {
     case CurrencyChoice::Windows: waeWindows_->setChecked(true); break;
     case CurrencyChoice::EuroSymbol: waeEuroSym_->setChecked(true); break;
     case CurrencyChoice::EuroIso: waeEuroIso_->setChecked(true); break;

@@ -1,6 +1,9 @@
 #include "ui/mainwindow/CommandIcons.h"
 
 #include <QFileInfo>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPixmap>
 
 namespace kv {
 
@@ -69,13 +72,56 @@ constexpr CommandPicture kPictures[] = {
 
 QString OurFile(const char* name) { return QStringLiteral(":/icons/%1.svg").arg(QLatin1String(name)); }
 
+// A picture whose disabled form is the usual grey one, faded much further: many command pictures
+// are dark grey lines, whose plain grey form looks just as available as the picture itself.
+class FadedWhenDisabled : public QIconEngine {
+public:
+    explicit FadedWhenDisabled(QIcon icon) : icon_(std::move(icon)) {}
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+        const qreal ratio = scale > 0 ? scale : 1.0;
+        const QSize logical = size / ratio;
+        if (mode != QIcon::Disabled) return icon_.pixmap(logical, ratio, mode, state);
+        const QPixmap grey = icon_.pixmap(logical, ratio, QIcon::Disabled, state);
+        QPixmap faded(grey.size());
+        faded.setDevicePixelRatio(grey.devicePixelRatio());
+        faded.fill(Qt::transparent);
+        QPainter p(&faded);
+        p.setOpacity(kDisabledOpacity);
+        p.drawPixmap(0, 0, grey);
+        return faded;
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        painter->drawPixmap(rect, scaledPixmap(rect.size() * ratio, mode, state, ratio));
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon_.actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return icon_.availableSizes(mode, state);
+    }
+    bool isNull() override { return icon_.isNull(); }
+    QString key() const override { return QStringLiteral("FadedWhenDisabled"); }
+    QIconEngine* clone() const override { return new FadedWhenDisabled(icon_); }
+
+private:
+    static constexpr qreal kDisabledOpacity = 0.4;
+    QIcon icon_;
+};
+
+QIcon Faded(const QIcon& icon) { return icon.isNull() ? icon : QIcon(new FadedWhenDisabled(icon)); }
+
 } // namespace
 
 QIcon CommandIcon(const QString& command) {
     for (const CommandPicture& p : kPictures) {
         if (command != QLatin1String(p.command)) continue;
         QIcon ours(OurFile(p.ours));
-        return p.themeName ? QIcon::fromTheme(QLatin1String(p.themeName), ours) : ours;
+        return Faded(p.themeName ? QIcon::fromTheme(QLatin1String(p.themeName), ours) : ours);
     }
     return {};
 }
@@ -90,7 +136,7 @@ QIcon StandardPictogram(const QString& pictogram) {
     if (info.path().compare(QLatin1String("ICO"), Qt::CaseInsensitive) != 0) return {};
     const QString file = QStringLiteral(":/icons/categories/%1.svg").arg(info.completeBaseName().toLower());
     if (!QFileInfo::exists(file)) return {};
-    return QIcon(file);
+    return Faded(QIcon(file));
 }
 
 } // namespace kv

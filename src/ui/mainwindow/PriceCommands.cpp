@@ -11,7 +11,8 @@ PriceCommands::PriceCommands(Document& doc, Prompter& prompter, QWidget* parent,
 
 void PriceCommands::Run() {
     if (!doc_.Loaded() || !doc_.Writable()) return;
-    ArticleHandle a = host_.selected();
+    PriceWalk walk(host_.rows(), host_.selected());
+    ArticleHandle a = walk.Current();
     if (!a) return;
     Collection& c = doc_.collection;
     TPreisfenster dialog(prompt_, parent_);
@@ -20,7 +21,7 @@ void PriceCommands::Run() {
     while (a) {
         last = a;
         dialog.ShowArticle(*a, FormatNumber(a->Preis, 2, loc), host_.currencySymbol());
-        if (!a->Naechster) dialog.DisableNext();
+        if (!walk.HasNext()) dialog.DisableNext();
         const int outcome = dialog.exec();
         if (outcome == TPreisfenster::Cancelled) break;
         if (dialog.NewPrice()) {
@@ -28,12 +29,12 @@ void PriceCommands::Run() {
             doc_.SetModified(true);
         }
         if (outcome != TPreisfenster::NextArticle) break;
-        a = NextPriceArticle(c, a);
+        a = walk.Next();
         if (a) host_.rebuildAndSelect(a);
     }
+    // A changed price may move the article: the list is sorted again as it is rebuilt.
+    c.sortPending = true;
     host_.rebuildAndSelect(last);
-    c.sortPending = true; // a changed price may move the article: the next rebuild sorts
-
 }
 
 } // namespace kv

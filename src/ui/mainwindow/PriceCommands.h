@@ -1,6 +1,7 @@
 #pragma once
-// The quick price change of the main window: the price window steps through the current view.
+// The quick price change of the main window: the price window steps through the list as shown.
 #include <functional>
+#include <vector>
 
 #include "core/data/Document.h"
 #include "core/platform/Prompter.h"
@@ -12,6 +13,7 @@ namespace kv {
 
 struct PriceHost {
     std::function<ArticleHandle()> selected;          // the grid's article, or null
+    std::function<std::vector<ArticleHandle>()> rows; // the grid's rows, in their order
     std::function<void(ArticleHandle)> rebuildAndSelect;
     std::function<std::string()> currencySymbol;
     std::function<LocaleFormats()> locale;

@@ -169,6 +169,14 @@ THauptfenster::THauptfenster(MainWindowStart start, QWidget* parent)
         ShowSelectedPictures();
         UpdateArticleCommands();
     });
+    // Two rows, so that every button shows from 1024 pixels on: the commands and the search box
+    // above, the categories and their groups below.
+    for (const char* name : {"Extras", "Wunschmodell", "Suchleiste"}) {
+        QToolBar* bar = findChild<QToolBar*>(QString::fromLatin1(name));
+        insertToolBar(kategorieBar_, bar);
+        bar->show();
+    }
+    insertToolBarBreak(kategorieBar_);
 
     autosave_ = new QTimer(this);
     autosave_->setObjectName(QStringLiteral("SpeicherIntervall"));
@@ -391,6 +399,7 @@ void THauptfenster::BuildMenusAndToolbars() {
     extras->addSeparator();
     AddAction(extras, "MenuExtrasOptionen", "&Einstellungen...");
     AddAction(extras, "MenuExtrasHilfsDB", "&Hilfsdatenbanken bearbeiten...", QKeySequence("Ctrl+H"));
+    AddAction(extras, "MenuExtrasAdressen", "A&dressen...");
     AddAction(extras, "MenuExtrasKategorien", "&Kategorien definieren...", QKeySequence("Ctrl+K"));
     AddAction(extras, "MenuExtrasKategorienUebernahme", QString::fromUtf8("&Neue Kategorien übernehmen..."));
     QAction* struktur = AddAction(extras, "MenuExtrasDatenstruktur", QString::fromUtf8("Datenstruktur überarbeiten"));
@@ -408,13 +417,11 @@ void THauptfenster::BuildMenusAndToolbars() {
     QAction* onlineFaq = AddAction(online, "MenuOnlineFAQ", QString::fromUtf8("Häufig gestellte Fragen"));
 
     QMenu* hilfe = menu("MenuHilfe", "&Hilfe");
-    QAction* themen = AddAction(hilfe, "MenuHilfeHilfethemen", "&Hilfethemen", QKeySequence(Qt::Key_F1));
-    // Not in the menu, but F1 works: a hidden action's key would not, so it is taken out of the
-    // menu and kept by the window.
+    QAction* themen = AddAction(hilfe, "MenuHilfeHilfethemen", "&Hilfethemen");
+    // Not in the menu: the manual below stands for it and has its key, F1.
     hilfe->removeAction(themen);
     addAction(themen);
-    QAction* handbuch = AddAction(hilfe, "MenuHilfeHandbuch", "&Handbuch");
-    handbuch->setVisible(false);
+    QAction* handbuch = AddAction(hilfe, "MenuHilfeHandbuch", "&Handbuch", QKeySequence(Qt::Key_F1));
     QAction* forum = AddAction(hilfe, "MenuHilfeSupportforum", "&Supportforum");
     forum->setVisible(false);
     QAction* faq = AddAction(hilfe, "MenuHilfeFaqOnline", QString::fromUtf8("Häufig gestellte Fragen"));
@@ -424,10 +431,11 @@ void THauptfenster::BuildMenusAndToolbars() {
     QAction* vorschlag = AddAction(hilfe, "MenuHilfeEmailVerbesserung", "&Verbesserungsvorschlag");
     hilfe->addSeparator();
     AddAction(hilfe, "MenuHilfeUeber", "&Informationen...");
-    connect(themen, &QAction::triggered, this, Guard([this] {
-                OpenManual(this, *prompt_,
-                           QString::fromStdString((start_.programFolder / "help" / "index.html").string()));
-            }));
+    for (QAction* manual : {themen, handbuch})
+        connect(manual, &QAction::triggered, this, Guard([this] {
+                    OpenManual(this, *prompt_,
+                               QString::fromStdString((start_.programFolder / "help" / "index.html").string()));
+                }));
     connect(internet, &QAction::triggered, this, Guard([this] { OpenHelpPage(""); }));
     connect(faq, &QAction::triggered, this, Guard([this] { OpenHelpPage("faq-hilfemenu.htm"); }));
     connect(onlineFaq, &QAction::triggered, this, Guard([this] { OpenHelpPage("faq-hilfemenu.htm"); }));
@@ -697,6 +705,8 @@ void THauptfenster::ResetView() {
     search_.Reset();
     viewState_.ClearPseudoCategory();
     model_->Rebuild(nullptr, settings_, locale_, kNoPseudoMask);
+    // A text typed to find articles belonged to the collection that goes.
+    if (typeAhead_) typeAhead_->Clear();
 }
 
 void THauptfenster::DisableAutosave() { autosave_->stop(); }
@@ -839,7 +849,7 @@ void THauptfenster::UpdateCommands() {
     for (auto it = commands_.begin(); it != commands_.end(); ++it)
         for (QAction* a : *it) a->setEnabled(false);
     const bool loaded = doc_->Loaded();
-    for (const char* name : {"MenuDateiNeu", "MenuDateiOeffnen", "MenuDateiBeenden", "MenuHilfeHilfethemen",
+    for (const char* name : {"MenuDateiNeu", "MenuDateiOeffnen", "MenuDateiBeenden", "MenuHilfeHilfethemen", "MenuHilfeHandbuch",
                              "MenuHilfeFaqOnline", "MenuHilfeInternet", "MenuHilfeEmailFeedback",
                              "MenuHilfeEmailVerbesserung", "MenuOnlineFAQ", "OnlineCheckUpdates"})
         SetCommandEnabled(name, true);
@@ -855,6 +865,9 @@ void THauptfenster::UpdateCommands() {
     SetCommandEnabled("MenuAnsichtFelder", loaded);
     SetCommandEnabled("MenuAnsichtArtikelOeffnen", loaded && model_->rowCount() > 0);
     SetCommandEnabled("MenuAnsichtSortierung", loaded);
+    // The lookup lists and the address book belong to the program, not to the collection; they
+    // are offered once a collection is open.
+    for (const char* name : {"MenuExtrasHilfsDB", "MenuExtrasAdressen"}) SetCommandEnabled(name, loaded);
     for (const char* name : {"MenuDateiDrucken", "MenuAnsichtGesamt", "MenuAnsichtInformationen"})
         SetCommandEnabled(name, loaded);
     for (QAction* a : statusPopup_->actions()) a->setEnabled(true);
@@ -1021,7 +1034,7 @@ void THauptfenster::SaveOnClose() {
     p.State = isMaximized() ? WindowState::Maximized : isMinimized() ? WindowState::Minimized : WindowState::Normal;
     SaveMainWindowPlacement(p, settings_.Positions, store_);
     SaveSettings(settings_, store_, secrets_);
-    store_.WriteToolbarLayout(saveState());
+    store_.WriteToolbarLayout(saveState(kToolbarLayoutVersion));
     store_.Flush();
 }
 

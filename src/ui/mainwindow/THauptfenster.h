@@ -74,6 +74,9 @@ struct MainWindowStart {
     std::function<void()> startupFinished;
 };
 
+// The toolbar layout kept in the settings; a layout of an older arrangement is not restored.
+inline constexpr int kToolbarLayoutVersion = 1;
+
 class THauptfenster : public QMainWindow, private DocumentView, private ProgressView, private ArticleCommandHost {
     Q_OBJECT
 public:
@@ -109,6 +112,8 @@ public:
     void MenuHilfeUeberClick();
     // The maintenance dialog of the lookup lists and addresses; saves the subsidiary file on OK.
     void MenuExtrasHilfsDBClick();
+    // The same dialog showing only the address lists (manufacturers and dealers).
+    void MenuExtrasAdressenClick();
     // Runs the start-up sequence now (it runs by itself on the first activation).
     void FormActivate();
     // Switches to a view (a category number, kAllCategories, or a refresh code) and rebuilds.
@@ -205,6 +210,7 @@ private:
     void ConnectArticleCommands();
     void ConnectCategoryCommands();
     void ConnectLookupCommands();
+    void EditSubsidiaryData(bool addressesOnly);
     void UpdateCategoryCommands();
     void ShowSearchOutcome(ArticleHandle hit, int32_t viewToSelect);
     // Runs an article command with the real edit window, then updates the commands.

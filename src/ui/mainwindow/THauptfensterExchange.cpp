@@ -36,6 +36,7 @@ void THauptfenster::BuildExchangeCommands() {
 
     PriceHost ph;
     ph.selected = [this] { return SelectedArticle(); };
+    ph.rows = [this] { return model_->Rows(); };
     ph.rebuildAndSelect = [this](ArticleHandle a) {
         RebuildList();
         SelectArticle(a);
@@ -111,7 +112,7 @@ void THauptfenster::MenuDateiExportierenClick() {
     // The save dialog with its tab-separated entry chosen; a text entry exports straight away, a
     // collection format chosen here saves the collection as Save As does.
     dialogs_->PresetSaveFormat(SaveFormat::TextTab);
-    std::optional<SaveChoice> choice = dialogs_->ChooseSaveTarget(doc_->options.defaultDataFolder);
+    std::optional<SaveChoice> choice = dialogs_->ChooseSaveTarget(doc_->DialogFolder());
     if (!choice) return;
     if (std::optional<ExchangeFormat> format = ExchangeFormatOf(choice->format)) {
         exchange_->Export(choice->file, *format);
@@ -124,7 +125,7 @@ void THauptfenster::MenuDateiImportierenClick() {
     // The open dialog with its text entry chosen. A text file is added to the open collection, so
     // nothing is asked about replacing it; a collection file chosen here is opened as usual.
     dialogs_->PresetOpenText();
-    std::optional<OpenChoice> choice = dialogs_->ChooseCollectionToOpen(doc_->options.defaultDataFolder);
+    std::optional<OpenChoice> choice = dialogs_->ChooseCollectionToOpen(doc_->DialogFolder());
     if (!choice) return;
     const std::string ext = AsciiLowerCase(choice->file.extension().string());
     if (ext == ".txt" || ext == ".csv") {

@@ -1,4 +1,5 @@
-// THauptfenster: the maintenance dialog of the lookup lists and the address book.
+// THauptfenster: the maintenance dialog of the lookup lists and the address book (the same dialog,
+// narrowed to the address lists).
 #include <QAction>
 #include <filesystem>
 #include <optional>
@@ -14,10 +15,16 @@ namespace kv {
 void THauptfenster::ConnectLookupCommands() {
     connect(Command(QStringLiteral("MenuExtrasHilfsDB")), &QAction::triggered, this,
             Guard(&THauptfenster::MenuExtrasHilfsDBClick));
+    connect(Command(QStringLiteral("MenuExtrasAdressen")), &QAction::triggered, this,
+            Guard(&THauptfenster::MenuExtrasAdressenClick));
 }
 
-void THauptfenster::MenuExtrasHilfsDBClick() {
+void THauptfenster::MenuExtrasHilfsDBClick() { EditSubsidiaryData(false); }
+void THauptfenster::MenuExtrasAdressenClick() { EditSubsidiaryData(true); }
+
+void THauptfenster::EditSubsidiaryData(bool addressesOnly) {
     THilfsDBPflegeformular dialog(addresses_, lookups_, *prompt_, shell_, *choose_, start_.programFolder, this);
+    if (addressesOnly) dialog.ShowAddressesOnly();
     if (dialog.exec() != QDialog::Accepted) return;
     dialog.HandBack(addresses_, lookups_);
     SaveSubsidiaryLists();

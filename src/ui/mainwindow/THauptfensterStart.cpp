@@ -13,6 +13,7 @@
 #include "core/data/CommandLine.h"
 #include "core/settings/AutoSaveTimer.h"
 #include "core/settings/DateFormatSetup.h"
+#include "core/settings/ScreenFit.h"
 #include "core/settings/SettingsPersistence.h"
 #include "core/subsidiary/DefaultLists.h"
 #include "core/subsidiary/SubsidiaryDatabase.h"
@@ -46,7 +47,8 @@ void THauptfenster::FormActivate() {
         // sensible share of the screen, centred.
         if (p == MainWindowPlacement{} || p.Breite < 200 || p.Hoehe < 150) {
             const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1280, 800);
-            CentreWindow(*this, nullptr, screen.size() * 0.8);
+            const ScreenRect first = FirstWindowSize(screen.width(), screen.height());
+            CentreWindow(*this, nullptr, QSize(first.width, first.height));
         } else {
             PlaceWindow(*this, {p.Links, p.Oben}, {p.Breite, p.Hoehe});
         }
@@ -76,7 +78,7 @@ void THauptfenster::FormActivate() {
 
     // Toolbar layout.
     QByteArray bars = store_.ReadToolbarLayout();
-    if (!bars.isEmpty()) restoreState(bars);
+    if (!bars.isEmpty()) restoreState(bars, kToolbarLayoutVersion);
 
     // Date format, autosave timer.
     locale_ = ApplyDateFormat(settings_, SystemLocaleFormats());
@@ -94,7 +96,6 @@ void THauptfenster::FormActivate() {
     QString caption = windowTitle();
     doc_->BuildStandardCategories();
     setWindowTitle(caption);
-    SetCommandEnabled("MenuExtrasHilfsDB", false);
     BuildToolsMenu();
     grid_->setFocus();
     UpdateCommands();

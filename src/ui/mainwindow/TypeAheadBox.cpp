@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QToolBar>
 
@@ -41,6 +42,12 @@ bool TypeAheadBox::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QObject::eventFilter(watched, event);
+}
+
+void TypeAheadBox::Clear() {
+    const QSignalBlocker block(box_);
+    box_->clear();
+    model_->SetTypedText({});
 }
 
 void TypeAheadBox::Narrow(const QString& text) {

@@ -23,6 +23,9 @@ public:
                  std::function<void()> narrowed);
 
     QLineEdit* Box() const { return box_; }
+    // Empties the box and forgets the text, without narrowing anything: for a collection that is
+    // being replaced (the grid is empty then).
+    void Clear();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

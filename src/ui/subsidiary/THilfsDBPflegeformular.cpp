@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 
 #include "core/article/EditLookups.h"
@@ -121,12 +122,22 @@ THilfsDBPflegeformular::THilfsDBPflegeformular(const TAddressLists& addresses, c
 
 THilfsDBPflegeformular::~THilfsDBPflegeformular() = default;
 
+void THilfsDBPflegeformular::ShowAddressesOnly() {
+    addressesOnly_ = true;
+    setWindowTitle(QStringLiteral("Addresses"));
+    FillChooser(0);
+    ShowEntries(-1);
+}
+
 int THilfsDBPflegeformular::Chosen() const { return auswahl_->currentIndex(); }
 
 void THilfsDBPflegeformular::FillChooser(int select) {
     const QSignalBlocker block(auswahl_);
     auswahl_->clear();
-    for (const std::string& n : data_.ChooserNames()) auswahl_->addItem(ToQt(n));
+    const std::vector<std::string> names = data_.ChooserNames();
+    const std::size_t shown =
+        addressesOnly_ ? std::min(names.size(), static_cast<std::size_t>(data_.addresses.Count())) : names.size();
+    for (std::size_t i = 0; i < shown; ++i) auswahl_->addItem(ToQt(names[i]));
     auswahl_->setCurrentIndex(select >= 0 && select < auswahl_->count() ? select : 0);
 }
 

@@ -30,6 +30,9 @@ public:
     LookupMaintenance& Data() { return data_; }
     void HandBack(TAddressLists& addresses, THilfsDBLists& lookups) const { data_.HandBack(addresses, lookups); }
 
+    // Narrows the chooser to the address lists (manufacturers, dealers): the address book.
+    void ShowAddressesOnly();
+
     // The menu commands, also for tests.
     void SaveBackupClick();
     void LoadBackupClick();
@@ -52,6 +55,7 @@ private:
     QComboBox* auswahl_ = nullptr;
     QListWidget* daten_ = nullptr;
     QAction* askBeforeDelete_ = nullptr;
+    bool addressesOnly_ = false;
 };
 
 } // namespace kv

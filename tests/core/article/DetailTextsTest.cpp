@@ -137,7 +137,7 @@ TEST(DetailTexts, LightingConditionLengthsWeightAndDates) {
     for (const DetailPair& p : DetailPairs(a, src)) text[p.label] = p.text;
     EXPECT_EQ(text["AnzLaenge"], "100,00 lines");
     EXPECT_EQ(text["AnzGLaenge"], "200,00 lines");
-    EXPECT_EQ(text["AnzGewicht"], "1.234,50 g (Ges: 2.469,00 g)");
+    EXPECT_EQ(text["AnzGewicht"], "1.234,50 g (total: 2.469,00 g)");
 
     // Dates: the no-date value and nonsense show "?"; time stamps use the short date format.
     EXPECT_EQ(DetailDateText(kNoDate, "dd.mm.yyyy"), "?");

@@ -201,8 +201,10 @@ TEST_F(DocumentFlow, OpeningReadOnlyABackupAndWrongPasswords) {
     dialogs.passwords = {PasswordResult{PasswordAnswer::OK, "falsch"}};
     EXPECT_FALSE(doc.OpenFile(Path("p.fvd")));
     EXPECT_TRUE(prompter.Saw("The file is protected by a password."));
-    EXPECT_FALSE(doc.Named());
-    EXPECT_EQ(doc.collection.ArticleCount(), 0u);
+    EXPECT_FALSE(doc.LastOpenUnreadable());
+    // The collection that was open stays open.
+    EXPECT_EQ(doc.FileName(), Path("Samml.sicherungskopie.fvd"));
+    EXPECT_EQ(doc.collection.ArticleCount(), 3u);
     dialogs.passwords = {PasswordResult{PasswordAnswer::OK, "Geheim"}};
     EXPECT_TRUE(doc.OpenFile(Path("p.fvd")));
     EXPECT_EQ(doc.collection.password, "Geheim");
@@ -210,6 +212,34 @@ TEST_F(DocumentFlow, OpeningReadOnlyABackupAndWrongPasswords) {
     WriteFileAtomically(Path("junk.fvd"), "nothing");
     EXPECT_FALSE(doc.OpenFile(Path("junk.fvd")));
     EXPECT_TRUE(prompter.Saw("This file is no KV Rolvenda file or was saved by a newer version!"));
+    EXPECT_TRUE(doc.LastOpenUnreadable());
+}
+
+TEST_F(DocumentFlow, AFileThatCannotBeReadLeavesTheOpenCollectionOpen) {
+    // "No" to saving the changes, then a file that fails: the open collection (changes and all)
+    // is still there rather than an empty window.
+    const fs::path file = Saved("Samml.fvd", 4);
+    ASSERT_TRUE(doc.OpenFile(file));
+    doc.collection.articles.First()->Preis = 77;
+    doc.SetModified(true);
+    const std::uint64_t generation = doc.Generation();
+    WriteFileAtomically(Path("junk.fvd"), "nothing");
+    std::string cut = ReadWholeFile(file);
+    cut.resize(40);
+    WriteFileAtomically(Path("cut.fvd"), cut);
+    for (const char* bad : {"junk.fvd", "cut.fvd", "missing.fvd"}) {
+        view.replaced = 0;
+        prompter.answers = {Answer::No};
+        doc.OpenWithoutDialog(Path(bad));
+        EXPECT_TRUE(doc.LastOpenUnreadable()) << bad;
+        EXPECT_TRUE(doc.Loaded()) << bad;
+        EXPECT_EQ(doc.FileName(), file) << bad;
+        EXPECT_EQ(doc.collection.ArticleCount(), 4u) << bad;
+        EXPECT_EQ(doc.collection.articles.First()->Preis, 77) << bad;
+        EXPECT_TRUE(doc.Modified()) << bad;
+        EXPECT_EQ(doc.Generation(), generation) << bad;
+        EXPECT_EQ(view.replaced, 0) << bad;
+    }
 }
 
 TEST_F(DocumentFlow, ADamagedFileIsNotSilentlyOverwritten) {
@@ -367,4 +397,17 @@ TEST_F(DocumentFlow, PasswordCommandAndDialogRules) {
     EXPECT_EQ(PasswordOkCheck("Abc", "abc", true), "The two passwords are not the same, please retry!");
     EXPECT_EQ(PasswordOkCheck("abc", "abc", true), std::nullopt);
     EXPECT_EQ(PasswordOkCheck("abc", "", false), std::nullopt);
+}
+
+TEST_F(DocumentFlow, OpenSaveAndExportDialogsStartInTheOpenCollectionsFolder) {
+    dialogs.opens.push_back(std::nullopt);
+    doc.Open(); // nothing open yet: the default data folder
+    fs::create_directories(Path("Sammlung"));
+    const fs::path file = Saved("Sammlung/Loks.fvd");
+    ASSERT_TRUE(doc.OpenFile(file));
+    dialogs.opens.push_back(std::nullopt);
+    doc.Open();
+    dialogs.saves.push_back(std::nullopt); // Save As (the export asks the same folder of the document)
+    doc.SaveAs();
+    EXPECT_EQ(dialogs.folders, (std::vector<fs::path>{dir.path(), Path("Sammlung"), Path("Sammlung")}));
 }

@@ -7,6 +7,7 @@
 #include "core/data/SampleCollection.h"
 #include "core/subsidiary/DefaultLists.h"
 #include "core/subsidiary/TAddressLists.h"
+#include "core/text/Ascii.h"
 
 using namespace kv;
 
@@ -31,4 +32,20 @@ TEST(SampleAddresses, EveryManufacturerAndDealerOfTheSamplesIsFoundOnce) {
         EXPECT_NO_THROW(addresses.Items(0).FindByAnzeigename(shown)) << m;
     }
     for (const std::string& d : dealers) EXPECT_NO_THROW(addresses.Items(1).FindByAnzeigename(d)) << d;
+}
+
+TEST(SampleAddresses, ManufacturerCodesAreStoredAsTheEditWindowStoresThem) {
+    // The edit window lower-cases the code when the box is left: a generated "GR" would become
+    // "gr" on confirming an untouched article and then count apart from the others.
+    TAddressLists addresses;
+    THilfsDBLists lookups;
+    CreateDefaultLists(addresses, lookups);
+    AddSampleAddresses(addresses);
+    Collection c;
+    AddSampleArticles(c, 200, 7);
+    for (ArticleHandle a = c.articles.First(); a; a = a->Naechster) EXPECT_EQ(a->Firma, AsciiLowerCase(a->Firma));
+    for (int i = 0; i < addresses.Items(0).Count(); ++i) {
+        const std::string& code = addresses.Items(0).Items(i).Kuerzel;
+        EXPECT_EQ(code, AsciiLowerCase(code));
+    }
 }

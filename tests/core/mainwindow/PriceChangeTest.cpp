@@ -29,20 +29,25 @@ TEST(PriceInput, UnchangedTextOrSamePriceChangesNothing) {
     EXPECT_EQ(ReadPriceEntry("13", "12,50", 12.5).newPrice, 13.0);
 }
 
-TEST(PriceChange, NextArticleStaysInTheViewsCategory) {
+TEST(PriceChange, WalksTheRowsAsShownFromTheSelectedOne) {
+    // The list as shown leaves out articles of the chain (filtered, wish models, typed text):
+    // the walk goes from row to row and never into a hidden article.
     Collection c;
-    c.categories.resize(2);
-    ArticleHandle a[4];
-    for (int i = 0; i < 4; ++i) {
-        a[i] = c.AppendArticle();
-        a[i]->Kategorie = i == 2 ? 2 : 1;
-    }
-    c.currentCategory = 1;
-    EXPECT_EQ(NextPriceArticle(c, a[0]), a[1]);
-    EXPECT_EQ(NextPriceArticle(c, a[1]), a[3]);
-    EXPECT_EQ(NextPriceArticle(c, a[3]), nullptr);
-    c.currentCategory = kAllCategories;
-    EXPECT_EQ(NextPriceArticle(c, a[1]), a[2]);
+    c.categories.resize(1);
+    ArticleHandle a[5];
+    for (ArticleHandle& h : a) h = c.AppendArticle();
+    PriceWalk walk({a[0], a[2], a[4]}, a[2]);
+    EXPECT_EQ(walk.Current(), a[2]);
+    EXPECT_TRUE(walk.HasNext());
+    EXPECT_EQ(walk.Next(), a[4]);
+    EXPECT_FALSE(walk.HasNext());
+    EXPECT_EQ(walk.Next(), nullptr);
+    EXPECT_EQ(walk.Next(), nullptr);
+
+    // A start that is no row of the list, and an empty list: nothing to walk.
+    EXPECT_EQ(PriceWalk({a[0], a[2]}, a[1]).Current(), nullptr);
+    EXPECT_EQ(PriceWalk({}, a[1]).Current(), nullptr);
+    EXPECT_EQ(PriceWalk({a[0]}, nullptr).Current(), nullptr);
 }
 
 TEST(CurrencyConversion, RoundsToHundredthsTiesToEven) {

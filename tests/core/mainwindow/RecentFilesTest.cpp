@@ -165,6 +165,26 @@ TEST_F(RecentFixture, AMissingFileIsOfferedForRemoval) {
     EXPECT_EQ(doc->FileName(), kept); // the open collection stays
 }
 
+TEST_F(RecentFixture, AFileThatCannotBeReadIsOfferedForRemovalAndTheOpenCollectionStays) {
+    const fs::path kept = Copy("kept.fvd");
+    const fs::path junk = dir / "junk.fvd";
+    std::ofstream(junk) << "nothing of a collection";
+    recent->Note(junk);
+    recent->Note(kept);
+    ASSERT_TRUE(doc->OpenFile(kept));
+    prompter.shown.clear();
+    prompter.answers = {Answer::OK, Answer::No}; // the error, then keep the entry
+    recent->Choose(1);
+    ASSERT_EQ(prompter.shown.size(), 2u);
+    EXPECT_EQ(prompter.shown[1], UnreadableRecentFileQuestion(junk));
+    EXPECT_EQ(recent->List().Entries().size(), 2u);
+    prompter.answers = {Answer::OK, Answer::Yes};
+    recent->Choose(1);
+    EXPECT_EQ(recent->List().Entries(), std::vector<fs::path>{kept});
+    EXPECT_TRUE(doc->Loaded());
+    EXPECT_EQ(doc->FileName(), kept);
+}
+
 TEST_F(RecentFixture, WithoutDialogATextFileStartsTheImport) {
     std::ofstream(dir / "list.CSV") << "a;b\r\n";
     doc->OpenWithoutDialog(dir / "list.CSV");

@@ -28,3 +28,17 @@ TEST(ScreenFitTest, CentresAndNeverExceedsTheScreen) {
     EXPECT_EQ(CentreOnScreen(1024, 640, {0, 0, 1280, 800}), (ScreenRect{128, 80, 1024, 640}));
     EXPECT_EQ(CentreOnScreen(3000, 640, {100, 0, 1280, 800}), (ScreenRect{100, 80, 1280, 640}));
 }
+
+TEST(ScreenFitTest, FirstWindowIsUpTo1280By800WithRoomForItsFrame) {
+    struct Case {
+        int screenWidth, screenHeight, width, height;
+    } cases[] = {
+        {1920, 1080, 1280, 800}, {1400, 900, 1280, 800}, {1280, 800, 1264, 752},
+        {1024, 768, 1008, 720},  {800, 600, 784, 552},   {100, 100, 200, 150}, // never below a usable window
+    };
+    for (const Case& c : cases) {
+        const ScreenRect r = FirstWindowSize(c.screenWidth, c.screenHeight);
+        EXPECT_EQ(r.width, c.width) << c.screenWidth;
+        EXPECT_EQ(r.height, c.height) << c.screenHeight;
+    }
+}

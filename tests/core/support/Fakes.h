@@ -45,8 +45,15 @@ public:
     GaugeChoice gauge; // what the user picks in the gauge dialog
     int gaugeShown = 0;
     std::function<void()> whileGaugeShown; // runs while the dialog is open
-    std::optional<OpenChoice> ChooseCollectionToOpen(const std::filesystem::path&) override { return Next(opens); }
-    std::optional<SaveChoice> ChooseSaveTarget(const std::filesystem::path&) override { return Next(saves); }
+    std::vector<std::filesystem::path> folders; // where each open or save dialog started
+    std::optional<OpenChoice> ChooseCollectionToOpen(const std::filesystem::path& folder) override {
+        folders.push_back(folder);
+        return Next(opens);
+    }
+    std::optional<SaveChoice> ChooseSaveTarget(const std::filesystem::path& folder) override {
+        folders.push_back(folder);
+        return Next(saves);
+    }
     void ChooseGauge(GaugeChoice& c) override {
         ++gaugeShown;
         if (whileGaugeShown) whileGaugeShown();
