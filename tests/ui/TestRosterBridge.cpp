@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/article/ArticleForm.h"
 #include "core/data/CollectionFile.h"
 #include "core/support/Fakes.h"
 #include "ui/MainWindowDriving.h"
@@ -147,6 +148,7 @@ private slots:
             Type(d, "EingabeDigitaladresse", "7");
             after = w->findChild<QLabel*>(QStringLiteral("StatusPanel0"))->text();
             Type(d, "EingabeDigitaladresse", "3");
+            prompter.answers.push_back(Answer::Yes); // discard the typed address
             Click(d, "EingabeAbbruch");
         }});
         w->Command(QStringLiteral("MenuBearbeitenAendern"))->trigger();
@@ -155,7 +157,8 @@ private slots:
         QCOMPARE(after, QString());
         QCOMPARE(w->findChild<QLabel*>(QStringLiteral("StatusPanel0"))->text(),
                  QString());             // cleared on leaving
-        QVERIFY(prompter.shown.empty()); // a status line, no message box
+        // A status line, no message box: the only box is the question before the typed address is dropped.
+        QCOMPARE(prompter.shown, std::vector<std::string>{kMsgDiscardChanges});
     }
 
     void importShowsAPreviewAndThenAddsAndUpdates() {
