@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/data/CollectionFile.h"
+#include "core/fileformat/CollectionFile.h"
 #include "core/support/Fakes.h"
 #include "ui/MainWindowDriving.h"
 #include "ui/mainwindow/ArticleTableModel.h"
