@@ -15,9 +15,9 @@
 #include <random>
 #include <string>
 
-#include "core/data/Collection.h"
-#include "core/data/CollectionFile.h"
-#include "core/data/SampleCollection.h"
+#include "core/records/Collection.h"
+#include "core/fileformat/CollectionFile.h"
+#include "core/fileformat/SampleCollection.h"
 
 namespace fs = std::filesystem;
 using namespace kv;

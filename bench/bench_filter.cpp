@@ -12,14 +12,14 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/data/Collection.h"
-#include "core/data/CollectionFile.h"
-#include "core/data/SampleCollection.h"
-#include "core/mainwindow/ArticleSearch.h"
-#include "core/mainwindow/FilterState.h"
-#include "core/mainwindow/MaintenanceRules.h"
-#include "core/mainwindow/ViewRows.h"
-#include "core/mainwindow/ViewState.h"
+#include "core/records/Collection.h"
+#include "core/fileformat/CollectionFile.h"
+#include "core/fileformat/SampleCollection.h"
+#include "core/search/ArticleSearch.h"
+#include "core/search/FilterState.h"
+#include "core/search/MaintenanceRules.h"
+#include "core/view/ViewRows.h"
+#include "core/view/ViewState.h"
 #include "core/text/DateTime.h"
 
 namespace fs = std::filesystem;

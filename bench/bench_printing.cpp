@@ -10,14 +10,14 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/data/Collection.h"
-#include "core/data/CollectionFile.h"
-#include "core/data/SampleCollection.h"
-#include "core/mainwindow/CellFormatter.h"
-#include "core/mainwindow/ListPrintout.h"
-#include "core/mainwindow/ViewPredicate.h"
-#include "core/mainwindow/ViewRows.h"
-#include "core/mainwindow/ViewState.h"
+#include "core/records/Collection.h"
+#include "core/fileformat/CollectionFile.h"
+#include "core/fileformat/SampleCollection.h"
+#include "core/view/CellFormatter.h"
+#include "core/printing/ListPrintout.h"
+#include "core/view/ViewPredicate.h"
+#include "core/view/ViewRows.h"
+#include "core/view/ViewState.h"
 #include "core/printing/RecordingCanvas.h"
 #include "core/statistics/CollectionStatistics.h"
 #include "core/statistics/StatisticsTable.h"

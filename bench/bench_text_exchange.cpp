@@ -7,13 +7,13 @@
 #include <memory>
 #include <string>
 
-#include "core/data/Collection.h"
-#include "core/data/CollectionFile.h"
-#include "core/data/SampleCollection.h"
+#include "core/records/Collection.h"
+#include "core/fileformat/CollectionFile.h"
+#include "core/fileformat/SampleCollection.h"
 #include "core/exchange/TextColumns.h"
 #include "core/exchange/TextExport.h"
 #include "core/exchange/TextImport.h"
-#include "core/mainwindow/PriceChange.h"
+#include "core/prices/PriceChange.h"
 
 namespace fs = std::filesystem;
 using namespace kv;

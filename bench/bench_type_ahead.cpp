@@ -11,13 +11,13 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/data/Collection.h"
-#include "core/data/CollectionFile.h"
-#include "core/data/SampleCollection.h"
-#include "core/mainwindow/CellFormatter.h"
-#include "core/mainwindow/TypeAhead.h"
-#include "core/mainwindow/ViewRows.h"
-#include "core/mainwindow/ViewState.h"
+#include "core/records/Collection.h"
+#include "core/fileformat/CollectionFile.h"
+#include "core/fileformat/SampleCollection.h"
+#include "core/view/CellFormatter.h"
+#include "core/view/TypeAhead.h"
+#include "core/view/ViewRows.h"
+#include "core/view/ViewState.h"
 
 namespace fs = std::filesystem;
 using namespace kv;

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/data/CollectionFile.h"
-#include "core/data/FileErrors.h"
+#include "core/fileformat/CollectionFile.h"
+#include "core/fileio/FileErrors.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/data/FileErrors.h"
+#include "core/fileio/FileErrors.h"
 #include "core/subsidiary/DefaultLists.h"
 #include "core/subsidiary/OldIniFile.h"
 #include "core/subsidiary/SubsidiaryDatabase.h"

@@ -11,8 +11,8 @@
 #include <iostream>
 #include <memory>
 
-#include "core/data/CommandLine.h"
-#include "core/mainwindow/ProgramFolder.h"
+#include "core/program/CommandLine.h"
+#include "core/program/ProgramFolder.h"
 #include "core/platform/StreamPrompter.h"
 #include "core/platform/UnattendedDialogs.h"
 #include "core/text/Cp1252.h"

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "core/data/FieldTable.h"
+#include "core/records/FieldTable.h"
 #include "core/text/Cp1252.h"
 
 namespace kv::cli {

@@ -4,8 +4,8 @@
 #include <ostream>
 #include <string>
 
-#include "core/data/Collection.h"
-#include "core/data/CollectionFile.h"
+#include "core/records/Collection.h"
+#include "core/fileformat/CollectionFile.h"
 
 namespace kv::cli {
 

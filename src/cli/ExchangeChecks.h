@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "core/data/CollectionFile.h"
+#include "core/fileformat/CollectionFile.h"
 #include "core/exchange/TextImport.h"
 
 namespace kv::cli {

@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "cli/ExchangeChecks.h"
-#include "core/data/PictureNames.h"
+#include "core/records/PictureNames.h"
 #include "core/exchange/ImportDates.h"
 #include "core/exchange/TextColumns.h"
 #include "core/exchange/TextExport.h"

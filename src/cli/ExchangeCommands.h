@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data/CollectionFile.h"
+#include "core/fileformat/CollectionFile.h"
 #include "core/platform/ImportDialogs.h"
 
 namespace kv::cli {

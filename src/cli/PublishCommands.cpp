@@ -3,7 +3,7 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "core/data/PictureNames.h"
+#include "core/records/PictureNames.h"
 #include "core/publish/CatalogueFolder.h"
 #include "core/publish/WebCatalogue.h"
 #include "core/settings/TLocale.h"

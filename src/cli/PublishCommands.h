@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data/CollectionFile.h"
+#include "core/fileformat/CollectionFile.h"
 
 namespace kv::cli {
 

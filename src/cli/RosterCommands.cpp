@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "cli/PasswordSource.h"
-#include "core/data/FileErrors.h"
-#include "core/data/PictureNames.h"
+#include "core/fileio/FileErrors.h"
+#include "core/records/PictureNames.h"
 #include "core/roster/RosterExport.h"
 #include "core/roster/RosterImport.h"
 #include "core/sort/CollectionSort.h"

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data/CollectionFile.h"
+#include "core/fileformat/CollectionFile.h"
 #include "core/platform/FileChooser.h"
 #include "core/support/Fakes.h"
 #include "ui/mainwindow/ArticleTableModel.h"

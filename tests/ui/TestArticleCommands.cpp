@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "core/data/CollectionFile.h"
+#include "core/fileformat/CollectionFile.h"
 #include "core/platform/FileChooser.h"
 #include "core/support/Fakes.h"
 #include "ui/mainwindow/THauptfenster.h"

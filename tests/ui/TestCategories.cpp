@@ -15,7 +15,7 @@
 #include <QtTest>
 #include <filesystem>
 
-#include "core/data/CollectionFile.h"
+#include "core/fileformat/CollectionFile.h"
 #include "core/support/Fakes.h"
 #include "ui/MainWindowDriving.h"
 #include "ui/categories/TDefKat.h"

@@ -12,7 +12,7 @@
 #include <QtTest>
 #include <filesystem>
 
-#include "core/data/CollectionFile.h"
+#include "core/fileformat/CollectionFile.h"
 #include "core/support/Fakes.h"
 #include "ui/mainwindow/CommandIcons.h"
 #include "ui/mainwindow/THauptfenster.h"

@@ -4,8 +4,8 @@
 #include <QtTest>
 #include <string>
 
-#include "core/data/TZelle.h"
-#include "core/mainwindow/ColumnChooser.h"
+#include "core/records/TZelle.h"
+#include "core/view/ColumnChooser.h"
 #include "ui/mainwindow/TDatAnz.h"
 #include "ui/platform/QtText.h"
 

@@ -7,7 +7,7 @@
 #include <QtTest>
 #include <filesystem>
 
-#include "core/data/CollectionFile.h"
+#include "core/fileformat/CollectionFile.h"
 #include "core/subsidiary/SubsidiaryDatabase.h"
 #include "core/support/Fakes.h"
 #include "ui/mainwindow/THauptfenster.h"

@@ -14,10 +14,10 @@
 #include <QtTest>
 #include <string>
 
-#include "core/data/Document.h"
+#include "core/document/Document.h"
 #include "core/settings/TLocale.h"
-#include "ui/data/TPasswort.h"
-#include "ui/data/TSpurwahl.h"
+#include "ui/document/TPasswort.h"
+#include "ui/document/TSpurwahl.h"
 #include "ui/dialogs/TWaitwindow.h"
 #include "ui/platform/QtText.h"
 

@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/data/Collection.h"
+#include "core/records/Collection.h"
 #include "core/subsidiary/DefaultLists.h"
 #include "core/subsidiary/TAddressLists.h"
 #include "core/subsidiary/THilfsDBLists.h"

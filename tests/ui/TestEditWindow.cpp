@@ -19,9 +19,9 @@
 
 #include "core/article/DateInput.h"
 #include "core/article/EditLayout.h"
-#include "core/data/Collection.h"
-#include "core/data/CollectionFile.h"
-#include "core/data/SampleCollection.h"
+#include "core/records/Collection.h"
+#include "core/fileformat/CollectionFile.h"
+#include "core/fileformat/SampleCollection.h"
 #include "core/support/Fakes.h"
 #include "core/text/DateTime.h"
 #include "ui/MainWindowDriving.h"

@@ -11,7 +11,7 @@
 #include <QtTest>
 #include <filesystem>
 
-#include "core/data/CollectionFile.h"
+#include "core/fileformat/CollectionFile.h"
 #include "core/support/Fakes.h"
 #include "core/text/DateTime.h"
 #include "ui/mainwindow/THauptfenster.h"

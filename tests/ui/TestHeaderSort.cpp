@@ -7,7 +7,7 @@
 #include <QtTest>
 #include <filesystem>
 
-#include "core/mainwindow/ViewState.h"
+#include "core/view/ViewState.h"
 #include "core/sort/SortRule.h"
 #include "core/support/Fakes.h"
 #include "ui/MainWindowDriving.h"

@@ -17,7 +17,7 @@
 #include <fstream>
 
 #include "core/article/ArticleForm.h"
-#include "core/data/CollectionFile.h"
+#include "core/fileformat/CollectionFile.h"
 #include "core/support/Fakes.h"
 #include "ui/MainWindowDriving.h"
 #include "ui/mainwindow/ArticleTableModel.h"

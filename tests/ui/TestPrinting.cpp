@@ -22,7 +22,7 @@
 #include "core/support/Fakes.h"
 #include "ui/MainWindowDriving.h"
 #include "ui/article/TAnsicht.h"
-#include "ui/mainwindow/ListPrintCommands.h"
+#include "ui/printing/ListPrintCommands.h"
 #include "ui/mainwindow/THauptfenster.h"
 #include "ui/platform/QtPrintCanvas.h"
 #include "ui/printing/PrintRunner.h"

@@ -17,10 +17,10 @@
 #include <fstream>
 #include <map>
 
-#include "core/data/CollectionFile.h"
+#include "core/fileformat/CollectionFile.h"
 #include "core/exchange/TextImport.h"
 #include "core/text/DateTime.h"
-#include "core/mainwindow/RecentFiles.h"
+#include "core/program/RecentFiles.h"
 #include "core/support/Fakes.h"
 #include "ui/MainWindowDriving.h"
 #include "ui/mainwindow/THauptfenster.h"

@@ -12,7 +12,7 @@
 #include <QtTest>
 #include <filesystem>
 
-#include "core/data/CollectionFile.h"
+#include "core/fileformat/CollectionFile.h"
 #include "core/platform/FileChooser.h"
 #include "core/sort/CollectionSort.h"
 #include "core/support/Fakes.h"

@@ -19,14 +19,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/data/CollectionFile.h"
+#include "core/fileformat/CollectionFile.h"
 #include "core/exchange/TextExport.h"
 #include "core/exchange/TextImport.h"
 #include "core/settings/CurrencyTable.h"
-#include "core/mainwindow/PriceChange.h"
+#include "core/prices/PriceChange.h"
 #include "core/support/Fakes.h"
 #include "ui/MainWindowDriving.h"
-#include "ui/data/QtDocumentDialogs.h"
+#include "ui/document/QtDocumentDialogs.h"
 #include "ui/mainwindow/ArticleTableModel.h"
 #include "ui/mainwindow/THauptfenster.h"
 

@@ -17,7 +17,7 @@
 #include <QtTest>
 #include <filesystem>
 
-#include "core/data/CollectionFile.h"
+#include "core/fileformat/CollectionFile.h"
 #include "core/subsidiary/TAddressLists.h"
 #include "core/support/Fakes.h"
 #include "ui/MainWindowDriving.h"

@@ -10,8 +10,8 @@
 #include <QtTest>
 #include <filesystem>
 
-#include "core/data/CollectionFile.h"
-#include "core/mainwindow/ViewState.h"
+#include "core/fileformat/CollectionFile.h"
+#include "core/view/ViewState.h"
 #include "core/support/Fakes.h"
 #include "ui/MainWindowDriving.h"
 #include "ui/mainwindow/ArticleTableModel.h"

@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "MainWindowDriving.h"
-#include "core/data/CollectionFile.h"
+#include "core/fileformat/CollectionFile.h"
 #include "core/publish/WebCatalogue.h"
 #include "core/support/Fakes.h"
 

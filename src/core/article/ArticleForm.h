@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/data/TDaten.h"
-#include "core/data/TKategorie.h"
+#include "core/records/TDaten.h"
+#include "core/records/TKategorie.h"
 #include "core/text/LocaleFormats.h"
 
 namespace kv {

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/data/TDaten.h"
-#include "core/data/TKategorie.h"
+#include "core/records/TDaten.h"
+#include "core/records/TKategorie.h"
 
 namespace kv {
 

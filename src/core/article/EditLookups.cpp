@@ -4,7 +4,7 @@
 #include <system_error>
 #include <utility>
 
-#include "core/data/TKategorie.h"
+#include "core/records/TKategorie.h"
 #include "core/subsidiary/DefaultLists.h"
 #include "core/subsidiary/SubsidiaryText.h"
 #include "core/subsidiary/TAddressLists.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/article/ArticleForm.h"
-#include "core/data/Collection.h"
+#include "core/records/Collection.h"
 
 namespace kv {
 

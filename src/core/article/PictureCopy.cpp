@@ -1,7 +1,7 @@
 #include "core/article/PictureCopy.h"
 
-#include "core/data/FileCopy.h"
-#include "core/data/PictureNames.h"
+#include "core/fileio/FileCopy.h"
+#include "core/records/PictureNames.h"
 #include "core/text/Cp1252.h"
 
 namespace fs = std::filesystem;

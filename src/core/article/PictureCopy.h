@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/data/TDaten.h"
+#include "core/records/TDaten.h"
 #include "core/platform/Prompter.h"
 #include "core/settings/Settings.h"
 

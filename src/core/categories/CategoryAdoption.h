@@ -3,7 +3,7 @@
 // set of standard categories; a collection made from an older template may lack some of them.
 #include <vector>
 
-#include "core/data/Collection.h"
+#include "core/records/Collection.h"
 
 namespace kv {
 

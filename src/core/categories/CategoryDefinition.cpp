@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/data/Document.h"
-#include "core/data/PictureNames.h"
+#include "core/document/Document.h"
+#include "core/records/PictureNames.h"
 #include "core/text/Ascii.h"
 #include "core/text/Cp1252.h"
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/data/Collection.h"
+#include "core/records/Collection.h"
 #include "core/platform/Prompter.h"
 
 namespace kv {

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <memory>
 
-#include "core/data/FileErrors.h"
+#include "core/fileio/FileErrors.h"
 #include "core/exchange/TextImport.h"
 #include "core/text/Ascii.h"
 #include "core/text/DecimalInput.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/data/TDaten.h"
+#include "core/records/TDaten.h"
 
 namespace kv {
 

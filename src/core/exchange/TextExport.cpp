@@ -3,10 +3,10 @@
 #include <charconv>
 #include <cmath>
 
-#include "core/data/FileIo.h"
-#include "core/data/PictureNames.h"
+#include "core/fileio/FileIo.h"
+#include "core/records/PictureNames.h"
 #include "core/exchange/TextColumns.h"
-#include "core/mainwindow/CellFormatter.h"
+#include "core/view/CellFormatter.h"
 #include "core/text/Ascii.h"
 #include "core/text/Cp1252.h"
 #include "core/text/DatePatterns.h"

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "core/data/Collection.h"
+#include "core/records/Collection.h"
 #include "core/exchange/ExchangeFormat.h"
 #include "core/text/LocaleFormats.h"
 

@@ -6,11 +6,11 @@
 #include <fstream>
 #include <system_error>
 
-#include "core/data/InventoryNumbers.h"
+#include "core/records/InventoryNumbers.h"
 #include "core/exchange/ImportDates.h"
 #include "core/exchange/ImportChecks.h"
 #include "core/exchange/TextColumns.h"
-#include "core/mainwindow/CellFormatter.h"
+#include "core/view/CellFormatter.h"
 #include "core/text/Ascii.h"
 #include "core/text/Cp1252.h"
 #include "core/text/DateTime.h"

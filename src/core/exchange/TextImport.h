@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/data/Collection.h"
+#include "core/records/Collection.h"
 #include "core/exchange/ImportChecks.h"
 #include "core/platform/ImportDialogs.h"
 #include "core/platform/Prompter.h"

@@ -5,7 +5,7 @@
 #include <system_error>
 #include <utility>
 
-#include "core/data/FileIo.h"
+#include "core/fileio/FileIo.h"
 #include "core/online/OnlinePictureNames.h"
 #include "core/online/PictureSearchProtocol.h"
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data/TDaten.h"
+#include "core/records/TDaten.h"
 #include "core/online/OnlineService.h"
 #include "core/online/PictureSearchStatus.h"
 #include "core/platform/HttpClient.h"

@@ -3,7 +3,7 @@
 // remembered of the article while the search runs, and entering the found picture.
 #include <string>
 
-#include "core/data/Collection.h"
+#include "core/records/Collection.h"
 #include "core/subsidiary/TAddressLists.h"
 
 namespace kv {

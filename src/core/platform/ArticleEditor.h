@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/data/TDaten.h"
+#include "core/records/TDaten.h"
 
 namespace kv {
 

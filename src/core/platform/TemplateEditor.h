@@ -2,8 +2,8 @@
 // The article edit window in search or filter mode, where the user fills in a template.
 #include <optional>
 
-#include "core/data/TDaten.h"
-#include "core/mainwindow/MatchOptions.h"
+#include "core/records/TDaten.h"
+#include "core/search/MatchOptions.h"
 
 namespace kv {
 

@@ -8,9 +8,9 @@
 
 #include "core/article/ArticlePrintout.h"
 #include "core/article/DetailTexts.h"
-#include "core/data/FieldTable.h"
-#include "core/mainwindow/CellFormatter.h"
-#include "core/mainwindow/ViewState.h"
+#include "core/records/FieldTable.h"
+#include "core/view/CellFormatter.h"
+#include "core/view/ViewState.h"
 #include "core/settings/TLocale.h"
 #include "core/text/Cp1252.h"
 #include "core/text/DateTime.h"

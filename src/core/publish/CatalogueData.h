@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/data/Collection.h"
+#include "core/records/Collection.h"
 #include "core/settings/Settings.h"
 #include "core/text/LocaleFormats.h"
 

@@ -8,7 +8,7 @@
 
 #include "core/article/JpegDecoder.h"
 #include "core/article/TPCXBitmap.h"
-#include "core/data/CollectionFile.h"
+#include "core/fileformat/CollectionFile.h"
 #include "core/text/Ascii.h"
 
 namespace kv {

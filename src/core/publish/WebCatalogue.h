@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/data/Collection.h"
+#include "core/records/Collection.h"
 #include "core/platform/Progress.h"
 #include "core/publish/CatalogueData.h"
 #include "core/publish/CataloguePictures.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <unordered_set>
 
-#include "core/data/Collection.h"
-#include "core/mainwindow/ViewPredicate.h"
+#include "core/records/Collection.h"
+#include "core/view/ViewPredicate.h"
 
 namespace kv {
 

@@ -1,6 +1,6 @@
 #include "core/roster/RosterEntry.h"
 
-#include "core/data/PictureNames.h"
+#include "core/records/PictureNames.h"
 #include "core/text/Ascii.h"
 #include "core/text/DateTime.h"
 

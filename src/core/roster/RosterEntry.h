@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data/TDaten.h"
+#include "core/records/TDaten.h"
 #include "core/roster/DigitalAddress.h"
 
 namespace kv {

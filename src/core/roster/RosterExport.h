@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data/Collection.h"
+#include "core/records/Collection.h"
 #include "core/roster/RosterEntry.h"
 
 namespace kv {

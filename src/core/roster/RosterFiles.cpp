@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <system_error>
 
-#include "core/data/AtomicFile.h"
-#include "core/data/FileCopy.h"
+#include "core/fileio/AtomicFile.h"
+#include "core/fileio/FileCopy.h"
 #include "core/text/Ascii.h"
 #include "core/text/Cp1252.h"
 #include "core/text/DateTime.h"

@@ -3,8 +3,8 @@
 #include <map>
 #include <system_error>
 
-#include "core/data/FileCopy.h"
-#include "core/data/InventoryNumbers.h"
+#include "core/fileio/FileCopy.h"
+#include "core/records/InventoryNumbers.h"
 #include "core/roster/JmriRoster.h"
 #include "core/roster/RocrailLocos.h"
 #include "core/roster/RosterExport.h"

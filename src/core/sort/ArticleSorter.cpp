@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "core/data/FieldTable.h"
+#include "core/records/FieldTable.h"
 #include "core/sort/SortRule.h"
 #include "core/text/Ascii.h"
 

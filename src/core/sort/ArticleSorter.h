@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/data/TDaten.h"
+#include "core/records/TDaten.h"
 #include "core/sort/SortKey.h"
 
 namespace kv {

@@ -4,7 +4,7 @@
 // sorts (the sort dialog, the article commands, the import, the command-line tool) comes here.
 #include <functional>
 
-#include "core/data/Collection.h"
+#include "core/records/Collection.h"
 
 namespace kv {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/data/FieldTable.h"
-#include "core/data/TDaten.h"
+#include "core/records/FieldTable.h"
+#include "core/records/TDaten.h"
 
 namespace kv {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data/Collection.h"
+#include "core/records/Collection.h"
 
 namespace kv {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data/Collection.h"
+#include "core/records/Collection.h"
 #include "core/settings/Settings.h"
 #include "core/statistics/CollectionStatistics.h"
 #include "core/text/LocaleFormats.h"

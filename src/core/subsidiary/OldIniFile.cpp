@@ -2,7 +2,7 @@
 
 #include <unordered_map>
 
-#include "core/data/FileIo.h"
+#include "core/fileio/FileIo.h"
 #include "core/text/Ascii.h"
 
 namespace kv {

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/data/ByteReader.h"
+#include "core/fileio/ByteReader.h"
 #include "core/subsidiary/OldIniFile.h"
 #include "core/subsidiary/SubsidiaryErrors.h"
 #include "core/text/Ascii.h"

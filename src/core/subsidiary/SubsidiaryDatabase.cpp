@@ -2,9 +2,9 @@
 
 #include <system_error>
 
-#include "core/data/ByteReader.h"
-#include "core/data/FileErrors.h"
-#include "core/data/FileIo.h"
+#include "core/fileio/ByteReader.h"
+#include "core/fileio/FileErrors.h"
+#include "core/fileio/FileIo.h"
 #include "core/platform/Prompter.h"
 #include "core/subsidiary/SubsidiaryErrors.h"
 #include "core/text/Cp1252.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "core/data/ByteReader.h"
+#include "core/fileio/ByteReader.h"
 #include "core/subsidiary/SubsidiaryErrors.h"
 #include "core/text/Ascii.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/data/ByteReader.h"
+#include "core/fileio/ByteReader.h"
 #include "core/platform/Shell.h"
 #include "core/subsidiary/SubsidiaryErrors.h"
 #include "core/subsidiary/SubsidiaryText.h"

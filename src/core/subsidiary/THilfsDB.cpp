@@ -1,6 +1,6 @@
 #include "core/subsidiary/THilfsDB.h"
 
-#include "core/data/ByteReader.h"
+#include "core/fileio/ByteReader.h"
 #include "core/subsidiary/SubsidiaryText.h"
 
 namespace kv {

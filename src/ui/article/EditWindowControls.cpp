@@ -20,7 +20,7 @@
 #include <string_view>
 #include <tuple>
 
-#include "core/data/TDaten.h"
+#include "core/records/TDaten.h"
 #include "ui/platform/QtText.h"
 
 namespace kv {

@@ -8,7 +8,7 @@
 
 #include "core/article/ArticleForm.h"
 #include "core/article/EditWindowSetup.h"
-#include "core/data/Collection.h"
+#include "core/records/Collection.h"
 #include "ui/article/TFensterEingabeFenster.h"
 
 namespace kv {

@@ -10,8 +10,8 @@
 #include "core/article/JpegDecoder.h"
 #include "core/article/PictureBudget.h"
 #include "core/article/TPCXBitmap.h"
-#include "core/data/FileIo.h"
-#include "core/data/PictureNames.h"
+#include "core/fileio/FileIo.h"
+#include "core/records/PictureNames.h"
 #include "core/text/Ascii.h"
 
 namespace kv {

@@ -23,7 +23,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/data/TDaten.h"
+#include "core/records/TDaten.h"
 #include "core/settings/Settings.h"
 #include "ui/article/TBildfenster.h"
 

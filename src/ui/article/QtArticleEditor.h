@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <memory>
 
-#include "core/data/Collection.h"
+#include "core/records/Collection.h"
 #include "core/platform/ArticleEditor.h"
 #include "ui/article/TFensterEingabeFenster.h"
 

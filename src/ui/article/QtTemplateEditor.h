@@ -2,7 +2,7 @@
 // The TemplateEditor port with the real edit window in search or filter mode.
 #include <QPointer>
 
-#include "core/data/Collection.h"
+#include "core/records/Collection.h"
 #include "core/platform/TemplateEditor.h"
 #include "ui/article/TFensterEingabeFenster.h"
 

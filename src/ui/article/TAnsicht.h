@@ -12,8 +12,8 @@
 #include <string>
 
 #include "core/article/EditLayout.h"
-#include "core/data/TDaten.h"
-#include "core/data/TKategorie.h"
+#include "core/records/TDaten.h"
+#include "core/records/TKategorie.h"
 #include "core/settings/Settings.h"
 #include "core/text/LocaleFormats.h"
 #include "core/article/DetailTexts.h"

@@ -23,7 +23,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "core/data/Document.h"
+#include "core/document/Document.h"
 #include "ui/dialogs/TWaitwindow.h"
 #include "ui/mainwindow/CommandIcons.h"
 #include "ui/platform/NamedWidgets.h"

@@ -1,6 +1,6 @@
 #include "ui/mainwindow/ArticleTableModel.h"
 
-#include "core/mainwindow/ViewState.h"
+#include "core/view/ViewState.h"
 #include "ui/platform/QtText.h"
 
 namespace kv {

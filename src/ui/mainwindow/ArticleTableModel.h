@@ -5,11 +5,11 @@
 #include <QAbstractTableModel>
 #include <memory>
 
-#include "core/data/Collection.h"
-#include "core/mainwindow/CellFormatter.h"
-#include "core/mainwindow/ViewPredicate.h"
-#include "core/mainwindow/TypeAhead.h"
-#include "core/mainwindow/ViewRows.h"
+#include "core/records/Collection.h"
+#include "core/view/CellFormatter.h"
+#include "core/view/ViewPredicate.h"
+#include "core/view/TypeAhead.h"
+#include "core/view/ViewRows.h"
 #include "core/settings/Settings.h"
 #include "core/text/LocaleFormats.h"
 

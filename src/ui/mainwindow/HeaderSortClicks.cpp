@@ -2,7 +2,7 @@
 
 #include <QHeaderView>
 
-#include "core/data/Document.h"
+#include "core/document/Document.h"
 #include "core/sort/HeaderSort.h"
 #include "ui/mainwindow/ArticleTableModel.h"
 

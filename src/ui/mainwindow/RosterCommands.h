@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/data/Document.h"
+#include "core/document/Document.h"
 #include "core/platform/FileChooser.h"
 #include "core/platform/Prompter.h"
 #include "core/roster/RosterImport.h"

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 #include <span>
 
-#include "core/mainwindow/ColumnChooser.h"
+#include "core/view/ColumnChooser.h"
 #include "ui/dialogs/DialogButtons.h"
 #include "ui/platform/QtText.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data/TZelle.h"
+#include "core/records/TZelle.h"
 #include "ui/settings/LocaleApplier.h"
 
 class QCheckBox;

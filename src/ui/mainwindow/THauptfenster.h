@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "core/data/Document.h"
-#include "core/mainwindow/ArticleCommandHost.h"
-#include "core/mainwindow/ArticleSearch.h"
-#include "core/mainwindow/FilterState.h"
-#include "core/mainwindow/ViewState.h"
+#include "core/document/Document.h"
+#include "core/articlecommands/ArticleCommandHost.h"
+#include "core/search/ArticleSearch.h"
+#include "core/search/FilterState.h"
+#include "core/view/ViewState.h"
 #include "core/platform/Progress.h"
 #include "core/settings/Settings.h"
 #include "core/subsidiary/TAddressLists.h"

@@ -3,7 +3,7 @@
 #include <QAction>
 
 #include "core/categories/CategoryAdoption.h"
-#include "core/mainwindow/LayoutEditing.h"
+#include "core/view/LayoutEditing.h"
 #include "ui/categories/TDefKat.h"
 #include "ui/categories/TKatZuf.h"
 #include "ui/dialogs/TDialogUeber.h"

@@ -11,9 +11,9 @@
 #include <memory>
 #include <optional>
 
-#include "core/mainwindow/ArticleCommands.h"
-#include "core/mainwindow/FilterCommands.h"
-#include "core/mainwindow/ViewPredicate.h"
+#include "core/articlecommands/ArticleCommands.h"
+#include "core/search/FilterCommands.h"
+#include "core/view/ViewPredicate.h"
 #include "ui/article/BorrowedPictureWindows.h"
 #include "ui/platform/ManualOpener.h"
 #include "ui/article/PictureWindows.h"

@@ -10,7 +10,7 @@
 #include "core/text/Ascii.h"
 #include "core/text/Cp1252.h"
 #include "core/text/MoneyFormat.h"
-#include "ui/mainwindow/PriceCommands.h"
+#include "ui/prices/PriceCommands.h"
 #include "ui/mainwindow/THauptfenster.h"
 #include "ui/mainwindow/TextExchangeCommands.h"
 #include "ui/platform/QtLocaleFormats.h"

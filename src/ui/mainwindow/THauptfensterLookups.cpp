@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "core/data/FileIo.h"
+#include "core/fileio/FileIo.h"
 #include "core/subsidiary/SubsidiaryDatabase.h"
 #include "core/text/Cp1252.h"
 #include "ui/mainwindow/THauptfenster.h"

@@ -4,9 +4,9 @@
 #include <QMenuBar>
 #include <QTableView>
 
-#include "core/mainwindow/ViewState.h"
+#include "core/view/ViewState.h"
 #include "core/text/DateTime.h"
-#include "ui/mainwindow/ListPrintCommands.h"
+#include "ui/printing/ListPrintCommands.h"
 #include "ui/mainwindow/THauptfenster.h"
 #include "ui/platform/QtText.h"
 #include "ui/statistics/TGesamtfenster.h"

@@ -2,9 +2,9 @@
 // may-discard question.
 #include <QMenu>
 
-#include "core/mainwindow/RecentFiles.h"
-#include "ui/mainwindow/FileDrops.h"
-#include "ui/mainwindow/RecentFilesMenu.h"
+#include "core/program/RecentFiles.h"
+#include "ui/program/FileDrops.h"
+#include "ui/program/RecentFilesMenu.h"
 #include "ui/mainwindow/THauptfenster.h"
 
 namespace kv {

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QTableView>
 
-#include "core/mainwindow/ViewState.h"
+#include "core/view/ViewState.h"
 #include "core/roster/AddressClashes.h"
 #include "core/roster/RosterExport.h"
 #include "ui/mainwindow/ArticleTableModel.h"

@@ -10,7 +10,7 @@
 #include <QThread>
 #include <optional>
 
-#include "core/data/CommandLine.h"
+#include "core/program/CommandLine.h"
 #include "core/settings/AutoSaveTimer.h"
 #include "core/settings/DateFormatSetup.h"
 #include "core/settings/ScreenFit.h"

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "core/mainwindow/MaintenanceRules.h"
+#include "core/search/MaintenanceRules.h"
 #include "core/text/DateTime.h"
 #include "ui/dialogs/DialogButtons.h"
 #include "ui/platform/NamedWidgets.h"

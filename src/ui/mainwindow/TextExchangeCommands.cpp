@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QWidget>
 
-#include "core/data/FileErrors.h"
+#include "core/fileio/FileErrors.h"
 #include "core/exchange/TextImport.h"
 #include "ui/mainwindow/DateOrderDialog.h"
 #include "ui/mainwindow/TErsatzfenster.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "core/data/Document.h"
+#include "core/document/Document.h"
 #include "core/exchange/TextExport.h"
 #include "core/platform/ImportDialogs.h"
 #include "core/platform/Prompter.h"

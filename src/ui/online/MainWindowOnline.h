@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "core/data/Document.h"
+#include "core/document/Document.h"
 #include "core/online/PictureSearchStatus.h"
 #include "core/online/PictureSearchTarget.h"
 #include "core/platform/Prompter.h"

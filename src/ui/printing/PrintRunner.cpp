@@ -11,7 +11,7 @@
 #include <QProgressDialog>
 #include <cstring>
 
-#include "core/data/FileIo.h"
+#include "core/fileio/FileIo.h"
 #include "core/platform/FileChooser.h"
 #include "core/platform/Prompter.h"
 #include "core/printing/PrintText.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "core/data/Document.h"
+#include "core/document/Document.h"
 #include "core/platform/Prompter.h"
 #include "core/publish/WebCatalogue.h"
 #include "core/settings/Settings.h"

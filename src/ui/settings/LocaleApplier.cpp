@@ -16,7 +16,7 @@
 #include <QToolBar>
 #include <filesystem>
 
-#include "core/mainwindow/ProgramFolder.h"
+#include "core/program/ProgramFolder.h"
 #include "ui/platform/QtText.h"
 
 namespace kv {

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "core/mainwindow/PriceChange.h"
+#include "core/prices/PriceChange.h"
 #include "core/settings/CurrencyTable.h"
 #include "core/settings/SettingsPersistence.h"
 #include "ui/platform/WindowPlacement.h"

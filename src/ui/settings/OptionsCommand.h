@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "core/data/Document.h"
+#include "core/document/Document.h"
 #include "core/platform/CredentialStore.h"
 #include "core/platform/FileChooser.h"
 #include "core/platform/Progress.h"

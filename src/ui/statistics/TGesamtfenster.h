@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "core/data/Collection.h"
+#include "core/records/Collection.h"
 #include "core/settings/Settings.h"
 #include "core/statistics/CollectionStatistics.h"
 #include "core/statistics/StatisticsTable.h"

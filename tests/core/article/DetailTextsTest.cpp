@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/article/DetailTexts.h"
-#include "core/mainwindow/ViewState.h"
-#include "core/mainwindow/ViewStepping.h"
+#include "core/view/ViewState.h"
+#include "core/view/ViewStepping.h"
 #include "core/subsidiary/TAddressLists.h"
 #include "core/subsidiary/THilfsDBLists.h"
 #include "core/text/DateTime.h"

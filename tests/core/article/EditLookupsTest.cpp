@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/article/EditLookups.h"
-#include "core/data/TKategorie.h"
+#include "core/records/TKategorie.h"
 #include "core/subsidiary/DefaultLists.h"
 #include "core/subsidiary/TAddressLists.h"
 #include "core/subsidiary/THilfsDBLists.h"

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "core/article/PictureCopy.h"
-#include "core/data/CollectionFile.h"
+#include "core/fileformat/CollectionFile.h"
 #include "core/support/Fakes.h"
 #include "core/support/TempDir.h"
 

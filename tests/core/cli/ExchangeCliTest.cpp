@@ -10,7 +10,7 @@
 #include <cmath>
 #include <map>
 
-#include "core/data/CollectionFile.h"
+#include "core/fileformat/CollectionFile.h"
 #include "core/exchange/TextExport.h"
 #include "core/exchange/TextImport.h"
 #include "core/settings/DateFormatSetup.h"

@@ -6,7 +6,7 @@
 #include <set>
 #include <sys/wait.h>
 
-#include "core/data/CollectionFile.h"
+#include "core/fileformat/CollectionFile.h"
 #include "core/roster/AddressClashes.h"
 #include "core/roster/RosterExport.h"
 #include "core/roster/RosterTestSupport.h"

@@ -5,9 +5,9 @@
 #include <deque>
 #include <fstream>
 
-#include "core/data/CollectionFile.h"
-#include "core/data/FileErrors.h"
-#include "core/data/InventoryNumbers.h"
+#include "core/fileformat/CollectionFile.h"
+#include "core/fileio/FileErrors.h"
+#include "core/records/InventoryNumbers.h"
 #include "core/exchange/TextColumns.h"
 #include "core/exchange/TextExport.h"
 #include "core/exchange/TextImport.h"

@@ -7,7 +7,7 @@
 
 #include "core/article/JpegDecoder.h"
 #include "core/article/TPCXBitmap.h"
-#include "core/mainwindow/CellFormatter.h"
+#include "core/view/CellFormatter.h"
 #include "core/publish/CatalogueFolder.h"
 #include "core/publish/WebCatalogue.h"
 #include "core/settings/TLocale.h"

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "core/mainwindow/FilterState.h"
+#include "core/search/FilterState.h"
 #include "core/roster/AddressClashes.h"
 #include "core/roster/DigitalAddress.h"
 #include "core/roster/JmriRoster.h"

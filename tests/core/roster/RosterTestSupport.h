@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "core/data/Collection.h"
+#include "core/records/Collection.h"
 #include "core/text/Cp1252.h"
 #include "core/text/DateTime.h"
 

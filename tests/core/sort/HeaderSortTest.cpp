@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data/Collection.h"
+#include "core/records/Collection.h"
 #include "core/sort/CollectionSort.h"
 #include "core/sort/HeaderSort.h"
 

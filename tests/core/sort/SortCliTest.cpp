@@ -6,8 +6,8 @@
 #include <string>
 #include <sys/wait.h>
 
-#include "core/data/CollectionFile.h"
-#include "core/data/SampleCollection.h"
+#include "core/fileformat/CollectionFile.h"
+#include "core/fileformat/SampleCollection.h"
 #include "core/sort/CollectionSort.h"
 #include "core/support/TempDir.h"
 

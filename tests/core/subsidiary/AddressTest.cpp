@@ -5,7 +5,7 @@
 
 #include "core/support/Fakes.h"
 #include "core/support/TempDir.h"
-#include "core/data/ByteReader.h"
+#include "core/fileio/ByteReader.h"
 #include "core/subsidiary/SubsidiaryErrors.h"
 #include "core/subsidiary/TAddressLists.h"
 

@@ -6,9 +6,9 @@
 
 #include "core/support/Fakes.h"
 #include "core/support/TempDir.h"
-#include "core/data/ByteReader.h"
-#include "core/data/CollectionFile.h"
-#include "core/data/FileErrors.h"
+#include "core/fileio/ByteReader.h"
+#include "core/fileformat/CollectionFile.h"
+#include "core/fileio/FileErrors.h"
 #include "core/subsidiary/DefaultLists.h"
 #include "core/subsidiary/SubsidiaryDatabase.h"
 #include "core/subsidiary/SubsidiaryErrors.h"

@@ -1,0 +1,252 @@
+#include "core/articlecommands/ArticleCommands.h"
+
+#include <cstdint>
+#include <string>
+
+#include "core/records/InventoryNumbers.h"
+#include "core/records/PictureNames.h"
+#include "core/search/ArticleSearch.h"
+#include "core/articlecommands/ClipboardArticle.h"
+#include "core/view/ViewState.h"
+#include "core/text/Ascii.h"
+#include "core/text/Cp1252.h"
+
+namespace fs = std::filesystem;
+
+namespace kv {
+
+ArticleCommands::ArticleCommands(Document& document, ArticleCommandHost& host, ArticleEditor& editor,
+                                 Prompter& prompter, Clock& clock, ClipboardPort& clipboard)
+    : doc_(document), host_(host), editor_(editor), prompter_(prompter), clock_(clock),
+      clipboard_(clipboard) {}
+
+std::string ArticleCommands::Caption(std::string_view title) {
+    return std::string(title) + " - " + host_.ViewTitle();
+}
+
+// ---- new ----------------------------------------------------------------------------------------
+
+ArticleHandle ArticleCommands::New() {
+    Collection& c = C();
+    const int32_t view = c.currentCategory;
+    if (!IsCategoryView(c, view)) return nullptr;
+    editor_.SetMode(EditorMode::New);
+    editor_.SetCategory(view);
+    ArticleHandle last = nullptr;
+    EditorResult r;
+    do {
+        ArticleHandle a = c.articles.Create();
+        a->EnsureText();
+        a->Inventarnummer = std::to_string(static_cast<int64_t>(c.highestItemNumber) + 1);
+        a->Kategorie = view;
+        editor_.ClearDefaultsApplied();
+        editor_.LoadArticle(*a);
+        for (;;) {
+            editor_.SetCaption(Caption(kTitleNewArticle));
+            r = editor_.ShowModal();
+            if (!r.categoryChanged) break;
+            a->Kategorie = r.category;
+            editor_.SetCategory(r.category);
+        }
+        if (!r.accepted) {
+            c.articles.Destroy(a);
+            break;
+        }
+        editor_.TakeArticle(*a);
+        a->Kategorie = r.category;
+        ApplyPictureFolderRule(*a);
+        const double now = clock_.Now();
+        a->Angelegt = now;
+        a->Geaendert = now;
+        c.articles.PutFirst(a);
+        doc_.SetModified(true);
+        RaiseHighestItemNumber(c, *a);
+        last = a;
+    } while (r.nextRequested);
+    host_.Resort();
+    host_.SelectView(kRefreshView);
+    if (last) host_.SelectArticle(last);
+    return last;
+}
+
+// ---- change -------------------------------------------------------------------------------------
+
+ArticleHandle ArticleCommands::Change(ArticleHandle selected) {
+    if (!selected) return nullptr;
+    Collection& c = C();
+    editor_.SetMode(EditorMode::Change);
+    ArticleHandle a = selected;
+    ArticleHandle last = a;
+    for (;;) {
+        last = a;
+        a->EnsureText();
+        const int32_t oldCategory = a->Kategorie;
+        const int32_t oldView = c.currentCategory;
+        const bool categoryView = !IsAllArticlesView(oldView);
+        editor_.SetCategory(a->Kategorie);
+        editor_.LoadArticle(*a);
+        host_.SelectArticle(a);
+        EditorResult r;
+        for (;;) {
+            editor_.SetCaption(Caption(kTitleChangeArticle));
+            r = editor_.ShowModal();
+            if (!r.categoryChanged) break;
+            a->Kategorie = r.category;
+            if (categoryView) host_.SelectView(r.category);
+            editor_.SetCategory(r.category);
+        }
+        if (!r.accepted) {
+            a->Kategorie = oldCategory;
+            if (categoryView) host_.SelectView(oldView);
+            break;
+        }
+        editor_.TakeArticle(*a);
+        a->Kategorie = r.category;
+        ApplyPictureFolderRule(*a);
+        ArticleHandle follower = a->Naechster;
+        c.articles.Unlink(a);
+        c.articles.PutFirst(a);
+        host_.Resort();
+        host_.SelectView(IsAllArticlesView(c.currentCategory) ? kRefreshView : c.currentCategory);
+        host_.SelectArticle(a);
+        a->Geaendert = clock_.Now();
+        RaiseHighestItemNumber(c, *a);
+        doc_.SetModified(true);
+        if (!r.nextRequested) break;
+        // The next article of the view, from the one that followed the changed article.
+        ArticleHandle next = follower;
+        if (next && !host_.IsRow(*next)) next = NeighbourInView(next, true);
+        if (!next) {
+            prompter_.Tell(kMsgItemNotFound, MessageKind::Information);
+            break;
+        }
+        a = next;
+    }
+    host_.Resort();
+    if (IsAllArticlesView(c.currentCategory))
+        host_.SelectView(kRefreshView);
+    else
+        host_.SelectView(last->Kategorie);
+    host_.SelectArticle(last);
+    return last;
+}
+
+ArticleHandle ArticleCommands::NeighbourInView(ArticleHandle a, bool forward) {
+    if (!a) return nullptr;
+    do a = forward ? a->AnzeigeNaechster : a->AnzeigeVorheriger;
+    while (a && !host_.IsRow(*a));
+    return a;
+}
+
+// ---- delete, copy, cut --------------------------------------------------------------------------
+
+bool ArticleCommands::DeleteArticle(ArticleHandle a, bool cut) {
+    if (!a) return false;
+    Collection& c = C();
+    editor_.SetMode(cut ? EditorMode::ConfirmCut : EditorMode::ConfirmDelete);
+    editor_.SetCategory(a->Kategorie);
+    editor_.LoadArticle(*a);
+    editor_.SetCaption(Caption(cut ? kTitleCutArticle : kTitleDeleteArticle));
+    const EditorResult r = editor_.ShowModal();
+    if (!r.accepted) return false;
+    host_.ArticleRemoved(a);
+    c.articles.Unlink(a);
+    doc_.SetModified(true);
+    c.articles.Destroy(a);
+    RecomputeHighestItemNumber(c);
+    host_.Resort();
+    host_.SelectView(kRefreshView);
+    return true;
+}
+
+bool ArticleCommands::Copy(ArticleHandle a) {
+    if (!a) return false;
+    const fs::path folder = doc_.Named() ? doc_.PictureFolder() : fs::path();
+    std::string block = EncodeClipboardArticle(*a, folder);
+    if (block.empty()) return false;
+    clipboard_.PutArticleBlock(block);
+    host_.ClipboardFilled();
+    return true;
+}
+
+bool ArticleCommands::Cut(ArticleHandle a) {
+    if (!a || !Copy(a)) return false;
+    return DeleteArticle(a, true);
+}
+
+// ---- paste --------------------------------------------------------------------------------------
+
+int32_t ArticleCommands::PasteCategory(int32_t cat) {
+    const Collection& c = C();
+    const auto count = static_cast<int64_t>(c.categories.size());
+    const int32_t view = c.currentCategory;
+    // A number off the list (also one below 1, which a loaded article never has) cannot index it.
+    const bool offList = cat < 1 || cat > count;
+    if (IsCategoryView(c, view)) {
+        if (cat == view) return cat;
+        if (offList) return view;
+        const Answer a = prompter_.Ask(kMsgPasteOtherCategory, MessageKind::Question, Buttons::YesNo);
+        return a == Answer::Yes ? view : cat;
+    }
+    return offList ? 1 : cat;
+}
+
+ArticleHandle ArticleCommands::Paste() {
+    std::optional<std::string> block = clipboard_.ArticleBlock();
+    if (!block) return nullptr;
+    Collection& c = C();
+    ArticleHandle a = c.articles.Create();
+    if (!DecodeClipboardArticle(*block, *a)) {
+        c.articles.Destroy(a);
+        prompter_.Tell(kMsgClipboardUnreadable, MessageKind::Error);
+        return nullptr;
+    }
+    a->Kategorie = PasteCategory(a->Kategorie);
+    a->Inventarnummer = std::to_string(TakeNextItemNumber(c));
+    c.articles.PutFirst(a);
+    ApplyPictureFolderRule(*a);
+    for (CompactString* p : {&a->Bild1, &a->Bild2})
+        if (Trim(PictureFileName(*p)).empty()) p->clear();
+    host_.Resort();
+    doc_.SetModified(true);
+    host_.SelectView(a->Kategorie);
+    host_.SelectArticle(a);
+    return a;
+}
+
+// ---- pictures -----------------------------------------------------------------------------------
+
+bool ArticleCommands::IsPictureFolder(std::string_view name) const {
+    const std::string bare = PictureFileName(name);
+    const std::string folder = Trim(name.substr(0, name.size() - bare.size()));
+    const fs::path a = (fs::path(Cp1252ToUtf8(folder)) / "").lexically_normal();
+    const fs::path b = (doc_.PictureFolder() / "").lexically_normal();
+#ifdef _WIN32
+    return EqualsIgnoringCase(Utf8ToCp1252(a.string()), Utf8ToCp1252(b.string()));
+#else
+    return a == b; // file names are case-sensitive here
+#endif
+}
+
+void ArticleCommands::ApplyPictureFolderRule(CompactString& picture) {
+    if (!HasFolderPart(picture) || IsPictureFolder(picture)) return;
+    const GraphikKopieren mode = doc_.options.pictureCopy;
+    bool copy = mode == GraphikKopieren::Immer;
+    if (mode == GraphikKopieren::Aufforderung)
+        copy = prompter_.Ask(kMsgCopyPicture, MessageKind::Question, Buttons::YesNo) == Answer::Yes;
+    if (!copy) return;
+    const std::string bare = PictureFileName(picture);
+    if (Trim(bare).empty()) return;
+    if (doc_.CopyPictureFile(ResolvePicture(picture, doc_.PictureFolder()),
+                             doc_.PictureFolder() / Cp1252ToUtf8(bare)))
+        picture = bare;
+}
+
+void ArticleCommands::ApplyPictureFolderRule(TDaten& a) {
+    // Without a file the collection has no picture folder to copy into.
+    if (!doc_.Named()) return;
+    ApplyPictureFolderRule(a.Bild1);
+    ApplyPictureFolderRule(a.Bild2);
+}
+
+} // namespace kv

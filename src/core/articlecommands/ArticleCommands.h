@@ -1,0 +1,76 @@
+#pragma once
+// The article commands of the main window: new, change (with "next"), delete, copy, cut and
+// paste. They work on the open document's collection and talk to the user through the edit
+// window, the Prompter and the clipboard; the main window provides the list, view and sort.
+#include <string>
+#include <string_view>
+
+#include "core/document/Document.h"
+#include "core/articlecommands/ArticleCommandHost.h"
+#include "core/platform/ArticleEditor.h"
+#include "core/platform/ClipboardPort.h"
+#include "core/platform/Clock.h"
+#include "core/platform/Prompter.h"
+
+namespace kv {
+
+inline constexpr std::string_view kTitleNewArticle = "New article";
+inline constexpr std::string_view kTitleChangeArticle = "Change article";
+inline constexpr std::string_view kTitleDeleteArticle = "Delete article";
+inline constexpr std::string_view kTitleCutArticle = "Cut and copy of an article";
+inline constexpr std::string_view kMsgPasteOtherCategory =
+    "The article is not of the displayed category. Should the article be inserted? If you choose 'No', "
+    "the article will be inserted in the original category.";
+inline constexpr std::string_view kMsgCopyPicture =
+    "Should I copy this picture to the sepearate directory, which contains all of the used pictures?";
+
+class ArticleCommands {
+public:
+    ArticleCommands(Document& document, ArticleCommandHost& host, ArticleEditor& editor, Prompter& prompter,
+                    Clock& clock, ClipboardPort& clipboard);
+
+    // MenuBearbeitenNeuClick: new articles in the current category until the user stops asking
+    // for another. Returns the last article stored, or null (also outside a category view, where
+    // the command is not offered).
+    ArticleHandle New();
+    // MenuBearbeitenAendernClick on the selected article; with "next" the following articles of
+    // the view. Returns the last article edited.
+    ArticleHandle Change(ArticleHandle selected);
+    // MenuBearbeitenLoeschenClick: true when the user confirmed and the article is gone.
+    bool Delete(ArticleHandle selected) { return DeleteArticle(selected, false); }
+    // MenuBearbeitenKopierenClick: false when nothing was put on the clipboard.
+    bool Copy(ArticleHandle selected);
+    // MenuBearbeitenAusschneidenClick: copy, then delete with the cut caption; a cancelled delete
+    // leaves the article in place and on the clipboard. True when the article is gone.
+    bool Cut(ArticleHandle selected);
+    // MenuBearbeitenEinfuegenClick: the pasted article, or null (no article on the clipboard, or
+    // an unreadable block, which is reported).
+    ArticleHandle Paste();
+
+    // The detail view's ">" and "<": the next or previous article of the display chain that is a
+    // row of the current view, or null.
+    ArticleHandle NeighbourInView(ArticleHandle a, bool forward);
+
+    // The category rule of pasting: the category the pasted article goes to (asks when needed).
+    int32_t PasteCategory(int32_t articleCategory);
+
+private:
+    bool DeleteArticle(ArticleHandle a, bool cut);
+    std::string Caption(std::string_view title);
+    // Copies a picture named with another folder into the picture folder when the setting says
+    // so (or the user agrees); afterwards only the file name is kept.
+    void ApplyPictureFolderRule(CompactString& picture);
+    void ApplyPictureFolderRule(TDaten& a);
+    bool IsPictureFolder(std::string_view name) const;
+
+    Collection& C() { return doc_.collection; }
+
+    Document& doc_;
+    ArticleCommandHost& host_;
+    ArticleEditor& editor_;
+    Prompter& prompter_;
+    Clock& clock_;
+    ClipboardPort& clipboard_;
+};
+
+} // namespace kv

@@ -1,0 +1,564 @@
+#include "core/document/Document.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "core/fileio/FileErrors.h"
+#include "core/records/InventoryNumbers.h"
+#include "core/fileformat/OldFormatImport.h"
+#include "core/fileio/FileCopy.h"
+#include "core/records/PictureNames.h"
+#include "core/text/Ascii.h"
+#include "core/text/Cp1252.h"
+
+namespace fs = std::filesystem;
+
+namespace kv {
+
+void ApplySettings(DocumentOptions& options, const Settings& settings) {
+    options.askOnQuit = settings.AnfrageProgrammEnde;
+    options.autoSaveOnEnd = settings.AutoSaveEnd;
+    options.backup = settings.Sicherungsdatei;
+    options.pictureCopy = settings.GraphikCopy;
+    options.collectorCatalogueName = settings.Sammlerkatalog;
+}
+
+namespace {
+
+constexpr const char* kAskQuit = "Do you really want to quit?";
+constexpr const char* kAskSaveChanges = "The data has changed. Do you want to save?";
+constexpr const char* kAskUpgrade =
+    "The data are saved in an old file format. Should them be saved in the current KV Rolvenda file format "
+    "(recommended)?";
+constexpr const char* kAskOldFormat = "CAUTION! If you save in an older file format, some data can be losed. Save although?";
+constexpr const char* kAskCopyPictures =
+    "The file possibly contains references to pictures of the items. Should I copy these pictures to a seperate "
+    "directory, which contains all of the used pictures?";
+constexpr const char* kStandardiseBody =
+    "If you do this, the fields of questions will be standardised. The extra fields will not be affected.\n"
+    "NOTE: This routine will run a few seconds or minutes.\n\nDo you want to run this routine?";
+constexpr const char* kAskStandardiseOld =
+    "You've opened a file from an older KV Rolvenda version. It is recommended, that the structure of the data "
+    "will be standardized.\n";
+constexpr const char* kStandardised =
+    "The standardization is finished. Now you can work normally with this file and redefine the structure of "
+    "fields shown on editing new articles by selecting the menu \"Extras/Define categories\".";
+constexpr const char* kCopyDiskFull =
+    "The file could not be written (Error: Disk full)! Please insert a new disk Select \"Retry\" to write again, "
+    "\"Ignore\" if you don't want to write again or \"Cancel\" to abandon!\n";
+constexpr const char* kCopyGeneral = "General error while copying a file.\n";
+constexpr const char* kCopyPictureFile = "Picture: ";
+constexpr const char* kAskIgnoreAllPictures =
+    "Skip every further picture that cannot be copied without asking?\n"
+    "(They keep their old place and are listed at the end.)";
+
+std::string Printf(const char* fmt, long long a, long long b = 0) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, fmt, a, b);
+    return buf;
+}
+
+std::string PathText(const fs::path& p) { return Utf8ToCp1252(p.string()); }
+
+} // namespace
+
+const std::vector<std::string>& OfferedGauges() {
+    static const std::vector<std::string> kGauges = {"2m (LGB)", "1", "0", "H0/00", "TT", "N", "Z", "S", "Other gauges"};
+    return kGauges;
+}
+
+bool PasswordOkEnabled(const std::string& password, const std::string& confirmation, bool confirmationVisible) {
+    return !password.empty() && (!confirmation.empty() || !confirmationVisible);
+}
+
+std::optional<std::string> PasswordOkCheck(const std::string& password, const std::string& confirmation,
+                                           bool confirmationVisible) {
+    if (confirmationVisible && confirmation != password) return std::string("The two passwords are not the same, please retry!");
+    return std::nullopt;
+}
+
+Document::Document(Prompter& prompter, DocumentDialogs& dialogs, DocumentView& view, DocumentOptions opts)
+    : options(std::move(opts)), prompter_(prompter), dialogs_(dialogs), view_(view) {}
+
+// --- state ---------------------------------------------------------------------------------------
+
+std::string Document::BaseName() const { return PathText(fileName_.stem()); }
+fs::path Document::Folder() const { return fileName_.parent_path() / ""; }
+
+std::string Document::Title() const {
+    std::string t = "KV Rolvenda";
+    if (!fileName_.empty()) t += " - " + BaseName();
+    return t;
+}
+
+void Document::SetFileName(const fs::path& name) {
+    fileName_ = name;
+    named_ = !name.empty();
+    if (!name.empty()) pictureFolder_ = PictureFolderFor(name);
+    view_.TitleChanged(Title());
+}
+
+void Document::SetModified(bool flag) {
+    if (!writable_) return;
+    modified_ = flag;
+    view_.ModifiedChanged(flag);
+}
+
+void Document::SetPassword(const std::string& password) {
+    collection.SetPassword(password);
+    view_.ProtectionChanged(!password.empty());
+}
+
+void Document::ShowError(const std::string& text, Buttons buttons) { prompter_.Tell(text, MessageKind::Error, buttons); }
+
+// --- discarding ----------------------------------------------------------------------------------
+
+bool Document::MayDiscard(bool closing) {
+    if (!modified_) {
+        if (closing && options.askOnQuit)
+            return prompter_.Ask(kAskQuit, MessageKind::Question, Buttons::YesNo) == Answer::Yes;
+        return true;
+    }
+    if (options.autoSaveOnEnd) {
+        if (closing && options.askOnQuit &&
+            prompter_.Ask(kAskQuit, MessageKind::Question, Buttons::YesNo) != Answer::Yes)
+            return false;
+    } else {
+        Answer a = prompter_.Ask(kAskSaveChanges, MessageKind::Warning, Buttons::YesNoCancel);
+        if (a == Answer::No) return true;
+        if (a != Answer::Yes) return false;
+    }
+    view_.DisableAutosave();
+    dialogs_.Pause(100);
+    // A failed or cancelled save must not let the changes go.
+    return Save() && !modified_;
+}
+
+void Document::ReplaceCollection(Collection&& next) {
+    view_.ResetView();
+    collection = std::move(next);
+    ++generation_;
+}
+
+void Document::Discard() {
+    ReplaceCollection(Collection());
+    loaded_ = false;
+}
+
+// --- new -----------------------------------------------------------------------------------------
+
+bool Document::LoadTemplate() {
+    fs::path tmpl = options.programFolder / "normally.fvv";
+    Collection fresh;
+    try {
+        LoadOptions lo;
+        lo.systemCurrency = options.systemCurrency;
+        LoadResult r = LoadCollection(tmpl, fresh, lo);
+        (void)r;
+    } catch (const std::exception& e) {
+        ShowError(e.what());
+        return false;
+    }
+    ReplaceCollection(std::move(fresh));
+    collection.version = kVersion250;
+    collection.currentCategory = 0;
+    SetFileName({}); // a template is new and unnamed
+    return true;
+}
+
+void Document::BuildStandardCategories() {
+    if (!LoadTemplate()) return;
+    standardCategories = collection.categories;
+    startupComplete = true;
+    Discard();
+    view_.CollectionReplaced();
+}
+
+void Document::ApplyGaugeChoice(const GaugeChoice& g) {
+    collection.MittelleiterAktiv = g.mittelleiter;
+    collection.SammlerkatalogAktiv = g.sammlerkatalog;
+    collection.gauge = g.gauge;
+    const auto& gauges = OfferedGauges();
+    auto it = std::find(gauges.begin(), gauges.end(), g.gauge);
+    collection.gaugeIndex = it == gauges.end() ? GaugeIndexOf(g.gauge) : static_cast<int>(it - gauges.begin());
+    if (g.currency == CurrencyChoice::EuroIso) collection.currency = "EUR";
+    if (g.currency == CurrencyChoice::EuroSymbol) collection.currency = "\x80";
+}
+
+void Document::New() {
+    if (!MayDiscard()) return;
+    Discard();
+    writable_ = true;
+    SetModified(false);
+    SetPassword("");
+    if (!LoadTemplate()) {
+        view_.CollectionReplaced();
+        return;
+    }
+    if (startupComplete) collection.currency = options.systemCurrency.substr(0, 4);
+    SetPassword("");
+    loaded_ = true;
+    if (startupComplete) {
+        view_.SelectAllArticles();
+        GaugeChoice g;
+        g.collectorCatalogueName = options.collectorCatalogueName;
+        dialogs_.ChooseGauge(g);
+        ApplyGaugeChoice(g);
+        view_.SelectFirstCategory();
+    }
+    collection.RecomputeExtraCaptions();
+    view_.CollectionReplaced();
+}
+
+// --- open ----------------------------------------------------------------------------------------
+
+void Document::Open() {
+    if (!MayDiscard()) return;
+    // A cancelled dialog or a text import keeps the open collection as it is shown; loading
+    // another one resets the view when it replaces the collection.
+    view_.ResetPseudoCategory();
+    std::optional<OpenChoice> choice = dialogs_.ChooseCollectionToOpen(DialogFolder());
+    if (!choice) return;
+    OpenChosen(choice->file, choice->readOnly);
+}
+
+void Document::OpenWithoutDialog(const fs::path& file) {
+    openUnreadable_ = false;
+    if (!MayDiscard()) return;
+    view_.ResetPseudoCategory();
+    OpenChosen(file, false);
+}
+
+void Document::OpenChosen(const fs::path& file, bool readOnly) {
+    if (EqualsIgnoringCase(file.extension().string(), ".txt") || EqualsIgnoringCase(file.extension().string(), ".csv")) {
+        view_.ImportText(file);
+        return;
+    }
+    OpenFile(file, readOnly);
+}
+
+bool Document::ImportOld(const fs::path& file) {
+    // The old data becomes a new collection from the template, named like the old file.
+    if (!LoadTemplate()) return false;
+    collection.currency = options.systemCurrency.substr(0, 4);
+    GaugeChoice g;
+    g.collectorCatalogueName = options.collectorCatalogueName;
+    dialogs_.ChooseGauge(g);
+    ApplyGaugeChoice(g);
+    SetFileName(file);
+    LoadOptions lo;
+    lo.systemCurrency = options.systemCurrency;
+    lo.shortDateFormat = options.shortDateFormat;
+    try {
+        ImportOldFormat(file, collection, lo);
+        RecomputeHighestItemNumber(collection);
+    } catch (const EFileFormatError& e) {
+        if (std::string(e.what()) == kMsgUnknownSignature) {
+            // A foreign text file: nothing of the import is kept.
+            SetFileName({});
+            LoadTemplate();
+            collection.articles.Clear();
+        }
+        ShowError(e.what(), Buttons::Abort);
+    } catch (const std::exception& e) {
+        ShowError(e.what());
+    }
+    return true;
+}
+
+bool Document::OpenFailed() {
+    // With a collection open, nothing changes; without one, the view shows that none is open.
+    if (!loaded_) {
+        SetFileName({});
+        view_.CollectionReplaced();
+    }
+    return false;
+}
+
+bool Document::OpenFile(const fs::path& file, bool readOnly) {
+    openUnreadable_ = false;
+    fs::path target = file;
+    if (IsBackupName(file)) {
+        fs::path source = BackupSourceName(file);
+        if (prompter_.Ask(BackupRecoveryQuestion(source), MessageKind::Warning, Buttons::YesNo) == Answer::Yes)
+            target = source;
+    }
+
+    if (ReadFileSignature(file) == FileSignature::OldFormat) {
+        Discard();
+        writable_ = true;
+        SetModified(false);
+        SetPassword("");
+        bool ok = ImportOld(file);
+        loaded_ = ok;
+        writable_ = !readOnly;
+        if (ok && collection.version < 250 &&
+            prompter_.Ask(std::string(kAskStandardiseOld) + kStandardiseBody, MessageKind::Question, Buttons::YesNo) ==
+                Answer::Yes)
+            Standardise(false);
+        view_.CollectionReplaced();
+        if (ok && named_) view_.FileUsed(fileName_);
+        return ok;
+    }
+
+    // The file is read first: the open collection is replaced only by one that could be read, so
+    // a file that fails leaves the window as it was.
+    LoadOptions lo;
+    lo.progress = progress;
+    lo.systemCurrency = options.systemCurrency;
+    lo.shortDateFormat = options.shortDateFormat;
+    lo.askPassword = [this](int16_t mode) -> std::optional<std::string> {
+        PasswordResult r = dialogs_.AskPassword(PasswordUse::Opening, mode);
+        if (r.answer != PasswordAnswer::OK) return std::nullopt;
+        return r.password;
+    };
+    LoadResult result;
+    Collection loaded;
+    try {
+        result = LoadCollection(file, loaded, lo);
+    } catch (const EWrongPassword& e) {
+        ShowError(e.what());
+        return OpenFailed();
+    } catch (const EFileFormatError& e) {
+        openUnreadable_ = true;
+        ShowError(e.what(), Buttons::Abort);
+        return OpenFailed();
+    } catch (const std::exception& e) {
+        openUnreadable_ = true;
+        ShowError(e.what());
+        return OpenFailed();
+    }
+    writable_ = true;
+    SetModified(false);
+    ReplaceCollection(std::move(loaded));
+    loaded_ = true;
+    SetFileName(result.isTemplate ? fs::path() : target);
+    view_.ProtectionChanged(!collection.password.empty());
+    if (result.damaged) {
+        // Saving must not silently replace the original with what was left of it.
+        named_ = false;
+        prompter_.Tell(result.damageMessage +
+                           "\nThe collection is opened without its file name: saving asks where to save it, "
+                           "and the damaged file stays as it is.",
+                       MessageKind::Warning);
+    }
+    writable_ = !readOnly;
+    if (collection.version < 250 &&
+        prompter_.Ask(std::string(kAskStandardiseOld) + kStandardiseBody, MessageKind::Question, Buttons::YesNo) ==
+            Answer::Yes)
+        Standardise(false);
+    collection.RecomputeExtraCaptions();
+    if (result.categoriesRepaired > 0)
+        prompter_.Tell(CategoriesRepairedMessage(result.categoriesRepaired), MessageKind::Information);
+    view_.CollectionReplaced();
+    if (named_) view_.FileUsed(fileName_);
+    return true;
+}
+
+// --- save ----------------------------------------------------------------------------------------
+
+bool Document::WriteTo(const fs::path& file) {
+    SaveOptions so;
+    so.backup = options.backup;
+    so.progress = progress;
+    so.askUpgrade = [this] { return prompter_.Ask(kAskUpgrade, MessageKind::Question, Buttons::YesNo) == Answer::Yes; };
+    try {
+        SaveCollection(file, collection, so);
+    } catch (const EWriteError& e) {
+        prompter_.Tell(e.what(), MessageKind::Warning, Buttons::Abort);
+        return false;
+    }
+    return true;
+}
+
+bool Document::Save() {
+    if (!modified_) return true;
+    if (!named_) return SaveAs();
+    bool ok = WriteTo(fileName_);
+    SetModified(!ok);
+    if (ok) view_.FileUsed(fileName_);
+    return ok;
+}
+
+fs::path Document::DialogFolder() const {
+    std::error_code ec;
+    if (loaded_ && !fileName_.empty() && fs::is_directory(fileName_.parent_path(), ec)) return fileName_.parent_path();
+    return options.defaultDataFolder;
+}
+
+bool Document::SaveAs() {
+    std::optional<SaveChoice> choice = dialogs_.ChooseSaveTarget(DialogFolder());
+    if (!choice) return false;
+    return SaveAsChosen(*choice);
+}
+
+bool Document::SaveAsChosen(const SaveChoice& choice) {
+    if (std::optional<ExchangeFormat> text = ExchangeFormatOf(choice.format)) {
+        view_.ExportText(choice.file, *text);
+        return !modified_;
+    }
+    fs::path oldPictureFolder = pictureFolder_;
+    switch (choice.format) {
+    case SaveFormat::TextTab:
+    case SaveFormat::TextComma:
+    case SaveFormat::TextSemicolon:
+    case SaveFormat::TextCsv:
+        break;
+    case SaveFormat::Version170:
+        if (prompter_.Ask(kAskOldFormat, MessageKind::Warning, Buttons::YesNo) != Answer::Yes) return false;
+        collection.version = kVersion170;
+        break;
+    case SaveFormat::Current: collection.version = kVersion250; break;
+    }
+
+    bool copy = options.pictureCopy == GraphikKopieren::Immer ||
+                (options.pictureCopy == GraphikKopieren::Aufforderung &&
+                 prompter_.Ask(kAskCopyPictures, MessageKind::Question, Buttons::YesNo) == Answer::Yes);
+    if (!copy && !oldPictureFolder.empty()) {
+        // The new collection still finds the pictures where they are.
+        for (ArticleHandle a = collection.articles.First(); a; a = a->Naechster) {
+            a->Bild1 = AbsolutePictureName(a->Bild1, oldPictureFolder);
+            a->Bild2 = AbsolutePictureName(a->Bild2, oldPictureFolder);
+        }
+    }
+    SetFileName(choice.file);
+    loaded_ = true;
+    if (copy) CopyPictures(oldPictureFolder, pictureFolder_);
+    bool ok = WriteTo(fileName_);
+    SetModified(!ok); // a failed save leaves the changes marked as unsaved
+    if (ok) view_.FileUsed(fileName_);
+    return ok;
+}
+
+void Document::AutosaveTick() {
+    if (!modified_) return;
+    dialogs_.Pause(100);
+    Save();
+}
+
+void Document::PasswordCommand() {
+    PasswordResult r = dialogs_.AskPassword(PasswordUse::Command, 0);
+    if (r.answer == PasswordAnswer::OK) {
+        SetPassword(r.password);
+        SetModified(true);
+    } else if (r.answer == PasswordAnswer::Delete) {
+        SetPassword("");
+        SetModified(true);
+    }
+}
+
+// --- standardisation -----------------------------------------------------------------------------
+
+void Document::Standardise(bool ask) {
+    if (ask && prompter_.Ask(kStandardiseBody, MessageKind::Warning, Buttons::YesNo) != Answer::Yes) return;
+    for (const TKategorie& standard : standardCategories) {
+        for (TKategorie& k : collection.categories) {
+            if (k.Name != standard.Name) continue;
+            int32_t number = k.KatNummer;
+            auto extra = k.Zusatz;
+            auto captions = k.ZusatzB;
+            k.Assign(standard);
+            k.KatNummer = number;
+            k.Zusatz = extra;
+            k.ZusatzB = captions;
+        }
+    }
+    collection.RecomputeMarks();
+    collection.RecomputeExtraCaptions();
+    view_.SelectFirstCategory();
+    if (standardCategories.size() > collection.categories.size()) view_.AdoptNewCategories();
+    collection.sortKeys = {kNoSortKey, kNoSortKey, kNoSortKey};
+    view_.Resort();
+    SetModified(true);
+    prompter_.Tell(kStandardised, MessageKind::Plain);
+    if (progress) progress->Start("");
+}
+
+// --- pictures ------------------------------------------------------------------------------------
+
+bool Document::CopyPictureFile(const fs::path& source, const fs::path& target) {
+    if (SameFile(source, target)) return true;
+    std::error_code ec;
+    fs::create_directories(target.parent_path(), ec);
+    for (;;) {
+        FileCopyResult r = CopyFileInBlocks(source, target);
+        if (r.Ok()) return true;
+        std::string text = std::string(r.error == FileCopyError::InputOutput ? kCopyDiskFull : kCopyGeneral) +
+                           "\n" + kCopyPictureFile + PathText(source) + "\n" + r.message;
+        if (prompter_.Ask(text, MessageKind::Warning, Buttons::AbortRetryIgnore) != Answer::Retry) return false;
+    }
+}
+
+Document::PictureCopyOutcome Document::CopyCollectionPicture(const fs::path& source, const fs::path& target,
+                                                             bool& ignoreAll) {
+    if (SameFile(source, target)) return PictureCopyOutcome::Copied;
+    std::error_code ec;
+    if (!fs::is_regular_file(source, ec)) return PictureCopyOutcome::Skipped; // listed at the end
+    fs::create_directories(target.parent_path(), ec);
+    for (;;) {
+        FileCopyResult r = CopyFileInBlocks(source, target);
+        if (r.Ok()) return PictureCopyOutcome::Copied;
+        if (ignoreAll) return PictureCopyOutcome::Skipped;
+        std::string text = std::string(r.error == FileCopyError::InputOutput ? kCopyDiskFull : kCopyGeneral) +
+                           "\n" + kCopyPictureFile + PathText(source) + "\n" + r.message;
+        const Answer a = prompter_.Ask(text, MessageKind::Warning, Buttons::AbortRetryIgnore);
+        if (a == Answer::Retry) continue;
+        if (a != Answer::Ignore) return PictureCopyOutcome::Abort;
+        ignoreAll = prompter_.Ask(kAskIgnoreAllPictures, MessageKind::Question, Buttons::YesNo) == Answer::Yes;
+        return PictureCopyOutcome::Skipped;
+    }
+}
+
+void Document::CopyPictures(const fs::path& oldFolder, const fs::path& newFolder) {
+    if (oldFolder.empty() || (oldFolder / "").lexically_normal() == (newFolder / "").lexically_normal()) return;
+    const long long count = static_cast<long long>(collection.ArticleCount());
+    long long number = 0, copiedCount = 0;
+    std::vector<std::string> notCopied;
+    bool ignoreAll = false, aborted = false;
+    for (ArticleHandle a = collection.articles.First(); a; a = a->Naechster) {
+        ++number;
+        if (progress && !aborted)
+            progress->Start(Printf("Searching pictures. Item %lld of %lld. Please wait", number, count));
+        for (CompactString* picture : {&a->Bild1, &a->Bild2}) {
+            if (picture->empty()) continue;
+            fs::path source = ResolvePicture(*picture, oldFolder);
+            std::string bare = PictureFileName(*picture);
+            PictureCopyOutcome outcome = PictureCopyOutcome::Skipped;
+            if (!aborted) {
+                if (progress)
+                    progress->Start(Printf("Copy picture of item %lld", number) + " (" + a->Beschreibung + " " +
+                                    a->Nummer + ")");
+                outcome = CopyCollectionPicture(source, newFolder / Cp1252ToUtf8(bare), ignoreAll);
+                if (outcome == PictureCopyOutcome::Abort) aborted = true;
+            }
+            // A picture that was not copied keeps pointing at its old place.
+            if (outcome == PictureCopyOutcome::Copied) {
+                *picture = bare;
+                ++copiedCount;
+            } else {
+                *picture = Utf8ToCp1252(source.string());
+                if (!aborted) notCopied.push_back(PathText(source));
+            }
+        }
+    }
+    if (progress) progress->Start("");
+    if (copiedCount == 0 && notCopied.empty() && !aborted) return;
+    std::string summary = copiedCount == 1 ? std::string("1 picture was copied to ")
+                                           : Printf("%lld pictures were copied to ", copiedCount);
+    summary += PathText(newFolder) + ".";
+    if (aborted) summary += "\nThe copying was aborted: the pictures not copied keep their old place.";
+    if (!notCopied.empty()) {
+        summary += notCopied.size() == 1
+                       ? std::string("\n\n1 picture could not be copied and keeps its old place:")
+                       : Printf("\n\n%lld pictures could not be copied and keep their old place:",
+                                static_cast<long long>(notCopied.size()));
+        constexpr std::size_t kListed = 15;
+        for (std::size_t i = 0; i < notCopied.size() && i < kListed; ++i) summary += "\n" + notCopied[i];
+        if (notCopied.size() > kListed)
+            summary += Printf("\n... and %lld more.", static_cast<long long>(notCopied.size() - kListed));
+    }
+    prompter_.Tell(summary, notCopied.empty() && !aborted ? MessageKind::Information : MessageKind::Warning);
+}
+
+} // namespace kv

@@ -1,0 +1,177 @@
+#pragma once
+// The open collection and its document state, and the commands that decide which collection is
+// open and how it is stored: New, Open, Save, Save As, the password command, the autosave, the
+// question before changes are discarded and the structure standardisation. The commands talk to
+// the user only through the Prompter and DocumentDialogs ports; the main window wires them.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/records/Collection.h"
+#include "core/fileformat/CollectionFile.h"
+#include "core/exchange/ExchangeFormat.h"
+#include "core/platform/DocumentDialogs.h"
+#include "core/platform/Progress.h"
+#include "core/platform/Prompter.h"
+#include "core/settings/Settings.h"
+
+namespace kv {
+
+// The settings the document commands follow.
+struct DocumentOptions {
+    bool askOnQuit = true;     // "Anfrage"
+    bool autoSaveOnEnd = false; // "AutoSaveEnd"
+    bool backup = true;        // "Backup"
+    GraphikKopieren pictureCopy = GraphikKopieren::Aufforderung; // "Graphik_Copy"
+    std::string systemCurrency = "\x80";
+    std::string shortDateFormat = "dd.mm.yyyy";
+    std::string collectorCatalogueName;
+    std::filesystem::path programFolder;     // holds the template "normally.fvv"
+    std::filesystem::path defaultDataFolder; // documents folder + "Kovantis/KV Rolvenda/"
+};
+// Takes the options the settings hold (at start-up and after the options dialog).
+void ApplySettings(DocumentOptions& options, const Settings& settings);
+
+// What the main window shows of the document and does around its commands.
+class DocumentView {
+public:
+    virtual ~DocumentView() = default;
+    virtual void TitleChanged(const std::string& title) { (void)title; }
+    virtual void ModifiedChanged(bool modified) { (void)modified; }
+    virtual void ProtectionChanged(bool protectedByPassword) { (void)protectedByPassword; }
+    // Another collection is open (or the open one was emptied): rebuild menus, list and totals.
+    virtual void CollectionReplaced() {}
+    // Before a collection is replaced (its articles are about to be freed): forget every article,
+    // back to no pseudo-category, picture windows hidden.
+    virtual void ResetView() {}
+    // Open, before the file is chosen: back to no pseudo-category; the collection, its list, the
+    // filter and the search stay as they are until another collection replaces it.
+    virtual void ResetPseudoCategory() {}
+    virtual void SelectFirstCategory() {}
+    virtual void SelectAllArticles() {}
+    virtual void DisableAutosave() {}
+    // Re-sorts the articles by the collection's sort keys.
+    virtual void Resort() {}
+    // Adopts standard categories the collection lacks.
+    virtual void AdoptNewCategories() {}
+    // Text files: import into the open collection and export with a separator.
+    virtual void ImportText(const std::filesystem::path& file) { (void)file; }
+    virtual void ExportText(const std::filesystem::path& file, ExchangeFormat format) {
+        (void)file;
+        (void)format;
+    }
+    // A collection file was opened or saved under its name (for the list of recent collections).
+    virtual void FileUsed(const std::filesystem::path& file) { (void)file; }
+};
+
+class Document {
+public:
+    Document(Prompter& prompter, DocumentDialogs& dialogs, DocumentView& view, DocumentOptions options = {});
+
+    Collection collection;
+    // A copy of the template's categories, for the standardisation and for adopting categories.
+    std::vector<TKategorie> standardCategories;
+    DocumentOptions options;
+    ProgressSink* progress = nullptr;
+    bool startupComplete = false;
+
+    // --- state ----------------------------------------------------------------------------------
+    const std::filesystem::path& FileName() const { return fileName_; }
+    std::string BaseName() const; // without folder and extension
+    std::filesystem::path Folder() const;
+    const std::filesystem::path& PictureFolder() const { return pictureFolder_; }
+    // Where the open, save and export dialogs start: the open collection's folder, or the
+    // default data folder while no collection with a file name is open.
+    std::filesystem::path DialogFolder() const;
+    bool Named() const { return named_; }
+    bool Modified() const { return modified_; }
+    bool Writable() const { return writable_; }
+    bool Loaded() const { return loaded_; }
+    // Counts the collections held so far: a new, opened or discarded collection gets the next
+    // number, so work that outlives its collection can tell that it was replaced meanwhile.
+    std::uint64_t Generation() const { return generation_; }
+    // "KV Rolvenda", followed by " - " and the base name when there is a file name.
+    std::string Title() const;
+
+    void SetFileName(const std::filesystem::path& name);
+    void SetModified(bool flag);
+    void SetPassword(const std::string& password);
+
+    // --- commands -------------------------------------------------------------------------------
+    // Whether the open collection may be replaced (or the program end, with `closing`).
+    bool MayDiscard(bool closing = false);
+    void New();
+    // Loads the template for the standard categories at start-up, without any dialog.
+    void BuildStandardCategories();
+    void Open();
+    // Open with a file chosen elsewhere (a recent collection, a dropped file): the may-discard
+    // question, then the same import or open the open dialog's choice starts.
+    void OpenWithoutDialog(const std::filesystem::path& file);
+    // Opens a collection file with every question of opening; false when nothing was opened. The
+    // file is read before the open collection goes: one that cannot be read leaves it open.
+    bool OpenFile(const std::filesystem::path& file, bool readOnly = false);
+    // The last OpenFile failed because the file is no readable collection (not for a password).
+    bool LastOpenUnreadable() const { return openUnreadable_; }
+    // Save: writes a named collection, asks for a name otherwise. True when nothing is left unsaved.
+    bool Save();
+    bool SaveAs();
+    // Save As with the dialog's answer given: a text format exports, a collection format saves.
+    bool SaveAsChosen(const SaveChoice& choice);
+    void PasswordCommand();
+    void AutosaveTick();
+    // `ask`: the menu command asks first; after opening an old file the question was already asked.
+    void Standardise(bool ask);
+
+    // Copies every picture of the collection into `newFolder` (Save As). A picture that cannot
+    // be copied keeps pointing at its old place; at the end one message says how many were
+    // copied and which were not.
+    void CopyPictures(const std::filesystem::path& oldFolder, const std::filesystem::path& newFolder);
+    // One file with the Abort/Retry/Ignore question naming it; true when it was copied.
+    bool CopyPictureFile(const std::filesystem::path& source, const std::filesystem::path& target);
+
+private:
+    enum class PictureCopyOutcome { Copied, Skipped, Abort };
+    // One file of CopyPictures. A failed copy asks Abort/Retry/Ignore naming the file (Ignore then
+    // offers to skip every further failure without asking: `ignoreAll`); a missing source asks
+    // nothing (it is listed at the end).
+    PictureCopyOutcome CopyCollectionPicture(const std::filesystem::path& source, const std::filesystem::path& target,
+                                             bool& ignoreAll);
+    bool WriteTo(const std::filesystem::path& file);
+    void Discard();
+    // Every replacement of the collection goes through here: the view lets go of the old
+    // articles before they are freed.
+    void ReplaceCollection(Collection&& next);
+    std::uint64_t generation_ = 0;
+    bool LoadTemplate();
+    bool ImportOld(const std::filesystem::path& file);
+    void ApplyGaugeChoice(const GaugeChoice& g);
+    void ShowError(const std::string& text, Buttons buttons = Buttons::OK);
+    // A text file starts the import into the open collection; anything else is opened.
+    void OpenChosen(const std::filesystem::path& file, bool readOnly);
+    // After a file failed to open: what is shown stays; false.
+    bool OpenFailed();
+
+    Prompter& prompter_;
+    DocumentDialogs& dialogs_;
+    DocumentView& view_;
+    std::filesystem::path fileName_;
+    std::filesystem::path pictureFolder_;
+    bool named_ = false;
+    bool modified_ = false;
+    bool writable_ = true;
+    bool loaded_ = false;
+    bool openUnreadable_ = false;
+};
+
+// The gauges the gauge dialog offers, in order; the position is the gauge index.
+const std::vector<std::string>& OfferedGauges();
+
+// The password dialog's rules: when OK is enabled, and the message when it is pressed with two
+// different texts (nothing when it may close).
+bool PasswordOkEnabled(const std::string& password, const std::string& confirmation, bool confirmationVisible);
+std::optional<std::string> PasswordOkCheck(const std::string& password, const std::string& confirmation,
+                                           bool confirmationVisible);
+
+} // namespace kv

@@ -1,0 +1,62 @@
+#pragma once
+// The main window's filter: either a filter template the user filled in ("[filtered]") or the
+// maintenance view's preset template ("[to be serviced]"), with the options they are compared by,
+// or the list of locomotives that share a digital address ("[address clashes]").
+// It stays in force across view changes, sorting and editing until it is switched off or the
+// collection is closed.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/records/TDaten.h"
+#include "core/search/MatchOptions.h"
+#include "core/view/ViewPredicate.h"
+
+namespace kv {
+
+inline constexpr std::string_view kFilterLabel = "[filtered]";
+inline constexpr std::string_view kMaintenanceLabel = "[to be serviced]";
+
+class FilterState {
+public:
+    // --- state (read by the caption, the buttons and the menu items) ---------------------------
+    bool Active() const { return templ_ != nullptr || clashes_; }
+    bool FilterOn() const { return templ_ && !maintenance_; } // SpeedFilter down, MenuExtrasFilter checked
+    bool MaintenanceOn() const {
+        return templ_ && maintenance_;
+    }                                                   // SpeedWartung down, MenuExtrasWartung checked
+    bool ClashesOn() const { return clashes_; }         // MenuExtrasAddressClashes checked
+    const std::string& Label() const { return label_; } // "" without a filter
+    const MatchOptions& Options() const { return options_; }
+    bool OnlyVehicles() const { return onlyVehicles_; }
+    const TDaten* Template() const { return templ_.get(); }
+
+    // A new filter template for the edit window: the defaults of a new record, category 0.
+    static std::unique_ptr<TDaten> NewFilterTemplate();
+
+    // The filter the user confirmed: the edited template and the options page. Dates compare for
+    // equality; the template's created and changed dates become neutral.
+    void SetFilter(const TDatenFelder& edited, const MatchOptions& page);
+    // The maintenance view: every field neutral but the last maintenance date, today - |days|;
+    // AND, date-limit mode, not case-sensitive, not exact, all yes/no fields ignored.
+    void SetMaintenance(double today, int64_t days, bool onlyVehicles);
+    // The address clash view: the locomotives and railcars sharing a digital address with another.
+    void SetAddressClashes();
+    // Filter, maintenance or clash view off.
+    void Clear();
+
+    // The plug-in for the view predicate in the given view; null without a filter. The clash view
+    // works out the clashes of `collection` (none without one).
+    std::unique_ptr<ViewFilter> MakeViewFilter(int32_t currentView, const Collection* collection = nullptr) const;
+
+private:
+    std::unique_ptr<TDaten> templ_;
+    std::string label_;
+    MatchOptions options_;
+    bool maintenance_ = false;
+    bool onlyVehicles_ = false;
+    bool clashes_ = false;
+};
+
+} // namespace kv

@@ -1,0 +1,44 @@
+#pragma once
+// Header and cell texts of the article list by field id, computed for one cell when it is
+// asked for. The composite Art-Number and Description cells leave out what the active layout
+// already shows in columns of their own; a field the article's own category does not use gives
+// an empty cell (Created and Changed are always shown).
+#include <string>
+#include <string_view>
+
+#include "core/records/Collection.h"
+#include "core/settings/Settings.h"
+#include "core/text/LocaleFormats.h"
+#include "core/text/MoneyFormat.h"
+
+namespace kv {
+
+// Condition grades 0..10; other numbers have no name.
+std::string_view ConditionName(int32_t zustand);
+
+class CellFormatter {
+public:
+    // `loc` carries the short date format in force (see ApplyDateFormat). The collection and the
+    // settings are read on every call; a change of the view or of the layouts needs no new object,
+    // a change of the currency or the locale does.
+    CellFormatter(const Collection& c, const Settings& s, const LocaleFormats& loc);
+
+    std::string Header(int id) const;
+    std::string Text(const TDaten& a, int id) const;
+    // Caption of extra field n (1..11) in the current view.
+    std::string ExtraCaption(int n) const;
+
+    const MoneyFormat& Money() const { return money_; }
+
+private:
+    std::string ArtNumber(const TDaten& a) const;
+    std::string Description(const TDaten& a, const TKategorie& k) const;
+    std::string Date(double d, std::string_view pattern) const;
+
+    const Collection& c_;
+    const Settings& s_;
+    LocaleFormats loc_;
+    MoneyFormat money_;
+};
+
+} // namespace kv

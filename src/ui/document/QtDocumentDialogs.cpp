@@ -1,0 +1,96 @@
+#include "ui/document/QtDocumentDialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QThread>
+
+#include "core/text/Cp1252.h"
+#include "ui/document/TPasswort.h"
+#include "ui/document/TSpurwahl.h"
+#include "ui/platform/QtLocaleFormats.h"
+#include "ui/platform/QtText.h"
+#include "ui/settings/LocaleApplier.h"
+
+namespace kv {
+
+namespace {
+
+const QString kCollectionFilter = QStringLiteral("KV Rolvenda 4.0.0 (*.fvd)");
+const QString kOldFilter = QStringLiteral("KV-Wagona/Wagona 99 (*.fvd)");
+const QString kTextFilter = QStringLiteral("Text File (*.txt)");
+const QString kCsvFilter = QStringLiteral("CSV (UTF-8) (*.csv)");
+const QString kTabFilter = QStringLiteral("Text file, tab-separated (*.txt)");
+const QString kCommaFilter = QStringLiteral("Text file, comma-separated (*.txt)");
+const QString kSemicolonFilter = QStringLiteral("Text file, semicolon-separated (*.txt)");
+
+QString Folder(const std::filesystem::path& p) {
+    QString folder = QString::fromStdString(p.string());
+    QDir().mkpath(folder); // the data folder is created on first use
+    return folder;
+}
+
+} // namespace
+
+std::optional<OpenChoice> QtDocumentDialogs::ChooseCollectionToOpen(const std::filesystem::path& initialFolder) {
+    QFileDialog dialog(parent_, QString::fromUtf8("Öffnen"), Folder(initialFolder));
+    dialog.setObjectName(QStringLiteral("DialogDateiOeffnen"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog); // it carries the read-only box
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilters({kCollectionFilter, kTextFilter, kCsvFilter});
+    dialog.setDefaultSuffix(QStringLiteral("fvd"));
+    if (presetOpenText_) dialog.selectNameFilter(kTextFilter);
+    presetOpenText_ = false;
+    auto* readOnly = new QCheckBox(QStringLiteral("Schreibgeschützt öffnen"), &dialog);
+    readOnly->setObjectName(QStringLiteral("OpenReadOnly"));
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) grid->addWidget(readOnly, grid->rowCount(), 0, 1, -1);
+    TranslateWindow(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return OpenChoice{std::filesystem::path(dialog.selectedFiles().front().toStdString()), readOnly->isChecked()};
+}
+
+std::optional<SaveChoice> QtDocumentDialogs::ChooseSaveTarget(const std::filesystem::path& initialFolder) {
+    QFileDialog dialog(parent_, QStringLiteral("Speichern unter"), Folder(initialFolder));
+    dialog.setObjectName(QStringLiteral("DialogDateiSpeichern"));
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    const QStringList filters = {kCollectionFilter, kOldFilter, kTabFilter, kCommaFilter, kSemicolonFilter, kCsvFilter};
+    dialog.setNameFilters(filters);
+    // A typed name without extension gets the one of the chosen type.
+    auto suffixOf = [](const QString& filter) {
+        if (filter == kCsvFilter) return QStringLiteral("csv");
+        return filter.endsWith(QStringLiteral("(*.txt)")) ? QStringLiteral("txt") : QStringLiteral("fvd");
+    };
+    if (presetSave_) dialog.selectNameFilter(filters.value(static_cast<int>(*presetSave_) - 1, kCollectionFilter));
+    presetSave_.reset();
+    dialog.setDefaultSuffix(suffixOf(dialog.selectedNameFilter()));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog, suffixOf](const QString& f) { dialog.setDefaultSuffix(suffixOf(f)); });
+    TranslateWindow(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    SaveChoice c;
+    c.file = std::filesystem::path(dialog.selectedFiles().front().toStdString());
+    const int index = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
+    c.format = index < 0 ? SaveFormat::Current : static_cast<SaveFormat>(index + 1);
+    return c;
+}
+
+void QtDocumentDialogs::ChooseGauge(GaugeChoice& choice) {
+    QApplication::beep();
+    TSpurwahl dialog(choice, SystemLocaleFormats().currencySymbol, parent_);
+    dialog.exec();
+    choice = dialog.Choice();
+}
+
+PasswordResult QtDocumentDialogs::AskPassword(PasswordUse use, int16_t mode) {
+    TPasswort dialog(use, mode, parent_);
+    dialog.exec();
+    return dialog.Result();
+}
+
+void QtDocumentDialogs::Pause(int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); }
+
+} // namespace kv

@@ -1,0 +1,40 @@
+#include "ui/prices/PriceCommands.h"
+
+#include "core/prices/PriceChange.h"
+#include "core/text/NumberFormat.h"
+#include "ui/prices/TPreisfenster.h"
+
+namespace kv {
+
+PriceCommands::PriceCommands(Document& doc, Prompter& prompter, QWidget* parent, PriceHost host)
+    : doc_(doc), prompt_(prompter), parent_(parent), host_(std::move(host)) {}
+
+void PriceCommands::Run() {
+    if (!doc_.Loaded() || !doc_.Writable()) return;
+    PriceWalk walk(host_.rows(), host_.selected());
+    ArticleHandle a = walk.Current();
+    if (!a) return;
+    Collection& c = doc_.collection;
+    TPreisfenster dialog(prompt_, parent_);
+    const LocaleFormats loc = host_.locale();
+    ArticleHandle last = a;
+    while (a) {
+        last = a;
+        dialog.ShowArticle(*a, FormatNumber(a->Preis, 2, loc), host_.currencySymbol());
+        if (!walk.HasNext()) dialog.DisableNext();
+        const int outcome = dialog.exec();
+        if (outcome == TPreisfenster::Cancelled) break;
+        if (dialog.NewPrice()) {
+            a->Preis = *dialog.NewPrice();
+            doc_.SetModified(true);
+        }
+        if (outcome != TPreisfenster::NextArticle) break;
+        a = walk.Next();
+        if (a) host_.rebuildAndSelect(a);
+    }
+    // A changed price may move the article: the list is sorted again as it is rebuilt.
+    c.sortPending = true;
+    host_.rebuildAndSelect(last);
+}
+
+} // namespace kv
