@@ -281,19 +281,28 @@ private slots:
         Start({MakeCollection("Bars.fvd", {{"aa", "Lok", 10, 1}}).string()});
         w->resize(1024, 700);
         QTRY_COMPARE(w->width(), 1024);
-        QApplication::processEvents();
+        // What the toolbars hide (folded behind their extension button, or a button not shown),
+        // and how many buttons they show. The toolbars lay themselves out through posted events,
+        // which a loaded machine may deliver late: the check waits for the layout to settle.
         int buttons = 0;
-        for (QToolBar* bar : w->findChildren<QToolBar*>()) {
-            if (!bar->isVisible()) continue;
-            auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
-            QVERIFY2(!more || !more->isVisible(), qPrintable(bar->objectName()));
-            for (QAction* a : bar->actions()) {
-                if (!a->isVisible() || a->isSeparator()) continue;
-                QVERIFY2(bar->widgetForAction(a) && bar->widgetForAction(a)->isVisible(),
-                         qPrintable(a->objectName()));
-                ++buttons;
+        auto hidden = [&] {
+            QStringList names;
+            buttons = 0;
+            for (QToolBar* bar : w->findChildren<QToolBar*>()) {
+                if (!bar->isVisible()) continue;
+                auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+                if (more && more->isVisible()) names << bar->objectName();
+                for (QAction* a : bar->actions()) {
+                    if (!a->isVisible() || a->isSeparator()) continue;
+                    if (bar->widgetForAction(a) && bar->widgetForAction(a)->isVisible())
+                        ++buttons;
+                    else
+                        names << a->objectName();
+                }
             }
-        }
+            return names;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(hidden(), QStringList(), 5000);
         QVERIFY(buttons >= 24 + 13); // the fixed buttons and the template's categories
         QVERIFY(w->toolBarBreak(w->findChild<QToolBar*>(QStringLiteral("Kategorie"))));
         if (QByteArray dir = qgetenv("KV_SHOT_DIR"); !dir.isEmpty())
