@@ -8,16 +8,16 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <malloc.h>
 #include <filesystem>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <random>
 #include <string>
 
-#include "core/records/Collection.h"
 #include "core/fileformat/CollectionFile.h"
 #include "core/fileformat/SampleCollection.h"
+#include "core/records/Collection.h"
 
 namespace fs = std::filesystem;
 using namespace kv;
@@ -90,7 +90,8 @@ template <typename Load> void RunLoad(benchmark::State& state, Load load) {
         LoadResult r = load(s, *c);
         state.counters["heap_x_file"] =
             static_cast<double>(mallinfo2().uordblks - before) / static_cast<double>(s.bytes.size());
-        if (r.articlesRead != static_cast<std::size_t>(state.range(0))) state.SkipWithError("wrong article count");
+        if (r.articlesRead != static_cast<std::size_t>(state.range(0)))
+            state.SkipWithError("wrong article count");
         benchmark::DoNotOptimize(c.get());
         state.PauseTiming();
         c.reset();

@@ -12,15 +12,15 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/records/Collection.h"
 #include "core/fileformat/CollectionFile.h"
 #include "core/fileformat/SampleCollection.h"
+#include "core/records/Collection.h"
 #include "core/search/ArticleSearch.h"
 #include "core/search/FilterState.h"
 #include "core/search/MaintenanceRules.h"
+#include "core/text/DateTime.h"
 #include "core/view/ViewRows.h"
 #include "core/view/ViewState.h"
-#include "core/text/DateTime.h"
 
 namespace fs = std::filesystem;
 using namespace kv;

@@ -11,9 +11,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/records/Collection.h"
 #include "core/fileformat/CollectionFile.h"
 #include "core/fileformat/SampleCollection.h"
+#include "core/records/Collection.h"
 #include "core/view/CellFormatter.h"
 #include "core/view/StatusTexts.h"
 #include "core/view/ViewPredicate.h"
@@ -82,7 +82,8 @@ void BM_ScreenCells(benchmark::State& state) {
     c.wishFilter = WishFilter::All;
     const ColumnLayout saved = c.allArticlesLayout;
     c.allArticlesLayout.clear();
-    for (int id : {1, 3, 5, 7, 12, 17, 18, 20, 28, 44, 74, 82}) c.allArticlesLayout.push_back(TZelle{id, 100, 0});
+    for (int id : {1, 3, 5, 7, 12, 17, 18, 20, 28, 44, 74, 82})
+        c.allArticlesLayout.push_back(TZelle{id, 100, 0});
     c.RecomputeMarks();
     Settings s;
     s.FarbeInText = s.WappenInText = s.NameInText = true;

@@ -95,7 +95,8 @@ BENCHMARK(BM_LearnNewValue)->Unit(benchmark::kMillisecond);
 void BM_LearnKnownValue(benchmark::State& state) {
     Filled& d = Data();
     LookupContext c;
-    for (auto _ : state) benchmark::DoNotOptimize(LearnLookupValue(d.lookups, "EingabeFarbe", c, "EINTRAG 9999"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LearnLookupValue(d.lookups, "EingabeFarbe", c, "EINTRAG 9999"));
 }
 BENCHMARK(BM_LearnKnownValue)->Unit(benchmark::kMillisecond);
 

@@ -10,17 +10,17 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/records/Collection.h"
 #include "core/fileformat/CollectionFile.h"
 #include "core/fileformat/SampleCollection.h"
-#include "core/view/CellFormatter.h"
 #include "core/printing/ListPrintout.h"
+#include "core/printing/RecordingCanvas.h"
+#include "core/records/Collection.h"
+#include "core/statistics/CollectionStatistics.h"
+#include "core/statistics/StatisticsTable.h"
+#include "core/view/CellFormatter.h"
 #include "core/view/ViewPredicate.h"
 #include "core/view/ViewRows.h"
 #include "core/view/ViewState.h"
-#include "core/printing/RecordingCanvas.h"
-#include "core/statistics/CollectionStatistics.h"
-#include "core/statistics/StatisticsTable.h"
 
 namespace fs = std::filesystem;
 using namespace kv;

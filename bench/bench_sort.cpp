@@ -1,6 +1,6 @@
-// Sorting collections of 10,000, 100,000 and 400,000 articles (the template's categories plus realistic sample
-// articles), each run from the same shuffled order, through the one entry point the main window
-// and the command-line tool use. Key mixes:
+// Sorting collections of 10,000, 100,000 and 400,000 articles (the template's categories plus realistic
+// sample articles), each run from the same shuffled order, through the one entry point the main window and
+// the command-line tool use. Key mixes:
 //   ThreeTextKeys  manufacturer, railroad, description (many equal values: every key has work)
 //   Standard       manufacturer, article number, prefix, suffix
 //   NumberFollowers article number with prefix, suffix and kinematics after it, then description
@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/records/Collection.h"
 #include "core/fileformat/CollectionFile.h"
 #include "core/fileformat/SampleCollection.h"
+#include "core/records/Collection.h"
 #include "core/sort/CollectionSort.h"
 
 namespace fs = std::filesystem;

@@ -7,13 +7,13 @@
 #include <memory>
 #include <string>
 
-#include "core/records/Collection.h"
-#include "core/fileformat/CollectionFile.h"
-#include "core/fileformat/SampleCollection.h"
 #include "core/exchange/TextColumns.h"
 #include "core/exchange/TextExport.h"
 #include "core/exchange/TextImport.h"
+#include "core/fileformat/CollectionFile.h"
+#include "core/fileformat/SampleCollection.h"
 #include "core/prices/PriceChange.h"
+#include "core/records/Collection.h"
 
 namespace fs = std::filesystem;
 using namespace kv;
@@ -121,8 +121,14 @@ void BM_CurrencyConversion(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_Export)->Arg(static_cast<int>(ExchangeFormat::Tab))->Arg(static_cast<int>(ExchangeFormat::Csv))->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Import)->Arg(static_cast<int>(ExchangeFormat::Tab))->Arg(static_cast<int>(ExchangeFormat::Csv))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Export)
+    ->Arg(static_cast<int>(ExchangeFormat::Tab))
+    ->Arg(static_cast<int>(ExchangeFormat::Csv))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Import)
+    ->Arg(static_cast<int>(ExchangeFormat::Tab))
+    ->Arg(static_cast<int>(ExchangeFormat::Csv))
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportHeader)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CurrencyConversion)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -11,9 +11,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/records/Collection.h"
 #include "core/fileformat/CollectionFile.h"
 #include "core/fileformat/SampleCollection.h"
+#include "core/records/Collection.h"
 #include "core/view/CellFormatter.h"
 #include "core/view/TypeAhead.h"
 #include "core/view/ViewRows.h"

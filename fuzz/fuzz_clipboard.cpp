@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/records/TDaten.h"
 #include "core/articlecommands/ClipboardArticle.h"
+#include "core/records/TDaten.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 // collection also makes the round trip through the older format 170.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <optional>
 #include <string>
@@ -63,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (second.damaged) Fail("the written file reads as damaged");
     if (again.ArticleCount() != c.ArticleCount()) Fail("the written file has another number of articles");
-    if (again.categories.size() != c.categories.size()) Fail("the written file has another number of categories");
+    if (again.categories.size() != c.categories.size())
+        Fail("the written file has another number of categories");
     std::string twice = kv::SerializeCollection(again, nullptr, second.isTemplate);
     if (twice != once) Fail("writing the reloaded collection gives other bytes");
 
@@ -78,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::fprintf(stderr, "fuzz_collection: reloading the version 170 file failed: %s\n", e.what());
             std::abort();
         }
-        if (back.ArticleCount() != c.ArticleCount()) Fail("the version 170 file has another number of articles");
+        if (back.ArticleCount() != c.ArticleCount())
+            Fail("the version 170 file has another number of articles");
         if (kv::SerializeCollection(back, nullptr, first.isTemplate) != old)
             Fail("writing the reloaded version 170 collection gives other bytes");
     }

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/fileio/FileErrors.h"
 #include "core/fileformat/OldFormatImport.h"
+#include "core/fileio/FileErrors.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static constexpr std::string_view kSeparator = "\n@@FVT@@\n";

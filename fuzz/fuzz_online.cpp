@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         const kv::PictureSearchReply r = kv::ParsePictureSearchReply(bytes, cut);
         for (const std::string& address : r.addresses) {
             const std::string name = kv::OnlinePictureName(r.status, address);
-            if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name.size() > 200)
+            if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
+                name.size() > 200)
                 __builtin_trap();
         }
     }

@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         kv::RgbImage image = kv::TPCXBitmap::Decode(bytes);
         if (image.width <= 0 || image.height <= 0 ||
-            image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height)) {
+            image.pixels.size() !=
+                static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height)) {
             std::fprintf(stderr, "fuzz_pcx: picture size does not match its pixels\n");
             std::abort();
         }

@@ -21,7 +21,9 @@ namespace {
 class ByteDialogs : public kv::ImportDialogs {
 public:
     explicit ByteDialogs(uint8_t b) : b_(b) {}
-    int ChooseElement(const std::string&, const std::vector<std::string>&) override { return (b_++ % 107) - 1; }
+    int ChooseElement(const std::string&, const std::vector<std::string>&) override {
+        return (b_++ % 107) - 1;
+    }
     kv::CategoryAnswer ChooseCategory(const kv::CategoryQuestion& q) override {
         const int n = q.names ? static_cast<int>(q.names->size()) : 0;
         const int pick = b_++ % 4;

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kExtensions[] = {".jpg", ".jpeg", ".bmp", ".ico", ".pcx", ".wmf", ".gif", ".png",
+constexpr const char* kExtensions[] = {".jpg", ".jpeg", ".bmp",  ".ico", ".pcx", ".wmf", ".gif", ".png",
                                        ".tga", ".tif",  ".webp", ".dib", ".rle", ".jif", "",     ".xyz"};
 
 fs::path& Folder() {

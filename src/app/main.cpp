@@ -1,7 +1,7 @@
 // KV Rolvenda: the program entry.
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QLockFile>
 #include <QStandardPaths>
@@ -11,10 +11,10 @@
 #include <iostream>
 #include <memory>
 
-#include "core/program/CommandLine.h"
-#include "core/program/ProgramFolder.h"
 #include "core/platform/StreamPrompter.h"
 #include "core/platform/UnattendedDialogs.h"
+#include "core/program/CommandLine.h"
+#include "core/program/ProgramFolder.h"
 #include "core/text/Cp1252.h"
 #include "ui/mainwindow/KvApplication.h"
 #include "ui/mainwindow/StartTimings.h"
@@ -78,7 +78,8 @@ int main(int argc, char** argv) {
         prompter.Tell(kv::Utf8ToCp1252(*missing), kv::MessageKind::Error);
 
     // One marker of the running program (nothing depends on it).
-    QLockFile lock(QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)).filePath("KV-Rolvenda.lock"));
+    QLockFile lock(
+        QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)).filePath("KV-Rolvenda.lock"));
     lock.tryLock(0);
 
     kv::MainWindowStart start;

@@ -12,8 +12,12 @@ using nlohmann::ordered_json;
 
 namespace {
 
-std::string U(std::string_view cp1252) { return Cp1252ToUtf8(cp1252); }
-std::string C(const json& j) { return Utf8ToCp1252(j.get<std::string>()); }
+std::string U(std::string_view cp1252) {
+    return Cp1252ToUtf8(cp1252);
+}
+std::string C(const json& j) {
+    return Utf8ToCp1252(j.get<std::string>());
+}
 
 ordered_json LayoutToJson(const ColumnLayout& l) {
     ordered_json a = ordered_json::array();
@@ -24,7 +28,8 @@ ordered_json LayoutToJson(const ColumnLayout& l) {
 ColumnLayout LayoutFromJson(const json& a) {
     ColumnLayout l;
     for (const json& z : a) {
-        if (!z.is_array() || z.size() != 3) throw std::runtime_error("a column is [Feld, Spaltenbreite, Ausrichtung]");
+        if (!z.is_array() || z.size() != 3)
+            throw std::runtime_error("a column is [Feld, Spaltenbreite, Ausrichtung]");
         l.push_back({z[0].get<int32_t>(), z[1].get<int32_t>(), z[2].get<int32_t>()});
     }
     return l;
@@ -75,11 +80,19 @@ void ArticleFromJson(const json& j, TDaten& d) {
         if (!j.contains(f.name)) continue;
         const json& v = j[std::string(f.name)];
         switch (f.type) {
-        case FieldType::Text: f.Text(d) = C(v); break;
-        case FieldType::Int: f.Int(d) = v.get<int32_t>(); break;
-        case FieldType::Bool: f.Bool(d) = v.get<bool>(); break;
+        case FieldType::Text:
+            f.Text(d) = C(v);
+            break;
+        case FieldType::Int:
+            f.Int(d) = v.get<int32_t>();
+            break;
+        case FieldType::Bool:
+            f.Bool(d) = v.get<bool>();
+            break;
         case FieldType::Real:
-        case FieldType::Date: f.Real(d) = v.get<double>(); break;
+        case FieldType::Date:
+            f.Real(d) = v.get<double>();
+            break;
         }
     }
     d.EnsureText().Text = j.contains("Text") ? C(j["Text"]) : std::string();
@@ -101,7 +114,8 @@ ordered_json CategoryToJson(const TKategorie& k) {
     j["Zellen"] = LayoutToJson(k.Zellen);
     ordered_json flags;
     for (const KategorieFlag& f : KategorieFlags()) flags[std::string(f.name)] = k.*f.member;
-    for (int i = 0; i < kExtraFieldCount; ++i) flags["Zusatz" + std::to_string(i + 1)] = k.Zusatz[static_cast<std::size_t>(i)];
+    for (int i = 0; i < kExtraFieldCount; ++i)
+        flags["Zusatz" + std::to_string(i + 1)] = k.Zusatz[static_cast<std::size_t>(i)];
     j["flags"] = flags;
     ordered_json captions = ordered_json::array();
     for (const std::string& s : k.ZusatzB) captions.push_back(U(s));
@@ -114,11 +128,19 @@ ordered_json ArticleToJson(const TDaten& d) {
     for (const ArticleField& f : ArticleFields()) {
         std::string name(f.name);
         switch (f.type) {
-        case FieldType::Text: j[name] = U(f.Text(d)); break;
-        case FieldType::Int: j[name] = f.Int(d); break;
-        case FieldType::Bool: j[name] = f.Bool(d); break;
+        case FieldType::Text:
+            j[name] = U(f.Text(d));
+            break;
+        case FieldType::Int:
+            j[name] = f.Int(d);
+            break;
+        case FieldType::Bool:
+            j[name] = f.Bool(d);
+            break;
         case FieldType::Real:
-        case FieldType::Date: j[name] = f.Real(d); break;
+        case FieldType::Date:
+            j[name] = f.Real(d);
+            break;
         }
     }
     j["Text"] = U(d.TextOrEmpty());
@@ -135,13 +157,27 @@ void AppendJsonString(std::string& out, std::string_view s) {
     for (char ch : s) {
         const auto c = static_cast<unsigned char>(ch);
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (c < 0x20) {
                 out += "\\u00";
@@ -176,10 +212,16 @@ void AppendArticleJson(std::string& out, const TDaten& d) {
                 AppendJsonString(out, utf8);
             }
             break;
-        case FieldType::Int: out += std::to_string(f.Int(d)); break;
-        case FieldType::Bool: out += f.Bool(d) ? "true" : "false"; break;
+        case FieldType::Int:
+            out += std::to_string(f.Int(d));
+            break;
+        case FieldType::Bool:
+            out += f.Bool(d) ? "true" : "false";
+            break;
         case FieldType::Real:
-        case FieldType::Date: out += ordered_json(f.Real(d)).dump(); break; // the library's number form
+        case FieldType::Date:
+            out += ordered_json(f.Real(d)).dump();
+            break; // the library's number form
         }
         out.push_back(',');
     }
@@ -275,7 +317,8 @@ void CollectionFromJson(const json& j, Collection& c) {
     c.currentCategory = j.value("currentCategory", kAllCategories);
     c.equalLayout = j.value("equalLayout", false);
     if (j.contains("sortKeys"))
-        for (std::size_t i = 0; i < 3 && i < j["sortKeys"].size(); ++i) c.sortKeys[i] = j["sortKeys"][i].get<int32_t>();
+        for (std::size_t i = 0; i < 3 && i < j["sortKeys"].size(); ++i)
+            c.sortKeys[i] = j["sortKeys"][i].get<int32_t>();
     if (j.contains("articles"))
         for (const json& ja : j["articles"]) ArticleFromJson(ja, *c.AppendArticle());
     c.RecomputeMarks();

@@ -4,8 +4,8 @@
 #include <ostream>
 #include <string>
 
-#include "core/records/Collection.h"
 #include "core/fileformat/CollectionFile.h"
+#include "core/records/Collection.h"
 
 namespace kv::cli {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "core/fileformat/CollectionFile.h"
 #include "core/exchange/TextImport.h"
+#include "core/fileformat/CollectionFile.h"
 
 namespace kv::cli {
 

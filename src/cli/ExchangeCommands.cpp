@@ -4,11 +4,11 @@
 #include <iostream>
 
 #include "cli/ExchangeChecks.h"
-#include "core/records/PictureNames.h"
 #include "core/exchange/ImportDates.h"
 #include "core/exchange/TextColumns.h"
 #include "core/exchange/TextExport.h"
 #include "core/exchange/TextImport.h"
+#include "core/records/PictureNames.h"
 #include "core/sort/CollectionSort.h"
 #include "core/text/Ascii.h"
 #include "core/text/Cp1252.h"
@@ -77,9 +77,11 @@ ExchangeFormat FormatOf(const std::optional<std::string>& s) {
 
 std::string UnsettledDatesMessage(const DateOrderQuestion& q) {
     std::string examples;
-    for (const std::string& e : q.examples) examples += (examples.empty() ? "\"" : ", \"") + Cp1252ToUtf8(e) + "\"";
-    return "The column \"" + Cp1252ToUtf8(q.column) + "\" holds dates that do not read as " + q.expectedFormat +
-           " but do read " + std::string(OtherOrderText(q.expectedFormat)) + " (for example " + examples +
+    for (const std::string& e : q.examples)
+        examples += (examples.empty() ? "\"" : ", \"") + Cp1252ToUtf8(e) + "\"";
+    return "The column \"" + Cp1252ToUtf8(q.column) + "\" holds dates that do not read as " +
+           q.expectedFormat + " but do read " + std::string(OtherOrderText(q.expectedFormat)) +
+           " (for example " + examples +
            "). Nothing was imported. Tell which order the file uses: --date-format " +
            DatePatternOf(DateOrder::DayMonthYear, q.separator) + " (day first) or --date-format " +
            DatePatternOf(DateOrder::MonthDayYear, q.separator) + " (month first).";
@@ -95,8 +97,9 @@ int ExportCommand(const ExchangeArgs& a, const CollectionLoader& load) {
     s.format = FormatOf(a.separator);
     s.loc = Conventions(a);
     if (s.format == ExchangeFormat::Csv && (a.dateFormat || a.decimal || a.thousands))
-        throw ExchangeUsageError("csv always writes ISO dates and \".\" decimals; --date-format, --decimal and "
-                                 "--thousands are for tab, comma and semicolon files");
+        throw ExchangeUsageError(
+            "csv always writes ISO dates and \".\" decimals; --date-format, --decimal and "
+            "--thousands are for tab, comma and semicolon files");
     const char sep = SeparatorOf(s.format);
     if (s.format != ExchangeFormat::Csv && (s.loc.decimalSeparator == sep || s.loc.thousandSeparator == sep))
         throw ExchangeUsageError("--decimal and --thousands must differ from the field separator");
@@ -159,7 +162,10 @@ int ImportCommand(const ExchangeArgs& a, const CollectionLoader& load) {
     SaveCollection(a.out ? std::filesystem::path(*a.out) : std::filesystem::path(a.positional[0]), c);
 
     std::cerr << "Imported " << res.articles << " articles"
-              << (res.csv ? " (CSV)" : res.separator == '\t' ? " (tab)" : res.separator == ';' ? " (semicolon)" : " (comma)")
+              << (res.csv                 ? " (CSV)"
+                  : res.separator == '\t' ? " (tab)"
+                  : res.separator == ';'  ? " (semicolon)"
+                                          : " (comma)")
               << ".\n";
     for (const ImportedColumn& col : res.columns)
         if (col.asked) std::cerr << "Column \"" << Cp1252ToUtf8(col.name) << "\" went to the text.\n";

@@ -3,9 +3,9 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "core/records/PictureNames.h"
 #include "core/publish/CatalogueFolder.h"
 #include "core/publish/WebCatalogue.h"
+#include "core/records/PictureNames.h"
 #include "core/settings/TLocale.h"
 #include "core/text/Cp1252.h"
 #include "core/text/DateTime.h"

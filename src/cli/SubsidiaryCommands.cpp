@@ -42,10 +42,11 @@ nlohmann::ordered_json ToJson(const TAddressLists& addresses, const THilfsDBList
         const THilfsDBList& list = lookups.Items(i);
         ordered_json entries = ordered_json::array();
         for (int k = 0; k < list.Count(); ++k)
-            entries.push_back(
-                {{"Name", Cp1252ToUtf8(list.Items(k).Name)}, {"Kuerzel", Cp1252ToUtf8(list.Items(k).Kuerzel)}});
-        lookupLists.push_back(
-            {{"Name", Cp1252ToUtf8(list.Name)}, {"HasKuerzel", list.HasKuerzel}, {"entries", std::move(entries)}});
+            entries.push_back({{"Name", Cp1252ToUtf8(list.Items(k).Name)},
+                               {"Kuerzel", Cp1252ToUtf8(list.Items(k).Kuerzel)}});
+        lookupLists.push_back({{"Name", Cp1252ToUtf8(list.Name)},
+                               {"HasKuerzel", list.HasKuerzel},
+                               {"entries", std::move(entries)}});
     }
     j["addressLists"] = std::move(addressLists);
     j["lookupLists"] = std::move(lookupLists);

@@ -14,13 +14,13 @@
 #include "cli/CollectionJson.h"
 #include "cli/ExchangeCommands.h"
 #include "cli/PasswordSource.h"
-#include "cli/RosterCommands.h"
 #include "cli/PublishCommands.h"
+#include "cli/RosterCommands.h"
 #include "cli/SubsidiaryCommands.h"
 #include "core/fileformat/CollectionFile.h"
-#include "core/fileio/FileErrors.h"
 #include "core/fileformat/OldFormatImport.h"
 #include "core/fileformat/SampleCollection.h"
+#include "core/fileio/FileErrors.h"
 #include "core/program/ProgramFolder.h"
 #include "core/sort/CollectionSort.h"
 #include "core/text/Cp1252.h"
@@ -148,14 +148,17 @@ int Dump(const Args& a) {
     Collection c;
     LoadResult r = LoadAny(file, c, Passwords(a), a.Get("--template-file"));
     if (r.damaged) std::cerr << "warning: " << Cp1252ToUtf8(r.damageMessage) << "\n";
-    if (r.categoriesRepaired > 0) std::cerr << "warning: " << Cp1252ToUtf8(CategoriesRepairedMessage(r.categoriesRepaired)) << "\n";
-    cli::WriteCollectionJson(std::cout, c, SignatureOf(file, r.signature), r.isTemplate, r.categoriesRepaired, r.damaged);
+    if (r.categoriesRepaired > 0)
+        std::cerr << "warning: " << Cp1252ToUtf8(CategoriesRepairedMessage(r.categoriesRepaired)) << "\n";
+    cli::WriteCollectionJson(std::cout, c, SignatureOf(file, r.signature), r.isTemplate, r.categoriesRepaired,
+                             r.damaged);
     std::cout << "\n";
     return kExitOk;
 }
 
 void ApplyPasswordOptions(const Args& a, Collection& c) {
-    if (a.Has("--set-password") && a.Has("--clear-password")) throw UsageError("--set-password or --clear-password, not both");
+    if (a.Has("--set-password") && a.Has("--clear-password"))
+        throw UsageError("--set-password or --clear-password, not both");
     if (auto q = a.Get("--set-password")) {
         if (q->empty()) throw UsageError("--set-password needs a non-empty password");
         c.SetPassword(Utf8ToCp1252(*q));
@@ -249,7 +252,8 @@ std::array<int32_t, 3> ParseSortKeys(const std::string& text) {
         errno = 0;
         long v = std::strtol(part.c_str(), &stop, 10);
         if (part.empty() || *stop != '\0' || errno != 0 || (v != 65535 && (v < -111 || v > 111 || v == 0)))
-            throw UsageError("--keys: \"" + part + "\" is not a field id (1..111, negative for descending, 65535 for none)");
+            throw UsageError("--keys: \"" + part +
+                             "\" is not a field id (1..111, negative for descending, 65535 for none)");
         keys[i] = static_cast<int32_t>(v);
         start = end + 1;
     }
@@ -273,8 +277,13 @@ int Sort(const Args& a) {
 }
 
 int Publish(const Args& a) {
-    cli::PublishArgs p{a.positional, a.Has("--with-prices"), a.Has("--with-dealers"), a.Has("--with-storage"),
-                       a.Has("--with-texts"), a.Has("--password") || a.Has("--password-file"), g_programFolder};
+    cli::PublishArgs p{a.positional,
+                       a.Has("--with-prices"),
+                       a.Has("--with-dealers"),
+                       a.Has("--with-storage"),
+                       a.Has("--with-texts"),
+                       a.Has("--password") || a.Has("--password-file"),
+                       g_programFolder};
     try {
         return cli::PublishCommand(p, [&](const fs::path& file, Collection& c) {
             return LoadAny(file, c, Passwords(a), a.Get("--template-file"));
@@ -285,8 +294,8 @@ int Publish(const Args& a) {
 }
 
 int Exchange(const std::string& cmd, const Args& a) {
-    cli::ExchangeArgs e{a.positional, a.Get("--separator"), a.Get("--out"), a.Get("--date-format"), a.Get("--decimal"),
-                        a.Get("--thousands")};
+    cli::ExchangeArgs e{a.positional,           a.Get("--separator"), a.Get("--out"),
+                        a.Get("--date-format"), a.Get("--decimal"),   a.Get("--thousands")};
     auto load = [&](const fs::path& file, Collection& c) {
         return LoadAny(file, c, Passwords(a), a.Get("--template-file"));
     };
@@ -313,9 +322,10 @@ int main(int argc, char** argv) {
                             const std::optional<std::string>& pwFile) {
                              return LoadAny(f, c, cli::PasswordSource(pw, pwFile), std::nullopt);
                          });
-    const std::vector<std::string> valued = {"--password", "--password-file", "--format", "--set-password",
-                                             "--articles", "--seed", "--template-file", "--keys",
-                                             "--separator", "--out", "--date-format", "--decimal", "--thousands"};
+    const std::vector<std::string> valued = {
+        "--password",    "--password-file", "--format",   "--set-password", "--articles",
+        "--seed",        "--template-file", "--keys",     "--separator",    "--out",
+        "--date-format", "--decimal",       "--thousands"};
     try {
         Args a = Parse(argc, argv, valued);
         if (cmd == "dump") return Dump(a);
@@ -336,7 +346,8 @@ int main(int argc, char** argv) {
         }
         throw UsageError("unknown command \"" + cmd + "\"");
     } catch (const UsageError& e) {
-        std::cerr << "kvrolvenda-cli: " << e.what() << "\n" << kUsage << cli::kExchangeUsage << cli::kPublishUsage;
+        std::cerr << "kvrolvenda-cli: " << e.what() << "\n"
+                  << kUsage << cli::kExchangeUsage << cli::kPublishUsage;
         return kExitUsage;
     } catch (const cli::EPasswordSourceError& e) {
         std::cerr << e.what() << "\n";
@@ -346,7 +357,8 @@ int main(int argc, char** argv) {
         return kExitPassword;
     } catch (const EWriteError& e) {
         const std::string what = e.what();
-        std::cerr << Cp1252ToUtf8(what) << (e.detail().empty() || e.detail() == what ? "" : " (" + Cp1252ToUtf8(e.detail()) + ")")
+        std::cerr << Cp1252ToUtf8(what)
+                  << (e.detail().empty() || e.detail() == what ? "" : " (" + Cp1252ToUtf8(e.detail()) + ")")
                   << "\n";
         return kExitWrite;
     } catch (const std::exception& e) {

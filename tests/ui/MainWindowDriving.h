@@ -29,8 +29,12 @@ namespace kv::test {
 
 // Every file dialog is cancelled.
 struct NoFiles : FileChooser {
-    std::optional<std::filesystem::path> ChooseOpen(const FileDialogOptions&) override { return std::nullopt; }
-    std::optional<std::filesystem::path> ChooseSave(const FileDialogOptions&) override { return std::nullopt; }
+    std::optional<std::filesystem::path> ChooseOpen(const FileDialogOptions&) override {
+        return std::nullopt;
+    }
+    std::optional<std::filesystem::path> ChooseSave(const FileDialogOptions&) override {
+        return std::nullopt;
+    }
 };
 
 // A main window's start for a test: the command line `arguments`, the build's program folder,
@@ -162,6 +166,5 @@ inline void Click(QWidget& w, const char* name) {
     if (!b) qFatal("no button %s", name);
     b->click();
 }
-
 
 } // namespace kv::test

@@ -39,7 +39,9 @@ laj2wqEWkMgTd8iaHA3sSZqoJQMyVDZBA3l/b+R+bgL8VLYdje19E33L
 -----END PRIVATE KEY-----
 )";
 
-inline QSslCertificate TestCertificate() { return QSslCertificate(QByteArray(kTestCertificate), QSsl::Pem); }
+inline QSslCertificate TestCertificate() {
+    return QSslCertificate(QByteArray(kTestCertificate), QSsl::Pem);
+}
 
 // Every request of the process trusts (or no longer trusts) the test certificate.
 inline void TrustTestCertificate(bool trust) {
@@ -55,7 +57,7 @@ struct TestAnswer {
     int status = 200;
     QByteArray contentType = "text/plain";
     QByteArray body;
-    bool hang = false; // read the request, never answer
+    bool hang = false;  // read the request, never answer
     QByteArray headers; // further header lines, each ending in CR LF
     int trickleMs = 0;  // when set, the body goes out one byte per this many milliseconds
 };
@@ -92,7 +94,9 @@ public:
     }
 
     // "https://127.0.0.1:<port>"
-    QString Base() const { return QStringLiteral("%1://127.0.0.1:%2").arg(scheme_).arg(server_->serverPort()); }
+    QString Base() const {
+        return QStringLiteral("%1://127.0.0.1:%2").arg(scheme_).arg(server_->serverPort());
+    }
     std::string Url(const char* path) const { return (Base() + QString::fromLatin1(path)).toStdString(); }
 
     QHash<QByteArray, TestAnswer> answers; // by path; others get 404
@@ -117,7 +121,9 @@ private:
             r.path = first.value(1);
             for (qsizetype i = 1; i < lines.size(); ++i) {
                 const qsizetype colon = lines[i].indexOf(':');
-                if (colon > 0) r.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+                if (colon > 0)
+                    r.headers.insert(lines[i].left(colon).trimmed().toLower(),
+                                     lines[i].mid(colon + 1).trimmed());
             }
             const qsizetype length = r.headers.value("content-length", "0").toLongLong();
             if (buffer->size() < end + 4 + length) return;
@@ -125,7 +131,8 @@ private:
             buffer->clear();
             seen.push_back(r);
             const auto it = answers.constFind(r.path);
-            const TestAnswer a = it == answers.constEnd() ? TestAnswer{404, "text/plain", "not here", false, {}} : *it;
+            const TestAnswer a =
+                it == answers.constEnd() ? TestAnswer{404, "text/plain", "not here", false, {}} : *it;
             if (a.hang) return;
             QByteArray head = "HTTP/1.1 " + QByteArray::number(a.status) +
                               " X\r\nContent-Type: " + a.contentType +

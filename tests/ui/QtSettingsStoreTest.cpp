@@ -189,11 +189,12 @@ private slots:
     // The date format in force on systems of several locales: every one numeric, none misread.
     void effectiveDateFormats() {
         const std::pair<const char*, const char*> cases[] = {
-            {"de_DE", "dd.mm.yyyy"}, {"en_US", "m/d/yyyy"},   {"en_GB", "dd/mm/yyyy"},
-            {"fr_FR", "dd/mm/yyyy"}, {"C", "yyyy-mm-dd"},     {"POSIX", "yyyy-mm-dd"},
+            {"de_DE", "dd.mm.yyyy"}, {"en_US", "m/d/yyyy"}, {"en_GB", "dd/mm/yyyy"},
+            {"fr_FR", "dd/mm/yyyy"}, {"C", "yyyy-mm-dd"},   {"POSIX", "yyyy-mm-dd"},
         };
         for (const auto& [name, format] : cases) {
-            const LocaleFormats f = ApplyDateFormat(Settings{}, SystemLocaleFormats(QLocale(QString::fromLatin1(name))));
+            const LocaleFormats f =
+                ApplyDateFormat(Settings{}, SystemLocaleFormats(QLocale(QString::fromLatin1(name))));
             QVERIFY2(f.shortDateFormat == format, name);
         }
     }

@@ -9,12 +9,11 @@
 
 #include "core/platform/Prompter.h"
 #include "core/platform/Shell.h"
-#include "core/support/Fakes.h"
 #include "core/subsidiary/TAddress.h"
+#include "core/support/Fakes.h"
 #include "ui/subsidiary/TAddressformular.h"
 
 using namespace kv;
-
 
 class TestAddressformular : public QObject {
     Q_OBJECT
@@ -38,8 +37,10 @@ class TestAddressformular : public QObject {
         // Key clicks carry Latin-1 letters only; other text is put in as an input method would.
         bool ascii = true;
         for (QChar c : text) ascii = ascii && c.unicode() < 0x80;
-        if (ascii) QTest::keyClicks(e, text);
-        else e->insert(text);
+        if (ascii)
+            QTest::keyClicks(e, text);
+        else
+            e->insert(text);
     }
 
 private slots:
@@ -123,7 +124,8 @@ private slots:
         ShowActive(d);
         QCOMPARE(d.windowTitle(), QStringLiteral("Fleischmann"));
         // The language file of the program folder translated the designed texts.
-        QCOMPARE(d.findChild<QPushButton*>(QStringLiteral("ButtonAbbrechen"))->text(), QStringLiteral("Cancel"));
+        QCOMPARE(d.findChild<QPushButton*>(QStringLiteral("ButtonAbbrechen"))->text(),
+                 QStringLiteral("Cancel"));
         d.SetViewOnly(false);
         QCOMPARE(d.windowTitle(), QStringLiteral("Maintain addresses"));
         d.SetViewOnly(true);

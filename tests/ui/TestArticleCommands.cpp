@@ -19,8 +19,8 @@
 #include "core/fileformat/CollectionFile.h"
 #include "core/platform/FileChooser.h"
 #include "core/support/Fakes.h"
-#include "ui/mainwindow/THauptfenster.h"
 #include "ui/MainWindowDriving.h"
+#include "ui/mainwindow/THauptfenster.h"
 
 using namespace kv;
 using namespace kv::test;
@@ -66,8 +66,12 @@ class TestArticleCommandsWiring : public QObject, protected test::MainWindowFixt
         if (!test::Activate(w)) qWarning("window not active");
     }
 
-    static QTableView* Grid(THauptfenster& w) { return w.findChild<QTableView*>(QStringLiteral("Datenbereich")); }
-    static bool Enabled(THauptfenster& w, const char* name) { return w.Command(QString::fromLatin1(name))->isEnabled(); }
+    static QTableView* Grid(THauptfenster& w) {
+        return w.findChild<QTableView*>(QStringLiteral("Datenbereich"));
+    }
+    static bool Enabled(THauptfenster& w, const char* name) {
+        return w.Command(QString::fromLatin1(name))->isEnabled();
+    }
     // The article numbers of the list, top to bottom.
     static QStringList Numbers(THauptfenster& w) {
         QStringList l;
@@ -82,9 +86,7 @@ class TestArticleCommandsWiring : public QObject, protected test::MainWindowFixt
     }
 
 private slots:
-    void initTestCase() {
-        UseOwnSettings();
-    }
+    void initTestCase() { UseOwnSettings(); }
     void init() {
         QGuiApplication::clipboard()->clear();
         prompter.shown.clear();
@@ -155,8 +157,9 @@ private slots:
                            },
                            [&](QWidget& d) {
                                captions << d.windowTitle();
-                               QCOMPARE(static_cast<QLineEdit*>(d.findChild<QWidget*>("EingabeNummer"))->text(),
-                                        QStringLiteral("3300"));
+                               QCOMPARE(
+                                   static_cast<QLineEdit*>(d.findChild<QWidget*>("EingabeNummer"))->text(),
+                                   QStringLiteral("3300"));
                                Click(d, "EingabeAbbruch");
                            }});
         QTest::keyClick(Grid(*w), Qt::Key_F12);

@@ -88,7 +88,8 @@ private slots:
             QCOMPARE(list->count(), static_cast<int>(c.categories.size()));
             // Every field flag has its checkbox, and every extra field its row.
             for (const KategorieFlag& f : KategorieFlags())
-                QVERIFY2(d.findChild<QCheckBox*>(QString::fromLatin1(f.name.data(), static_cast<int>(f.name.size()))),
+                QVERIFY2(d.findChild<QCheckBox*>(
+                             QString::fromLatin1(f.name.data(), static_cast<int>(f.name.size()))),
                          f.name.data());
             for (int n = 1; n <= 11; ++n) {
                 QVERIFY(d.findChild<QCheckBox*>(QStringLiteral("Zusatz%1").arg(n)));
@@ -187,7 +188,8 @@ private slots:
         QCOMPARE(c.categories.size(), before);
         QCOMPARE(c.categories.back().Name, std::string("Figuren"));
         QCOMPARE(c.categories.back().Kurz, std::string("Fig"));
-        QCOMPARE(w->Command(QStringLiteral("MenuKategorie%1").arg(before))->text(), QStringLiteral("Figuren"));
+        QCOMPARE(w->Command(QStringLiteral("MenuKategorie%1").arg(before))->text(),
+                 QStringLiteral("Figuren"));
         // The coach (formerly 3) follows its category to 2.
         QCOMPARE(ArticleNumbers(c), (std::vector<int32_t>{1, 2, 1}));
     }
@@ -203,13 +205,15 @@ private slots:
         // The options' collector's catalogue names the switch and the number's checkbox.
         QCOMPARE(d.findChild<QCheckBox*>(QStringLiteral("Sammlerkatalog_Aktiv"))->text(),
                  QStringLiteral("Activating support of the collector's catalogue Kovo"));
-        QCOMPARE(d.findChild<QCheckBox*>(QStringLiteral("Sammlernummer"))->text(), QStringLiteral("Kovonummer"));
+        QCOMPARE(d.findChild<QCheckBox*>(QStringLiteral("Sammlernummer"))->text(),
+                 QStringLiteral("Kovonummer"));
         QVERIFY(!(d.windowFlags() & Qt::WindowCloseButtonHint));
         d.show();
         d.close();
         QTest::keyClick(&d, Qt::Key_Escape);
         QVERIFY(d.isVisible());
-        QCOMPARE(d.findChild<QListWidget*>(QStringLiteral("KategorieListe"))->item(0)->text(), QStringLiteral("Standard"));
+        QCOMPARE(d.findChild<QListWidget*>(QStringLiteral("KategorieListe"))->item(0)->text(),
+                 QStringLiteral("Standard"));
         Click(d, "ButtonOK");
         QCOMPARE(d.result(), int(QDialog::Accepted));
         d.ApplyTo(c);
@@ -318,7 +322,8 @@ private slots:
         Settings s;
         s.TippsLetzter = 5;
         TTippform tip(s, Dir() / "none.fvb", QString());
-        QCOMPARE(tip.findChild<QLabel*>(QStringLiteral("Tippnummer"))->text(), QStringLiteral("Tip No. 1 (of 0)"));
+        QCOMPARE(tip.findChild<QLabel*>(QStringLiteral("Tippnummer"))->text(),
+                 QStringLiteral("Tip No. 1 (of 0)"));
         QCOMPARE(tip.findChild<QPlainTextEdit*>(QStringLiteral("Tipp"))->toPlainText(), QString());
         QCOMPARE(s.TippsLetzter, 0);
     }
@@ -327,7 +332,8 @@ private slots:
         Settings s;
         s.URL = "https://www.kovantis.example/rolvenda/";
         RecordingShell shell;
-        TDialogUeber about(s, shell, QString::fromStdString((fs::path(KV_DATA_DIR) / "english.lng").string()));
+        TDialogUeber about(s, shell,
+                           QString::fromStdString((fs::path(KV_DATA_DIR) / "english.lng").string()));
         QCOMPARE(about.windowTitle(), QStringLiteral("About KV Rolvenda"));
         QVERIFY(!about.findChild<QLabel*>(QStringLiteral("Image1"))->pixmap().isNull());
         auto* link = about.findChild<QLabel*>(QStringLiteral("Internetadressenanzeige"));

@@ -14,9 +14,9 @@
 
 #include "core/fileformat/CollectionFile.h"
 #include "core/support/Fakes.h"
+#include "ui/MainWindowDriving.h"
 #include "ui/mainwindow/CommandIcons.h"
 #include "ui/mainwindow/THauptfenster.h"
-#include "ui/MainWindowDriving.h"
 
 using namespace kv;
 using namespace kv::test;
@@ -67,8 +67,8 @@ private slots:
     }
 
     void everyToolButtonHasItsOwnPicture() {
-        THauptfenster w(TestStart({MakeCollection().string()}, fs::path(tmp.path().toStdString()), prompter, dialogs,
-                                  noFiles));
+        THauptfenster w(TestStart({MakeCollection().string()}, fs::path(tmp.path().toStdString()), prompter,
+                                  dialogs, noFiles));
         w.show();
         QVERIFY(QTest::qWaitFor([&] { return w.StartupDone(); }));
 
@@ -99,10 +99,10 @@ private slots:
         const struct {
             const char* menu;
             const char* button;
-        } same[] = {{"MenuDateiOeffnen", "SpeedLaden"},          {"MenuDateiDrucken", "SpeedDruck"},
-                    {"MenuBearbeitenAendern", "SpeedAendern"},   {"DatenPopUpAendern", "SpeedAendern"},
-                    {"MenuKategorieAlleLoks", "SpeedLoks"},      {"MenuExtrasFilter", "SpeedFilter"},
-                    {"MenuKategorie1", "SpeedKategorie1"},       {"DatenPopupEinfuegen", "SpeedEinfuegen"}};
+        } same[] = {{"MenuDateiOeffnen", "SpeedLaden"},        {"MenuDateiDrucken", "SpeedDruck"},
+                    {"MenuBearbeitenAendern", "SpeedAendern"}, {"DatenPopUpAendern", "SpeedAendern"},
+                    {"MenuKategorieAlleLoks", "SpeedLoks"},    {"MenuExtrasFilter", "SpeedFilter"},
+                    {"MenuKategorie1", "SpeedKategorie1"},     {"DatenPopupEinfuegen", "SpeedEinfuegen"}};
         for (const auto& [menu, button] : same) {
             QAction* m = w.Command(QString::fromLatin1(menu));
             QAction* b = w.Command(QString::fromLatin1(button));
@@ -110,8 +110,9 @@ private slots:
             QVERIFY2(Drawn(m->icon()) == Drawn(b->icon()), menu);
         }
         // Menu items without a tool button have pictures of their own too.
-        for (const char* name : {"MenuDateiSpeichernunter", "MenuDateiBeenden", "MenuExtrasOptionen",
-                                 "MenuAnsichtArtikelOeffnen", "MenuHilfeUeber", "MenuDateiDruckvorschau", "MenuDateiPdf"}) {
+        for (const char* name :
+             {"MenuDateiSpeichernunter", "MenuDateiBeenden", "MenuExtrasOptionen",
+              "MenuAnsichtArtikelOeffnen", "MenuHilfeUeber", "MenuDateiDruckvorschau", "MenuDateiPdf"}) {
             auto* item = w.findChild<QAction*>(QString::fromLatin1(name));
             QVERIFY2(item, name);
             QVERIFY2(Painted(Drawn(item->icon(), 16)) >= 40, name);
@@ -125,9 +126,9 @@ private slots:
             const char* pictogram;
             bool ours;
         } cases[] = {
-            {"ICO\\lok.bmp", true},       {"ICO/Signal.BMP", true},  {"ico\\gleis.bmp", true},
-            {"ICO\\eigenes.bmp", false},  {"lok.bmp", false},        {"Bilder\\lok.bmp", false},
-            {"C:\\ICO\\lok.bmp", false},  {"/usr/ICO/lok.bmp", false}, {"", false},
+            {"ICO\\lok.bmp", true},           {"ICO/Signal.BMP", true},    {"ico\\gleis.bmp", true},
+            {"ICO\\eigenes.bmp", false},      {"lok.bmp", false},          {"Bilder\\lok.bmp", false},
+            {"C:\\ICO\\lok.bmp", false},      {"/usr/ICO/lok.bmp", false}, {"", false},
             {"ICO\\..\\ICO\\lok.bmp", false},
         };
         for (const Case& c : cases) {

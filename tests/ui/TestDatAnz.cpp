@@ -70,13 +70,15 @@ private slots:
 
     void TwoPasses() {
         // Ids without a box (36) are dropped; kept columns stay in their old order.
-        ColumnLayout layout{{12, 250, kLinksbuendig}, {36, 90, kLinksbuendig}, {17, 70, kRechtsbuendig},
-                            {3, 80, kZentriert}};
+        ColumnLayout layout{
+            {12, 250, kLinksbuendig}, {36, 90, kLinksbuendig}, {17, 70, kRechtsbuendig}, {3, 80, kZentriert}};
         TDatAnz d(layout, nullptr, nullptr, kNoLanguageFile);
         Box(d, "CheckBox30")->click(); // 17 off
         Box(d, "Z1")->click();         // 101 on
         Box(d, "CheckBox1")->click();  // 1 on
-        ColumnLayout expected{{12, 250, kLinksbuendig}, {3, 80, kZentriert}, {1, 100, kLinksbuendig},
+        ColumnLayout expected{{12, 250, kLinksbuendig},
+                              {3, 80, kZentriert},
+                              {1, 100, kLinksbuendig},
                               {101, 100, kLinksbuendig}};
         QCOMPARE(d.Result(), expected);
         d.findChild<QPushButton*>(QStringLiteral("Ok"))->click();
@@ -91,7 +93,8 @@ private slots:
         for (const ChooserBox& b : ChooserBoxes()) {
             if (b.caption == "Name" || b.id == 6 || b.id > 100) continue;
             QCheckBox* box = Box(d, std::string(b.objectName).c_str());
-            QVERIFY2(box->text() != ToQt(b.caption), qPrintable(box->objectName() + QStringLiteral(" stays German")));
+            QVERIFY2(box->text() != ToQt(b.caption),
+                     qPrintable(box->objectName() + QStringLiteral(" stays German")));
         }
         QCOMPARE(Box(d, "CheckBox5")->text(), QStringLiteral("Quantity"));
         // The collection's own captions win over the file's.

@@ -10,8 +10,8 @@
 #include "core/fileformat/CollectionFile.h"
 #include "core/subsidiary/SubsidiaryDatabase.h"
 #include "core/support/Fakes.h"
-#include "ui/mainwindow/THauptfenster.h"
 #include "ui/MainWindowDriving.h"
+#include "ui/mainwindow/THauptfenster.h"
 
 using namespace kv;
 using namespace kv::test;
@@ -45,7 +45,8 @@ class TestDemoAddresses : public QObject {
         return addresses.Items(0).ContainsAnzeigename(kDemoMaker);
     }
     static void ForgetSubsidiaryPlace() {
-        QSettings(QStringLiteral("Kovantis"), QStringLiteral("Rolvenda")).remove(QStringLiteral("4.0/HilfsdatenbankenOrt"));
+        QSettings(QStringLiteral("Kovantis"), QStringLiteral("Rolvenda"))
+            .remove(QStringLiteral("4.0/HilfsdatenbankenOrt"));
     }
 
 private slots:

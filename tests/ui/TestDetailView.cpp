@@ -21,12 +21,12 @@
 #include "core/subsidiary/TAddressLists.h"
 #include "core/subsidiary/THilfsDBLists.h"
 #include "core/support/Fakes.h"
+#include "ui/MainWindowDriving.h"
 #include "ui/article/PictureWindows.h"
 #include "ui/article/TAnsicht.h"
 #include "ui/mainwindow/ArticleTableModel.h"
 #include "ui/mainwindow/THauptfenster.h"
 #include "ui/platform/QtText.h"
-#include "ui/MainWindowDriving.h"
 
 using namespace kv;
 namespace fs = std::filesystem;
@@ -158,7 +158,8 @@ private slots:
         // Without pictures nothing can be shown.
         for (const char* b : {"ZeigeBild1", "ZeigeBild2", "ZeigeBildAlle", "ZeigeBildKeins"})
             QVERIFY2(!B(view, b)->isEnabled(), b);
-        QVERIFY(B(view, "ButtonDruckenMitBild")->isEnabled() && B(view, "ButtonDruckenOhneBild")->isVisibleTo(&view));
+        QVERIFY(B(view, "ButtonDruckenMitBild")->isEnabled() &&
+                B(view, "ButtonDruckenOhneBild")->isVisibleTo(&view));
         QVERIFY(B(view, "Next")->isVisibleTo(&view) && B(view, "Abbruch")->isHidden());
 
         // The next article has a gain: normal colour again; a category with pantographs.
@@ -268,7 +269,8 @@ private slots:
         fs::create_directories(Dir() / "Samml");
         WritePicture(Dir() / "Samml" / "lok.jpg");
         test::ScriptedDialogs dialogs;
-        MainWindowStart s = test::TestStart({(Dir() / "Samml.fvd").string()}, Dir(), prompter, dialogs, noFiles);
+        MainWindowStart s =
+            test::TestStart({(Dir() / "Samml.fvd").string()}, Dir(), prompter, dialogs, noFiles);
         THauptfenster w(s);
         QStringList log;
         w.SetDetailPictureWindowFactory(
@@ -352,11 +354,13 @@ private slots:
     // children while it is open, in view mode and in text mode over the edit window, stay with it
     // when the list's selection moves underneath, and go back to the main window afterwards.
     void thePictureWindowsAreLentToTheView() {
-        fs::copy_file(fs::path(KV_DATA_DIR) / "demo.fvd", Dir() / "Lent.fvd", fs::copy_options::overwrite_existing);
+        fs::copy_file(fs::path(KV_DATA_DIR) / "demo.fvd", Dir() / "Lent.fvd",
+                      fs::copy_options::overwrite_existing);
         fs::create_directories(Dir() / "Lent");
         WritePicture(Dir() / "Lent" / "lok.jpg");
         test::ScriptedDialogs dialogs;
-        MainWindowStart s = test::TestStart({(Dir() / "Lent.fvd").string()}, Dir(), prompter, dialogs, noFiles);
+        MainWindowStart s =
+            test::TestStart({(Dir() / "Lent.fvd").string()}, Dir(), prompter, dialogs, noFiles);
         THauptfenster w(s);
         w.show();
         QTRY_VERIFY(w.StartupDone());
@@ -386,8 +390,8 @@ private slots:
                     // Back in the edit window after the text view: the pair is the main window's
                     // again, and closed.
                     if (checked)
-                        closedWhileEditing = pics.Window(1)->parentWidget() == &w && !pics.IsOpen(1) &&
-                                             !pics.IsOpen(2);
+                        closedWhileEditing =
+                            pics.Window(1)->parentWidget() == &w && !pics.IsOpen(1) && !pics.IsOpen(2);
                     // Clicked from outside this tick: the text view runs its own loop meanwhile.
                     QPushButton* b = B(*d, checked ? "EingabeAbbruch" : "EingabeTextButton");
                     QTimer::singleShot(0, b, &QPushButton::click);
@@ -398,8 +402,8 @@ private slots:
                 // Recorded here and checked once the view has closed, so a failure cannot leave
                 // it open.
                 TBildfenster* first = pics.Window(1);
-                ownedByView = first && first->parentWidget() == d && pics.IsOpen(1) && !first->PictureMissing() &&
-                              first->windowTitle() == d->windowTitle();
+                ownedByView = first && first->parentWidget() == d && pics.IsOpen(1) &&
+                              !first->PictureMissing() && first->windowTitle() == d->windowTitle();
                 // The list moves on underneath (as when stepping): the view's window stays put.
                 const QPoint at = first ? first->pos() : QPoint();
                 grid->setCurrentIndex(model->index(grid->currentIndex().row() == 0 ? 1 : 0, 0));

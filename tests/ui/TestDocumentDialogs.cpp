@@ -16,9 +16,9 @@
 
 #include "core/document/Document.h"
 #include "core/settings/TLocale.h"
+#include "ui/dialogs/TWaitwindow.h"
 #include "ui/document/TPasswort.h"
 #include "ui/document/TSpurwahl.h"
-#include "ui/dialogs/TWaitwindow.h"
 #include "ui/platform/QtText.h"
 
 using namespace kv;
@@ -44,8 +44,10 @@ public:
             texts << box->text();
             buttons = box->standardButtons();
             icon = box->icon();
-            if (QAbstractButton* b = box->button(button_)) b->click();
-            else box->reject();
+            if (QAbstractButton* b = box->button(button_))
+                b->click();
+            else
+                box->reject();
         });
         timer_.start(10);
     }
@@ -94,7 +96,8 @@ private slots:
             BoxAnswerer answerer(QMessageBox::Retry);
             QTimer::singleShot(0, ok, &QPushButton::click);
             QVERIFY(WaitForBox(answerer));
-            QCOMPARE(answerer.texts, QStringList{QStringLiteral("The two passwords are not the same, please retry!")});
+            QCOMPARE(answerer.texts,
+                     QStringList{QStringLiteral("The two passwords are not the same, please retry!")});
             QCOMPARE(answerer.buttons, QMessageBox::StandardButtons(QMessageBox::Retry));
             QCOMPARE(answerer.icon, QMessageBox::Critical);
         }
@@ -179,10 +182,12 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("answer");
         QTest::addColumn<QString>("password");
-        QTest::newRow("delete") << PasswordUse::Command << 0 << "Loeschen" << int(PasswordAnswer::Delete) << "";
-        QTest::newRow("cancel") << PasswordUse::Command << 0 << "Abbruch" << int(PasswordAnswer::Cancel) << "";
-        QTest::newRow("read only")
-            << PasswordUse::Opening << 255 << "Schreibschutz" << int(PasswordAnswer::ReadOnly) << "abc";
+        QTest::newRow("delete") << PasswordUse::Command << 0 << "Loeschen" << int(PasswordAnswer::Delete)
+                                << "";
+        QTest::newRow("cancel") << PasswordUse::Command << 0 << "Abbruch" << int(PasswordAnswer::Cancel)
+                                << "";
+        QTest::newRow("read only") << PasswordUse::Opening << 255 << "Schreibschutz"
+                                   << int(PasswordAnswer::ReadOnly) << "abc";
     }
     void otherButtonsCloseAtOnce() {
         QFETCH(PasswordUse, use);
@@ -325,7 +330,8 @@ private slots:
             for (const auto& [key, value] : lines) {
                 std::string name = key;
                 const std::string hint = "_HINTENTRY";
-                if (name.size() > hint.size() && name.compare(name.size() - hint.size(), hint.size(), hint) == 0)
+                if (name.size() > hint.size() &&
+                    name.compare(name.size() - hint.size(), hint.size(), hint) == 0)
                     name.resize(name.size() - hint.size());
                 bool exists = name == section || d->findChild<QObject*>(ToQt(name)) != nullptr;
                 QVERIFY2(exists, (section + ": " + key).c_str());

@@ -5,10 +5,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
-#include <QStringListModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringListModel>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -186,7 +186,8 @@ private slots:
         auto* lang = Find<QComboBox>(*w, "EingabeFirmaLang");
         lang->setFocus();
         QTest::keyClicks(lang, "Verworfen");
-        WhenAddressDialogOpens([](TAddressformular& d) { d.findChild<QPushButton*>("ButtonAbbrechen")->click(); });
+        WhenAddressDialogOpens(
+            [](TAddressformular& d) { d.findChild<QPushButton*>("ButtonAbbrechen")->click(); });
         Find<QPushButton>(*w, "EingabeOk")->click();
         QCOMPARE(addresses.Items(0).Count(), 1);
         QCOMPARE(Find<QComboBox>(*w, "EingabeFirma")->currentText(), QString());
@@ -223,7 +224,8 @@ private slots:
         article.Epoche = "III";
         auto w = Open(EditMode::Change, &article);
         QCOMPARE(w->ControlText("EingabeBahnGesellLang"), QStringLiteral("Deutsche Bundesbahn"));
-        QCOMPARE(Find<QComboBox>(*w, "EingabeBahngesell")->itemText(0), QStringLiteral("DB")); // shown short form
+        QCOMPARE(Find<QComboBox>(*w, "EingabeBahngesell")->itemText(0),
+                 QStringLiteral("DB")); // shown short form
         if (QByteArray shots = qgetenv("KV_SHOT_DIR"); !shots.isEmpty())
             w->grab().save(QString::fromUtf8(shots) + "/edit-lookups.png");
 

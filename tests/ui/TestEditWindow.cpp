@@ -19,9 +19,9 @@
 
 #include "core/article/DateInput.h"
 #include "core/article/EditLayout.h"
-#include "core/records/Collection.h"
 #include "core/fileformat/CollectionFile.h"
 #include "core/fileformat/SampleCollection.h"
+#include "core/records/Collection.h"
 #include "core/support/Fakes.h"
 #include "core/text/DateTime.h"
 #include "ui/MainWindowDriving.h"
@@ -401,8 +401,11 @@ private slots:
                 auto* area = w->findChild<QWidget*>(QStringLiteral("Rollbereich"));
                 if (w->height() < w->screen()->availableGeometry().height() - 40)
                     QVERIFY2(need.width() <= area->width() && need.height() <= area->height(),
-                             qPrintable(QStringLiteral("%1x%2 in %3x%4").arg(need.width()).arg(need.height())
-                                            .arg(area->width()).arg(area->height())));
+                             qPrintable(QStringLiteral("%1x%2 in %3x%4")
+                                            .arg(need.width())
+                                            .arg(need.height())
+                                            .arg(area->width())
+                                            .arg(area->height())));
                 w->reject();
             }
         }
@@ -551,7 +554,8 @@ private slots:
             auto w = Open(loco ? *loco : fresh, mode);
             Shoot(*w, QStringLiteral("edit-%1-page").arg(QLatin1String(name)));
         }
-        for (auto [mode, name] : {std::pair{EditMode::Search, "search"}, std::pair{EditMode::Filter, "filter"}}) {
+        for (auto [mode, name] :
+             {std::pair{EditMode::Search, "search"}, std::pair{EditMode::Filter, "filter"}}) {
             TDaten t;
             PrepareTemplate(t);
             auto s = Open(t, mode);

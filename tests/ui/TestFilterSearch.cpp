@@ -14,8 +14,8 @@
 #include "core/fileformat/CollectionFile.h"
 #include "core/support/Fakes.h"
 #include "core/text/DateTime.h"
-#include "ui/mainwindow/THauptfenster.h"
 #include "ui/MainWindowDriving.h"
+#include "ui/mainwindow/THauptfenster.h"
 
 using namespace kv;
 using namespace kv::test;
@@ -37,9 +37,9 @@ class TestFilterSearchWiring : public QObject, protected test::MainWindowFixture
             const char* nummer;
             double wartung;
         };
-        for (const Row& r : {Row{1, "M", "3000", today - 400}, Row{1, "M", "3300", today - 10},
-                             Row{6, "M", "5100", today - 400}, Row{1, "R", "1000", kNoDate},
-                             Row{6, "R", "5200", kNoDate}}) {
+        for (const Row& r :
+             {Row{1, "M", "3000", today - 400}, Row{1, "M", "3300", today - 10},
+              Row{6, "M", "5100", today - 400}, Row{1, "R", "1000", kNoDate}, Row{6, "R", "5200", kNoDate}}) {
             ArticleHandle a = c.AppendArticle();
             a->Kategorie = r.cat;
             a->Firma = r.firma;
@@ -58,9 +58,7 @@ class TestFilterSearchWiring : public QObject, protected test::MainWindowFixture
     }
 
 private slots:
-    void initTestCase() {
-        UseOwnSettings();
-    }
+    void initTestCase() { UseOwnSettings(); }
 
     void init() {
         const fs::path file = MakeCollection();
@@ -105,7 +103,8 @@ private slots:
         QVERIFY(maintenance.Done());
         QCOMPARE(Numbers(), (QStringList{"3000", "1000"}));
         QCOMPARE(w->windowTitle(), plain + " - [to be serviced]");
-        QVERIFY(Down("SpeedWartung") && Down("MenuExtrasWartung") && !Down("SpeedFilter") && !Down("MenuExtrasFilter"));
+        QVERIFY(Down("SpeedWartung") && Down("MenuExtrasWartung") && !Down("SpeedFilter") &&
+                !Down("MenuExtrasFilter"));
 
         // Filter again, cancelled: the maintenance view has ended, nothing is down.
         ModalSteps cancelled({[&](QWidget& d) {

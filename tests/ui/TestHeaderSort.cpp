@@ -7,9 +7,9 @@
 #include <QtTest>
 #include <filesystem>
 
-#include "core/view/ViewState.h"
 #include "core/sort/SortRule.h"
 #include "core/support/Fakes.h"
+#include "core/view/ViewState.h"
 #include "ui/MainWindowDriving.h"
 #include "ui/mainwindow/THauptfenster.h"
 
@@ -22,7 +22,9 @@ QPoint Centre(QHeaderView& h, int column) {
     return {h.sectionViewportPosition(column) + h.sectionSize(column) / 2, h.height() / 2};
 }
 
-void ClickHeader(QHeaderView& h, int column) { QTest::mouseClick(h.viewport(), Qt::LeftButton, {}, Centre(h, column)); }
+void ClickHeader(QHeaderView& h, int column) {
+    QTest::mouseClick(h.viewport(), Qt::LeftButton, {}, Centre(h, column));
+}
 
 // Presses on one header section, drags to the start of another and lets go there.
 void DragHeader(QHeaderView& h, int from, int to) {
@@ -31,7 +33,8 @@ void DragHeader(QHeaderView& h, int from, int to) {
     QTest::mousePress(h.viewport(), Qt::LeftButton, {}, start);
     for (int step = 1; step <= 4; ++step) {
         const QPoint p = start + (end - start) * step / 4;
-        QMouseEvent move(QEvent::MouseMove, p, h.viewport()->mapToGlobal(p), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, p, h.viewport()->mapToGlobal(p), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
         QApplication::sendEvent(h.viewport(), &move);
     }
     QTest::mouseRelease(h.viewport(), Qt::LeftButton, {}, end);
@@ -56,7 +59,8 @@ bool RowsOrderedBy(QTableView& grid, int field, bool descending) {
 }
 
 void Shot(QWidget& w, const char* name) {
-    if (QByteArray dir = qgetenv("KV_SHOT_DIR"); !dir.isEmpty()) w.grab().save(QString::fromUtf8(dir) + "/" + name);
+    if (QByteArray dir = qgetenv("KV_SHOT_DIR"); !dir.isEmpty())
+        w.grab().save(QString::fromUtf8(dir) + "/" + name);
 }
 
 } // namespace

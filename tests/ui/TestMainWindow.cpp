@@ -1,16 +1,15 @@
 // The real main window, offscreen, with scripted dialogs: opening from the command line, the
 // caption, the status panels and the enabled commands; New, Save As, password, close, reopen.
 #include <QAction>
-#include <QHeaderView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
-#include <QTimer>
-#include <QMenu>
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 #include <QtTest>
 #include <filesystem>
@@ -19,8 +18,8 @@
 #include "core/fileformat/CollectionFile.h"
 #include "core/platform/FileChooser.h"
 #include "core/support/Fakes.h"
-#include "ui/mainwindow/THauptfenster.h"
 #include "ui/MainWindowDriving.h"
+#include "ui/mainwindow/THauptfenster.h"
 
 using namespace kv;
 namespace fs = std::filesystem;
@@ -34,7 +33,8 @@ class TestMainWindow : public QObject {
     NoFiles noFiles;
     fs::path Dir() const { return fs::path(tmp.path().toStdString()); }
 
-    MainWindowStart Start(test::ScriptedPrompter& p, test::ScriptedDialogs& d, std::vector<std::string> args) {
+    MainWindowStart Start(test::ScriptedPrompter& p, test::ScriptedDialogs& d,
+                          std::vector<std::string> args) {
         return test::TestStart(std::move(args), Dir(), p, d, noFiles);
     }
 
@@ -80,7 +80,8 @@ private slots:
 
             // Views: a pseudo-category, a category, the wish-model state, the status choice.
             w.Command("MenuKategorieAlleLoks")->trigger();
-            QCOMPARE(w.windowTitle(), QStringLiteral("KV Rolvenda - Overall view: Locomotions and railcars - Samml"));
+            QCOMPARE(w.windowTitle(),
+                     QStringLiteral("KV Rolvenda - Overall view: Locomotions and railcars - Samml"));
             const int locos = grid->model()->rowCount();
             QVERIFY(locos > 0 && locos < 600);
             w.Command("MenuKategorie1")->trigger();
@@ -169,7 +170,8 @@ private slots:
             s.setValue(QStringLiteral("4.0/Tools/B-Werkzeug"), QStringLiteral("/bin/true"));
             s.setValue(QStringLiteral("4.0/Tools/A&Z"), QStringLiteral("/bin/true"));
         }
-        fs::copy_file(fs::path(KV_DATA_DIR) / "demo.fvd", Dir() / "Breiten.fvd", fs::copy_options::overwrite_existing);
+        fs::copy_file(fs::path(KV_DATA_DIR) / "demo.fvd", Dir() / "Breiten.fvd",
+                      fs::copy_options::overwrite_existing);
         test::ScriptedPrompter prompter;
         test::ScriptedDialogs dialogs;
         THauptfenster w(Start(prompter, dialogs, {(Dir() / "Breiten.fvd").string()}));
@@ -253,7 +255,8 @@ private slots:
         THauptfenster w(start);
         w.show();
         QTRY_VERIFY(w.StartupDone());
-        const std::string told = "The language file \"" + (program / "english.lng").string() + "\" could not be read";
+        const std::string told =
+            "The language file \"" + (program / "english.lng").string() + "\" could not be read";
         int times = 0;
         for (const std::string& s : prompter.shown) times += s.find(told) != std::string::npos;
         QCOMPARE(times, 1);

@@ -75,7 +75,9 @@ class TestMainWindowOnline : public QObject {
         return ShowMainWindow(s);
     }
 
-    static QTableView* Grid(THauptfenster& w) { return w.findChild<QTableView*>(QStringLiteral("Datenbereich")); }
+    static QTableView* Grid(THauptfenster& w) {
+        return w.findChild<QTableView*>(QStringLiteral("Datenbereich"));
+    }
     static ArticleHandle Row(THauptfenster& w, int row) {
         return static_cast<ArticleTableModel*>(Grid(w)->model())->ArticleAt(row);
     }
@@ -95,7 +97,8 @@ private slots:
     }
 
     void foundPictureBecomesTheFirstFreePicture() {
-        server.answers[kSearchPath] = {200, "text/plain", "OK\n" + server.Base().toUtf8() + "/p/lok.png\n", false, {}};
+        server.answers[kSearchPath] = {
+            200, "text/plain", "OK\n" + server.Base().toUtf8() + "/p/lok.png\n", false, {}};
         server.answers["/p/lok.png"] = {200, "image/png", PngBytes(), false, {}};
         auto w = Open(MakeCollection("Samml.fvd"));
         ArticleHandle searched = ByNumber(*w, "100");
@@ -112,7 +115,8 @@ private slots:
         Grid(*w)->selectRow(static_cast<ArticleTableModel*>(Grid(*w)->model())->RowOf(other));
         QVERIFY(QTest::qWaitFor([&] { return w->StatusPanelText(3) == QStringLiteral("Offline"); }, 10000));
 
-        QCOMPARE(server.seen.front().body, QByteArray("id=ZZ&item=BR+%31%30%30&version=%34%30%30%30&program=RV&"));
+        QCOMPARE(server.seen.front().body,
+                 QByteArray("id=ZZ&item=BR+%31%30%30&version=%34%30%30%30&program=RV&"));
         QCOMPARE(searched->Bild1, std::string("mine.jpg"));
         QCOMPARE(searched->Bild2, std::string("inet_ZZ_lok.png"));
         QVERIFY(fs::is_regular_file(Dir() / "Samml" / "inet_ZZ_lok.png"));
@@ -130,7 +134,8 @@ private slots:
     }
 
     void aReplacedCollectionGetsNothing() {
-        server.answers[kSearchPath] = {200, "text/plain", "OK\n" + server.Base().toUtf8() + "/p/lok.png\n", false, {}};
+        server.answers[kSearchPath] = {
+            200, "text/plain", "OK\n" + server.Base().toUtf8() + "/p/lok.png\n", false, {}};
         server.answers["/p/lok.png"] = {200, "image/png", PngBytes(), false, {}};
         const fs::path file = MakeCollection("Zweite.fvd");
         auto w = Open(file);
@@ -139,7 +144,8 @@ private slots:
         // Before any answer arrives the same file is opened again: new articles.
         QVERIFY(w->document().OpenFile(file));
         QVERIFY(QTest::qWaitFor([&] { return w->StatusPanelText(3) == QStringLiteral("Offline"); }, 10000));
-        for (ArticleHandle a = w->document().collection.articles.First(); a; a = a->Naechster) QVERIFY(a->Bild1.empty());
+        for (ArticleHandle a = w->document().collection.articles.First(); a; a = a->Naechster)
+            QVERIFY(a->Bild1.empty());
         QVERIFY(!w->document().Modified());
         // The picture no article took is not left in the picture folder.
         QCOMPARE(w->StatusPanelText(0),
@@ -293,16 +299,19 @@ private slots:
 
     void updateCheckRunsAtStartUp() {
         server.answers["/webservices/programmservices"] = {
-            200, "text/xml",
+            200,
+            "text/xml",
             "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body>"
             "<r><return>{\"Version\":\"4.0.0\"}</return></r></SOAP-ENV:Body></SOAP-ENV:Envelope>",
-            false, {}};
+            false,
+            {}};
         const std::size_t before = server.seen.size();
         auto quiet = Open(MakeCollection("Start1.fvd"));
         QTest::qWait(100);
         QCOMPARE(server.seen.size(), before); // tests and other callers start no check by default
         auto w = Open(MakeCollection("Start2.fvd"), true);
-        QVERIFY(QTest::qWaitFor([&] { return w->StatusPanelText(0) == QStringLiteral("This software is up-to-date"); }, 10000));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return w->StatusPanelText(0) == QStringLiteral("This software is up-to-date"); }, 10000));
         QCOMPARE(server.seen.back().path, QByteArray("/webservices/programmservices"));
         QVERIFY(w->Command("OnlineCheckUpdates")->isEnabled());
     }

@@ -18,9 +18,9 @@
 
 #include "core/fileformat/CollectionFile.h"
 #include "core/support/Fakes.h"
+#include "ui/MainWindowDriving.h"
 #include "ui/mainwindow/ArticleTableModel.h"
 #include "ui/mainwindow/THauptfenster.h"
-#include "ui/MainWindowDriving.h"
 
 using namespace kv;
 using namespace kv::test;
@@ -29,12 +29,11 @@ namespace fs = std::filesystem;
 class TestMainWindowUsability : public QObject, protected MainWindowFixture {
     Q_OBJECT
 
-
     fs::path MakeCollection() {
         Collection c = FromTemplate();
-        for (auto [cat, firma, nummer] : {std::tuple{1, "M", "3000"}, std::tuple{1, "M", "3300"},
-                                          std::tuple{6, "M", "5100"}, std::tuple{1, "R", "1000"},
-                                          std::tuple{6, "R", "5200"}}) {
+        for (auto [cat, firma, nummer] :
+             {std::tuple{1, "M", "3000"}, std::tuple{1, "M", "3300"}, std::tuple{6, "M", "5100"},
+              std::tuple{1, "R", "1000"}, std::tuple{6, "R", "5200"}}) {
             ArticleHandle a = c.AppendArticle();
             a->Kategorie = cat;
             a->Firma = firma;
@@ -53,9 +52,7 @@ class TestMainWindowUsability : public QObject, protected MainWindowFixture {
     static QSettings Stored() { return QSettings(QStringLiteral("Kovantis"), QStringLiteral("Rolvenda")); }
 
 private slots:
-    void initTestCase() {
-        UseOwnSettings();
-    }
+    void initTestCase() { UseOwnSettings(); }
     void init() { prompter.shown.clear(); }
 
     void storedCornerComesBackTheSameAndOnScreen() {
@@ -214,8 +211,10 @@ private slots:
         QVERIFY(popup);
         for (QAction* a : popup->actions()) {
             if (a->isSeparator()) continue;
-            QVERIFY2(!a->text().contains(QStringLiteral("Summe")) && !a->text().contains(QStringLiteral("Wert")) &&
-                         !a->text().contains(QString::fromUtf8("Stück")) && a->text() != QStringLiteral("Positionen"),
+            QVERIFY2(!a->text().contains(QStringLiteral("Summe")) &&
+                         !a->text().contains(QStringLiteral("Wert")) &&
+                         !a->text().contains(QString::fromUtf8("Stück")) &&
+                         a->text() != QStringLiteral("Positionen"),
                      qPrintable(a->text()));
         }
         QCOMPARE(w->Command("MenuStatusKatalogpreis")->text(), QStringLiteral("Sum of catalogue prices"));
@@ -234,7 +233,9 @@ private slots:
         const QByteArray path = qgetenv("PATH");
         qputenv("PATH", QByteArray::fromStdString(bin.string()) + ":" + path);
         Start({});
-        QVERIFY(!w->findChild<QMenu*>(QStringLiteral("MenuHilfe"))->actions().contains(w->Command("MenuHilfeHilfethemen")));
+        QVERIFY(!w->findChild<QMenu*>(QStringLiteral("MenuHilfe"))
+                     ->actions()
+                     .contains(w->Command("MenuHilfeHilfethemen")));
         // The Help menu names the manual, with its key.
         QAction* manual = w->Command("MenuHilfeHandbuch");
         QVERIFY(w->findChild<QMenu*>(QStringLiteral("MenuHilfe"))->actions().contains(manual));

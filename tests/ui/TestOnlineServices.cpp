@@ -34,7 +34,9 @@ QByteArray SoapReply(const QByteArray& json) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
            "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
            "xmlns:ns1=\"urn:RegisterService\"><SOAP-ENV:Body><ns1:getRecentVersionResponse>"
-           "<return>" + QString::fromUtf8(json).toHtmlEscaped().toUtf8() + "</return>"
+           "<return>" +
+           QString::fromUtf8(json).toHtmlEscaped().toUtf8() +
+           "</return>"
            "</ns1:getRecentVersionResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>";
 }
 
@@ -134,10 +136,13 @@ private slots:
         LocalHttpServer server(true);
         const QByteArray png = PngBytes();
         server.answers["/secure/webservices/products/kvrolvenda/getpicurls.php"] = {
-            200, "text/plain",
+            200,
+            "text/plain",
             QByteArray("OK\r\nfile:///etc/hostname\r\n") + server.Base().toUtf8() + "/gone/1.jpg\r\n" +
-                server.Base().toUtf8() + "/page.png\r\n" + server.Base().toUtf8() + "/pics/br%20123.png?x=1\r\n",
-            false, {}};
+                server.Base().toUtf8() + "/page.png\r\n" + server.Base().toUtf8() +
+                "/pics/br%20123.png?x=1\r\n",
+            false,
+            {}};
         server.answers["/page.png"] = {200, "text/html", "<html>no picture</html>", false, {}};
         server.answers["/pics/br%20123.png?x=1"] = {200, "image/png", png, false, {}};
         QTemporaryDir tmp;
@@ -159,12 +164,15 @@ private slots:
 
         QCOMPARE(*stored, std::string("inet_Maerklin_br_20123.png"));
         QCOMPARE(events, (std::vector<std::string>{"start", "download"}));
-        QCOMPARE(server.seen.front().body, QByteArray("id=M%E4rklin&item=BR+%31%32%33&version=%34%30%30%30&program=RV&"));
-        QCOMPARE(server.seen.front().headers.value("content-type"), QByteArray("application/x-www-form-urlencoded"));
+        QCOMPARE(server.seen.front().body,
+                 QByteArray("id=M%E4rklin&item=BR+%31%32%33&version=%34%30%30%30&program=RV&"));
+        QCOMPARE(server.seen.front().headers.value("content-type"),
+                 QByteArray("application/x-www-form-urlencoded"));
         QCOMPARE(server.seen.back().headers.value("user-agent"),
                  QByteArray("Mozilla/5.0 (Windows NT 6.3; Trident/7.0; rv:11.0) like Gecko"));
         QCOMPARE(server.seen.size(), std::size_t(4)); // never the file: address
-        QStringList files = QDir(QString::fromStdString(folder.string())).entryList(QDir::Files | QDir::Hidden);
+        QStringList files =
+            QDir(QString::fromStdString(folder.string())).entryList(QDir::Files | QDir::Hidden);
         QCOMPARE(files, QStringList{"inet_Maerklin_br_20123.png"}); // the HTML page was not kept
         QFile f(QString::fromStdString((folder / *stored).string()));
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -173,7 +181,8 @@ private slots:
 
     void hangingSearchEndsAsNothingStored() {
         LocalHttpServer server(true);
-        server.answers["/secure/webservices/products/kvrolvenda/getpicurls.php"] = {200, "text/plain", "", true, {}};
+        server.answers["/secure/webservices/products/kvrolvenda/getpicurls.php"] = {
+            200, "text/plain", "", true, {}};
         Settings s;
         s.OnlineServiceHost = server.Base().toStdString();
         OnlinePictureSearch search;
@@ -192,20 +201,25 @@ private slots:
 
         s.OnlineProxyServer = "proxy.invalid";
         s.OnlineProxyPort = "eighty";
-        QVERIFY_THROWS_EXCEPTION(EProxyPortError, search.Start(s, tmp.path().toStdString(), {"R", "1"}, nullptr, ev));
+        QVERIFY_THROWS_EXCEPTION(EProxyPortError,
+                                 search.Start(s, tmp.path().toStdString(), {"R", "1"}, nullptr, ev));
         QVERIFY(!search.Running());
     }
 
     void soapResultIsReadFromTheResponseElement() {
-        QCOMPARE(ReadSoapResult(SoapReply("{\"Version\":\"4.1.0\"}").toStdString()), std::optional<std::string>("{\"Version\":\"4.1.0\"}"));
+        QCOMPARE(ReadSoapResult(SoapReply("{\"Version\":\"4.1.0\"}").toStdString()),
+                 std::optional<std::string>("{\"Version\":\"4.1.0\"}"));
         const char* broken[] = {
             "",
             "<a/>",
             "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body>"
-            "<SOAP-ENV:Fault><faultstring>no</faultstring></SOAP-ENV:Fault></SOAP-ENV:Body></SOAP-ENV:Envelope>",
-            "<!DOCTYPE x [<!ENTITY a \"b\">]><SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+            "<SOAP-ENV:Fault><faultstring>no</faultstring></SOAP-ENV:Fault></SOAP-ENV:Body></"
+            "SOAP-ENV:Envelope>",
+            "<!DOCTYPE x [<!ENTITY a \"b\">]><SOAP-ENV:Envelope "
+            "xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\">"
             "<SOAP-ENV:Body><r><return>&a;</return></r></SOAP-ENV:Body></SOAP-ENV:Envelope>",
-            "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body><r><return>",
+            "<SOAP-ENV:Envelope "
+            "xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body><r><return>",
         };
         for (const char* b : broken) QVERIFY2(!ReadSoapResult(b), b);
     }
@@ -222,12 +236,17 @@ private slots:
         UpdateChecker checker(s, prompter, shell, &window);
 
         // Newer: asked, and Yes opens the page.
-        server.answers[path] = {200, "text/xml", SoapReply("{\"Version\":\"4.1.0\",\"Whatsnew\":\"https://k.example/4.1\"}"), false, {}};
+        server.answers[path] = {200,
+                                "text/xml",
+                                SoapReply("{\"Version\":\"4.1.0\",\"Whatsnew\":\"https://k.example/4.1\"}"),
+                                false,
+                                {}};
         prompter.answers = {Answer::Yes};
         std::vector<std::string> status;
         checker.CheckAutomatically([&](const std::string& t) { status.push_back(t); });
         QVERIFY(QTest::qWaitFor([&] { return !prompter.shown.empty(); }, 10000));
-        QCOMPARE(prompter.shown.back(), std::string("A newer program version (4.1.0) found. Do you want to download it?"));
+        QCOMPARE(prompter.shown.back(),
+                 std::string("A newer program version (4.1.0) found. Do you want to download it?"));
         QCOMPARE(shell.urls, std::vector<std::string>{"https://k.example/4.1"});
         QCOMPARE(server.seen.back().headers.value("content-type"), QByteArray("text/xml; charset=utf-8"));
         QVERIFY(server.seen.back().body.contains("<ns1:getRecentVersion>"));
@@ -246,7 +265,8 @@ private slots:
         QCOMPARE(prompter.shown.size(), std::size_t(1));
 
         // A link that is no web address never reaches the shell.
-        server.answers[path] = {200, "text/xml", SoapReply("{\"Version\":\"5.0\",\"Whatsnew\":\"file:///bin/sh\"}"), false, {}};
+        server.answers[path] = {
+            200, "text/xml", SoapReply("{\"Version\":\"5.0\",\"Whatsnew\":\"file:///bin/sh\"}"), false, {}};
         prompter.answers = {Answer::Yes};
         checker.CheckAutomatically({});
         QVERIFY(QTest::qWaitFor([&] { return prompter.shown.size() == 3; }, 10000));
@@ -273,9 +293,11 @@ private slots:
         QVERIFY(checker.WaitWindow() && checker.WaitWindow()->Position() != before); // the bar moves
         QVERIFY(QTest::qWaitFor([&] { return !prompter.shown.empty(); }, 5000));
         QVERIFY(!checker.WaitWindow());
-        QCOMPARE(prompter.shown.back(), std::string("Unable to connect with service. Please check your internet connection!"));
+        QCOMPARE(prompter.shown.back(),
+                 std::string("Unable to connect with service. Please check your internet connection!"));
 
-        server.answers[path] = {200, "text/xml", SoapReply("{\"Version\":\"4.0.0\",\"Beta-Version\":\"\"}"), false, {}};
+        server.answers[path] = {
+            200, "text/xml", SoapReply("{\"Version\":\"4.0.0\",\"Beta-Version\":\"\"}"), false, {}};
         checker.CheckManually();
         QVERIFY(QTest::qWaitFor([&] { return prompter.shown.size() == 2; }, 10000));
         QCOMPARE(prompter.shown.back(), std::string("This software is up-to-date"));

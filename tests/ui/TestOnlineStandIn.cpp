@@ -23,11 +23,12 @@ private slots:
     void initTestCase() {
         const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
         QVERIFY2(!python.isEmpty(), "python3 is needed for the stand-in server");
-        server.start(python, {QStringLiteral(KV_SOURCE_DIR "/scripts/online-test-server.py"), "--port", "0", "--quiet",
-                              "--version", "4.1.0", "--whatsnew", "https://k.example/4.1"});
+        server.start(python, {QStringLiteral(KV_SOURCE_DIR "/scripts/online-test-server.py"), "--port", "0",
+                              "--quiet", "--version", "4.1.0", "--whatsnew", "https://k.example/4.1"});
         QVERIFY(server.waitForStarted());
         QVERIFY(QTest::qWaitFor([&] { return server.canReadLine(); }, 10000));
-        const QString line = QString::fromUtf8(server.readLine()).trimmed(); // "Serving on http://127.0.0.1:<port>"
+        const QString line =
+            QString::fromUtf8(server.readLine()).trimmed(); // "Serving on http://127.0.0.1:<port>"
         QVERIFY2(line.startsWith(QStringLiteral("Serving on http://127.0.0.1:")), qPrintable(line));
         base = line.mid(11).toStdString();
     }
@@ -60,7 +61,8 @@ private slots:
         prompter.answers = {Answer::Yes};
         checker.CheckManually();
         QVERIFY(QTest::qWaitFor([&] { return !prompter.shown.empty(); }, 10000));
-        QCOMPARE(prompter.shown.front(), std::string("A newer program version (4.1.0) found. Do you want to download it?"));
+        QCOMPARE(prompter.shown.front(),
+                 std::string("A newer program version (4.1.0) found. Do you want to download it?"));
         QCOMPARE(shell.urls, std::vector<std::string>{"https://k.example/4.1"});
     }
 };

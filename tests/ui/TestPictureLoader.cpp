@@ -46,7 +46,7 @@ private slots:
         pcx += std::string("\x01\x02", 2);
         std::string palette(769, '\0');
         palette[0] = 12;
-        palette[1 + 3 * 1] = char(255); // colour 1 red
+        palette[1 + 3 * 1] = char(255);     // colour 1 red
         palette[1 + 3 * 2 + 2] = char(255); // colour 2 blue
         Write("b.pcx", pcx + palette);
         QImage p = LoadPicture("b.pcx", Dir());
@@ -69,9 +69,9 @@ private slots:
         const struct {
             const char* name;
             const char* format;
-        } files[] = {{"loco.png", "PNG"},   {"LOCO.PNG", "PNG"}, {"loco.tif", "TIFF"}, {"loco.tiff", "TIFF"},
-                     {"loco.webp", "WEBP"}, {"loco.bmp", "BMP"}, {"loco.jpg", "JPG"},  {"loco.jpeg", "JPG"},
-                     {"loco.ico", "ICO"}};
+        } files[] = {{"loco.png", "PNG"},   {"LOCO.PNG", "PNG"},   {"loco.tif", "TIFF"},
+                     {"loco.tiff", "TIFF"}, {"loco.webp", "WEBP"}, {"loco.bmp", "BMP"},
+                     {"loco.jpg", "JPG"},   {"loco.jpeg", "JPG"},  {"loco.ico", "ICO"}};
         for (const auto& f : files) {
             QVERIFY2(red.save(tmp.filePath(QString::fromLatin1(f.name)), f.format), f.name);
             QCOMPARE(LoadPicture(f.name, Dir()).size(), QSize(12, 7));
@@ -80,7 +80,8 @@ private slots:
         // Formats Qt does not write: the loader reads them above (PCX) or by content.
         for (const char* read : {"loco.pcx", "loco.gif", "loco.tga", "loco.jif", "loco.dib"})
             QVERIFY2(QDir::match(all, QString::fromLatin1(read)), read);
-        for (const char* other : {"loco.txt", "loco.fvd", "png"}) QVERIFY2(!QDir::match(all, QString::fromLatin1(other)), other);
+        for (const char* other : {"loco.txt", "loco.fvd", "png"})
+            QVERIFY2(!QDir::match(all, QString::fromLatin1(other)), other);
     }
 
     void emptyNamesAndBrokenFiles() {
@@ -94,7 +95,8 @@ private slots:
                 LoadPicture(name, Dir());
                 QFAIL(name);
             } catch (const EPictureError& e) {
-                QCOMPARE(QString::fromLatin1(e.what()), QStringLiteral("Bild nicht gefunden - Image file not found"));
+                QCOMPARE(QString::fromLatin1(e.what()),
+                         QStringLiteral("Bild nicht gefunden - Image file not found"));
             }
         }
     }
@@ -103,9 +105,9 @@ private slots:
     // limit) is refused before any pixel memory is taken.
     void smallFilesClaimingHugePicturesAreRefused() {
         std::string gif = "GIF89a";
-        gif += std::string("\x7c\x15\x7c\x15", 4);                 // 5500 x 5500
-        gif += std::string("\x80\0\0\0\0\0\xff\xff\xff", 9);        // two colours
-        gif += std::string(",\0\0\0\0\x01\0\x01\0\0", 10);          // one pixel at the corner
+        gif += std::string("\x7c\x15\x7c\x15", 4);           // 5500 x 5500
+        gif += std::string("\x80\0\0\0\0\0\xff\xff\xff", 9); // two colours
+        gif += std::string(",\0\0\0\0\x01\0\x01\0\0", 10);   // one pixel at the corner
         gif += std::string("\x02\x02\x44\x01\0;", 6);
         Write("huge.gif", gif);
         Write("huge.png", gif); // by its content, whatever its name

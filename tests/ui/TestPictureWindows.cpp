@@ -13,11 +13,11 @@
 
 #include "core/platform/FileChooser.h"
 #include "core/support/Fakes.h"
+#include "ui/MainWindowDriving.h"
 #include "ui/article/PictureLoader.h"
 #include "ui/article/PictureWindows.h"
 #include "ui/mainwindow/ArticleTableModel.h"
 #include "ui/mainwindow/THauptfenster.h"
-#include "ui/MainWindowDriving.h"
 
 using namespace kv;
 namespace fs = std::filesystem;
@@ -63,7 +63,7 @@ private slots:
             QRect drawn;
             QColor colour;
         } cases[] = {
-            {"wide.jpg", false, {400, 300}, {0, 100, 400, 100}, Qt::red}, // scaled down, centred vertically
+            {"wide.jpg", false, {400, 300}, {0, 100, 400, 100}, Qt::red},   // scaled down, centred vertically
             {"small.png", false, {400, 300}, {175, 130, 50, 40}, Qt::blue}, // never enlarged
             {"small.png", true, {100, 100}, {25, 30, 50, 40}, Qt::blue},    // automatic size: at least 100
             {"mid.bmp", true, {300, 200}, {0, 0, 300, 200}, Qt::green},     // automatic size: the picture's
@@ -75,7 +75,8 @@ private slots:
         PictureWindows pics(settings, &owner);
         for (const Case& c : cases) {
             settings.GraphikAnzAutoGroesse = c.autoSize;
-            QVERIFY(pics.ShowPicture(1, c.name, QStringLiteral("DB 103 Schnellzuglok"), QRect(10, 10, 200, 150), Dir()));
+            QVERIFY(pics.ShowPicture(1, c.name, QStringLiteral("DB 103 Schnellzuglok"),
+                                     QRect(10, 10, 200, 150), Dir()));
             TBildfenster* w = pics.Window(1);
             QVERIFY(w->isVisible());
             QCOMPARE(w->windowTitle(), QStringLiteral("DB 103 Schnellzuglok"));
@@ -85,7 +86,8 @@ private slots:
             const QImage shown = w->grab().toImage();
             const QColor centre = shown.pixelColor(c.drawn.center()); // JPEG colours are near, not exact
             QVERIFY2(std::abs(centre.red() - c.colour.red()) + std::abs(centre.green() - c.colour.green()) +
-                             std::abs(centre.blue() - c.colour.blue()) < 12,
+                             std::abs(centre.blue() - c.colour.blue()) <
+                         12,
                      qPrintable(centre.name()));
             if (c.drawn.top() > 0) QCOMPARE(shown.pixelColor(2, 2), w->palette().color(QPalette::Window));
         }
@@ -93,7 +95,8 @@ private slots:
         settings.GraphikAnzAutoGroesse = true;
         pics.ShowPicture(1, "tall.png", "x", QRect(10, 10, 200, 150), Dir());
         const QRect drawn = pics.Window(1)->DrawnRect();
-        QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(pics.Window(1)->frameGeometry()));
+        QVERIFY(
+            QGuiApplication::primaryScreen()->availableGeometry().contains(pics.Window(1)->frameGeometry()));
         QCOMPARE(drawn.height(), pics.Window(1)->height());
         QVERIFY(std::abs(drawn.width() * 10 - drawn.height()) <= 10);
 
@@ -163,7 +166,8 @@ private slots:
         test::ScriptedPrompter prompter;
         test::ScriptedDialogs dialogs;
         NoFiles noFiles;
-        MainWindowStart s = test::TestStart({(Dir() / "Samml.fvd").string()}, Dir(), prompter, dialogs, noFiles);
+        MainWindowStart s =
+            test::TestStart({(Dir() / "Samml.fvd").string()}, Dir(), prompter, dialogs, noFiles);
         THauptfenster w(s);
         w.show();
         QTRY_VERIFY(w.StartupDone());

@@ -22,9 +22,9 @@
 #include "core/support/Fakes.h"
 #include "ui/MainWindowDriving.h"
 #include "ui/article/TAnsicht.h"
-#include "ui/printing/ListPrintCommands.h"
 #include "ui/mainwindow/THauptfenster.h"
 #include "ui/platform/QtPrintCanvas.h"
+#include "ui/printing/ListPrintCommands.h"
 #include "ui/printing/PrintRunner.h"
 #include "ui/statistics/TGesamtfenster.h"
 #include "ui/statistics/TGesamtoption.h"
@@ -42,7 +42,8 @@ QString Run(const QString& program, const QStringList& args) {
 }
 
 QString PdfText(const fs::path& pdf) {
-    return Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QString::fromStdString(pdf.string()), QStringLiteral("-")});
+    return Run(QStringLiteral("pdftotext"),
+               {QStringLiteral("-layout"), QString::fromStdString(pdf.string()), QStringLiteral("-")});
 }
 
 int PdfPages(const fs::path& pdf) {
@@ -60,7 +61,9 @@ void Shot(QWidget& w, const char* name) {
 // With KV_SHOT_DIR set, a copy of the PDF to look at.
 void Keep(const fs::path& pdf) {
     const QByteArray dir = qgetenv("KV_SHOT_DIR");
-    if (!dir.isEmpty()) fs::copy_file(pdf, fs::path(dir.toStdString()) / pdf.filename(), fs::copy_options::overwrite_existing);
+    if (!dir.isEmpty())
+        fs::copy_file(pdf, fs::path(dir.toStdString()) / pdf.filename(),
+                      fs::copy_options::overwrite_existing);
 }
 
 // Saves into one fixed file.
@@ -85,8 +88,10 @@ class TestPrinting : public QObject {
     THilfsDBLists sheetLookups;
     fs::path Dir() const { return fs::path(tmp.path().toStdString()); }
 
-    std::unique_ptr<THauptfenster> Open(test::ScriptedPrompter& p, test::ScriptedDialogs& d, FileChooser& chooser) {
-        if (!fs::exists(Dir() / "Samml.fvd")) fs::copy_file(fs::path(KV_DATA_DIR) / "demo.fvd", Dir() / "Samml.fvd");
+    std::unique_ptr<THauptfenster> Open(test::ScriptedPrompter& p, test::ScriptedDialogs& d,
+                                        FileChooser& chooser) {
+        if (!fs::exists(Dir() / "Samml.fvd"))
+            fs::copy_file(fs::path(KV_DATA_DIR) / "demo.fvd", Dir() / "Samml.fvd");
         return test::ShowMainWindow(
             test::TestStart({(Dir() / "Samml.fvd").string(), "-nothemes"}, Dir(), p, d, chooser),
             QSize(1100, 650));
@@ -107,7 +112,8 @@ private slots:
         auto* pdfItem = w->findChild<QAction*>(QStringLiteral("MenuDateiPdf"));
         QVERIFY(pdfItem && pdfItem->isEnabled());
         QCOMPARE(pdfItem->text(), QStringLiteral("Export as P&DF..."));
-        QCOMPARE(w->findChild<QAction*>(QStringLiteral("MenuDateiDruckvorschau"))->text(), QStringLiteral("Print pre&view..."));
+        QCOMPARE(w->findChild<QAction*>(QStringLiteral("MenuDateiDruckvorschau"))->text(),
+                 QStringLiteral("Print pre&view..."));
 
         // The all-articles view of 600 articles through the menu item.
         chooser.target = Dir() / "list.pdf";
@@ -142,7 +148,8 @@ private slots:
         w->Command("MenuKategorieAlleartikel")->trigger();
         ColumnLayout& layout = w->document().collection.allArticlesLayout;
         for (int32_t field : {8, 9, 10, 11, 13, 16, 19, 20, 21})
-            if (layout.size() < 9 && !LayoutContains(layout, field)) layout.push_back({field, 60, kLinksbuendig});
+            if (layout.size() < 9 && !LayoutContains(layout, field))
+                layout.push_back({field, 60, kLinksbuendig});
         QCOMPARE(layout.size(), std::size_t{9});
         w->SelectView(kAllCategories);
         prompter.shown.clear();
@@ -200,7 +207,8 @@ private slots:
         QVERIFY(t.elapsed() < 15000);
         QVERIFY(cancelSeen);
         QVERIFY(!fs::exists(target));
-        for (const auto& e : fs::directory_iterator(Dir())) QVERIFY(!e.path().filename().string().starts_with(".cancelled"));
+        for (const auto& e : fs::directory_iterator(Dir()))
+            QVERIFY(!e.path().filename().string().starts_with(".cancelled"));
     }
 
     void statisticsOfACollectionWithoutCategories() {
@@ -313,7 +321,8 @@ private slots:
         const fs::path target = Dir() / "sheet-pictures.pdf";
         QVERIFY(view.PrintSheetToPdf(target, true));
         Keep(target);
-        const QString images = Run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), QString::fromStdString(target.string())});
+        const QString images = Run(QStringLiteral("pdfimages"),
+                                   {QStringLiteral("-list"), QString::fromStdString(target.string())});
         QCOMPARE(images.count(QStringLiteral("image")), 1); // the unreadable second picture is left out
         QVERIFY(PdfText(target).contains(QStringLiteral("Dampflok")));
     }
@@ -345,7 +354,8 @@ private slots:
         QCOMPARE(g.findChild<QLabel*>(QStringLiteral("LabelPositionen"))->text(),
                  QStringLiteral("The file contains 600 items."));
         QVERIFY(g.findChild<QLabel*>(QStringLiteral("AllesLabel"))->isHidden());
-        QCOMPARE(g.findChild<QPushButton*>(QStringLiteral("ButtonOption"))->text(), QStringLiteral("O&ptions"));
+        QCOMPARE(g.findChild<QPushButton*>(QStringLiteral("ButtonOption"))->text(),
+                 QStringLiteral("O&ptions"));
         Shot(g, "statistics.png");
 
         // Drill-down into the first category, its dealers, back to the overview.
@@ -375,7 +385,8 @@ private slots:
             QVERIFY(o);
             Shot(d, "statistics-options.png");
             QCOMPARE(d.windowTitle(), QStringLiteral("Statistics settings"));
-            for (const char* name : {"Stueck", "Preis", "Schaetzwert", "Kaufpreis", "Wertsteigerung", "Laenge"})
+            for (const char* name :
+                 {"Stueck", "Preis", "Schaetzwert", "Kaufpreis", "Wertsteigerung", "Laenge"})
                 d.findChild<QCheckBox*>(QString::fromLatin1(name))->setChecked(false);
             QVERIFY(!d.findChild<QPushButton*>(QStringLiteral("OK"))->isEnabled());
             d.findChild<QCheckBox*>(QStringLiteral("Preis"))->setChecked(true);

@@ -58,14 +58,17 @@ private slots:
     // the settings and the subsidiary file are written into the user's folders.
     void opensTheDemoCollectionAndQuits() {
         QTemporaryDir home, elsewhere;
-        Run r = Start(kProgram, {QStringLiteral("--quit-after-start"), QStringLiteral("demo.fvd")}, home.path(),
-                      elsewhere.path());
+        Run r = Start(kProgram, {QStringLiteral("--quit-after-start"), QStringLiteral("demo.fvd")},
+                      home.path(), elsewhere.path());
         QCOMPARE(r.code, 0);
-        QCOMPARE(r.out, QStringLiteral("Opened %1/demo.fvd: 600 articles\n").arg(QStringLiteral(KV_DATA_DIR)));
+        QCOMPARE(r.out,
+                 QStringLiteral("Opened %1/demo.fvd: 600 articles\n").arg(QStringLiteral(KV_DATA_DIR)));
         // (the offscreen platform adds notes of its own to the error output)
-        QVERIFY2(!r.err.contains(QStringLiteral("error:")) && !r.err.contains(QStringLiteral("warning:")), qPrintable(r.err));
+        QVERIFY2(!r.err.contains(QStringLiteral("error:")) && !r.err.contains(QStringLiteral("warning:")),
+                 qPrintable(r.err));
         QVERIFY(QFile::exists(home.filePath(QStringLiteral(".config/Kovantis/Rolvenda.conf"))));
-        QVERIFY(QFile::exists(home.filePath(QStringLiteral("Documents/Kovantis/KV Rolvenda/subsidiarydata.rvh"))));
+        QVERIFY(QFile::exists(
+            home.filePath(QStringLiteral("Documents/Kovantis/KV Rolvenda/subsidiarydata.rvh"))));
     }
 
     // Nothing waits for an answer: a file that cannot be read and a protected one (its password
@@ -74,8 +77,8 @@ private slots:
         QTemporaryDir home;
         const QString locked = home.filePath(QStringLiteral("locked.fvd"));
         QCOMPARE(QProcess::execute(QStringLiteral(KV_DATA_DIR "/kvrolvenda-cli"),
-                                   {QStringLiteral("generate"), locked, QStringLiteral("--articles"), QStringLiteral("2"),
-                                    QStringLiteral("--password"), QStringLiteral("x")}),
+                                   {QStringLiteral("generate"), locked, QStringLiteral("--articles"),
+                                    QStringLiteral("2"), QStringLiteral("--password"), QStringLiteral("x")}),
                  0);
         for (const QString& file : {home.filePath(QStringLiteral("none.fvd")), locked}) {
             Run r = Start(kProgram, {QStringLiteral("--quit-after-start"), file}, home.path(), home.path());
@@ -93,13 +96,15 @@ private slots:
         const QString program = root.filePath(QStringLiteral("usr/bin/kvrolvenda"));
         const QString data = root.filePath(QStringLiteral("usr/share/kvrolvenda"));
         QVERIFY(QFile::copy(kProgram, program));
-        QVERIFY(QFile::copy(QStringLiteral(KV_DATA_DIR "/normally.fvv"), data + QStringLiteral("/normally.fvv")));
+        QVERIFY(
+            QFile::copy(QStringLiteral(KV_DATA_DIR "/normally.fvv"), data + QStringLiteral("/normally.fvv")));
         QVERIFY(QFile::copy(QStringLiteral(KV_DATA_DIR "/demo.fvd"), data + QStringLiteral("/demo.fvd")));
-        Run r = Start(program, {QStringLiteral("--quit-after-start"), QStringLiteral("demo.fvd")}, root.path(),
-                      root.path());
+        Run r = Start(program, {QStringLiteral("--quit-after-start"), QStringLiteral("demo.fvd")},
+                      root.path(), root.path());
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.contains(QStringLiteral("error: The program's data file \"english.lng\" is missing.\n"
-                                               "Folder searched: %1\n").arg(data)),
+                                               "Folder searched: %1\n")
+                                    .arg(data)),
                  qPrintable(r.err));
         QCOMPARE(r.out, QStringLiteral("Opened %1/demo.fvd: 600 articles\n").arg(data));
     }

@@ -17,11 +17,11 @@
 #include <fstream>
 #include <map>
 
-#include "core/fileformat/CollectionFile.h"
 #include "core/exchange/TextImport.h"
-#include "core/text/DateTime.h"
+#include "core/fileformat/CollectionFile.h"
 #include "core/program/RecentFiles.h"
 #include "core/support/Fakes.h"
+#include "core/text/DateTime.h"
 #include "ui/MainWindowDriving.h"
 #include "ui/mainwindow/THauptfenster.h"
 
@@ -30,7 +30,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QUrl Url(const fs::path& p) { return QUrl::fromLocalFile(QString::fromStdString(p.string())); }
+QUrl Url(const fs::path& p) {
+    return QUrl::fromLocalFile(QString::fromStdString(p.string()));
+}
 
 // Drags `urls` over the window and drops them; true when both the drag and the drop were taken.
 bool Drop(QWidget& w, const QList<QUrl>& urls) {
@@ -46,7 +48,8 @@ bool Drop(QWidget& w, const QList<QUrl>& urls) {
 }
 
 void Shot(QWidget& w, const char* name) {
-    if (QByteArray dir = qgetenv("KV_SHOT_DIR"); !dir.isEmpty()) w.grab().save(QString::fromUtf8(dir) + "/" + name);
+    if (QByteArray dir = qgetenv("KV_SHOT_DIR"); !dir.isEmpty())
+        w.grab().save(QString::fromUtf8(dir) + "/" + name);
 }
 
 QAction* Entry(QWidget& w, int number) {
@@ -68,7 +71,9 @@ class TestRecentAndDrops : public QObject {
     }
 
 private slots:
-    void initTestCase() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, tmp.path() + "/config"); }
+    void initTestCase() {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, tmp.path() + "/config");
+    }
 
     // A dropped collection is opened (after the discard question) and listed first in the File
     // menu; other files, other places and several files are refused.
@@ -222,7 +227,8 @@ private slots:
         QVERIFY(w.document().Modified());
         QVERIFY(!prompter.Saw(kImportDatesFailed));
         std::map<std::string, const TDaten*> imported;
-        for (ArticleHandle a = c.articles.First(); a; a = a->Naechster) imported[a->Inventarnummer.str()] = &*a;
+        for (ArticleHandle a = c.articles.First(); a; a = a->Naechster)
+            imported[a->Inventarnummer.str()] = &*a;
         std::size_t dates = 0;
         for (ArticleHandle a = source.articles.First(); a; a = a->Naechster) {
             const TDaten& b = *imported.at(a->Inventarnummer.str());

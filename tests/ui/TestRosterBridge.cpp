@@ -156,7 +156,7 @@ private slots:
         QCOMPARE(warning, QStringLiteral("Address 3 is already used by R 1000 DB 218 001 (item 1000)."));
         QCOMPARE(after, QString());
         QCOMPARE(w->findChild<QLabel*>(QStringLiteral("StatusPanel0"))->text(),
-                 QString());             // cleared on leaving
+                 QString()); // cleared on leaving
         // A status line, no message box: the only box is the question before the typed address is dropped.
         QCOMPARE(prompter.shown, std::vector<std::string>{kMsgDiscardChanges});
     }

@@ -16,9 +16,9 @@
 #include "core/platform/FileChooser.h"
 #include "core/sort/CollectionSort.h"
 #include "core/support/Fakes.h"
+#include "ui/MainWindowDriving.h"
 #include "ui/mainwindow/THauptfenster.h"
 #include "ui/mainwindow/TSortFenster.h"
-#include "ui/MainWindowDriving.h"
 
 using namespace kv;
 namespace fs = std::filesystem;

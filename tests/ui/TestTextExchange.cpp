@@ -19,11 +19,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/fileformat/CollectionFile.h"
 #include "core/exchange/TextExport.h"
 #include "core/exchange/TextImport.h"
-#include "core/settings/CurrencyTable.h"
+#include "core/fileformat/CollectionFile.h"
 #include "core/prices/PriceChange.h"
+#include "core/settings/CurrencyTable.h"
 #include "core/support/Fakes.h"
 #include "ui/MainWindowDriving.h"
 #include "ui/document/QtDocumentDialogs.h"
@@ -42,7 +42,8 @@ template <class T> T* Child(QWidget& w, const QString& name) {
 }
 
 void Shot(QWidget& w, const char* name) {
-    if (QByteArray dir = qgetenv("KV_SHOT_DIR"); !dir.isEmpty()) w.grab().save(QString::fromUtf8(dir) + "/" + name);
+    if (QByteArray dir = qgetenv("KV_SHOT_DIR"); !dir.isEmpty())
+        w.grab().save(QString::fromUtf8(dir) + "/" + name);
 }
 
 std::string ReadAll(const fs::path& p) {
@@ -78,7 +79,8 @@ private slots:
         {
             test::ScriptedPrompter prompter;
             test::ScriptedDialogs dialogs;
-            MainWindowStart s = test::TestStart({Copy("Quelle.fvd").string()}, dir, prompter, dialogs, noFiles);
+            MainWindowStart s =
+                test::TestStart({Copy("Quelle.fvd").string()}, dir, prompter, dialogs, noFiles);
             THauptfenster w(s);
             w.show();
             QTRY_VERIFY(w.StartupDone());
@@ -126,7 +128,8 @@ private slots:
                 QVERIFY(!Child<QPushButton>(d, "Ok")->isEnabled());
                 auto* list = Child<QListWidget>(d, "ListBox1");
                 QCOMPARE(list->count(), 105);
-                list->setCurrentRow(list->row(list->findItems(QStringLiteral("Mf."), Qt::MatchExactly).front()));
+                list->setCurrentRow(
+                    list->row(list->findItems(QStringLiteral("Mf."), Qt::MatchExactly).front()));
                 Shot(d, "ersatzfenster.png");
                 Child<QPushButton>(d, "Ok")->click();
             },
@@ -173,7 +176,8 @@ private slots:
         };
         const Case cases[] = {
             {SaveFormat::TextTab, {}, SaveFormat::TextTab, "txt"},
-            {SaveFormat::TextTab, QStringLiteral("Text file, semicolon-separated (*.txt)"), SaveFormat::TextSemicolon, "txt"},
+            {SaveFormat::TextTab, QStringLiteral("Text file, semicolon-separated (*.txt)"),
+             SaveFormat::TextSemicolon, "txt"},
             {std::nullopt, QStringLiteral("CSV (UTF-8) (*.csv)"), SaveFormat::TextCsv, "csv"},
             {std::nullopt, {}, SaveFormat::Current, "fvd"},
         };
@@ -187,7 +191,8 @@ private slots:
                     d->selectNameFilter(k.pick);
                     emit d->filterSelected(k.pick); // as choosing it in the type list does
                 }
-                if (k.preset && k.pick.isEmpty()) QCOMPARE(d->selectedNameFilter(), QStringLiteral("Text file, tab-separated (*.txt)"));
+                if (k.preset && k.pick.isEmpty())
+                    QCOMPARE(d->selectedNameFilter(), QStringLiteral("Text file, tab-separated (*.txt)"));
                 QCOMPARE(d->defaultSuffix(), k.suffix);
                 d->selectFile(QStringLiteral("chosen-by-dialog"));
                 static_cast<QDialog*>(d)->accept();
@@ -220,7 +225,8 @@ private slots:
         w.SelectView(1);
         ArticleHandle first = w.SelectedArticle();
         QVERIFY(first);
-        auto* rows = static_cast<ArticleTableModel*>(w.findChild<QTableView*>(QStringLiteral("Datenbereich"))->model());
+        auto* rows = static_cast<ArticleTableModel*>(
+            w.findChild<QTableView*>(QStringLiteral("Datenbereich"))->model());
         ArticleHandle second = rows->ArticleAt(rows->RowOf(first) + 1);
         QVERIFY(second);
         QCOMPARE(w.Command("MenuBearbeitenPreisaendern")->shortcut(), QKeySequence(Qt::Key_F11));

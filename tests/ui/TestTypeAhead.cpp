@@ -11,8 +11,8 @@
 #include <filesystem>
 
 #include "core/fileformat/CollectionFile.h"
-#include "core/view/ViewState.h"
 #include "core/support/Fakes.h"
+#include "core/view/ViewState.h"
 #include "ui/MainWindowDriving.h"
 #include "ui/mainwindow/ArticleTableModel.h"
 #include "ui/mainwindow/THauptfenster.h"
@@ -46,13 +46,9 @@ class TestTypeAhead : public QObject, protected test::MainWindowFixture {
     QLineEdit* Box() const { return w->findChild<QLineEdit*>(QStringLiteral("Schnellsuche")); }
 
 private slots:
-    void initTestCase() {
-        UseOwnSettings();
-    }
+    void initTestCase() { UseOwnSettings(); }
 
-    void init() {
-        QVERIFY(Open({MakeCollection().string()}, QSize(1000, 600)));
-    }
+    void init() { QVERIFY(Open({MakeCollection().string()}, QSize(1000, 600))); }
 
     void cleanup() { QVERIFY(Close()); }
 

@@ -49,17 +49,23 @@ constexpr SheetLine kMoreLines[] = {
 };
 
 constexpr SheetLine kExtraLines[] = {
-    {"AnzZusatz1", "AnzZusatz7"}, {"AnzZusatz2", "AnzZusatz8"},  {"AnzZusatz3", "AnzZusatz9"},
+    {"AnzZusatz1", "AnzZusatz7"},  {"AnzZusatz2", "AnzZusatz8"},  {"AnzZusatz3", "AnzZusatz9"},
     {"AnzZusatz4", "AnzZusatz10"}, {"AnzZusatz5", "AnzZusatz11"}, {"AnzZusatz6", ""},
 };
 
 constexpr SheetLine kSpareLines[] = {
-    {"AnzInnenbeleuchtung", "AnzBodenplatte"},     {"AnzErsatzbirne", "AnzGewichte"},
-    {"AnzSchlussbeleuchtung", "AnzFenstereinsatz"}, {"AnzErsatzbirneSchluss", "AnzKardanwelle"},
-    {"AnzMittelschleifer", "AnzGetriebe"},         {"AnzErsatzmotor", "AnzSchneckensatz"},
-    {"AnzHaftreifen", "AnzRadsatz"},               {"AnzKohle", "AnzRadsatzHaftreifen"},
-    {"AnzKupplung", "AnzDrehgestell"},             {"AnzDigitaldecoder", "AnzKupplungskammer"},
-    {"AnzPlatine", "AnzStromabnehmer"},            {"AnzGehaeuse", "AnzRauchgenerator"},
+    {"AnzInnenbeleuchtung", "AnzBodenplatte"},
+    {"AnzErsatzbirne", "AnzGewichte"},
+    {"AnzSchlussbeleuchtung", "AnzFenstereinsatz"},
+    {"AnzErsatzbirneSchluss", "AnzKardanwelle"},
+    {"AnzMittelschleifer", "AnzGetriebe"},
+    {"AnzErsatzmotor", "AnzSchneckensatz"},
+    {"AnzHaftreifen", "AnzRadsatz"},
+    {"AnzKohle", "AnzRadsatzHaftreifen"},
+    {"AnzKupplung", "AnzDrehgestell"},
+    {"AnzDigitaldecoder", "AnzKupplungskammer"},
+    {"AnzPlatine", "AnzStromabnehmer"},
+    {"AnzGehaeuse", "AnzRauchgenerator"},
     {"AnzFahrgestell", "AnzReedkontakt"},
 };
 
@@ -201,7 +207,8 @@ private:
             const SheetPicture& p = in_.pictures[i];
             if (!p.named || p.width <= 0 || p.height <= 0) continue;
             const int x = columns[i][0], width = columns[i][1];
-            const SheetPictureSize s = SheetPictureSizeFor(p.width, p.height, width, H_ - y_, in_.maxPictureHeight);
+            const SheetPictureSize s =
+                SheetPictureSizeFor(p.width, p.height, width, H_ - y_, in_.maxPictureHeight);
             if (s.width <= 0 || s.height <= 0) continue;
             c_.Picture(p.id, x + (width - s.width) / 2, y_ + 1, s.width, s.height);
             tallest = std::max(tallest, s.height);
@@ -222,9 +229,9 @@ std::string SheetCaption(std::string_view label) {
     return std::string(PairCaption(label).value_or(""));
 }
 
-std::unordered_map<std::string, SheetPair> ArticleSheetPairs(const std::vector<DetailPair>& pairs,
-                                                             const DetailCaptions& captions,
-                                                             const std::function<std::string(std::string_view)>& captionOf) {
+std::unordered_map<std::string, SheetPair>
+ArticleSheetPairs(const std::vector<DetailPair>& pairs, const DetailCaptions& captions,
+                  const std::function<std::string(std::string_view)>& captionOf) {
     std::unordered_map<std::string, SheetPair> out;
     for (const DetailPair& p : pairs) {
         SheetPair s;
@@ -238,7 +245,8 @@ std::unordered_map<std::string, SheetPair> ArticleSheetPairs(const std::vector<D
             s.caption = captions.collector;
         } else if (p.label.starts_with("AnzZusatz")) {
             const int n = std::atoi(p.label.c_str() + 9);
-            if (n >= 1 && n <= static_cast<int>(captions.extras.size())) s.caption = captions.extras[static_cast<std::size_t>(n - 1)];
+            if (n >= 1 && n <= static_cast<int>(captions.extras.size()))
+                s.caption = captions.extras[static_cast<std::size_t>(n - 1)];
         } else {
             s.caption = SheetCaption(p.label);
         }
@@ -267,7 +275,8 @@ std::string SplitSheetLine(PrintCanvas& canvas, std::string_view line, int width
     return std::string(line.substr(0, keep));
 }
 
-SheetPictureSize SheetPictureSizeFor(int pixelWidth, int pixelHeight, int columnWidth, int spaceLeft, int maxHeight) {
+SheetPictureSize SheetPictureSizeFor(int pixelWidth, int pixelHeight, int columnWidth, int spaceLeft,
+                                     int maxHeight) {
     if (pixelWidth <= 0 || pixelHeight <= 0 || columnWidth <= 0 || spaceLeft <= 0) return {};
     const double r = static_cast<double>(pixelHeight) / pixelWidth;
     const int allowance = pixelHeight < spaceLeft / 2 ? static_cast<int>(pixelHeight * 1.5) : spaceLeft;

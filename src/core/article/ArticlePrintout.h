@@ -32,16 +32,16 @@ struct SheetPicture {
 
 struct ArticleSheetInput {
     std::unordered_map<std::string, SheetPair> pairs; // by the value label's name
-    std::string caption;      // the detail view's caption
+    std::string caption;                              // the detail view's caption
     std::string categoryName;
-    std::string number;       // the text of AnzNummer
-    std::string today;        // short date
-    std::string text;         // the accompanying text, lines end in CR LF
-    int fontUnit = 8;         // "Printer_Font_Size"
+    std::string number; // the text of AnzNummer
+    std::string today;  // short date
+    std::string text;   // the accompanying text, lines end in CR LF
+    int fontUnit = 8;   // "Printer_Font_Size"
     std::string fontName = "Arial";
     bool withPictures = false;
-    bool picturesOnTop = true;   // "Printer_Pic_Top"
-    int maxPictureHeight = 700;  // "Opt_MaxGrafikHoehe" in 0.1 mm
+    bool picturesOnTop = true;  // "Printer_Pic_Top"
+    int maxPictureHeight = 700; // "Opt_MaxGrafikHoehe" in 0.1 mm
     std::array<SheetPicture, 2> pictures;
 };
 
@@ -50,9 +50,9 @@ std::string SheetCaption(std::string_view label);
 // The pairs of the detail view: the texts and visibility of DetailPairs, the captions from
 // `captionOf` (the view's own labels) or, without it, the designed ones with the captions that
 // depend on the category.
-std::unordered_map<std::string, SheetPair> ArticleSheetPairs(
-    const std::vector<DetailPair>& pairs, const DetailCaptions& captions,
-    const std::function<std::string(std::string_view)>& captionOf = {});
+std::unordered_map<std::string, SheetPair>
+ArticleSheetPairs(const std::vector<DetailPair>& pairs, const DetailCaptions& captions,
+                  const std::function<std::string(std::string_view)>& captionOf = {});
 
 // "KV Rolvenda - " + caption + "." + number.
 std::string ArticleSheetJobTitle(const ArticleSheetInput& in);

@@ -5,9 +5,15 @@
 namespace kv {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-bool IsFieldLetter(char c) { return c == 'd' || c == 'm' || c == 'y' || c == 'j'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+bool IsFieldLetter(char c) {
+    return c == 'd' || c == 'm' || c == 'y' || c == 'j';
+}
 
 } // namespace
 
@@ -39,8 +45,10 @@ std::string RepairDateText(std::string_view text, std::string_view shortDateForm
         for (std::size_t i = 0; i < digits.size() && i < t.size(); ++i) {
             char f = t[i];
             if (IsFieldLetter(f) || f == digits[i]) continue;
-            if (IsDigit(digits[i])) digits.insert(i, 1, f);
-            else digits[i] = f;
+            if (IsDigit(digits[i]))
+                digits.insert(i, 1, f);
+            else
+                digits[i] = f;
         }
     }
     return digits;

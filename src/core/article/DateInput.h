@@ -6,7 +6,8 @@
 
 namespace kv {
 
-inline constexpr const char* kMsgInvalidDate = "You've typed in an invalid date, so it will be changed to '?'.";
+inline constexpr const char* kMsgInvalidDate =
+    "You've typed in an invalid date, so it will be changed to '?'.";
 
 struct DateInputResult {
     std::string text;           // the box's new text: the date in the short date format, or "?"

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/view/CellFormatter.h"
 #include "core/subsidiary/TAddressLists.h"
 #include "core/subsidiary/THilfsDBLists.h"
 #include "core/text/Ascii.h"
 #include "core/text/DatePatterns.h"
 #include "core/text/DateTime.h"
 #include "core/text/NumberFormat.h"
+#include "core/view/CellFormatter.h"
 
 namespace kv {
 
@@ -280,7 +280,8 @@ std::string CatalogueText(const TDaten& a) {
 }
 
 std::string WeightText(const TDaten& a, const LocaleFormats& loc) {
-    return FormatNumber(a.Gewicht, 2, loc) + " g (total: " + FormatNumber(a.Gewicht * a.Stueck, 2, loc) + " g)";
+    return FormatNumber(a.Gewicht, 2, loc) + " g (total: " + FormatNumber(a.Gewicht * a.Stueck, 2, loc) +
+           " g)";
 }
 
 std::string NoAddressMessage(std::string_view shownName) {

@@ -109,7 +109,9 @@ void Set(EditLayout& layout, const EditControlRule& rule, bool visible) {
         if (!c.empty()) layout.visibility.emplace_back(std::string(c), visible);
 }
 
-void SetNamed(EditLayout& layout, std::string_view name, bool visible) { layout.visibility.emplace_back(std::string(name), visible); }
+void SetNamed(EditLayout& layout, std::string_view name, bool visible) {
+    layout.visibility.emplace_back(std::string(name), visible);
+}
 
 std::string ExtraName(std::size_t i, std::string_view suffix) {
     return "EingabeZusatz" + std::to_string(i + 1) + std::string(suffix);
@@ -117,7 +119,9 @@ std::string ExtraName(std::size_t i, std::string_view suffix) {
 
 } // namespace
 
-std::span<const EditControlRule> EditControlRules() { return kRules; }
+std::span<const EditControlRule> EditControlRules() {
+    return kRules;
+}
 
 std::optional<bool> EditLayout::Visible(std::string_view name) const {
     for (const auto& [n, v] : visibility)
@@ -129,7 +133,8 @@ bool LieferbarBisVisible(const TKategorie& category, bool lieferbarChecked) {
     return category.Lieferbarkeit && category.LieferbarBis && !lieferbarChecked;
 }
 
-EditLayout LayOutEditWindow(const TKategorie* category, const CollectionSwitches& switches, bool lieferbarChecked) {
+EditLayout LayOutEditWindow(const TKategorie* category, const CollectionSwitches& switches,
+                            bool lieferbarChecked) {
     EditLayout layout;
     if (category == nullptr) {
         layout.templateLayout = true;
@@ -159,12 +164,23 @@ EditLayout LayOutEditWindow(const TKategorie* category, const CollectionSwitches
     for (const EditControlRule& rule : kRules) {
         bool visible = k.*rule.flag;
         switch (rule.condition) {
-        case C::None: break;
-        case C::WithNummer: visible = visible && k.Nummer; break;
-        case C::WithLieferbarkeit: visible = visible && k.Lieferbarkeit; break;
-        case C::WithLieferbarkeitClear: visible = LieferbarBisVisible(k, lieferbarChecked); break;
-        case C::WithSammlerkatalog: visible = visible && switches.sammlerkatalogAktiv; break;
-        case C::WithMittelleiter: visible = visible && switches.mittelleiterAktiv; break;
+        case C::None:
+            break;
+        case C::WithNummer:
+            visible = visible && k.Nummer;
+            break;
+        case C::WithLieferbarkeit:
+            visible = visible && k.Lieferbarkeit;
+            break;
+        case C::WithLieferbarkeitClear:
+            visible = LieferbarBisVisible(k, lieferbarChecked);
+            break;
+        case C::WithSammlerkatalog:
+            visible = visible && switches.sammlerkatalogAktiv;
+            break;
+        case C::WithMittelleiter:
+            visible = visible && switches.mittelleiterAktiv;
+            break;
         }
         Set(layout, rule, visible);
     }
@@ -176,7 +192,8 @@ EditLayout LayOutEditWindow(const TKategorie* category, const CollectionSwitches
     NumberBoxGeometry g;
     g.anchor = prefix ? NumberBoxGeometry::Anchor::PrefixBox : NumberBoxGeometry::Anchor::Label;
     g.gap = kNumberBoxGap;
-    g.width = (prefix ? kNumberBoxWidthAfterPrefix : kNumberBoxWidthAfterLabel) + (suffix ? 0 : kNumberBoxSuffixRoom);
+    g.width = (prefix ? kNumberBoxWidthAfterPrefix : kNumberBoxWidthAfterLabel) +
+              (suffix ? 0 : kNumberBoxSuffixRoom);
     layout.numberBox = g;
 
     const bool tender = k.Tendertyp || k.Pantographentyp;

@@ -73,7 +73,8 @@ struct EditLayout {
 
 // `category` is the category chosen for the article, or null for a search or filter template;
 // `lieferbarChecked` is the state of the "Lieferbar" box.
-EditLayout LayOutEditWindow(const TKategorie* category, const CollectionSwitches& switches, bool lieferbarChecked);
+EditLayout LayOutEditWindow(const TKategorie* category, const CollectionSwitches& switches,
+                            bool lieferbarChecked);
 
 // Clicking "Lieferbar" (outside search and filter mode) shows "bis:" exactly when this holds.
 bool LieferbarBisVisible(const TKategorie& category, bool lieferbarChecked);

@@ -32,17 +32,28 @@ const THilfsDB* EntryByKuerzel(const THilfsDBList& list, std::string_view kuerze
 }
 
 // The order of a sorted lookup list.
-bool NameLess(const std::string& a, const std::string& b) { return SortsAfterIgnoringCase(b, a); }
+bool NameLess(const std::string& a, const std::string& b) {
+    return SortsAfterIgnoringCase(b, a);
+}
 
 } // namespace
 
-int RailwayListNumber(Bahnen kontinent) { return kontinent == Bahnen::Europa ? 1 : 2; }
+int RailwayListNumber(Bahnen kontinent) {
+    return kontinent == Bahnen::Europa ? 1 : 2;
+}
 
 int KindListNumber(int32_t katArt) {
-    static constexpr std::pair<int32_t, int> kOrder[] = {
-        {kKatArtLok, 4},        {kKatArtTriebwagen, 5}, {kKatArtPersonenwagen, 6}, {kKatArtGueterwagen, 7},
-        {kKatArtGleis, 9},      {kKatArtOberleitung, 10}, {kKatArtElektronik, 12}, {kKatArtSonderfzg, 8},
-        {1024, 15},             {4096, 13},             {2048, 14}};
+    static constexpr std::pair<int32_t, int> kOrder[] = {{kKatArtLok, 4},
+                                                         {kKatArtTriebwagen, 5},
+                                                         {kKatArtPersonenwagen, 6},
+                                                         {kKatArtGueterwagen, 7},
+                                                         {kKatArtGleis, 9},
+                                                         {kKatArtOberleitung, 10},
+                                                         {kKatArtElektronik, 12},
+                                                         {kKatArtSonderfzg, 8},
+                                                         {1024, 15},
+                                                         {4096, 13},
+                                                         {2048, 14}};
     for (auto [bit, list] : kOrder)
         if (katArt & bit) return list;
     return 11;
@@ -66,22 +77,27 @@ struct FixedList {
     std::string_view edit;
     int list;
 };
-constexpr FixedList kFixed[] = {
-    {"EingabeEpoche", 0},           {"EingabeModellart", 3},           {"EingabeSignalbegriffe", 16},
-    {"EingabeVorsignalbegriffe", 17}, {"EingabeAchsfolge", 18},        {"EingabeAchsfolgeTender", 19},
-    {"EingabeFarbe", 22},           {"EingabeAufbewahrungsort", 23},   {"EingabeKupplungsart", 24},
-    {"EingabeVerbesserung", 25},    {"EingabeDigitalschnittstelle", 26}, {"EingabeDecoder", 27},
-    {"EingabeLichtwechsel", 28}};
+constexpr FixedList kFixed[] = {{"EingabeEpoche", 0},
+                                {"EingabeModellart", 3},
+                                {"EingabeSignalbegriffe", 16},
+                                {"EingabeVorsignalbegriffe", 17},
+                                {"EingabeAchsfolge", 18},
+                                {"EingabeAchsfolgeTender", 19},
+                                {"EingabeFarbe", 22},
+                                {"EingabeAufbewahrungsort", 23},
+                                {"EingabeKupplungsart", 24},
+                                {"EingabeVerbesserung", 25},
+                                {"EingabeDigitalschnittstelle", 26},
+                                {"EingabeDecoder", 27},
+                                {"EingabeLichtwechsel", 28}};
 struct GaugeList {
     std::string_view edit;
     GaugeListKind kind;
 };
-constexpr GaugeList kPerGauge[] = {{"EingabeIB", GaugeListKind::InteriourLights},
-                                   {"EingabeSB", GaugeListKind::TailLights},
-                                   {"EingabeIBErs", GaugeListKind::SubstituteBulbs},
-                                   {"EingabeSBErs", GaugeListKind::SubstituteBulbs},
-                                   {"EingabeMittelschleifer", GaugeListKind::MiddleWipers},
-                                   {"EingabeKupplung", GaugeListKind::Couplings}};
+constexpr GaugeList kPerGauge[] = {
+    {"EingabeIB", GaugeListKind::InteriourLights},           {"EingabeSB", GaugeListKind::TailLights},
+    {"EingabeIBErs", GaugeListKind::SubstituteBulbs},        {"EingabeSBErs", GaugeListKind::SubstituteBulbs},
+    {"EingabeMittelschleifer", GaugeListKind::MiddleWipers}, {"EingabeKupplung", GaugeListKind::Couplings}};
 
 } // namespace
 
@@ -90,7 +106,8 @@ const std::vector<std::string_view>& LookupEdits() {
         std::vector<std::string_view> v;
         for (const FixedList& f : kFixed) v.push_back(f.edit);
         for (const GaugeList& g : kPerGauge) v.push_back(g.edit);
-        for (std::string_view e : {"EingabeBahngesellschaft_Ur", "EingabeType", "EingabeTendertyp"}) v.push_back(e);
+        for (std::string_view e : {"EingabeBahngesellschaft_Ur", "EingabeType", "EingabeTendertyp"})
+            v.push_back(e);
         return v;
     }();
     return edits;
@@ -218,7 +235,8 @@ std::optional<std::string> DuplicateKuerzelMessage(const TAddressList& list, std
     return std::nullopt;
 }
 
-PictureDialogStart PictureDialogStartFor(std::string_view fieldText, const std::filesystem::path& pictureFolder) {
+PictureDialogStart PictureDialogStartFor(std::string_view fieldText,
+                                         const std::filesystem::path& pictureFolder) {
     PictureDialogStart s;
     s.folder = pictureFolder;
     if (fieldText.empty()) return s;
@@ -232,7 +250,8 @@ PictureDialogStart PictureDialogStartFor(std::string_view fieldText, const std::
     return s;
 }
 
-std::string PictureFieldValue(const std::filesystem::path& picked, const std::filesystem::path& pictureFolder) {
+std::string PictureFieldValue(const std::filesystem::path& picked,
+                              const std::filesystem::path& pictureFolder) {
     if (!pictureFolder.empty()) {
         std::error_code e1, e2;
         std::filesystem::path folder = std::filesystem::weakly_canonical(picked, e1).parent_path();
@@ -246,8 +265,8 @@ std::string PictureFieldValue(const std::filesystem::path& picked, const std::fi
 
 bool AutoPictureSearchDue(const AutoSearchInputs& in) {
     if (in.searchDone) return false;
-    const bool modeWants = (in.mode == EditMode::New && in.onlineNew) ||
-                           (in.mode == EditMode::Change && in.onlineChange);
+    const bool modeWants =
+        (in.mode == EditMode::New && in.onlineNew) || (in.mode == EditMode::Change && in.onlineChange);
     if (!modeWants) return false;
     for (const std::string* b : {&in.bild1, &in.bild2})
         if (b->starts_with("inet_")) return false;
@@ -268,10 +287,13 @@ std::optional<EditPictureSearch::Result> EditPictureSearch::Finished(const std::
     return Result{true, name};
 }
 
-std::optional<int> PictureFieldForResult(PictureSearchTarget target, std::string_view bild1, std::string_view bild2) {
+std::optional<int> PictureFieldForResult(PictureSearchTarget target, std::string_view bild1,
+                                         std::string_view bild2) {
     switch (target) {
-    case PictureSearchTarget::Picture1: return 1;
-    case PictureSearchTarget::Picture2: return 2;
+    case PictureSearchTarget::Picture1:
+        return 1;
+    case PictureSearchTarget::Picture2:
+        return 2;
     case PictureSearchTarget::Automatic:
         if (bild1.empty()) return 1;
         if (bild2.empty()) return 2;

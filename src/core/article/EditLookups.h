@@ -35,9 +35,9 @@ inline constexpr int kLastKindList = 15;
 
 struct LookupContext {
     EditMode mode = EditMode::New;
-    int gauge = 8;          // the collection's gauge number (0 to 8)
-    int railwayList = 1;    // RailwayListNumber of the option in force
-    int32_t katArt = 0;     // kind bits of the working record's category (0: none)
+    int gauge = 8;           // the collection's gauge number (0 to 8)
+    int railwayList = 1;     // RailwayListNumber of the option in force
+    int32_t katArt = 0;      // kind bits of the working record's category (0: none)
     bool pantograph = false; // the category has the flag `Pantographentyp`
 };
 LookupContext LookupContextFor(EditMode mode, int gauge, Bahnen kontinent, const TKategorie* category);
@@ -92,7 +92,8 @@ inline constexpr std::string_view kMsgDuplicateKuerzel =
 // does not count in the dialog), then one entry per format and "All files".
 inline constexpr const char* kPictureFilter =
     "All pictures|*.jpg;*.jpeg;*.jif;*.png;*.gif;*.bmp;*.dib;*.rle;*.pcx;*.tga;*.ico;*.tif;*.tiff;*.webp|"
-    "JPEG file|*.jpg;*.jpeg;*.jif|PNG file|*.png|GIF file|*.gif|Windows bitmap|*.bmp;*.dib;*.rle|PCX file|*.pcx|"
+    "JPEG file|*.jpg;*.jpeg;*.jif|PNG file|*.png|GIF file|*.gif|Windows bitmap|*.bmp;*.dib;*.rle|PCX "
+    "file|*.pcx|"
     "TGA file|*.tga|Icon|*.ico|TIFF file|*.tif;*.tiff|WebP file|*.webp|All files|*.*";
 
 // Where the picture-file dialog starts for a field's text.
@@ -102,11 +103,13 @@ struct PictureDialogStart {
 };
 // Empty: the picture folder. An absolute path: its folder and file name. Otherwise the picture
 // folder with the text as file name.
-PictureDialogStart PictureDialogStartFor(std::string_view fieldText, const std::filesystem::path& pictureFolder);
+PictureDialogStart PictureDialogStartFor(std::string_view fieldText,
+                                         const std::filesystem::path& pictureFolder);
 // The text a picked file gives the field: the file name alone when the collection has a picture
 // folder and the file lies directly in it (compared as canonical paths, exactly), else the full
 // path.
-std::string PictureFieldValue(const std::filesystem::path& picked, const std::filesystem::path& pictureFolder);
+std::string PictureFieldValue(const std::filesystem::path& picked,
+                              const std::filesystem::path& pictureFolder);
 
 // The online picture search started from the edit window.
 enum class PictureSearchTarget { Automatic, Picture1, Picture2 };
@@ -115,11 +118,11 @@ enum class PictureSearchTarget { Automatic, Picture1, Picture2 };
 struct AutoSearchInputs {
     bool searchDone = false;
     EditMode mode = EditMode::New;
-    bool onlineNew = true;      // option `OnlineBildsucheNeu`
-    bool onlineChange = false;  // option `OnlineBildsucheAendern`
-    std::string bild1, bild2;   // the picture fields
+    bool onlineNew = true;           // option `OnlineBildsucheNeu`
+    bool onlineChange = false;       // option `OnlineBildsucheAendern`
+    std::string bild1, bild2;        // the picture fields
     bool skipConnectionTest = false; // option `OnlineVerbindungNichtPruefen`
-    bool connected = true;      // what the connection test reports
+    bool connected = true;           // what the connection test reports
 };
 bool AutoPictureSearchDue(const AutoSearchInputs& in);
 
@@ -152,7 +155,8 @@ private:
 // Which picture field (1 or 2) a found picture goes into, or none: picture 1 and 2 take it
 // whatever they hold; the automatic search fills the first empty field and drops it when both
 // are set.
-std::optional<int> PictureFieldForResult(PictureSearchTarget target, std::string_view bild1, std::string_view bild2);
+std::optional<int> PictureFieldForResult(PictureSearchTarget target, std::string_view bild1,
+                                         std::string_view bild2);
 
 // The caption while a search runs.
 inline constexpr std::string_view kOnlineCaptionSuffix = " - Online";

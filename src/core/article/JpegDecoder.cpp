@@ -33,16 +33,18 @@ void DecodeJpegInto(std::string_view data,
                             &colourspace) != 0)
         throw EPictureError("no JPEG picture");
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
-        !PictureFits(static_cast<std::size_t>(width), static_cast<std::size_t>(height), data.size(), kMaxPixelsPerByte))
+        !PictureFits(static_cast<std::size_t>(width), static_cast<std::size_t>(height), data.size(),
+                     kMaxPixelsPerByte))
         throw EPictureError("JPEG picture too large");
     std::size_t stride = 0;
     unsigned char* out = rows(width, height, stride);
-    if (!out || stride < static_cast<std::size_t>(width) * 4) throw EPictureError("no memory for the picture");
+    if (!out || stride < static_cast<std::size_t>(width) * 4)
+        throw EPictureError("no memory for the picture");
     // 0xffRRGGBB is B, G, R, A in memory on a little-endian machine and A, R, G, B on a big-endian
     // one; the decoder sets the alpha byte.
     const int format = std::endian::native == std::endian::little ? TJPF_BGRA : TJPF_ARGB;
-    if (tjDecompress2(static_cast<tjhandle>(handle.get()), bytes, size, out, width, static_cast<int>(stride), height,
-                      format, TJFLAG_ACCURATEDCT | TJFLAG_LIMITSCANS) != 0 &&
+    if (tjDecompress2(static_cast<tjhandle>(handle.get()), bytes, size, out, width, static_cast<int>(stride),
+                      height, format, TJFLAG_ACCURATEDCT | TJFLAG_LIMITSCANS) != 0 &&
         tjGetErrorCode(static_cast<tjhandle>(handle.get())) == TJERR_FATAL)
         throw EPictureError("damaged JPEG picture");
 }

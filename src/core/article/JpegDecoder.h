@@ -16,6 +16,7 @@ RgbImage DecodeJpeg(std::string_view data);
 // `rows(width, height, stride)` gives `height` rows of `stride` bytes, 4 bytes per pixel in the
 // order of a 0xffRRGGBB value in memory (the alpha byte is set), or nullptr when there is no memory
 // (then EPictureError). So the picture is held once, in the caller's image.
-void DecodeJpegInto(std::string_view data, const std::function<unsigned char*(int width, int height, std::size_t& stride)>& rows);
+void DecodeJpegInto(std::string_view data,
+                    const std::function<unsigned char*(int width, int height, std::size_t& stride)>& rows);
 
 } // namespace kv

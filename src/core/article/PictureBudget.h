@@ -13,7 +13,8 @@ inline constexpr std::size_t kMaxPicturePixels = kPictureMemoryBudget / 4;
 
 // True when `width` x `height` pixels fit the budget and at most `pixelsPerByte` pixels come from
 // each byte of a file of `fileSize` bytes.
-inline bool PictureFits(std::size_t width, std::size_t height, std::size_t fileSize, std::size_t pixelsPerByte) {
+inline bool PictureFits(std::size_t width, std::size_t height, std::size_t fileSize,
+                        std::size_t pixelsPerByte) {
     if (width == 0 || height == 0 || width > kMaxPicturePixels || height > kMaxPicturePixels) return false;
     const std::uint64_t pixels = std::uint64_t{width} * height;
     return pixels <= kMaxPicturePixels && pixels / pixelsPerByte <= fileSize;

@@ -12,7 +12,9 @@ namespace {
 // The message boxes put the system's text and ours on lines of their own.
 constexpr const char* kLineBreak = "\n";
 
-fs::path FolderOf(const fs::path& p) { return (p / "").lexically_normal(); }
+fs::path FolderOf(const fs::path& p) {
+    return (p / "").lexically_normal();
+}
 } // namespace
 
 bool CopyPictureToFolder(const fs::path& source, const fs::path& target, Prompter& prompter) {
@@ -29,12 +31,13 @@ bool CopyPictureToFolder(const fs::path& source, const fs::path& target, Prompte
         const std::string text = r.error == FileCopyError::InputOutput
                                      ? r.message + kLineBreak + kMsgCopyDiskFull
                                      : std::string(kMsgCopyGeneral) + kLineBreak + r.message;
-        if (prompter.Ask(text, MessageKind::Warning, Buttons::AbortRetryIgnore) != Answer::Retry) return false;
+        if (prompter.Ask(text, MessageKind::Warning, Buttons::AbortRetryIgnore) != Answer::Retry)
+            return false;
     }
 }
 
-std::string TakePictureIntoFolder(const std::string& name, const fs::path& pictureFolder, GraphikKopieren mode,
-                                  Prompter& prompter) {
+std::string TakePictureIntoFolder(const std::string& name, const fs::path& pictureFolder,
+                                  GraphikKopieren mode, Prompter& prompter) {
     if (pictureFolder.empty() || !HasFolderPart(name)) return name;
     const fs::path source = ResolvePicture(name, pictureFolder);
     const std::string bare = PictureFileName(name);
@@ -48,7 +51,8 @@ std::string TakePictureIntoFolder(const std::string& name, const fs::path& pictu
     return CopyPictureToFolder(source, target, prompter) ? bare : name;
 }
 
-void TakePicturesIntoFolder(TDaten& article, const fs::path& pictureFolder, GraphikKopieren mode, Prompter& prompter) {
+void TakePicturesIntoFolder(TDaten& article, const fs::path& pictureFolder, GraphikKopieren mode,
+                            Prompter& prompter) {
     if (pictureFolder.empty()) return;
     article.Bild1 = TakePictureIntoFolder(article.Bild1, pictureFolder, mode, prompter);
     article.Bild2 = TakePictureIntoFolder(article.Bild2, pictureFolder, mode, prompter);

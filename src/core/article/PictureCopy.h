@@ -4,19 +4,20 @@
 #include <filesystem>
 #include <string>
 
-#include "core/records/TDaten.h"
 #include "core/platform/Prompter.h"
+#include "core/records/TDaten.h"
 #include "core/settings/Settings.h"
 
 namespace kv {
 
 inline constexpr const char* kAskCopyPicture =
     "Should I copy this picture to the sepearate directory, which contains all of the used pictures?";
-inline constexpr const char* kMsgSourceNotOpened =
-    "The source file could not be opened. Probably it is in use by another program or it cannot be found. Please "
-    "check path- and filename.";
+inline constexpr const char* kMsgSourceNotOpened = "The source file could not be opened. Probably it is in "
+                                                   "use by another program or it cannot be found. Please "
+                                                   "check path- and filename.";
 inline constexpr const char* kMsgCopyDiskFull =
-    "The file could not be written (Error: Disk full)! Please insert a new disk Select \"Retry\" to write again, "
+    "The file could not be written (Error: Disk full)! Please insert a new disk Select \"Retry\" to write "
+    "again, "
     "\"Ignore\" if you don't want to write again or \"Cancel\" to abandon!";
 inline constexpr const char* kMsgCopyGeneral = "Allgemeiner Fehler beim Kopieren einer Datei.";
 

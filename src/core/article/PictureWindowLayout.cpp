@@ -19,8 +19,8 @@ PictureSize AutoPictureWindowSize(PictureSize picture) {
     return {std::max(picture.width, kPictureWindowMinimum), std::max(picture.height, kPictureWindowMinimum)};
 }
 
-PicturePoint PlacePictureWindow(GraphikPosition option, const PictureBox& d, const PictureBox* f, PictureSize own,
-                                PicturePoint stored) {
+PicturePoint PlacePictureWindow(GraphikPosition option, const PictureBox& d, const PictureBox* f,
+                                PictureSize own, PicturePoint stored) {
     switch (option) {
     case GraphikPosition::Rechts:
         if (f) return {f->left, f->top + f->height};

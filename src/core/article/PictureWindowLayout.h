@@ -45,7 +45,11 @@ namespace kv {
 // When the pictures are shown ("Graphik_Auto"): the main window shows the selected article's
 // pictures only with "always"; the detail view opens both windows when it is shown with "when an
 // article's data are displayed" and with "always"; "on request" leaves it to the picture buttons.
-inline bool PicturesFollowSelection(const Settings& s) { return s.GraphikAuto == GraphikZeige::Immer; }
-inline bool DetailViewOpensPictures(const Settings& s) { return s.GraphikAuto != GraphikZeige::Manuell; }
+inline bool PicturesFollowSelection(const Settings& s) {
+    return s.GraphikAuto == GraphikZeige::Immer;
+}
+inline bool DetailViewOpensPictures(const Settings& s) {
+    return s.GraphikAuto != GraphikZeige::Manuell;
+}
 
 } // namespace kv

@@ -19,7 +19,9 @@ void QuantityBox::Show(int32_t stueck) {
     SetWishModel(stueck == 0);
 }
 
-void QuantityBox::Enter() { countOnEntry_ = ParseWholeInteger(text_).value_or(0); }
+void QuantityBox::Enter() {
+    countOnEntry_ = ParseWholeInteger(text_).value_or(0);
+}
 
 QuantityBox::LeaveResult QuantityBox::Leave(bool templateMode) {
     LeaveResult r;

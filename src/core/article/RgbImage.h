@@ -12,7 +12,10 @@ struct RgbImage {
     std::vector<uint32_t> pixels; // width * height values
 
     bool IsEmpty() const { return width <= 0 || height <= 0; }
-    uint32_t Pixel(int x, int y) const { return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]; }
+    uint32_t Pixel(int x, int y) const {
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(x)];
+    }
 };
 
 inline constexpr uint32_t Rgb(uint8_t r, uint8_t g, uint8_t b) {

@@ -11,8 +11,12 @@ constexpr const char* kMsgNoPcx = "The file is no PCX picture with 16 or 256 col
 constexpr const char* kMsgBadSize = "The PCX picture has an impossible size.";
 constexpr const char* kMsgShort = "The PCX picture ends before its last line.";
 
-uint8_t Byte(std::string_view b, std::size_t at) { return static_cast<uint8_t>(b[at]); }
-unsigned Word(std::string_view b, std::size_t at) { return Byte(b, at) | (unsigned{Byte(b, at + 1)} << 8); }
+uint8_t Byte(std::string_view b, std::size_t at) {
+    return static_cast<uint8_t>(b[at]);
+}
+unsigned Word(std::string_view b, std::size_t at) {
+    return Byte(b, at) | (unsigned{Byte(b, at + 1)} << 8);
+}
 
 // Run-length coded bytes: a byte of 192 or more is a count (byte - 192) for the byte after it;
 // a smaller byte stands for itself. A run may go on into the next line.
@@ -88,7 +92,8 @@ RgbImage TPCXBitmap::Decode(std::string_view file) {
             }
         }
     } else {
-        for (unsigned i = 0; i < 16; ++i) palette[i] = Rgb(Byte(file, 16 + 3 * i), Byte(file, 17 + 3 * i), Byte(file, 18 + 3 * i));
+        for (unsigned i = 0; i < 16; ++i)
+            palette[i] = Rgb(Byte(file, 16 + 3 * i), Byte(file, 17 + 3 * i), Byte(file, 18 + 3 * i));
     }
 
     RgbImage image;

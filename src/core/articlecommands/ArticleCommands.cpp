@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <string>
 
+#include "core/articlecommands/ClipboardArticle.h"
 #include "core/records/InventoryNumbers.h"
 #include "core/records/PictureNames.h"
 #include "core/search/ArticleSearch.h"
-#include "core/articlecommands/ClipboardArticle.h"
-#include "core/view/ViewState.h"
 #include "core/text/Ascii.h"
 #include "core/text/Cp1252.h"
+#include "core/view/ViewState.h"
 
 namespace fs = std::filesystem;
 

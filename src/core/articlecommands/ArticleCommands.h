@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/document/Document.h"
 #include "core/articlecommands/ArticleCommandHost.h"
+#include "core/document/Document.h"
 #include "core/platform/ArticleEditor.h"
 #include "core/platform/ClipboardPort.h"
 #include "core/platform/Clock.h"

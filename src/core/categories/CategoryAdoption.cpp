@@ -10,8 +10,9 @@ std::vector<TKategorie> AdoptionCandidates(const std::vector<TKategorie>& standa
                                            const std::vector<TKategorie>& categories) {
     std::vector<TKategorie> candidates;
     for (const TKategorie& s : standard) {
-        const bool present = std::any_of(categories.begin(), categories.end(),
-                                         [&](const TKategorie& k) { return EqualsIgnoringCase(k.Name, s.Name); });
+        const bool present = std::any_of(categories.begin(), categories.end(), [&](const TKategorie& k) {
+            return EqualsIgnoringCase(k.Name, s.Name);
+        });
         if (!present) {
             TKategorie copy;
             copy.Assign(s);
@@ -21,8 +22,8 @@ std::vector<TKategorie> AdoptionCandidates(const std::vector<TKategorie>& standa
     return candidates;
 }
 
-bool AdoptCategories(Collection& c, const std::vector<TKategorie>& candidates, const std::vector<bool>& ticked,
-                     bool allAlike) {
+bool AdoptCategories(Collection& c, const std::vector<TKategorie>& candidates,
+                     const std::vector<bool>& ticked, bool allAlike) {
     bool any = false;
     for (std::size_t i = 0; i < candidates.size() && i < ticked.size(); ++i) {
         if (!ticked[i]) continue;
@@ -33,7 +34,8 @@ bool AdoptCategories(Collection& c, const std::vector<TKategorie>& candidates, c
         any = true;
     }
     if (!any) return false;
-    for (std::size_t i = 0; i < c.categories.size(); ++i) c.categories[i].KatNummer = static_cast<int32_t>(i) + 1;
+    for (std::size_t i = 0; i < c.categories.size(); ++i)
+        c.categories[i].KatNummer = static_cast<int32_t>(i) + 1;
     if (allAlike && !c.allArticlesLayout.empty()) {
         for (TKategorie& k : c.categories) k.Zellen = c.allArticlesLayout;
         c.equalLayout = true;

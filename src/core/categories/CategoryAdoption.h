@@ -17,7 +17,7 @@ std::vector<TKategorie> AdoptionCandidates(const std::vector<TKategorie>& standa
 // layout; with `allAlike` (the option that keeps every category's layout alike) every category
 // does and the layouts count as equal. Articles keep their numbers. With nothing ticked nothing
 // changes and false is returned.
-bool AdoptCategories(Collection& c, const std::vector<TKategorie>& candidates, const std::vector<bool>& ticked,
-                     bool allAlike);
+bool AdoptCategories(Collection& c, const std::vector<TKategorie>& candidates,
+                     const std::vector<bool>& ticked, bool allAlike);
 
 } // namespace kv

@@ -30,7 +30,9 @@ constexpr KindCheckbox kKinds[] = {
     {"KatLaternen", kKatLaternen},
 };
 
-bool ValidExtra(int n) { return n >= 1 && n <= static_cast<int>(kExtraFieldCount); }
+bool ValidExtra(int n) {
+    return n >= 1 && n <= static_cast<int>(kExtraFieldCount);
+}
 
 bool SamePathPart(std::string_view a, std::string_view b) {
 #ifdef _WIN32
@@ -42,7 +44,9 @@ bool SamePathPart(std::string_view a, std::string_view b) {
 
 } // namespace
 
-std::span<const KindCheckbox> KindCheckboxes() { return kKinds; }
+std::span<const KindCheckbox> KindCheckboxes() {
+    return kKinds;
+}
 
 fs::path PictogramPath(std::string_view name, const fs::path& programFolder) {
     std::string utf8 = Cp1252ToUtf8(name);
@@ -82,7 +86,8 @@ CategoryDefinition::CategoryDefinition(const Collection& c, const std::function<
     if (step) step();
     const auto n = static_cast<int32_t>(c.categories.size());
     for (ArticleHandle a = c.articles.First(); a; a = a->Naechster) {
-        if (a->Kategorie >= 1 && a->Kategorie <= n) entries_[static_cast<std::size_t>(a->Kategorie) - 1].HatArtikel = true;
+        if (a->Kategorie >= 1 && a->Kategorie <= n)
+            entries_[static_cast<std::size_t>(a->Kategorie) - 1].HatArtikel = true;
         if (step) step();
     }
     mittelleiter = c.MittelleiterAktiv;
@@ -200,7 +205,8 @@ void CategoryDefinition::ForAll(int n, std::string_view caption, Prompter& promp
     };
     bool usedElsewhere = false;
     others([&](TKategorie& k) { usedElsewhere = usedElsewhere || !Trim(k.ZusatzB[field]).empty(); });
-    if (usedElsewhere && prompter.Ask(kForAllOverwriteQuestion, MessageKind::Error, Buttons::YesNo) != Answer::Yes)
+    if (usedElsewhere &&
+        prompter.Ask(kForAllOverwriteQuestion, MessageKind::Error, Buttons::YesNo) != Answer::Yes)
         return;
     others([&](TKategorie& k) { k.ZusatzB[field] = text; });
     if (prompter.Ask(kForAllActivateQuestion, MessageKind::Error, Buttons::YesNo) != Answer::Yes) {
@@ -215,7 +221,9 @@ void CategoryDefinition::ChooseIcon(const fs::path& file, const fs::path& progra
     CurrentCategory().Piktogramm = StoredPictogramName(file, programFolder);
 }
 
-void CategoryDefinition::RemoveIcon() { CurrentCategory().Piktogramm.clear(); }
+void CategoryDefinition::RemoveIcon() {
+    CurrentCategory().Piktogramm.clear();
+}
 
 void CategoryDefinition::SetName(std::string_view name) {
     if (!Trim(name).empty()) CurrentCategory().Name = std::string(name);
@@ -234,7 +242,8 @@ void CategoryDefinition::NameExit(std::string_view name) {
 
 void CategoryDefinition::Apply(Collection& c, const std::function<void()>& step) {
     const auto& gauges = OfferedGauges();
-    if (gaugeSelection != initialGauge_ && gaugeSelection >= 0 && gaugeSelection < static_cast<int>(gauges.size())) {
+    if (gaugeSelection != initialGauge_ && gaugeSelection >= 0 &&
+        gaugeSelection < static_cast<int>(gauges.size())) {
         c.gauge = gauges[static_cast<std::size_t>(gaugeSelection)];
         c.gaugeIndex = gaugeSelection;
     }
@@ -260,7 +269,8 @@ void CategoryDefinition::Apply(Collection& c, const std::function<void()>& step)
     c.categories = std::move(categories);
     // Numbers outside the old list, and of categories no longer there, stay as they are.
     for (ArticleHandle a = c.articles.First(); a; a = a->Naechster) {
-        if (a->Kategorie >= 1 && a->Kategorie <= oldCount && moved[static_cast<std::size_t>(a->Kategorie)] != 0)
+        if (a->Kategorie >= 1 && a->Kategorie <= oldCount &&
+            moved[static_cast<std::size_t>(a->Kategorie)] != 0)
             a->Kategorie = moved[static_cast<std::size_t>(a->Kategorie)];
         if (step) step();
     }

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/records/Collection.h"
 #include "core/platform/Prompter.h"
+#include "core/records/Collection.h"
 
 namespace kv {
 
@@ -22,11 +22,13 @@ inline constexpr const char* kCannotDeleteCategory = "This category contains dat
 inline constexpr const char* kForAllOverwriteQuestion =
     "This extra field will be used in some other categories. Do you want to overwrite this field in those "
     "categories?";
-inline constexpr const char* kForAllActivateQuestion = "Should this extra field be activated in all categories?";
+inline constexpr const char* kForAllActivateQuestion =
+    "Should this extra field be activated in all categories?";
 inline constexpr const char* kForAllDefined =
     "The extra field was defined in all categories. Now you can select this field as \"to ask\" in the other "
     "categories, if you want to use it in them.";
-inline constexpr const char* kForAllActivated = "The extra field was defined and activated in all categories.";
+inline constexpr const char* kForAllActivated =
+    "The extra field was defined and activated in all categories.";
 inline constexpr std::size_t kShortNameLength = 3;
 
 // The kind checkboxes and the bit each one stands for.
@@ -43,7 +45,8 @@ std::filesystem::path PictogramPath(std::string_view name, const std::filesystem
 // The name to store for a chosen bitmap: relative to the program folder when it lies inside it
 // (written the Windows way, "ICO\\lok.bmp"), the full name otherwise. Paths compare exactly on
 // this system; Windows compares them ignoring case.
-std::string StoredPictogramName(const std::filesystem::path& chosen, const std::filesystem::path& programFolder);
+std::string StoredPictogramName(const std::filesystem::path& chosen,
+                                const std::filesystem::path& programFolder);
 
 class CategoryDefinition {
 public:
@@ -57,7 +60,9 @@ public:
     std::size_t Count() const { return entries_.size(); }
     int Current() const { return current_; }
     TKategorie& CurrentCategory() { return *entries_[static_cast<std::size_t>(current_)].Kategorie; }
-    const TKategorie& CurrentCategory() const { return *entries_[static_cast<std::size_t>(current_)].Kategorie; }
+    const TKategorie& CurrentCategory() const {
+        return *entries_[static_cast<std::size_t>(current_)].Kategorie;
+    }
     bool NewCategoryMode() const { return newCategoryMode_; }
     // Makes `index` the current entry (clamped into the list).
     void Select(int index);

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/fileio/FileErrors.h"
-#include "core/records/InventoryNumbers.h"
 #include "core/fileformat/OldFormatImport.h"
 #include "core/fileio/FileCopy.h"
+#include "core/fileio/FileErrors.h"
+#include "core/records/InventoryNumbers.h"
 #include "core/records/PictureNames.h"
 #include "core/text/Ascii.h"
 #include "core/text/Cp1252.h"
@@ -31,21 +31,23 @@ constexpr const char* kAskSaveChanges = "The data has changed. Do you want to sa
 constexpr const char* kAskUpgrade =
     "The data are saved in an old file format. Should them be saved in the current KV Rolvenda file format "
     "(recommended)?";
-constexpr const char* kAskOldFormat = "CAUTION! If you save in an older file format, some data can be losed. Save although?";
-constexpr const char* kAskCopyPictures =
-    "The file possibly contains references to pictures of the items. Should I copy these pictures to a seperate "
-    "directory, which contains all of the used pictures?";
+constexpr const char* kAskOldFormat =
+    "CAUTION! If you save in an older file format, some data can be losed. Save although?";
+constexpr const char* kAskCopyPictures = "The file possibly contains references to pictures of the items. "
+                                         "Should I copy these pictures to a seperate "
+                                         "directory, which contains all of the used pictures?";
 constexpr const char* kStandardiseBody =
     "If you do this, the fields of questions will be standardised. The extra fields will not be affected.\n"
     "NOTE: This routine will run a few seconds or minutes.\n\nDo you want to run this routine?";
-constexpr const char* kAskStandardiseOld =
-    "You've opened a file from an older KV Rolvenda version. It is recommended, that the structure of the data "
-    "will be standardized.\n";
+constexpr const char* kAskStandardiseOld = "You've opened a file from an older KV Rolvenda version. It is "
+                                           "recommended, that the structure of the data "
+                                           "will be standardized.\n";
 constexpr const char* kStandardised =
     "The standardization is finished. Now you can work normally with this file and redefine the structure of "
     "fields shown on editing new articles by selecting the menu \"Extras/Define categories\".";
 constexpr const char* kCopyDiskFull =
-    "The file could not be written (Error: Disk full)! Please insert a new disk Select \"Retry\" to write again, "
+    "The file could not be written (Error: Disk full)! Please insert a new disk Select \"Retry\" to write "
+    "again, "
     "\"Ignore\" if you don't want to write again or \"Cancel\" to abandon!\n";
 constexpr const char* kCopyGeneral = "General error while copying a file.\n";
 constexpr const char* kCopyPictureFile = "Picture: ";
@@ -59,22 +61,27 @@ std::string Printf(const char* fmt, long long a, long long b = 0) {
     return buf;
 }
 
-std::string PathText(const fs::path& p) { return Utf8ToCp1252(p.string()); }
+std::string PathText(const fs::path& p) {
+    return Utf8ToCp1252(p.string());
+}
 
 } // namespace
 
 const std::vector<std::string>& OfferedGauges() {
-    static const std::vector<std::string> kGauges = {"2m (LGB)", "1", "0", "H0/00", "TT", "N", "Z", "S", "Other gauges"};
+    static const std::vector<std::string> kGauges = {"2m (LGB)", "1", "0", "H0/00",       "TT",
+                                                     "N",        "Z", "S", "Other gauges"};
     return kGauges;
 }
 
-bool PasswordOkEnabled(const std::string& password, const std::string& confirmation, bool confirmationVisible) {
+bool PasswordOkEnabled(const std::string& password, const std::string& confirmation,
+                       bool confirmationVisible) {
     return !password.empty() && (!confirmation.empty() || !confirmationVisible);
 }
 
 std::optional<std::string> PasswordOkCheck(const std::string& password, const std::string& confirmation,
                                            bool confirmationVisible) {
-    if (confirmationVisible && confirmation != password) return std::string("The two passwords are not the same, please retry!");
+    if (confirmationVisible && confirmation != password)
+        return std::string("The two passwords are not the same, please retry!");
     return std::nullopt;
 }
 
@@ -83,8 +90,12 @@ Document::Document(Prompter& prompter, DocumentDialogs& dialogs, DocumentView& v
 
 // --- state ---------------------------------------------------------------------------------------
 
-std::string Document::BaseName() const { return PathText(fileName_.stem()); }
-fs::path Document::Folder() const { return fileName_.parent_path() / ""; }
+std::string Document::BaseName() const {
+    return PathText(fileName_.stem());
+}
+fs::path Document::Folder() const {
+    return fileName_.parent_path() / "";
+}
 
 std::string Document::Title() const {
     std::string t = "KV Rolvenda";
@@ -110,7 +121,9 @@ void Document::SetPassword(const std::string& password) {
     view_.ProtectionChanged(!password.empty());
 }
 
-void Document::ShowError(const std::string& text, Buttons buttons) { prompter_.Tell(text, MessageKind::Error, buttons); }
+void Document::ShowError(const std::string& text, Buttons buttons) {
+    prompter_.Tell(text, MessageKind::Error, buttons);
+}
 
 // --- discarding ----------------------------------------------------------------------------------
 
@@ -181,7 +194,8 @@ void Document::ApplyGaugeChoice(const GaugeChoice& g) {
     collection.gauge = g.gauge;
     const auto& gauges = OfferedGauges();
     auto it = std::find(gauges.begin(), gauges.end(), g.gauge);
-    collection.gaugeIndex = it == gauges.end() ? GaugeIndexOf(g.gauge) : static_cast<int>(it - gauges.begin());
+    collection.gaugeIndex =
+        it == gauges.end() ? GaugeIndexOf(g.gauge) : static_cast<int>(it - gauges.begin());
     if (g.currency == CurrencyChoice::EuroIso) collection.currency = "EUR";
     if (g.currency == CurrencyChoice::EuroSymbol) collection.currency = "\x80";
 }
@@ -231,7 +245,8 @@ void Document::OpenWithoutDialog(const fs::path& file) {
 }
 
 void Document::OpenChosen(const fs::path& file, bool readOnly) {
-    if (EqualsIgnoringCase(file.extension().string(), ".txt") || EqualsIgnoringCase(file.extension().string(), ".csv")) {
+    if (EqualsIgnoringCase(file.extension().string(), ".txt") ||
+        EqualsIgnoringCase(file.extension().string(), ".csv")) {
         view_.ImportText(file);
         return;
     }
@@ -281,7 +296,8 @@ bool Document::OpenFile(const fs::path& file, bool readOnly) {
     fs::path target = file;
     if (IsBackupName(file)) {
         fs::path source = BackupSourceName(file);
-        if (prompter_.Ask(BackupRecoveryQuestion(source), MessageKind::Warning, Buttons::YesNo) == Answer::Yes)
+        if (prompter_.Ask(BackupRecoveryQuestion(source), MessageKind::Warning, Buttons::YesNo) ==
+            Answer::Yes)
             target = source;
     }
 
@@ -294,8 +310,8 @@ bool Document::OpenFile(const fs::path& file, bool readOnly) {
         loaded_ = ok;
         writable_ = !readOnly;
         if (ok && collection.version < 250 &&
-            prompter_.Ask(std::string(kAskStandardiseOld) + kStandardiseBody, MessageKind::Question, Buttons::YesNo) ==
-                Answer::Yes)
+            prompter_.Ask(std::string(kAskStandardiseOld) + kStandardiseBody, MessageKind::Question,
+                          Buttons::YesNo) == Answer::Yes)
             Standardise(false);
         view_.CollectionReplaced();
         if (ok && named_) view_.FileUsed(fileName_);
@@ -344,9 +360,8 @@ bool Document::OpenFile(const fs::path& file, bool readOnly) {
                        MessageKind::Warning);
     }
     writable_ = !readOnly;
-    if (collection.version < 250 &&
-        prompter_.Ask(std::string(kAskStandardiseOld) + kStandardiseBody, MessageKind::Question, Buttons::YesNo) ==
-            Answer::Yes)
+    if (collection.version < 250 && prompter_.Ask(std::string(kAskStandardiseOld) + kStandardiseBody,
+                                                  MessageKind::Question, Buttons::YesNo) == Answer::Yes)
         Standardise(false);
     collection.RecomputeExtraCaptions();
     if (result.categoriesRepaired > 0)
@@ -362,7 +377,9 @@ bool Document::WriteTo(const fs::path& file) {
     SaveOptions so;
     so.backup = options.backup;
     so.progress = progress;
-    so.askUpgrade = [this] { return prompter_.Ask(kAskUpgrade, MessageKind::Question, Buttons::YesNo) == Answer::Yes; };
+    so.askUpgrade = [this] {
+        return prompter_.Ask(kAskUpgrade, MessageKind::Question, Buttons::YesNo) == Answer::Yes;
+    };
     try {
         SaveCollection(file, collection, so);
     } catch (const EWriteError& e) {
@@ -383,7 +400,8 @@ bool Document::Save() {
 
 fs::path Document::DialogFolder() const {
     std::error_code ec;
-    if (loaded_ && !fileName_.empty() && fs::is_directory(fileName_.parent_path(), ec)) return fileName_.parent_path();
+    if (loaded_ && !fileName_.empty() && fs::is_directory(fileName_.parent_path(), ec))
+        return fileName_.parent_path();
     return options.defaultDataFolder;
 }
 
@@ -409,7 +427,9 @@ bool Document::SaveAsChosen(const SaveChoice& choice) {
         if (prompter_.Ask(kAskOldFormat, MessageKind::Warning, Buttons::YesNo) != Answer::Yes) return false;
         collection.version = kVersion170;
         break;
-    case SaveFormat::Current: collection.version = kVersion250; break;
+    case SaveFormat::Current:
+        collection.version = kVersion250;
+        break;
     }
 
     bool copy = options.pictureCopy == GraphikKopieren::Immer ||
@@ -486,7 +506,8 @@ bool Document::CopyPictureFile(const fs::path& source, const fs::path& target) {
         if (r.Ok()) return true;
         std::string text = std::string(r.error == FileCopyError::InputOutput ? kCopyDiskFull : kCopyGeneral) +
                            "\n" + kCopyPictureFile + PathText(source) + "\n" + r.message;
-        if (prompter_.Ask(text, MessageKind::Warning, Buttons::AbortRetryIgnore) != Answer::Retry) return false;
+        if (prompter_.Ask(text, MessageKind::Warning, Buttons::AbortRetryIgnore) != Answer::Retry)
+            return false;
     }
 }
 
@@ -505,13 +526,15 @@ Document::PictureCopyOutcome Document::CopyCollectionPicture(const fs::path& sou
         const Answer a = prompter_.Ask(text, MessageKind::Warning, Buttons::AbortRetryIgnore);
         if (a == Answer::Retry) continue;
         if (a != Answer::Ignore) return PictureCopyOutcome::Abort;
-        ignoreAll = prompter_.Ask(kAskIgnoreAllPictures, MessageKind::Question, Buttons::YesNo) == Answer::Yes;
+        ignoreAll =
+            prompter_.Ask(kAskIgnoreAllPictures, MessageKind::Question, Buttons::YesNo) == Answer::Yes;
         return PictureCopyOutcome::Skipped;
     }
 }
 
 void Document::CopyPictures(const fs::path& oldFolder, const fs::path& newFolder) {
-    if (oldFolder.empty() || (oldFolder / "").lexically_normal() == (newFolder / "").lexically_normal()) return;
+    if (oldFolder.empty() || (oldFolder / "").lexically_normal() == (newFolder / "").lexically_normal())
+        return;
     const long long count = static_cast<long long>(collection.ArticleCount());
     long long number = 0, copiedCount = 0;
     std::vector<std::string> notCopied;
@@ -527,8 +550,8 @@ void Document::CopyPictures(const fs::path& oldFolder, const fs::path& newFolder
             PictureCopyOutcome outcome = PictureCopyOutcome::Skipped;
             if (!aborted) {
                 if (progress)
-                    progress->Start(Printf("Copy picture of item %lld", number) + " (" + a->Beschreibung + " " +
-                                    a->Nummer + ")");
+                    progress->Start(Printf("Copy picture of item %lld", number) + " (" + a->Beschreibung +
+                                    " " + a->Nummer + ")");
                 outcome = CopyCollectionPicture(source, newFolder / Cp1252ToUtf8(bare), ignoreAll);
                 if (outcome == PictureCopyOutcome::Abort) aborted = true;
             }

@@ -9,21 +9,21 @@
 #include <string>
 #include <vector>
 
-#include "core/records/Collection.h"
-#include "core/fileformat/CollectionFile.h"
 #include "core/exchange/ExchangeFormat.h"
+#include "core/fileformat/CollectionFile.h"
 #include "core/platform/DocumentDialogs.h"
 #include "core/platform/Progress.h"
 #include "core/platform/Prompter.h"
+#include "core/records/Collection.h"
 #include "core/settings/Settings.h"
 
 namespace kv {
 
 // The settings the document commands follow.
 struct DocumentOptions {
-    bool askOnQuit = true;     // "Anfrage"
-    bool autoSaveOnEnd = false; // "AutoSaveEnd"
-    bool backup = true;        // "Backup"
+    bool askOnQuit = true;                                       // "Anfrage"
+    bool autoSaveOnEnd = false;                                  // "AutoSaveEnd"
+    bool backup = true;                                          // "Backup"
     GraphikKopieren pictureCopy = GraphikKopieren::Aufforderung; // "Graphik_Copy"
     std::string systemCurrency = "\x80";
     std::string shortDateFormat = "dd.mm.yyyy";
@@ -136,8 +136,8 @@ private:
     // One file of CopyPictures. A failed copy asks Abort/Retry/Ignore naming the file (Ignore then
     // offers to skip every further failure without asking: `ignoreAll`); a missing source asks
     // nothing (it is listed at the end).
-    PictureCopyOutcome CopyCollectionPicture(const std::filesystem::path& source, const std::filesystem::path& target,
-                                             bool& ignoreAll);
+    PictureCopyOutcome CopyCollectionPicture(const std::filesystem::path& source,
+                                             const std::filesystem::path& target, bool& ignoreAll);
     bool WriteTo(const std::filesystem::path& file);
     void Discard();
     // Every replacement of the collection goes through here: the view lets go of the old
@@ -170,7 +170,8 @@ const std::vector<std::string>& OfferedGauges();
 
 // The password dialog's rules: when OK is enabled, and the message when it is pressed with two
 // different texts (nothing when it may close).
-bool PasswordOkEnabled(const std::string& password, const std::string& confirmation, bool confirmationVisible);
+bool PasswordOkEnabled(const std::string& password, const std::string& confirmation,
+                       bool confirmationVisible);
 std::optional<std::string> PasswordOkCheck(const std::string& password, const std::string& confirmation,
                                            bool confirmationVisible);
 

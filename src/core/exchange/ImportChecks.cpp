@@ -8,8 +8,8 @@
 #include <cstring>
 #include <memory>
 
-#include "core/fileio/FileErrors.h"
 #include "core/exchange/TextImport.h"
+#include "core/fileio/FileErrors.h"
 #include "core/text/Ascii.h"
 #include "core/text/DecimalInput.h"
 

@@ -32,7 +32,8 @@ TextColumn R(std::string_view header, double F::*field, ColumnKind kind = Column
     c.real = field;
     return c;
 }
-TextColumn B(std::string_view header, bool F::*field, std::string_view text, ColumnKind kind = ColumnKind::Flag) {
+TextColumn B(std::string_view header, bool F::*field, std::string_view text,
+             ColumnKind kind = ColumnKind::Flag) {
     TextColumn c = K(header, kind);
     c.flag = field;
     c.flagText = text;
@@ -44,8 +45,8 @@ TextColumn P(std::string_view header, CompactString F::*field) {
     return c;
 }
 TextColumn X(int n) {
-    static constexpr std::array<std::string_view, 11> kNames = {"Extra 1", "Extra 2", "Extra 3", "Extra 4",
-                                                                "Extra 5", "Extra 6", "Extra 7", "Extra 8",
+    static constexpr std::array<std::string_view, 11> kNames = {"Extra 1", "Extra 2",  "Extra 3", "Extra 4",
+                                                                "Extra 5", "Extra 6",  "Extra 7", "Extra 8",
                                                                 "Extra 9", "Extra 10", "Extra 11"};
     TextColumn c = K(kNames[static_cast<std::size_t>(n - 1)], ColumnKind::Extra);
     c.extra = n;
@@ -149,7 +150,17 @@ std::array<TextColumn, kTextColumnCount> Build() {
         T("Reed contact", &F::Reedkontakt),
         R("Created", &F::Angelegt, ColumnKind::DateOnly),
         R("Changed", &F::Geaendert, ColumnKind::DateOnly),
-        X(1), X(2), X(3), X(4), X(5), X(6), X(7), X(8), X(9), X(10), X(11),
+        X(1),
+        X(2),
+        X(3),
+        X(4),
+        X(5),
+        X(6),
+        X(7),
+        X(8),
+        X(9),
+        X(10),
+        X(11),
         P("Image 1", &F::Bild1),
         P("Image 2", &F::Bild2),
         K("Text", ColumnKind::TextBlock),
@@ -166,8 +177,10 @@ const std::array<TextColumn, kTextColumnCount>& TextColumns() {
 
 const TextColumn* ColumnOfElement(int element) {
     if (element < 0 || element >= kTextColumnCount) return nullptr;
-    if (element == 1) element = 2;
-    else if (element == 2) element = 1;
+    if (element == 1)
+        element = 2;
+    else if (element == 2)
+        element = 1;
     return &TextColumns()[static_cast<std::size_t>(element)];
 }
 

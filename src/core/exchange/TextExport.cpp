@@ -3,33 +3,39 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/exchange/TextColumns.h"
 #include "core/fileio/FileIo.h"
 #include "core/records/PictureNames.h"
-#include "core/exchange/TextColumns.h"
-#include "core/view/CellFormatter.h"
 #include "core/text/Ascii.h"
 #include "core/text/Cp1252.h"
 #include "core/text/DatePatterns.h"
 #include "core/text/DateTime.h"
 #include "core/text/NumberFormat.h"
+#include "core/view/CellFormatter.h"
 
 namespace kv {
 
 char SeparatorOf(ExchangeFormat f) {
     switch (f) {
-    case ExchangeFormat::Tab: return '\t';
-    case ExchangeFormat::Semicolon: return ';';
+    case ExchangeFormat::Tab:
+        return '\t';
+    case ExchangeFormat::Semicolon:
+        return ';';
     case ExchangeFormat::Comma:
-    case ExchangeFormat::Csv: break;
+    case ExchangeFormat::Csv:
+        break;
     }
     return ',';
 }
 
 char SeparatorReplacement(char separator) {
     switch (separator) {
-    case '\t': return ' ';
-    case ';': return ',';
-    default: return '.';
+    case '\t':
+        return ' ';
+    case ';':
+        return ',';
+    default:
+        return '.';
     }
 }
 
@@ -71,7 +77,8 @@ std::string_view ExtraHeader(const ExportSettings& s, const TextColumn& col) {
 // LF, so that every value stays one field of one line.
 class LineWriter {
 public:
-    LineWriter(std::string& out, ExchangeFormat f) : out_(out), csv_(f == ExchangeFormat::Csv), sep_(SeparatorOf(f)) {}
+    LineWriter(std::string& out, ExchangeFormat f)
+        : out_(out), csv_(f == ExchangeFormat::Csv), sep_(SeparatorOf(f)) {}
 
     void Field(std::string_view value) {
         if (count_++ > 0) out_ += sep_;
@@ -122,38 +129,52 @@ private:
 
 class ValueWriter {
 public:
-    ValueWriter(const Collection& c, const ExportSettings& s) : c_(c), s_(s), csv_(s.format == ExchangeFormat::Csv) {}
+    ValueWriter(const Collection& c, const ExportSettings& s)
+        : c_(c), s_(s), csv_(s.format == ExchangeFormat::Csv) {}
 
     std::string Value(const TDaten& a, const TextColumn& col) const {
         switch (col.kind) {
-        case ColumnKind::Text: return a.*col.text;
-        case ColumnKind::CategoryName: return c_.CategoryOf(a).Name;
-        case ColumnKind::CategoryNumber: return std::to_string(a.Kategorie);
-        case ColumnKind::Whole: return std::to_string(a.*col.whole);
+        case ColumnKind::Text:
+            return a.*col.text;
+        case ColumnKind::CategoryName:
+            return c_.CategoryOf(a).Name;
+        case ColumnKind::CategoryNumber:
+            return std::to_string(a.Kategorie);
+        case ColumnKind::Whole:
+            return std::to_string(a.*col.whole);
         case ColumnKind::Circulation:
             if (csv_) return std::to_string(a.Auflage);
             return a.Auflage >= 1 ? std::to_string(a.Auflage) : std::string();
-        case ColumnKind::Decimal: return Amount(a.*col.real);
-        case ColumnKind::Total: return Amount(a.*col.real * a.Stueck);
+        case ColumnKind::Decimal:
+            return Amount(a.*col.real);
+        case ColumnKind::Total:
+            return Amount(a.*col.real * a.Stueck);
         case ColumnKind::Increase:
             if (!a.HasIncreaseInValue()) return "---";
-            return (csv_ ? FixedTwo(a.IncreaseInValue()) : FormatNumber(a.IncreaseInValue(), 2, s_.loc)) + " %";
+            return (csv_ ? FixedTwo(a.IncreaseInValue()) : FormatNumber(a.IncreaseInValue(), 2, s_.loc)) +
+                   " %";
         case ColumnKind::Date:
-        case ColumnKind::DateOnly: return Date(a.*col.real);
-        case ColumnKind::Flag: return a.*col.flag ? std::string(col.flagText) : std::string();
-        case ColumnKind::Lieferbar: return a.Lieferbar ? "Lieferbar" : "-";
-        case ColumnKind::Kinematik: return a.Kinematik ? "K" : "";
+        case ColumnKind::DateOnly:
+            return Date(a.*col.real);
+        case ColumnKind::Flag:
+            return a.*col.flag ? std::string(col.flagText) : std::string();
+        case ColumnKind::Lieferbar:
+            return a.Lieferbar ? "Lieferbar" : "-";
+        case ColumnKind::Kinematik:
+            return a.Kinematik ? "K" : "";
         case ColumnKind::Condition: {
             std::string_view name = ConditionName(a.Zustand);
             return name.empty() ? std::to_string(a.Zustand) : std::string(name);
         }
-        case ColumnKind::Extra: return a.Zusatz[static_cast<std::size_t>(col.extra - 1)];
+        case ColumnKind::Extra:
+            return a.Zusatz[static_cast<std::size_t>(col.extra - 1)];
         case ColumnKind::Picture: {
             const std::string& name = a.*col.text;
             if (csv_ || name.empty() || HasFolderPart(name) || s_.pictureFolder.empty()) return name;
             return AbsolutePictureName(name, s_.pictureFolder);
         }
-        case ColumnKind::TextBlock: return a.TextOrEmpty();
+        case ColumnKind::TextBlock:
+            return a.TextOrEmpty();
         }
         return {};
     }
@@ -163,7 +184,9 @@ private:
     static std::string FixedTwo(double v) {
         char buf[400];
         int n = std::snprintf(buf, sizeof buf, "%.2f", v);
-        return n > 0 && static_cast<std::size_t>(n) < sizeof buf ? std::string(buf, static_cast<std::size_t>(n)) : "0";
+        return n > 0 && static_cast<std::size_t>(n) < sizeof buf
+                   ? std::string(buf, static_cast<std::size_t>(n))
+                   : "0";
     }
     std::string Date(double d) const {
         if (csv_) return CsvDate(d);
@@ -193,10 +216,18 @@ ExportOutcome ExportArticles(const Collection& c, const ExportSelection& inView,
         for (const TextColumn& col : TextColumns()) {
             // Stored texts are written where they are; only computed values make a string.
             switch (col.kind) {
-            case ColumnKind::Text: line.Field(a->*col.text); break;
-            case ColumnKind::Extra: line.Field(a->Zusatz[static_cast<std::size_t>(col.extra - 1)]); break;
-            case ColumnKind::TextBlock: line.Field(a->TextOrEmpty()); break;
-            default: line.Field(values.Value(*a, col)); break;
+            case ColumnKind::Text:
+                line.Field(a->*col.text);
+                break;
+            case ColumnKind::Extra:
+                line.Field(a->Zusatz[static_cast<std::size_t>(col.extra - 1)]);
+                break;
+            case ColumnKind::TextBlock:
+                line.Field(a->TextOrEmpty());
+                break;
+            default:
+                line.Field(values.Value(*a, col));
+                break;
             }
         }
         line.End();
@@ -205,8 +236,8 @@ ExportOutcome ExportArticles(const Collection& c, const ExportSelection& inView,
     return out;
 }
 
-std::size_t ExportArticlesToFile(const std::filesystem::path& file, const Collection& c, const ExportSelection& inView,
-                                 const ExportSettings& s) {
+std::size_t ExportArticlesToFile(const std::filesystem::path& file, const Collection& c,
+                                 const ExportSelection& inView, const ExportSettings& s) {
     ExportOutcome out = ExportArticles(c, inView, s);
     WriteFileAtomically(file, out.bytes);
     return out.articles;

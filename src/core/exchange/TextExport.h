@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "core/records/Collection.h"
 #include "core/exchange/ExchangeFormat.h"
+#include "core/records/Collection.h"
 #include "core/text/LocaleFormats.h"
 
 namespace kv {
@@ -28,8 +28,9 @@ struct ExportSettings {
     // Put before a picture name without a folder (text formats).
     std::filesystem::path pictureFolder;
     // Header of the eleven extra-field columns.
-    std::array<std::string, 11> extraCaptions{"Extra 1", "Extra 2", "Extra 3", "Extra 4", "Extra 5", "Extra 6",
-                                              "Extra 7", "Extra 8", "Extra 9", "Extra 10", "Extra 11"};
+    std::array<std::string, 11> extraCaptions{"Extra 1", "Extra 2",  "Extra 3", "Extra 4",
+                                              "Extra 5", "Extra 6",  "Extra 7", "Extra 8",
+                                              "Extra 9", "Extra 10", "Extra 11"};
 };
 
 // Every article of the stored chain for which `inView` holds (all when it is empty).
@@ -43,12 +44,13 @@ struct ExportOutcome {
 ExportOutcome ExportArticles(const Collection& c, const ExportSelection& inView, const ExportSettings& s);
 // Writes the export beside `file` and renames it over it (a failed export leaves an older file as
 // it was). Throws EWriteError.
-std::size_t ExportArticlesToFile(const std::filesystem::path& file, const Collection& c, const ExportSelection& inView,
-                                 const ExportSettings& s);
+std::size_t ExportArticlesToFile(const std::filesystem::path& file, const Collection& c,
+                                 const ExportSelection& inView, const ExportSettings& s);
 
 // The warning before a protected collection is written as readable text.
 inline constexpr const char* kExportProtectedWarning =
-    "Wenn Sie die Daten in eine Textdatei speichern, so sind Ihre Daten unverschl\xFCsselt zu lesen. Wollen Sie "
+    "Wenn Sie die Daten in eine Textdatei speichern, so sind Ihre Daten unverschl\xFCsselt zu lesen. Wollen "
+    "Sie "
     "fortsetzen?";
 
 // Amounts of the CSV format: the shortest text with a point that reads back as the same number.

@@ -6,15 +6,15 @@
 #include <fstream>
 #include <system_error>
 
-#include "core/records/InventoryNumbers.h"
-#include "core/exchange/ImportDates.h"
 #include "core/exchange/ImportChecks.h"
+#include "core/exchange/ImportDates.h"
 #include "core/exchange/TextColumns.h"
-#include "core/view/CellFormatter.h"
+#include "core/records/InventoryNumbers.h"
 #include "core/text/Ascii.h"
 #include "core/text/Cp1252.h"
 #include "core/text/DateTime.h"
 #include "core/text/DecimalInput.h"
+#include "core/view/CellFormatter.h"
 
 namespace kv {
 
@@ -59,8 +59,9 @@ RecordList Records(std::string_view bytes, bool csv, std::size_t limit, ImportPr
                 if (quoted) {
                     std::size_t q = bytes.find('"', end);
                     if (q == std::string_view::npos) q = bytes.size();
-                    breaks += static_cast<std::size_t>(std::count(bytes.begin() + static_cast<std::ptrdiff_t>(end),
-                                                                  bytes.begin() + static_cast<std::ptrdiff_t>(q), lineEnd));
+                    breaks += static_cast<std::size_t>(
+                        std::count(bytes.begin() + static_cast<std::ptrdiff_t>(end),
+                                   bytes.begin() + static_cast<std::ptrdiff_t>(q), lineEnd));
                     end = q;
                     if (end >= bytes.size()) break;
                     if (end + 1 < bytes.size() && bytes[end + 1] == '"') {
@@ -86,8 +87,10 @@ RecordList Records(std::string_view bytes, bool csv, std::size_t limit, ImportPr
                 end = bytes.find(lineEnd, pos);
                 if (end == std::string_view::npos) end = bytes.size();
                 if (problems) {
-                    problems->Add(line, "Line " + std::to_string(line) +
-                                  ": a quote opened in this line is never closed; the line was not imported.");
+                    problems->Add(
+                        line,
+                        "Line " + std::to_string(line) +
+                            ": a quote opened in this line is never closed; the line was not imported.");
                     ++problems->rowsDropped;
                 }
                 pos = end + 1;
@@ -181,7 +184,8 @@ public:
 private:
     static int ElementOfExtra(int n) {
         for (int e = 0; e < kTextColumnCount; ++e)
-            if (const TextColumn* col = ColumnOfElement(e); col && col->kind == ColumnKind::Extra && col->extra == n)
+            if (const TextColumn* col = ColumnOfElement(e);
+                col && col->kind == ColumnKind::Extra && col->extra == n)
                 return e;
         return -1;
     }
@@ -192,7 +196,8 @@ private:
 
 class ArticleImporter {
 public:
-    ArticleImporter(Collection& c, ImportDialogs& dialogs, const ImportSettings& s, ImportResult& r, DateOrder order)
+    ArticleImporter(Collection& c, ImportDialogs& dialogs, const ImportSettings& s, ImportResult& r,
+                    DateOrder order)
         : c_(c), dialogs_(dialogs), s_(s), r_(r), order_(order) {
         names_.reserve(c.categories.size());
         for (const TKategorie& k : c.categories) names_.push_back(k.Name);
@@ -216,9 +221,13 @@ public:
         }
         switch (col->kind) {
         case ColumnKind::Text:
-        case ColumnKind::Picture: a.*col->text = value; break;
+        case ColumnKind::Picture:
+            a.*col->text = value;
+            break;
         case ColumnKind::CategoryName:
-        case ColumnKind::CategoryNumber: categoryText_ = value; break;
+        case ColumnKind::CategoryNumber:
+            categoryText_ = value;
+            break;
         case ColumnKind::Whole:
         case ColumnKind::Circulation:
             a.*col->whole = ParseWholeInteger(value).value_or(0);
@@ -233,15 +242,29 @@ public:
             break;
         }
         case ColumnKind::Total:
-        case ColumnKind::Increase: break;
+        case ColumnKind::Increase:
+            break;
         case ColumnKind::Date:
-        case ColumnKind::DateOnly: a.*col->real = Date(value); break;
-        case ColumnKind::Flag: a.*col->flag = value == col->flagText; break;
-        case ColumnKind::Lieferbar: a.Lieferbar = !value.empty() && value != "-"; break;
-        case ColumnKind::Kinematik: a.Kinematik = AsciiUpperCase(value) == "K"; break;
-        case ColumnKind::Condition: StoreCondition(a, *col, value); break;
-        case ColumnKind::Extra: a.Zusatz[static_cast<std::size_t>(col->extra - 1)] = value; break;
-        case ColumnKind::TextBlock: break;
+        case ColumnKind::DateOnly:
+            a.*col->real = Date(value);
+            break;
+        case ColumnKind::Flag:
+            a.*col->flag = value == col->flagText;
+            break;
+        case ColumnKind::Lieferbar:
+            a.Lieferbar = !value.empty() && value != "-";
+            break;
+        case ColumnKind::Kinematik:
+            a.Kinematik = AsciiUpperCase(value) == "K";
+            break;
+        case ColumnKind::Condition:
+            StoreCondition(a, *col, value);
+            break;
+        case ColumnKind::Extra:
+            a.Zusatz[static_cast<std::size_t>(col->extra - 1)] = value;
+            break;
+        case ColumnKind::TextBlock:
+            break;
         }
     }
 
@@ -254,7 +277,8 @@ public:
     void EndArticle(TDaten& a) {
         std::string text = std::move(csvText_);
         if (!text_.empty()) {
-            if (!text.empty() && (text.size() < 2 || text.compare(text.size() - 2, 2, "\r\n") != 0)) text += "\r\n";
+            if (!text.empty() && (text.size() < 2 || text.compare(text.size() - 2, 2, "\r\n") != 0))
+                text += "\r\n";
             text += text_;
         }
         a.EnsureText().Text = std::move(text);
@@ -296,8 +320,8 @@ private:
             ++r_.problems.count;
             return;
         }
-        r_.problems.Add(line_, "Line " + std::to_string(line_) + ", column \"" + std::string(col.header) + "\": " + *what +
-                        ".");
+        r_.problems.Add(line_, "Line " + std::to_string(line_) + ", column \"" + std::string(col.header) +
+                                   "\": " + *what + ".");
     }
 
     double Date(const std::string& v) {
@@ -313,7 +337,8 @@ private:
     int32_t WithoutCategory() {
         ++r_.withoutCategory;
         for (std::size_t i = 0; i < c_.categories.size(); ++i)
-            if (EqualsIgnoringCase(c_.categories[i].Name, kWithoutCategory)) return static_cast<int32_t>(i + 1);
+            if (EqualsIgnoringCase(c_.categories[i].Name, kWithoutCategory))
+                return static_cast<int32_t>(i + 1);
         TKategorie k;
         k.Name = kWithoutCategory;
         k.Kurz = "---";
@@ -374,7 +399,9 @@ char DetectSeparator(std::string_view firstLine) {
     return ',';
 }
 
-bool IsCsvUtf8(std::string_view bytes) { return bytes.substr(0, kBom.size()) == kBom; }
+bool IsCsvUtf8(std::string_view bytes) {
+    return bytes.substr(0, kBom.size()) == kBom;
+}
 
 std::vector<std::vector<std::string>> SplitCsv(std::string_view bytes, std::size_t maxRecords) {
     if (IsCsvUtf8(bytes)) bytes.remove_prefix(kBom.size());
@@ -387,7 +414,8 @@ std::vector<std::vector<std::string>> SplitCsv(std::string_view bytes, std::size
     return out;
 }
 
-ImportResult ImportArticles(Collection& c, std::string_view bytes, ImportDialogs& dialogs, const ImportSettings& s) {
+ImportResult ImportArticles(Collection& c, std::string_view bytes, ImportDialogs& dialogs,
+                            const ImportSettings& s) {
     if (bytes.size() > s.maxBytes) throw EImportRefused("The file is too large to be imported.");
     ImportResult r;
     r.csv = IsCsvUtf8(bytes) || s.quotedFields;
@@ -404,8 +432,10 @@ ImportResult ImportArticles(Collection& c, std::string_view bytes, ImportDialogs
         std::string unquoted;
         bool quoted = false;
         for (char ch : records[0]) {
-            if (ch == '"') quoted = !quoted;
-            else if (!quoted) unquoted += ch;
+            if (ch == '"')
+                quoted = !quoted;
+            else if (!quoted)
+                unquoted += ch;
         }
         r.separator = DetectSeparator(unquoted);
     } else {
@@ -466,7 +496,8 @@ ImportResult ImportArticles(Collection& c, std::string_view bytes, ImportDialogs
                 }
                 if (pos > rec.size()) break;
                 next = rec.find(r.separator, pos);
-                check.Add(i, r.columns[i].name, rec.substr(pos, next == std::string_view::npos ? next : next - pos));
+                check.Add(i, r.columns[i].name,
+                          rec.substr(pos, next == std::string_view::npos ? next : next - pos));
             }
         }
         if (std::optional<DateOrderQuestion> q = check.Question()) {
@@ -487,7 +518,8 @@ ImportResult ImportArticles(Collection& c, std::string_view bytes, ImportDialogs
         importer.BeginArticle();
         importer.SetLine(list.lines[line]);
         for (std::size_t i = r.columns.size(); i-- > 0;)
-            importer.Store(a, r.columns[i].element, i < values.size() ? std::string_view(values[i]) : std::string_view());
+            importer.Store(a, r.columns[i].element,
+                           i < values.size() ? std::string_view(values[i]) : std::string_view());
         importer.EndArticle(a);
         ++r.articles;
     }
@@ -496,15 +528,17 @@ ImportResult ImportArticles(Collection& c, std::string_view bytes, ImportDialogs
     return r;
 }
 
-std::optional<ImportResult> RunTextImport(Collection& c, bool collectionOpenAndWritable, const std::filesystem::path& file,
-                                          Prompter& prompter, ImportDialogs& dialogs, const ImportSettings& settings) {
+std::optional<ImportResult> RunTextImport(Collection& c, bool collectionOpenAndWritable,
+                                          const std::filesystem::path& file, Prompter& prompter,
+                                          ImportDialogs& dialogs, const ImportSettings& settings) {
     ImportSettings s = settings;
     if (EqualsIgnoringCase(file.extension().string(), ".csv")) s.quotedFields = true;
     if (!collectionOpenAndWritable) {
         prompter.Tell(kImportNeedsCollection, MessageKind::Error);
         return std::nullopt;
     }
-    if (prompter.Ask(kImportQuestion, MessageKind::Question, Buttons::YesNo) != Answer::Yes) return std::nullopt;
+    if (prompter.Ask(kImportQuestion, MessageKind::Question, Buttons::YesNo) != Answer::Yes)
+        return std::nullopt;
     std::string bytes;
     {
         std::error_code ec;
@@ -542,7 +576,8 @@ std::optional<ImportResult> RunTextImport(Collection& c, bool collectionOpenAndW
     if (r.unsettledDates) return std::nullopt; // the user chose not to import
     if (r.datesFailed) prompter.Tell(kImportDatesFailed, MessageKind::Error);
     if (r.problems.count > 0)
-        prompter.Tell("Not everything in the file could be imported:\n" + r.problems.Summary(), MessageKind::Warning);
+        prompter.Tell("Not everything in the file could be imported:\n" + r.problems.Summary(),
+                      MessageKind::Warning);
     return r;
 }
 

@@ -9,20 +9,21 @@
 #include <string_view>
 #include <vector>
 
-#include "core/records/Collection.h"
 #include "core/exchange/ImportChecks.h"
 #include "core/platform/ImportDialogs.h"
 #include "core/platform/Prompter.h"
+#include "core/records/Collection.h"
 
 namespace kv {
 
 inline constexpr const char* kWithoutCategory = "Without category";
 inline constexpr const char* kImportQuestion = "NOTE: Data will be included to opened file. Continue?";
 inline constexpr const char* kImportReadError1 = "Error while reading source file! (Err 1)";
-inline constexpr const char* kImportReadError2 =
-    "Error while reading source file! (Err 2) - Please check whether this file is opened for writing by another "
-    "software (e. g. Excel).";
-inline constexpr const char* kImportDatesFailed = "Could not read all purchasing dates and maintenance dates.";
+inline constexpr const char* kImportReadError2 = "Error while reading source file! (Err 2) - Please check "
+                                                 "whether this file is opened for writing by another "
+                                                 "software (e. g. Excel).";
+inline constexpr const char* kImportDatesFailed =
+    "Could not read all purchasing dates and maintenance dates.";
 inline constexpr const char* kImportNeedsCollection =
     "Text files can only be imported into an open collection that may be changed.";
 
@@ -58,7 +59,7 @@ struct ImportResult {
     bool datesFailed = false;
     // The dates' order was asked for and not given: nothing was imported.
     std::optional<DateOrderQuestion> unsettledDates;
-    std::size_t withoutCategory = 0;      // articles put into "Without category"
+    std::size_t withoutCategory = 0;        // articles put into "Without category"
     std::vector<std::string> newCategories; // categories the import added
     ImportProblems problems;                // lines left out and values not read, by line
 };
@@ -84,11 +85,12 @@ std::vector<std::vector<std::string>> SplitCsv(std::string_view bytes, std::size
 // do not read in the expected order but do the other way round, and unknown categories; the
 // highest inventory number is recomputed afterwards. When the order is not given, nothing is
 // appended and `unsettledDates` holds the question. Throws EImportRefused.
-ImportResult ImportArticles(Collection& c, std::string_view bytes, ImportDialogs& dialogs, const ImportSettings& s);
+ImportResult ImportArticles(Collection& c, std::string_view bytes, ImportDialogs& dialogs,
+                            const ImportSettings& s);
 
 // The whole command: the question, reading the file (bounded), the import and the date message.
-// Nothing when nothing was imported (also when the order of the dates was not given). The caller re-sorts, rebuilds its menus and list and marks
-// the collection modified.
+// Nothing when nothing was imported (also when the order of the dates was not given). The caller re-sorts,
+// rebuilds its menus and list and marks the collection modified.
 std::optional<ImportResult> RunTextImport(Collection& c, bool collectionOpenAndWritable,
                                           const std::filesystem::path& file, Prompter& prompter,
                                           ImportDialogs& dialogs, const ImportSettings& s);

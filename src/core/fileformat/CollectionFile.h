@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/records/Collection.h"
 #include "core/fileio/FileIo.h"
 #include "core/platform/Progress.h"
+#include "core/records/Collection.h"
 
 namespace kv {
 
@@ -40,19 +40,20 @@ struct LoadOptions {
 
 struct LoadResult {
     FileSignature signature = FileSignature::Unknown;
-    bool isTemplate = false;         // the collection is to be treated as new and unnamed
-    int categoriesRepaired = 0;      // articles without category, moved to category 1
-    bool damaged = false;            // article or text records ended early
-    int32_t declaredArticles = 0;    // the count the file claims
-    std::size_t articlesRead = 0;    // articles in the collection after loading
-    std::size_t textsRead = 0;       // texts read completely
-    std::string damageMessage;       // plain-English account of what was lost
+    bool isTemplate = false;      // the collection is to be treated as new and unnamed
+    int categoriesRepaired = 0;   // articles without category, moved to category 1
+    bool damaged = false;         // article or text records ended early
+    int32_t declaredArticles = 0; // the count the file claims
+    std::size_t articlesRead = 0; // articles in the collection after loading
+    std::size_t textsRead = 0;    // texts read completely
+    std::string damageMessage;    // plain-English account of what was lost
 };
 
 // Loads a version 250 or 170 file into `out` (which is cleared first). Throws EFileFormatError
 // for an unknown signature (an old-format file included: see OldFormatImport.h), EWrongPassword,
 // and EReadError when the header or a category ends early or the file cannot be opened.
-LoadResult LoadCollection(const std::filesystem::path& path, Collection& out, const LoadOptions& options = {});
+LoadResult LoadCollection(const std::filesystem::path& path, Collection& out,
+                          const LoadOptions& options = {});
 LoadResult LoadCollectionFromBytes(std::string_view bytes, Collection& out, const LoadOptions& options = {});
 
 struct SaveOptions {

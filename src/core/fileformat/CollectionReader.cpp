@@ -1,13 +1,13 @@
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
 #include "core/fileformat/CollectionFile.h"
 #include "core/fileformat/CollectionRecords.h"
+#include "core/fileformat/Scrambler.h"
 #include "core/fileio/FileErrors.h"
 #include "core/records/InventoryNumbers.h"
-#include "core/fileformat/Scrambler.h"
 #include "core/text/Ascii.h"
 
 namespace kv {
@@ -29,10 +29,13 @@ constexpr SignatureEntry kSignatures[] = {
     {"KVZugo98D170", FileSignature::Data170},    {"KVZugo98V170", FileSignature::Template170},
     {"KVZugo98_170", FileSignature::Early170},
 };
-constexpr std::string_view kOldSignatures[] = {"FV98-V1.10", "FV98-V1.20", "FV98-V1.21", "FVWG-V1.50", "FVPRO-V100"};
+constexpr std::string_view kOldSignatures[] = {"FV98-V1.10", "FV98-V1.20", "FV98-V1.21", "FVWG-V1.50",
+                                               "FVPRO-V100"};
 
 // The integer value of an inventory number: its leading whole number, else 0.
-int32_t InventoryValue(const std::string& s) { return InventoryNumberValue(s); }
+int32_t InventoryValue(const std::string& s) {
+    return InventoryNumberValue(s);
+}
 
 } // namespace
 
@@ -114,7 +117,8 @@ LoadResult Load(ByteReader& r, Collection& out, const LoadOptions& options) {
     LoadResult result;
 
     FileSignature sig = ClassifySignature(r.Bytes(std::min<std::size_t>(12, r.Remaining())));
-    if (sig == FileSignature::Unknown || sig == FileSignature::OldFormat) throw EFileFormatError(kMsgUnknownSignature);
+    if (sig == FileSignature::Unknown || sig == FileSignature::OldFormat)
+        throw EFileFormatError(kMsgUnknownSignature);
     result.signature = sig;
     result.isTemplate = sig == FileSignature::Template250 || sig == FileSignature::Template170;
     const int version = (sig == FileSignature::Current250 || sig == FileSignature::Template250) ? 250 : 170;
@@ -158,7 +162,9 @@ LoadResult Load(ByteReader& r, Collection& out, const LoadOptions& options) {
         int32_t sw = r.I32();
         c.MittelleiterAktiv = sw & 1;
         c.SammlerkatalogAktiv = sw & 2;
-        c.wishFilter = (sw & 8) ? WishFilter::OnlyWishModels : (sw & 4) ? WishFilter::NoWishModels : WishFilter::All;
+        c.wishFilter = (sw & 8)   ? WishFilter::OnlyWishModels
+                       : (sw & 4) ? WishFilter::NoWishModels
+                                  : WishFilter::All;
     }
 
     result.declaredArticles = r.I32();

@@ -51,45 +51,109 @@ struct FlagBit {
     bool only250;
 };
 
-#define B(word, bit, member, v250) FlagBit{word, bit, [](TKategorie& k) -> bool& { return k.member; }, v250}
+#define B(word, bit, member, v250)                                                                           \
+    FlagBit {                                                                                                \
+        word, bit, [](TKategorie& k) -> bool& { return k.member; }, v250                                     \
+    }
 const FlagBit kFlagBits[] = {
-    B(1, 0x0001, Firma, false), B(1, 0x0002, NummerPraefix, false), B(1, 0x0004, Nummer, false),
-    B(1, 0x0008, NummerSuffix, false), B(1, 0x0010, Kinematik, false), B(1, 0x0020, Sammlernummer, false),
-    B(1, 0x0040, Stueck, false), B(1, 0x0080, Haendler, false), B(1, 0x0100, Bahngesell, false),
-    B(1, 0x0200, Baureihe, false), B(1, 0x0400, Betriebsnr, false), B(1, 0x0800, Kurztext, false),
-    B(1, 0x1000, Art, false), B(1, 0x2000, Tendertyp, false), B(1, 0x4000, Pantographentyp, false),
+    B(1, 0x0001, Firma, false),
+    B(1, 0x0002, NummerPraefix, false),
+    B(1, 0x0004, Nummer, false),
+    B(1, 0x0008, NummerSuffix, false),
+    B(1, 0x0010, Kinematik, false),
+    B(1, 0x0020, Sammlernummer, false),
+    B(1, 0x0040, Stueck, false),
+    B(1, 0x0080, Haendler, false),
+    B(1, 0x0100, Bahngesell, false),
+    B(1, 0x0200, Baureihe, false),
+    B(1, 0x0400, Betriebsnr, false),
+    B(1, 0x0800, Kurztext, false),
+    B(1, 0x1000, Art, false),
+    B(1, 0x2000, Tendertyp, false),
+    B(1, 0x4000, Pantographentyp, false),
     B(1, 0x8000, Farbgebung, false),
-    B(2, 0x0001, Katalogwert, false), B(2, 0x0002, Kaufpreis, false), B(2, 0x0004, Kaufdatum, false),
-    B(2, 0x0008, Wartung, false), B(2, 0x0010, Lieferbarkeit, false), B(2, 0x0020, LieferbarAb, false),
-    B(2, 0x0040, LieferbarBis, false), B(2, 0x0080, Modellart, false), B(2, 0x0200, Achsfolge, false),
-    B(2, 0x0400, Laenge, false), B(2, 0x0800, Gewicht, false), B(2, 0x1000, Epoche, false),
-    B(2, 0x2000, Zugnummer, false), B(2, 0x4000, Aufbewahrungsort, false),
+    B(2, 0x0001, Katalogwert, false),
+    B(2, 0x0002, Kaufpreis, false),
+    B(2, 0x0004, Kaufdatum, false),
+    B(2, 0x0008, Wartung, false),
+    B(2, 0x0010, Lieferbarkeit, false),
+    B(2, 0x0020, LieferbarAb, false),
+    B(2, 0x0040, LieferbarBis, false),
+    B(2, 0x0080, Modellart, false),
+    B(2, 0x0200, Achsfolge, false),
+    B(2, 0x0400, Laenge, false),
+    B(2, 0x0800, Gewicht, false),
+    B(2, 0x1000, Epoche, false),
+    B(2, 0x2000, Zugnummer, false),
+    B(2, 0x4000, Aufbewahrungsort, false),
     B(2, 0x8000, Digitalschnittstelle, false),
-    B(3, 0x0001, Digitaldecoder, false), B(3, 0x0002, Digitaladresse, false), B(3, 0x0004, Bild1, false),
-    B(3, 0x0008, Bild2, false), B(3, 0x0010, Originalverpackung, false), B(3, 0x0020, Gealtert, false),
-    B(3, 0x0040, IstRauchgenerator, false), B(3, 0x0080, IstIB, false), B(3, 0x0100, IstSB, false),
-    B(3, 0x0200, Lichtwechsel, false), B(3, 0x0400, Modellzustand, false), B(3, 0x0800, Schaetzwert, false),
-    B(3, 0x1000, Wappen, false), B(3, 0x2000, Modellname, false), B(3, 0x4000, Seriennummer, false),
+    B(3, 0x0001, Digitaldecoder, false),
+    B(3, 0x0002, Digitaladresse, false),
+    B(3, 0x0004, Bild1, false),
+    B(3, 0x0008, Bild2, false),
+    B(3, 0x0010, Originalverpackung, false),
+    B(3, 0x0020, Gealtert, false),
+    B(3, 0x0040, IstRauchgenerator, false),
+    B(3, 0x0080, IstIB, false),
+    B(3, 0x0100, IstSB, false),
+    B(3, 0x0200, Lichtwechsel, false),
+    B(3, 0x0400, Modellzustand, false),
+    B(3, 0x0800, Schaetzwert, false),
+    B(3, 0x1000, Wappen, false),
+    B(3, 0x2000, Modellname, false),
+    B(3, 0x4000, Seriennummer, false),
     B(3, 0x8000, Innenbeleuchtung, false),
-    B(4, 0x0001, ErsatzIB, false), B(4, 0x0002, Schlussbeleuchtung, false), B(4, 0x0004, ErsatzSB, false),
-    B(4, 0x0008, Mittelschleifer, false), B(4, 0x0010, Ersatzmotor, false), B(4, 0x0020, Haftreifen, false),
-    B(4, 0x0040, Kohle, false), B(4, 0x0080, Kupplung, false), B(4, 0x0100, Platine, false),
-    B(4, 0x0200, Gehaeuse, false), B(4, 0x0400, Fahrgestell, false), B(4, 0x0800, Bodenplatte, false),
-    B(4, 0x1000, Gewichte, false), B(4, 0x2000, Fenstereinsatz, false), B(4, 0x4000, Kardanwelle, false),
+    B(4, 0x0001, ErsatzIB, false),
+    B(4, 0x0002, Schlussbeleuchtung, false),
+    B(4, 0x0004, ErsatzSB, false),
+    B(4, 0x0008, Mittelschleifer, false),
+    B(4, 0x0010, Ersatzmotor, false),
+    B(4, 0x0020, Haftreifen, false),
+    B(4, 0x0040, Kohle, false),
+    B(4, 0x0080, Kupplung, false),
+    B(4, 0x0100, Platine, false),
+    B(4, 0x0200, Gehaeuse, false),
+    B(4, 0x0400, Fahrgestell, false),
+    B(4, 0x0800, Bodenplatte, false),
+    B(4, 0x1000, Gewichte, false),
+    B(4, 0x2000, Fenstereinsatz, false),
+    B(4, 0x4000, Kardanwelle, false),
     B(4, 0x8000, Getriebe, false),
-    B(5, 0x0001, Schneckensatz, false), B(5, 0x0002, Radsatz, false), B(5, 0x0004, RadsatzHaftreifen, false),
-    B(5, 0x0008, Drehgestell, false), B(5, 0x0010, Kupplungskammer, false), B(5, 0x0020, Stromabnehmer, false),
-    B(5, 0x0040, Rauchgenerator, false), B(5, 0x0080, Zusatz[0], false), B(5, 0x0100, Zusatz[1], false),
-    B(5, 0x0200, Zusatz[2], false), B(5, 0x0400, Zusatz[3], false), B(5, 0x0800, Zusatz[4], false),
-    B(5, 0x1000, Zusatz[5], false), B(5, 0x2000, Zusatz[6], false), B(5, 0x4000, Zusatz[7], false),
+    B(5, 0x0001, Schneckensatz, false),
+    B(5, 0x0002, Radsatz, false),
+    B(5, 0x0004, RadsatzHaftreifen, false),
+    B(5, 0x0008, Drehgestell, false),
+    B(5, 0x0010, Kupplungskammer, false),
+    B(5, 0x0020, Stromabnehmer, false),
+    B(5, 0x0040, Rauchgenerator, false),
+    B(5, 0x0080, Zusatz[0], false),
+    B(5, 0x0100, Zusatz[1], false),
+    B(5, 0x0200, Zusatz[2], false),
+    B(5, 0x0400, Zusatz[3], false),
+    B(5, 0x0800, Zusatz[4], false),
+    B(5, 0x1000, Zusatz[5], false),
+    B(5, 0x2000, Zusatz[6], false),
+    B(5, 0x4000, Zusatz[7], false),
     B(5, 0x8000, Zusatz[8], false),
-    B(6, 0x0001, Zusatz[9], false), B(6, 0x0002, Zusatz[10], false), B(6, 0x0004, Reedkontakt, false),
-    B(6, 0x0008, AchsfolgeTender, true), B(6, 0x0010, Auflage, true), B(6, 0x0020, Breite, true),
-    B(6, 0x0040, Hoehe, true), B(6, 0x0080, Reserve1, true), B(6, 0x0100, Reserve2, true),
-    B(6, 0x0200, Kupplungsart, true), B(6, 0x0400, Verbesserungen, true), B(6, 0x0800, Inventarnummer, true),
-    B(6, 0x1000, Katalogjahr, true), B(6, 0x2000, Katalogseite, true), B(6, 0x4000, Signalbegriffe, true),
+    B(6, 0x0001, Zusatz[9], false),
+    B(6, 0x0002, Zusatz[10], false),
+    B(6, 0x0004, Reedkontakt, false),
+    B(6, 0x0008, AchsfolgeTender, true),
+    B(6, 0x0010, Auflage, true),
+    B(6, 0x0020, Breite, true),
+    B(6, 0x0040, Hoehe, true),
+    B(6, 0x0080, Reserve1, true),
+    B(6, 0x0100, Reserve2, true),
+    B(6, 0x0200, Kupplungsart, true),
+    B(6, 0x0400, Verbesserungen, true),
+    B(6, 0x0800, Inventarnummer, true),
+    B(6, 0x1000, Katalogjahr, true),
+    B(6, 0x2000, Katalogseite, true),
+    B(6, 0x4000, Signalbegriffe, true),
     B(6, 0x8000, AnzahlHaftreifen, true),
-    B(7, 0x0001, Bahngesell_Ur, true), B(7, 0x0002, Betriebsnr_Ur, true), B(7, 0x0004, Vorsignalbegriffe, true),
+    B(7, 0x0001, Bahngesell_Ur, true),
+    B(7, 0x0002, Betriebsnr_Ur, true),
+    B(7, 0x0004, Vorsignalbegriffe, true),
 };
 #undef B
 
@@ -104,23 +168,24 @@ constexpr std::string_view kSpecialModelText = "Special model";
 constexpr std::string_view kLimitedSpecialModelText = "Limited special model";
 
 // The strings of an article record between its numeric items, by group.
-#define KV_STRINGS_2 &TDaten::Firma, &TDaten::NummerPraefix, &TDaten::Nummer, &TDaten::NummerSuffix, &TDaten::Sammlernummer
-#define KV_STRINGS_4                                                                                           \
-    &TDaten::Haendler, &TDaten::Bahngesell, &TDaten::Baureihe, &TDaten::Betriebsnr, &TDaten::Beschreibung,     \
+#define KV_STRINGS_2                                                                                         \
+    &TDaten::Firma, &TDaten::NummerPraefix, &TDaten::Nummer, &TDaten::NummerSuffix, &TDaten::Sammlernummer
+#define KV_STRINGS_4                                                                                         \
+    &TDaten::Haendler, &TDaten::Bahngesell, &TDaten::Baureihe, &TDaten::Betriebsnr, &TDaten::Beschreibung,   \
         &TDaten::Art, &TDaten::Tendertyp, &TDaten::Pantographentyp, &TDaten::Farbe
 #define KV_STRINGS_6 &TDaten::LieferbarAb, &TDaten::LieferbarBis, &TDaten::Achsfolge
-#define KV_STRINGS_8                                                                                           \
-    &TDaten::Epoche, &TDaten::Zugnummer, &TDaten::Aufbewahrungsort, &TDaten::Digitalschnittstelle,             \
+#define KV_STRINGS_8                                                                                         \
+    &TDaten::Epoche, &TDaten::Zugnummer, &TDaten::Aufbewahrungsort, &TDaten::Digitalschnittstelle,           \
         &TDaten::Decoder, &TDaten::Digitaladresse, &TDaten::Bild1, &TDaten::Bild2
-#define KV_STRINGS_13                                                                                          \
-    &TDaten::Wappen, &TDaten::Name, &TDaten::Seriennummer, &TDaten::IB, &TDaten::IBErs, &TDaten::SB,           \
-        &TDaten::SBErs, &TDaten::Mittelschleifer, &TDaten::Motor, &TDaten::Haftreifen, &TDaten::Kohle,         \
-        &TDaten::Kupplung, &TDaten::Platine, &TDaten::Gehaeuse, &TDaten::Fahrgestell, &TDaten::Bodenplatte,    \
-        &TDaten::Gewichte, &TDaten::Fenstereinsatz, &TDaten::Kardanwelle, &TDaten::Getriebe,                   \
-        &TDaten::Schneckensatz, &TDaten::Radsatz, &TDaten::RadsatzHaftreifen, &TDaten::Drehgestell,            \
+#define KV_STRINGS_13                                                                                        \
+    &TDaten::Wappen, &TDaten::Name, &TDaten::Seriennummer, &TDaten::IB, &TDaten::IBErs, &TDaten::SB,         \
+        &TDaten::SBErs, &TDaten::Mittelschleifer, &TDaten::Motor, &TDaten::Haftreifen, &TDaten::Kohle,       \
+        &TDaten::Kupplung, &TDaten::Platine, &TDaten::Gehaeuse, &TDaten::Fahrgestell, &TDaten::Bodenplatte,  \
+        &TDaten::Gewichte, &TDaten::Fenstereinsatz, &TDaten::Kardanwelle, &TDaten::Getriebe,                 \
+        &TDaten::Schneckensatz, &TDaten::Radsatz, &TDaten::RadsatzHaftreifen, &TDaten::Drehgestell,          \
         &TDaten::Kupplungskammer, &TDaten::Pantographen, &TDaten::Rauchgenerator, &TDaten::Reedkontakt
-#define KV_STRINGS_17                                                                                          \
-    &TDaten::Kupplungsart, &TDaten::Verbesserung, &TDaten::Inventarnummer, &TDaten::KatalogJahr,               \
+#define KV_STRINGS_17                                                                                        \
+    &TDaten::Kupplungsart, &TDaten::Verbesserung, &TDaten::Inventarnummer, &TDaten::KatalogJahr,             \
         &TDaten::Katalogseite, &TDaten::Signalbegriffe, &TDaten::Vorsignalbegriffe
 #define KV_STRINGS_19 &TDaten::Bahngesellschaft_Ur, &TDaten::Betriebsnummer_Ur, &TDaten::Modellart
 

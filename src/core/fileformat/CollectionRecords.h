@@ -26,8 +26,14 @@ void WriteArticleRecord(ByteWriter& w, const TDaten& d, int key, int version);
 // Field ids in a version-170 file are one lower; ids 77 to 100 did not exist there.
 // The shift by one wraps like the unsigned numbers the file holds, so no id overflows.
 int32_t FieldIdTo170(int32_t id);
-inline int32_t FieldIdFrom170(int32_t id) { return static_cast<int32_t>(static_cast<uint32_t>(id) + 1u); }
-inline int32_t SortKeyFrom170(int32_t key) { return static_cast<int32_t>(static_cast<uint32_t>(key) + 1u); }
-inline int32_t SortKeyTo170(int32_t key) { return static_cast<int32_t>(static_cast<uint32_t>(key) - 1u); }
+inline int32_t FieldIdFrom170(int32_t id) {
+    return static_cast<int32_t>(static_cast<uint32_t>(id) + 1u);
+}
+inline int32_t SortKeyFrom170(int32_t key) {
+    return static_cast<int32_t>(static_cast<uint32_t>(key) + 1u);
+}
+inline int32_t SortKeyTo170(int32_t key) {
+    return static_cast<int32_t>(static_cast<uint32_t>(key) - 1u);
+}
 
 } // namespace kv

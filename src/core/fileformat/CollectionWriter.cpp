@@ -1,8 +1,8 @@
-#include "core/fileio/AtomicFile.h"
 #include "core/fileformat/CollectionFile.h"
 #include "core/fileformat/CollectionRecords.h"
-#include "core/fileio/FileErrors.h"
 #include "core/fileformat/Scrambler.h"
+#include "core/fileio/AtomicFile.h"
+#include "core/fileio/FileErrors.h"
 #include "core/text/Cp1252.h"
 
 namespace kv {
@@ -17,8 +17,12 @@ void WriteCell(ByteWriter& w, const TZelle& z, int version) {
 
 } // namespace
 
-void WriteArticleRecord250(ByteWriter& w, const TDaten& d, int key) { WriteArticleRecord(w, d, key, 250); }
-void ReadArticleRecord250(ByteReader& r, TDaten& d, int key) { ReadArticleRecord(r, d, key, 250); }
+void WriteArticleRecord250(ByteWriter& w, const TDaten& d, int key) {
+    WriteArticleRecord(w, d, key, 250);
+}
+void ReadArticleRecord250(ByteReader& r, TDaten& d, int key) {
+    ReadArticleRecord(r, d, key, 250);
+}
 
 namespace {
 

@@ -29,8 +29,12 @@ double Real48(ByteReader& r) {
     return Real48ToDouble(reinterpret_cast<const unsigned char*>(b.data()));
 }
 
-void Str(ByteReader& r, std::string& out) { out.assign(r.LengthPrefixed()); }
-void Str(ByteReader& r, CompactString& out) { out.assign(r.LengthPrefixed()); }
+void Str(ByteReader& r, std::string& out) {
+    out.assign(r.LengthPrefixed());
+}
+void Str(ByteReader& r, CompactString& out) {
+    out.assign(r.LengthPrefixed());
+}
 
 void ReadOldRecord(ByteReader& r, TDaten& d, int v, const LoadOptions& options) {
     d.Kategorie = r.I32();
@@ -59,8 +63,8 @@ void ReadOldRecord(ByteReader& r, TDaten& d, int v, const LoadOptions& options) 
         d.Kaufdatum = r.Double();
     }
     d.Laenge = Real48(r);
-    for (CompactString* s : {&d.IB, &d.IBErs, &d.SB, &d.SBErs, &d.Mittelschleifer, &d.Kupplung, &d.Kohle,
-                           &d.Haftreifen})
+    for (CompactString* s :
+         {&d.IB, &d.IBErs, &d.SB, &d.SBErs, &d.Mittelschleifer, &d.Kupplung, &d.Kohle, &d.Haftreifen})
         Str(r, *s);
     Str(r, d.Kategorie == 8 ? d.Reedkontakt : d.Motor);
     Str(r, d.Epoche);
@@ -103,7 +107,8 @@ std::filesystem::path CompanionTextFile(const std::filesystem::path& dataFile) {
     return s;
 }
 
-OldImportResult ImportOldFormat(const std::filesystem::path& dataFile, Collection& c, const LoadOptions& options) {
+OldImportResult ImportOldFormat(const std::filesystem::path& dataFile, Collection& c,
+                                const LoadOptions& options) {
     std::string data = ReadWholeFile(dataFile);
     std::string texts;
     // The data file is checked before the text file is looked for.
@@ -158,7 +163,8 @@ OldImportResult ImportOldFormatFromBytes(std::string_view data, std::string_view
     if (texts.data() == nullptr) return result; // no text file
 
     ByteReader t(texts);
-    if (texts.size() < 10 || OldVersion(texts.substr(0, 10)) == 0) throw EFileFormatError(kMsgUnknownSignature);
+    if (texts.size() < 10 || OldVersion(texts.substr(0, 10)) == 0)
+        throw EFileFormatError(kMsgUnknownSignature);
     t.Bytes(10);
     int32_t textCount = t.I32();
     if (textCount < 0 || static_cast<std::size_t>(textCount) != imported.size())

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string_view>
 
-#include "core/records/Collection.h"
 #include "core/fileformat/CollectionFile.h"
+#include "core/records/Collection.h"
 
 namespace kv {
 
@@ -15,9 +15,9 @@ double Real48ToDouble(const unsigned char bytes[6]);
 std::filesystem::path CompanionTextFile(const std::filesystem::path& dataFile);
 
 struct OldImportResult {
-    int version = 0;          // 110, 120, 121 or 150
+    int version = 0; // 110, 120, 121 or 150
     std::size_t articlesRead = 0;
-    bool damaged = false;     // the last record ended early
+    bool damaged = false; // the last record ended early
 };
 
 // Appends the articles of an old data file to `c`, which the caller has started from the template
@@ -25,7 +25,8 @@ struct OldImportResult {
 // old version number. Throws EFileFormatError for a foreign signature (data or text file) and for a
 // text file whose count differs ("<texts>-<articles> The text file is incompatible to the data
 // file"); the articles read stay in the collection. EReadError when a file cannot be opened.
-OldImportResult ImportOldFormat(const std::filesystem::path& dataFile, Collection& c, const LoadOptions& options = {});
+OldImportResult ImportOldFormat(const std::filesystem::path& dataFile, Collection& c,
+                                const LoadOptions& options = {});
 OldImportResult ImportOldFormatFromBytes(std::string_view data, std::string_view texts, Collection& c,
                                          const LoadOptions& options = {});
 

@@ -28,18 +28,42 @@ private:
 // Texts are Windows-1252: \xE4 ä, \xF6 ö, \xFC ü, \xDF ß, \xC4 Ä, \xD6 Ö, \xDC Ü.
 // Manufacturer short codes in lower case, as the edit window stores them.
 const std::array<const char*, 10> kMakers = {"bw", "kr", "ts", "vl", "hm", "ln", "st", "gr", "pf", "ob"};
-const std::array<const char*, 10> kDealers = {
-    "Modellbahn M\xFCller", "Spielwaren Kr\xE4mer", "Bahnhof-Shop Gr\xFCnwald", "Hobbyecke S\xFC" "d",
-    "B\xF6rse Dortmund",   "Eisenbahn-Eck",       "Online-Auktion",          "Modellbau Wei\xDF",
-    "Geschenk",            "Sammlerb\xF6rse K\xF6ln"};
-const std::array<const char*, 12> kRailways = {"DB",  "DR",  "\xD6" "BB", "SBB", "SNCF", "NS",
-                                               "DSB", "K.Bay.Sts.B.", "DRG", "FS", "SNCB", "DB AG"};
+const std::array<const char*, 10> kDealers = {"Modellbahn M\xFCller",
+                                              "Spielwaren Kr\xE4mer",
+                                              "Bahnhof-Shop Gr\xFCnwald",
+                                              "Hobbyecke S\xFC"
+                                              "d",
+                                              "B\xF6rse Dortmund",
+                                              "Eisenbahn-Eck",
+                                              "Online-Auktion",
+                                              "Modellbau Wei\xDF",
+                                              "Geschenk",
+                                              "Sammlerb\xF6rse K\xF6ln"};
+const std::array<const char*, 12> kRailways = {"DB",
+                                               "DR",
+                                               "\xD6"
+                                               "BB",
+                                               "SBB",
+                                               "SNCF",
+                                               "NS",
+                                               "DSB",
+                                               "K.Bay.Sts.B.",
+                                               "DRG",
+                                               "FS",
+                                               "SNCB",
+                                               "DB AG"};
 const std::array<const char*, 9> kEpochs = {"I", "II", "III", "IIIa", "IIIb", "IV", "V", "VI", "III-IV"};
-const std::array<const char*, 8> kColours = {"rot",          "gr\xFCn",   "blau/beige", "orientrot",
-                                             "ozeanblau/beige", "schwarz", "verkehrsrot", "t\xFCrkis/beige"};
+const std::array<const char*, 8> kColours = {"rot",         "gr\xFCn",         "blau/beige",
+                                             "orientrot",   "ozeanblau/beige", "schwarz",
+                                             "verkehrsrot", "t\xFCrkis/beige"};
 const std::array<const char*, 6> kConditions = {"OVP", "neuwertig", "bespielt", "leichte Kratzer", "", ""};
-const std::array<const char*, 6> kStorage = {"Vitrine 1", "Vitrine 2", "Keller Regal A", "Dachboden Kiste 3",
-                                             "Anlage", "Schrank B\xFC" "ro"};
+const std::array<const char*, 6> kStorage = {"Vitrine 1",
+                                             "Vitrine 2",
+                                             "Keller Regal A",
+                                             "Dachboden Kiste 3",
+                                             "Anlage",
+                                             "Schrank B\xFC"
+                                             "ro"};
 const std::array<const char*, 5> kInterfaces = {"NEM 652", "PluX22", "Next18", "21MTC", "ohne"};
 
 struct Kind {
@@ -53,36 +77,67 @@ const Kind kKinds[] = {
     {kKatArtLok,
      {"BR 01", "BR 44", "BR 50", "E 94", "V 200", "BR 218", "E 10", "BR 103"},
      {"Schnellzug-Dampflok", "G\xFCterzug-Dampflok", "Elektrolok", "Diesellok", "Rangierlok", "Tenderlok"},
-     89, 649, 110, 320},
+     89,
+     649,
+     110,
+     320},
     {kKatArtTriebwagen,
      {"VT 95", "VT 98", "ET 420", "VT 11.5", "ET 403", "BR 628", "VT 08", "ET 25"},
      {"Schienenbus", "S-Bahn-Triebzug", "Dieseltriebwagen", "TEE-Triebzug", "Akku-Triebwagen", "Beiwagen"},
-     79, 520, 150, 900},
+     79,
+     520,
+     150,
+     900},
     {kKatArtPersonenwagen,
-     {"Bm 234", "ABm 225", "WRmh 132", "B4yg", "Silberling", "Umbauwagen", "Donnerb\xFC" "chse", "Ci"},
-     {"Schnellzugwagen 2. Kl.", "Speisewagen", "Nahverkehrswagen", "Gep\xE4" "ckwagen", "Liegewagen", "Steuerwagen"},
-     25, 119, 140, 305},
+     {"Bm 234", "ABm 225", "WRmh 132", "B4yg", "Silberling", "Umbauwagen",
+      "Donnerb\xFC"
+      "chse",
+      "Ci"},
+     {"Schnellzugwagen 2. Kl.", "Speisewagen", "Nahverkehrswagen",
+      "Gep\xE4"
+      "ckwagen",
+      "Liegewagen", "Steuerwagen"},
+     25,
+     119,
+     140,
+     305},
     {kKatArtGueterwagen,
      {"Gs 210", "Fals", "Eaos", "Kesselwagen", "Rungenwagen", "K\xFChlwagen", "Tds", "Shimmns"},
      {"Gedeckter G\xFCterwagen", "Selbstentladewagen", "Offener G\xFCterwagen", "Kesselwagen \"Aral\"",
       "Containertragwagen", "Bierwagen"},
-     14, 69, 90, 230},
+     14,
+     69,
+     90,
+     230},
     {kKatArtGleis,
      {"", "", "", "", "", "", "", ""},
      {"Gerades Gleis 180 mm", "Gebogenes Gleis R2", "Weiche links", "Weiche rechts", "Kreuzung", "Prellbock"},
-     2, 45, 0, 180},
+     2,
+     45,
+     0,
+     180},
     {kKatSignale,
      {"", "", "", "", "", "", "", ""},
-     {"Hauptsignal", "Vorsignal", "Blocksignal", "Gleissperrsignal", "Lichtsignal Ks", "Formsignal zweifl\xFCgelig"},
-     9, 59, 0, 0},
+     {"Hauptsignal", "Vorsignal", "Blocksignal", "Gleissperrsignal", "Lichtsignal Ks",
+      "Formsignal zweifl\xFCgelig"},
+     9,
+     59,
+     0,
+     0},
     {kKatArtAutos,
      {"", "", "", "", "", "", "", ""},
      {"Lkw mit Anh\xE4nger", "Omnibus", "Feuerwehr", "Traktor", "Postauto", "Polizeiwagen"},
-     5, 35, 30, 140},
+     5,
+     35,
+     30,
+     140},
     {0,
      {"", "", "", "", "", "", "", ""},
      {"Bahnhofsgeb\xE4ude", "Stellwerk", "Lokschuppen", "Figurenset", "Trafo", "Oberleitungsmast"},
-     6, 149, 0, 0},
+     6,
+     149,
+     0,
+     0},
 };
 
 const Kind& KindOf(const TKategorie& k) {
@@ -126,7 +181,9 @@ void AddSampleArticles(Collection& c, int count, uint32_t seed) {
         d.Bahngesell = rng.Pick(kRailways);
         d.Baureihe = rng.Pick(kind.classes);
         d.Beschreibung = rng.Pick(kind.descriptions);
-        if (!d.Baureihe.empty()) d.Betriebsnr = d.Baureihe.substr(d.Baureihe.find(' ') + 1) + " " + Format("%03lld", rng.Below(999));
+        if (!d.Baureihe.empty())
+            d.Betriebsnr =
+                d.Baureihe.substr(d.Baureihe.find(' ') + 1) + " " + Format("%03lld", rng.Below(999));
         d.Farbe = rng.Pick(kColours);
         d.Epoche = rng.Pick(kEpochs);
         d.Preis = Money(rng, kind.minPrice, kind.maxPrice);
@@ -143,7 +200,10 @@ void AddSampleArticles(Collection& c, int count, uint32_t seed) {
         if (!d.Lieferbar) d.LieferbarBis = Format("%lld", 1995 + rng.Below(30));
         if (rng.Chance(15)) d.Modellart = rng.Chance(50) ? "Special model" : "Limited special model";
         if (!d.Modellart.empty()) d.Auflage = static_cast<int32_t>(500 + rng.Below(5000));
-        d.Laenge = kind.maxLength > 0 ? kind.minLength + rng.Below(static_cast<uint32_t>(kind.maxLength - kind.minLength + 1)) : 0;
+        d.Laenge =
+            kind.maxLength > 0
+                ? kind.minLength + rng.Below(static_cast<uint32_t>(kind.maxLength - kind.minLength + 1))
+                : 0;
         d.Gewicht = d.Laenge > 0 ? 40 + rng.Below(600) : 0;
         d.Aufbewahrungsort = rng.Pick(kStorage);
         if (kind.bit == kKatArtLok || kind.bit == kKatArtTriebwagen) {
@@ -165,7 +225,8 @@ void AddSampleArticles(Collection& c, int count, uint32_t seed) {
         if (rng.Chance(20)) d.Bild1 = "bild" + std::to_string(i + 1) + ".jpg";
         if (rng.Chance(30)) d.Zusatz[0] = rng.Pick(kConditions);
         d.EnsureText().Text = rng.Chance(40) ? std::string("Gekauft bei ") + d.Haendler +
-                                                   ".\r\nZustand gepr\xFC" "ft, l\xE4uft ruhig."
+                                                   ".\r\nZustand gepr\xFC"
+                                                   "ft, l\xE4uft ruhig."
                                              : std::string();
     }
 }
@@ -173,10 +234,12 @@ void AddSampleArticles(Collection& c, int count, uint32_t seed) {
 void AddSampleAddresses(TAddressLists& addresses) {
     // Invented firms in invented towns; the postcodes are of no real place.
     static const std::array<const char*, 10> kMakerNames = {
-        "Bergwald Modellbahnen", "Kronhagen Miniaturen", "Tessberg Spur", "Vellmar Lokbau",     "Hammerfeld Modelle",
-        "Lindenau Bahnzubeh\xF6r", "Steinau Modellwerk", "Grauberg & S\xF6hne", "Pfeilstedt Feinbau", "Obermoor Modellbau"};
-    static const std::array<const char*, 10> kTowns = {"Bergwald", "Kronhagen", "Tessberg",  "Vellmar",   "Hammerfeld",
-                                                       "Lindenau", "Steinau",   "Grauberg", "Pfeilstedt", "Obermoor"};
+        "Bergwald Modellbahnen", "Kronhagen Miniaturen",    "Tessberg Spur",      "Vellmar Lokbau",
+        "Hammerfeld Modelle",    "Lindenau Bahnzubeh\xF6r", "Steinau Modellwerk", "Grauberg & S\xF6hne",
+        "Pfeilstedt Feinbau",    "Obermoor Modellbau"};
+    static const std::array<const char*, 10> kTowns = {"Bergwald",   "Kronhagen", "Tessberg", "Vellmar",
+                                                       "Hammerfeld", "Lindenau",  "Steinau",  "Grauberg",
+                                                       "Pfeilstedt", "Obermoor"};
     if (addresses.Count() < 2) return;
     TAddressList& makers = addresses.Items(0);
     for (std::size_t i = 0; i < kMakers.size(); ++i) {
@@ -185,7 +248,8 @@ void AddSampleAddresses(TAddressLists& addresses) {
         a->Name = kMakerNames[i];
         a->Anzeigename = kMakerNames[i];
         a->Kuerzel = kMakers[i];
-        a->Strasse = "Werkstra\xDF" "e";
+        a->Strasse = "Werkstra\xDF"
+                     "e";
         a->Hausnummer = std::to_string(3 + 7 * i);
         a->PLZ = std::to_string(99010 + 11 * i);
         a->Ort = kTowns[i];

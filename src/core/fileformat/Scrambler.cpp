@@ -37,8 +37,12 @@ int DeriveKey(std::string_view password) {
     return s;
 }
 
-void EncodeInPlace(std::string& bytes, int key) { Scramble(bytes, key, true); }
-void DecodeInPlace(std::string& bytes, int key) { Scramble(bytes, key, false); }
+void EncodeInPlace(std::string& bytes, int key) {
+    Scramble(bytes, key, true);
+}
+void DecodeInPlace(std::string& bytes, int key) {
+    Scramble(bytes, key, false);
+}
 
 std::string Encode(std::string_view bytes, int key) {
     std::string s(bytes);

@@ -36,7 +36,9 @@ std::string RandomSuffix() {
     return s;
 }
 
-fs::path FolderOf(const fs::path& p) { return p.parent_path().empty() ? fs::path(".") : p.parent_path(); }
+fs::path FolderOf(const fs::path& p) {
+    return p.parent_path().empty() ? fs::path(".") : p.parent_path();
+}
 
 // Follows symbolic links to the file they lead to (which need not exist yet).
 fs::path FollowLinks(fs::path p, int& error) {
@@ -61,7 +63,8 @@ fs::path FollowLinks(fs::path p, int& error) {
 
 bool IsLegacyTemporary(std::string_view name, std::string_view target) {
     // ".NAME.tmpNNNNNN": a dot, the name, ".tmp" and one to six digits.
-    if (name.size() < target.size() + 6 || name[0] != '.' || name.substr(1, target.size()) != target) return false;
+    if (name.size() < target.size() + 6 || name[0] != '.' || name.substr(1, target.size()) != target)
+        return false;
     std::string_view rest = name.substr(1 + target.size());
     if (rest.substr(0, 4) != ".tmp") return false;
     rest.remove_prefix(4);
@@ -100,7 +103,8 @@ int RemoveStaleTemporaries(const fs::path& target, std::chrono::seconds minAge) 
     int removed = 0;
     for (fs::directory_iterator it(FolderOf(target), ec), end; !ec && it != end; it.increment(ec)) {
         const std::string entry = it->path().filename().string();
-        const bool ours = entry.size() == prefix.size() + kSuffixLength && entry.compare(0, prefix.size(), prefix) == 0;
+        const bool ours =
+            entry.size() == prefix.size() + kSuffixLength && entry.compare(0, prefix.size(), prefix) == 0;
         if (!ours && !IsLegacyTemporary(entry, name)) continue;
         std::error_code e;
         if (!it->is_regular_file(e) || it->is_symlink(e)) continue;
@@ -193,9 +197,11 @@ bool AtomicFile::CreateTemporary() {
         temp_ = folder / (prefix + RandomSuffix());
 #ifndef _WIN32
         // Private until it takes the old file's place and permissions.
-        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, existed_ ? 0600 : 0666);
+        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                     existed_ ? 0600 : 0666);
 #else
-        ::_wsopen_s(&fd_, temp_.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _SH_DENYWR, _S_IREAD | _S_IWRITE);
+        ::_wsopen_s(&fd_, temp_.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _SH_DENYWR,
+                    _S_IREAD | _S_IWRITE);
 #endif
         if (fd_ < 0) {
             if (errno != EEXIST) return Fail(errno);
@@ -225,7 +231,8 @@ bool AtomicFile::Write(std::string_view bytes) {
 #ifndef _WIN32
         ssize_t n = ::write(fd_, bytes.data(), bytes.size());
 #else
-        int n = ::_write(fd_, bytes.data(), static_cast<unsigned>(bytes.size() > (1u << 30) ? (1u << 30) : bytes.size()));
+        int n = ::_write(fd_, bytes.data(),
+                         static_cast<unsigned>(bytes.size() > (1u << 30) ? (1u << 30) : bytes.size()));
 #endif
         if (n < 0) {
             if (errno == EINTR) continue;

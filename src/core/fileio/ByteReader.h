@@ -1,7 +1,7 @@
 #pragma once
-// A bounded little-endian reader over bytes in memory or streamed from a file. Every read checks what remains;
-// running past the end or meeting an impossible length throws EReadError, so no count read from
-// a file ever decides an allocation on its own.
+// A bounded little-endian reader over bytes in memory or streamed from a file. Every read checks what
+// remains; running past the end or meeting an impossible length throws EReadError, so no count read from a
+// file ever decides an allocation on its own.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -91,15 +91,16 @@ private:
     template <typename T> T Fixed() {
         std::string_view b = Bytes(sizeof(T));
         T v = 0;
-        for (std::size_t i = 0; i < sizeof(T); ++i) v |= static_cast<T>(static_cast<unsigned char>(b[i])) << (8 * i);
+        for (std::size_t i = 0; i < sizeof(T); ++i)
+            v |= static_cast<T>(static_cast<unsigned char>(b[i])) << (8 * i);
         return v;
     }
 
-    std::string_view data_;      // the bytes at hand: all of them, or the current window
-    std::size_t pos_ = 0;        // read position in data_
+    std::string_view data_; // the bytes at hand: all of them, or the current window
+    std::size_t pos_ = 0;   // read position in data_
     ByteSource* source_ = nullptr;
-    std::size_t total_ = 0;      // size of everything to be read
-    std::size_t consumed_ = 0;   // bytes before data_ (streaming only)
+    std::size_t total_ = 0;    // size of everything to be read
+    std::size_t consumed_ = 0; // bytes before data_ (streaming only)
     std::string window_;
 };
 

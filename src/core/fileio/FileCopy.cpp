@@ -5,8 +5,8 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <string_view>
 #include <string>
+#include <string_view>
 
 #include "core/fileio/AtomicFile.h"
 #include "core/text/Cp1252.h"
@@ -19,7 +19,9 @@ namespace {
 
 constexpr std::size_t kBlock = 2048;
 
-std::string SystemText(int error) { return Utf8ToCp1252(std::strerror(error)); }
+std::string SystemText(int error) {
+    return Utf8ToCp1252(std::strerror(error));
+}
 
 struct FileCloser {
     void operator()(std::FILE* f) const {
@@ -44,8 +46,10 @@ FileCopyResult CopyFileInBlocks(const fs::path& source, const fs::path& target) 
         bool ok = out.Open();
         char buffer[kBlock];
         std::size_t n = 0;
-        while (ok && (n = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) ok = out.Write(std::string_view(buffer, n));
-        if (ok && std::ferror(in.get())) return {FileCopyError::SourceUnreadable, SystemText(errno ? errno : EIO)};
+        while (ok && (n = std::fread(buffer, 1, sizeof buffer, in.get())) > 0)
+            ok = out.Write(std::string_view(buffer, n));
+        if (ok && std::ferror(in.get()))
+            return {FileCopyError::SourceUnreadable, SystemText(errno ? errno : EIO)};
         if (ok && out.Commit()) return {};
         // A full disk has a message of its own; anything else names the file and the reason.
         if (out.DiskFull()) return {FileCopyError::InputOutput, SystemText(out.Error())};

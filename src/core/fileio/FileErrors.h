@@ -5,16 +5,19 @@
 
 namespace kv {
 
-inline constexpr const char* kMsgUnknownSignature = "This file is no KV Rolvenda file or was saved by a newer version!";
-inline constexpr const char* kMsgWrongPassword =
-    "The file is protected by a password. You've typed in a wrong or no password, please try again. Please note "
-    "the case-sensitivity of the password!";
+inline constexpr const char* kMsgUnknownSignature =
+    "This file is no KV Rolvenda file or was saved by a newer version!";
+inline constexpr const char* kMsgWrongPassword = "The file is protected by a password. You've typed in a "
+                                                 "wrong or no password, please try again. Please note "
+                                                 "the case-sensitivity of the password!";
 inline constexpr const char* kMsgSaveError =
     "An error appears while saving. Possibly the disk is full. Please insert a new disk and save again.";
 inline constexpr const char* kMsgStreamRead = "Stream read error";
 inline constexpr const char* kMsgCategoriesRepaired =
-    "%d items without category found. Those items were saved in the first category, please check and edit the "
-    "data if required. This could happened due to a PC crash while writing the database to disk. Please do not "
+    "%d items without category found. Those items were saved in the first category, please check and edit "
+    "the "
+    "data if required. This could happened due to a PC crash while writing the database to disk. Please do "
+    "not "
     "care about this error, if it will not happen again regularly. ";
 
 // The file is no collection file (or a companion text file has a foreign signature), or an

@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/fileio/AtomicFile.h"
 #include "core/fileformat/CollectionFile.h"
+#include "core/fileio/AtomicFile.h"
 #include "core/fileio/FileErrors.h"
 #include "core/fileio/FileIo.h"
 #include "core/text/Ascii.h"
@@ -83,7 +83,8 @@ fs::path BackupSourceName(const fs::path& backup) {
 }
 
 std::string BackupRecoveryQuestion(const fs::path& sourceName) {
-    return "You try to open a backup of your database. This includes all data of your next-to-last saving (if "
+    return "You try to open a backup of your database. This includes all data of your next-to-last saving "
+           "(if "
            "automatic backup enabled). Should I recover this old version?\n\nWARNING: The original database "
            "will be overwritten within your next saving!\nFollowing file will be recovered: " +
            Utf8ToCp1252(sourceName.string());

@@ -9,7 +9,9 @@ namespace {
 constexpr std::size_t kIdLength = 60;
 constexpr std::size_t kPartLength = 100;
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 std::string LowerExtension(std::string_view name) {
     const std::size_t dot = name.rfind('.');
@@ -19,7 +21,9 @@ std::string LowerExtension(std::string_view name) {
     return ext;
 }
 
-bool StartsWith(std::string_view bytes, std::string_view magic) { return bytes.substr(0, magic.size()) == magic; }
+bool StartsWith(std::string_view bytes, std::string_view magic) {
+    return bytes.substr(0, magic.size()) == magic;
+}
 } // namespace
 
 std::string SafeNamePart(std::string_view text, std::size_t maxLength) {
@@ -28,15 +32,23 @@ std::string SafeNamePart(std::string_view text, std::size_t maxLength) {
         const auto c = static_cast<unsigned char>(ch);
         std::string_view piece;
         char one = '_';
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.')
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+            c == '_' || c == '.')
             one = ch;
-        else if (c == 0xE4) piece = "ae";
-        else if (c == 0xF6) piece = "oe";
-        else if (c == 0xFC) piece = "ue";
-        else if (c == 0xC4) piece = "Ae";
-        else if (c == 0xD6) piece = "Oe";
-        else if (c == 0xDC) piece = "Ue";
-        else if (c == 0xDF) piece = "ss";
+        else if (c == 0xE4)
+            piece = "ae";
+        else if (c == 0xF6)
+            piece = "oe";
+        else if (c == 0xFC)
+            piece = "ue";
+        else if (c == 0xC4)
+            piece = "Ae";
+        else if (c == 0xD6)
+            piece = "Oe";
+        else if (c == 0xDC)
+            piece = "Ue";
+        else if (c == 0xDF)
+            piece = "ss";
         if (piece.empty()) {
             if (one == '.' && out.empty()) continue; // no leading dots
             out += one;
@@ -73,7 +85,8 @@ std::string SniffPictureExtension(std::string_view b) {
     if (StartsWith(b, "\x89PNG\r\n\x1A\n")) return ".png";
     if (StartsWith(b, "GIF87a") || StartsWith(b, "GIF89a")) return ".gif";
     if (StartsWith(b, "BM") && b.size() >= 14) return ".bmp";
-    if (StartsWith(b, std::string_view("II*\0", 4)) || StartsWith(b, std::string_view("MM\0*", 4))) return ".tif";
+    if (StartsWith(b, std::string_view("II*\0", 4)) || StartsWith(b, std::string_view("MM\0*", 4)))
+        return ".tif";
     if (b.size() >= 12 && StartsWith(b, "RIFF") && b.substr(8, 4) == "WEBP") return ".webp";
     if (StartsWith(b, std::string_view("\0\0\1\0", 4)) && b.size() >= 6) return ".ico";
     // PCX: manufacturer 10, version 0..5, encoding 1, and 1, 2, 4 or 8 bits per pixel.
@@ -96,7 +109,8 @@ std::optional<std::string> FreePictureName(const std::filesystem::path& folder, 
     if (!std::filesystem::exists(folder / std::string(name), ec) && !ec) return std::string(name);
     const std::size_t dot = name.rfind('.');
     const std::string_view stem = dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot);
-    const std::string_view ext = dot == std::string_view::npos || dot == 0 ? std::string_view() : name.substr(dot);
+    const std::string_view ext =
+        dot == std::string_view::npos || dot == 0 ? std::string_view() : name.substr(dot);
     for (int n = 1; n <= 1000; ++n) {
         std::string candidate = std::string(stem) + "_" + std::to_string(n) + std::string(ext);
         if (!std::filesystem::exists(folder / candidate, ec) && !ec) return candidate;

@@ -15,11 +15,13 @@ namespace kv {
 // The services' host when the setting "Online_Service_Host" is absent or empty: a reserved
 // example domain, so that nothing is sent anywhere until a real host is configured.
 inline constexpr std::string_view kDefaultServiceHost = "https://services.kovantis.example";
-inline constexpr std::string_view kPictureSearchPath = "/secure/webservices/products/kvrolvenda/getpicurls.php";
+inline constexpr std::string_view kPictureSearchPath =
+    "/secure/webservices/products/kvrolvenda/getpicurls.php";
 inline constexpr std::string_view kProgramServicesPath = "/webservices/programmservices";
 inline constexpr std::string_view kProgramVersion = "4.0.0";
 inline constexpr std::string_view kProgramUserAgent = "KV Rolvenda/4.0.0";
-inline constexpr std::string_view kBrowserUserAgent = "Mozilla/5.0 (Windows NT 6.3; Trident/7.0; rv:11.0) like Gecko";
+inline constexpr std::string_view kBrowserUserAgent =
+    "Mozilla/5.0 (Windows NT 6.3; Trident/7.0; rv:11.0) like Gecko";
 
 // True for http: and https: addresses with a host (scheme compared ignoring case). Everything
 // else (file:, qrc:, data:, ftp:, relative names) is never fetched nor handed to the shell.
@@ -53,11 +55,11 @@ ProxySetup ProxyFromSettings(const Settings& s);
 // Timeouts and size caps of the requests.
 struct OnlineLimits {
     std::chrono::milliseconds idleTimeout{30000};
-    std::chrono::milliseconds replyDeadline{30000};    // search and update replies
+    std::chrono::milliseconds replyDeadline{30000};     // search and update replies
     std::chrono::milliseconds downloadDeadline{120000}; // one picture
-    std::size_t replyBytes = 64 * 1024;                  // search and update replies
-    std::size_t pictureBytes = 20 * 1024 * 1024;         // one picture
-    std::size_t addressesTried = 10;                     // picture addresses of one reply
+    std::size_t replyBytes = 64 * 1024;                 // search and update replies
+    std::size_t pictureBytes = 20 * 1024 * 1024;        // one picture
+    std::size_t addressesTried = 10;                    // picture addresses of one reply
     // One whole picture search, the reply and every download together: however slowly a server
     // trickles its bytes, the search ends after this long.
     std::chrono::milliseconds searchDeadline{120000};

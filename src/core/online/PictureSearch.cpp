@@ -79,7 +79,8 @@ void PictureSearch::TryNext() {
         r.deadline = Remaining(setup_.limits.downloadDeadline);
         r.maxBytes = setup_.limits.pictureBytes;
         r.cutAtLimit = false;
-        pending_ = http_.Send(std::move(r), [this, address](HttpReply reply) { OnPicture(address, std::move(reply)); });
+        pending_ = http_.Send(std::move(r),
+                              [this, address](HttpReply reply) { OnPicture(address, std::move(reply)); });
         return;
     }
     if (notStored_) return NotFound(PictureSearchEnd::NotStored);
@@ -99,7 +100,8 @@ void PictureSearch::OnPicture(const std::string& address, HttpReply reply) {
     TryNext();
 }
 
-std::string PictureSearch::Store(const std::string& address, const std::string& bytes, const std::string& extension) {
+std::string PictureSearch::Store(const std::string& address, const std::string& bytes,
+                                 const std::string& extension) {
     const std::filesystem::path& folder = setup_.pictureFolder;
     const std::string wanted = WithPictureExtension(OnlinePictureName(id_, address), extension);
     // Through the one writer: only a complete file gets a name, and never one a file has already

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "core/records/TDaten.h"
 #include "core/online/OnlineService.h"
 #include "core/online/PictureSearchStatus.h"
 #include "core/platform/HttpClient.h"
+#include "core/records/TDaten.h"
 
 namespace kv {
 

@@ -8,7 +8,8 @@ std::string FormEncode(std::string_view bytes) {
     out.reserve(bytes.size() * 3);
     for (char ch : bytes) {
         const auto c = static_cast<unsigned char>(ch);
-        if (c == '*' || c == '-' || c == '.' || c == '@' || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+        if (c == '*' || c == '-' || c == '.' || c == '@' || c == '_' || (c >= 'A' && c <= 'Z') ||
+            (c >= 'a' && c <= 'z')) {
             out += ch;
         } else if (c == ' ') {
             out += '+';

@@ -41,8 +41,10 @@ ArticleHandle FindSearchedArticle(const Collection& c, const SearchedArticle& se
     if (!searched.handle) return nullptr;
     for (ArticleHandle a = c.articles.First(); a; a = a->Naechster)
         if (a == searched.handle)
-            return a->Angelegt == searched.created && a->Firma == searched.firma && a->Nummer == searched.nummer ? a
-                                                                                                                 : nullptr;
+            return a->Angelegt == searched.created && a->Firma == searched.firma &&
+                           a->Nummer == searched.nummer
+                       ? a
+                       : nullptr;
     return nullptr;
 }
 

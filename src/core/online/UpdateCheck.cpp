@@ -12,12 +12,23 @@ std::string XmlEscaped(std::string_view text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&apos;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -30,7 +41,8 @@ std::optional<std::vector<std::string_view>> VersionNumbers(std::string_view v) 
     std::size_t start = 0;
     while (true) {
         const std::size_t dot = v.find('.', start);
-        std::string_view part = v.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+        std::string_view part =
+            v.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
         std::size_t n = 0;
         while (n < part.size() && part[n] >= '0' && part[n] <= '9') ++n;
         if (n == 0) return std::nullopt;
@@ -103,7 +115,8 @@ std::optional<int> CompareVersions(std::string_view a, std::string_view b) {
     return 0;
 }
 
-std::optional<UpdateOffer> NewerVersion(const TRecentProgramVersion& r, bool betasWanted, std::string_view running) {
+std::optional<UpdateOffer> NewerVersion(const TRecentProgramVersion& r, bool betasWanted,
+                                        std::string_view running) {
     std::optional<UpdateOffer> best;
     auto consider = [&](const std::string& version, const std::string& link) {
         const std::optional<int> c = CompareVersions(version, running);
@@ -156,7 +169,8 @@ void UpdateCheck::OnReply(const HttpReply& reply) {
     running_ = false;
     std::optional<TRecentProgramVersion> record;
     if (reply.Ok() && setup_.readSoapResult)
-        if (std::optional<std::string> result = setup_.readSoapResult(reply.body)) record = ParseRecentVersion(*result);
+        if (std::optional<std::string> result = setup_.readSoapResult(reply.body))
+            record = ParseRecentVersion(*result);
     // Each handler may destroy this check: it is called last, from copies.
     if (!record) {
         if (const auto onError = events_.OnError) onError(std::string(kUpdateConnectionError));

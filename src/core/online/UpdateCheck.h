@@ -27,7 +27,8 @@ inline constexpr std::string_view kUpToDate = "This software is up-to-date";
 inline constexpr std::string_view kUpdateConnectionError =
     "Unable to connect with service. Please check your internet connection!";
 inline constexpr std::string_view kUpdateServerUnreachable = "Unable to connect with update server";
-inline constexpr std::string_view kNewerVersionQuestion = "A newer program version (%s) found. Do you want to download it?";
+inline constexpr std::string_view kNewerVersionQuestion =
+    "A newer program version (%s) found. Do you want to download it?";
 inline constexpr std::string_view kBrowserFailed = "Could not start the browser. Sorry!";
 
 // The JSON text (UTF-8) as the record; nothing when it is not a JSON object or a member is

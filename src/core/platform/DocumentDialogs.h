@@ -14,7 +14,14 @@ struct OpenChoice {
 };
 
 // The entries of the save dialog's type list.
-enum class SaveFormat { Current = 1, Version170 = 2, TextTab = 3, TextComma = 4, TextSemicolon = 5, TextCsv = 6 };
+enum class SaveFormat {
+    Current = 1,
+    Version170 = 2,
+    TextTab = 3,
+    TextComma = 4,
+    TextSemicolon = 5,
+    TextCsv = 6
+};
 
 struct SaveChoice {
     std::filesystem::path file;
@@ -32,7 +39,7 @@ inline CurrencyChoice SameEuroChoice(std::string_view systemCurrency) {
 }
 struct GaugeChoice {
     std::string gauge = "H0/00";
-    bool mittelleiter = true;  // `Puko`
+    bool mittelleiter = true; // `Puko`
     bool sammlerkatalog = false;
     CurrencyChoice currency = CurrencyChoice::EuroSymbol;
     std::string collectorCatalogueName; // shown in the catalogue box's caption when not empty

@@ -14,7 +14,9 @@ class Prompter {
 public:
     virtual ~Prompter() = default;
     virtual Answer Ask(std::string_view text, MessageKind kind, Buttons buttons) = 0;
-    void Tell(std::string_view text, MessageKind kind, Buttons buttons = Buttons::OK) { Ask(text, kind, buttons); }
+    void Tell(std::string_view text, MessageKind kind, Buttons buttons = Buttons::OK) {
+        Ask(text, kind, buttons);
+    }
 };
 
 } // namespace kv

@@ -16,7 +16,8 @@ public:
     // Opens a file (a document, the manual) with the program the desktop associates with it.
     virtual bool OpenFile(const std::filesystem::path& file) = 0;
     // Starts a program with its arguments, detached and without a shell in between.
-    virtual bool StartProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments) = 0;
+    virtual bool StartProgram(const std::filesystem::path& program,
+                              const std::vector<std::string>& arguments) = 0;
 };
 
 } // namespace kv

@@ -6,14 +6,19 @@ namespace kv {
 
 Answer CautiousAnswer(Buttons buttons) {
     switch (buttons) {
-    case Buttons::OK: return Answer::OK;
+    case Buttons::OK:
+        return Answer::OK;
     case Buttons::OKCancel:
     case Buttons::YesNoCancel:
-    case Buttons::RetryCancel: return Answer::Cancel;
-    case Buttons::YesNo: return Answer::No;
+    case Buttons::RetryCancel:
+        return Answer::Cancel;
+    case Buttons::YesNo:
+        return Answer::No;
     case Buttons::AbortRetryIgnore:
-    case Buttons::Abort: return Answer::Abort;
-    case Buttons::Retry: return Answer::Retry;
+    case Buttons::Abort:
+        return Answer::Abort;
+    case Buttons::Retry:
+        return Answer::Retry;
     }
     return Answer::Cancel;
 }
@@ -21,11 +26,20 @@ Answer CautiousAnswer(Buttons buttons) {
 Answer StreamPrompter::Ask(std::string_view text, MessageKind kind, Buttons buttons) {
     const char* label = "message";
     switch (kind) {
-    case MessageKind::Error: label = "error"; break;
-    case MessageKind::Warning: label = "warning"; break;
-    case MessageKind::Question: label = "question"; break;
-    case MessageKind::Information: label = "information"; break;
-    case MessageKind::Plain: break;
+    case MessageKind::Error:
+        label = "error";
+        break;
+    case MessageKind::Warning:
+        label = "warning";
+        break;
+    case MessageKind::Question:
+        label = "question";
+        break;
+    case MessageKind::Information:
+        label = "information";
+        break;
+    case MessageKind::Plain:
+        break;
     }
     if (kind == MessageKind::Error || kind == MessageKind::Warning) ++problems_;
     out_ << label << ": " << Cp1252ToUtf8(text) << "\n";

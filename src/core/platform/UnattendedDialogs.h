@@ -8,13 +8,19 @@ namespace kv {
 
 class CancellingFileChooser : public FileChooser {
 public:
-    std::optional<std::filesystem::path> ChooseOpen(const FileDialogOptions&) override { return std::nullopt; }
-    std::optional<std::filesystem::path> ChooseSave(const FileDialogOptions&) override { return std::nullopt; }
+    std::optional<std::filesystem::path> ChooseOpen(const FileDialogOptions&) override {
+        return std::nullopt;
+    }
+    std::optional<std::filesystem::path> ChooseSave(const FileDialogOptions&) override {
+        return std::nullopt;
+    }
 };
 
 class CancellingDocumentDialogs : public DocumentDialogs {
 public:
-    std::optional<OpenChoice> ChooseCollectionToOpen(const std::filesystem::path&) override { return std::nullopt; }
+    std::optional<OpenChoice> ChooseCollectionToOpen(const std::filesystem::path&) override {
+        return std::nullopt;
+    }
     std::optional<SaveChoice> ChooseSaveTarget(const std::filesystem::path&) override { return std::nullopt; }
     void ChooseGauge(GaugeChoice&) override {}
     PasswordResult AskPassword(PasswordUse, int16_t) override { return {}; }

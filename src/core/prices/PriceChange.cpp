@@ -4,9 +4,9 @@
 #include <charconv>
 #include <cmath>
 
-#include "core/view/ViewState.h"
 #include "core/text/Ascii.h"
 #include "core/text/DecimalInput.h"
+#include "core/view/ViewState.h"
 
 namespace kv {
 
@@ -18,8 +18,10 @@ std::optional<double> ParsePriceInput(std::string_view text) {
     if (s.empty()) return std::nullopt;
     std::size_t digits = 0;
     for (char ch : s) {
-        if (ch >= '0' && ch <= '9') ++digits;
-        else if (ch != '.') return std::nullopt;
+        if (ch >= '0' && ch <= '9')
+            ++digits;
+        else if (ch != '.')
+            return std::nullopt;
     }
     if (digits == 0) return std::nullopt;
     double value = 0;
@@ -33,9 +35,13 @@ PriceWalk::PriceWalk(std::vector<ArticleHandle> rows, ArticleHandle start) : row
     at_ = static_cast<std::size_t>(it - rows_.begin());
 }
 
-ArticleHandle PriceWalk::Current() const { return at_ < rows_.size() ? rows_[at_] : nullptr; }
+ArticleHandle PriceWalk::Current() const {
+    return at_ < rows_.size() ? rows_[at_] : nullptr;
+}
 
-bool PriceWalk::HasNext() const { return at_ + 1 < rows_.size(); }
+bool PriceWalk::HasNext() const {
+    return at_ + 1 < rows_.size();
+}
 
 ArticleHandle PriceWalk::Next() {
     if (at_ < rows_.size()) ++at_;
@@ -54,7 +60,9 @@ PriceEntry ReadPriceEntry(std::string_view typed, std::string_view shown, double
     return e;
 }
 
-double ConvertAmount(double value, double a, double b) { return std::nearbyint(b * (value * 100.0) / a) / 100.0; }
+double ConvertAmount(double value, double a, double b) {
+    return std::nearbyint(b * (value * 100.0) / a) / 100.0;
+}
 
 bool ConvertCurrency(Collection& c, double a, double b, ProgressSink* progress) {
     if (!(a > 0) || !(b > 0) || !std::isfinite(a) || !std::isfinite(b)) return false;

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/records/Collection.h"
 #include "core/platform/Progress.h"
+#include "core/records/Collection.h"
 
 namespace kv {
 

@@ -100,29 +100,46 @@ private:
         const std::string t = FitToColumn(c_, text, col.right - col.left);
         if (t.empty()) return;
         switch ((*in_.columns)[i].Ausrichtung) {
-        case kRechtsbuendig: RightText(c_, col.right, y_, t); break;
-        case kZentriert: CentredText(c_, (col.left + col.right) / 2, y_, t); break;
-        default: c_.Text(col.left, y_, t); break;
+        case kRechtsbuendig:
+            RightText(c_, col.right, y_, t);
+            break;
+        case kZentriert:
+            CentredText(c_, (col.left + col.right) / 2, y_, t);
+            break;
+        default:
+            c_.Text(col.left, y_, t);
+            break;
         }
     }
 
     void HeaderRow() {
         for (std::size_t i = 0; i < cols_.size(); ++i) {
-            const std::string t = FitToColumn(c_, in_.cells->Header((*in_.columns)[i].Feld),
-                                              cols_[i].right - cols_[i].left);
+            const std::string t =
+                FitToColumn(c_, in_.cells->Header((*in_.columns)[i].Feld), cols_[i].right - cols_[i].left);
             if (!t.empty()) c_.Text(cols_[i].left, y_, t);
         }
     }
 
     void SumsRow() {
-        auto money = [&](double v) { return FormatNumber(v, 2, in_.locale) + " " + in_.cells->Money().Symbol(); };
+        auto money = [&](double v) {
+            return FormatNumber(v, 2, in_.locale) + " " + in_.cells->Money().Symbol();
+        };
         for (std::size_t i = 0; i < cols_.size(); ++i) {
             switch ((*in_.columns)[i].Feld) {
-            case 7: Place(i, std::to_string(sums_.pieces)); break;
-            case 18: Place(i, money(sums_.catalogue)); break;
-            case 75: Place(i, money(sums_.purchase)); break;
-            case 76: Place(i, money(sums_.estimate)); break;
-            default: break;
+            case 7:
+                Place(i, std::to_string(sums_.pieces));
+                break;
+            case 18:
+                Place(i, money(sums_.catalogue));
+                break;
+            case 75:
+                Place(i, money(sums_.purchase));
+                break;
+            case 76:
+                Place(i, money(sums_.estimate));
+                break;
+            default:
+                break;
             }
         }
     }

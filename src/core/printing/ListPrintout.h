@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "core/records/Collection.h"
-#include "core/view/CellFormatter.h"
 #include "core/platform/PrintCanvas.h"
 #include "core/platform/Progress.h"
 #include "core/platform/Prompter.h"
+#include "core/records/Collection.h"
 #include "core/text/LocaleFormats.h"
+#include "core/view/CellFormatter.h"
 
 namespace kv {
 
@@ -23,16 +23,16 @@ inline constexpr const char* kMsgAskLandscape =
 bool AskForLandscape(Prompter& prompter, std::size_t columns, bool landscape);
 
 struct ListPrintInput {
-    const ColumnLayout* columns = nullptr;           // the grid's columns, in order
+    const ColumnLayout* columns = nullptr;            // the grid's columns, in order
     const std::vector<ArticleHandle>* rows = nullptr; // the grid's rows, in order
-    const CellFormatter* cells = nullptr;            // the grid's header and cell texts
+    const CellFormatter* cells = nullptr;             // the grid's header and cell texts
     LocaleFormats locale;
-    std::string viewTitle;   // "all articles", a category name, a pseudo-category title
-    bool filtered = false;   // a filter or the maintenance view is on
-    std::string today;       // today's date in the short date format
-    std::string fileName;    // the collection's full file name
-    std::string jobTitle;    // the main window's caption
-    int fontUnit = 8;        // "Printer_Font_Size"
+    std::string viewTitle; // "all articles", a category name, a pseudo-category title
+    bool filtered = false; // a filter or the maintenance view is on
+    std::string today;     // today's date in the short date format
+    std::string fileName;  // the collection's full file name
+    std::string jobTitle;  // the main window's caption
+    int fontUnit = 8;      // "Printer_Font_Size"
     std::string fontName = "Arial";
 };
 
@@ -52,6 +52,7 @@ std::vector<PrintColumn> ListColumnExtents(const ColumnLayout& columns, int widt
 
 // Prints the list. Throws EPrintError when the printer fails; stops early when the job is
 // cancelled.
-ListPrintResult PrintArticleList(PrintCanvas& canvas, const ListPrintInput& in, ProgressSink* progress = nullptr);
+ListPrintResult PrintArticleList(PrintCanvas& canvas, const ListPrintInput& in,
+                                 ProgressSink* progress = nullptr);
 
 } // namespace kv

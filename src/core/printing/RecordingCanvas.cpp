@@ -83,7 +83,8 @@ const PrintOp* RecordingCanvas::FindText(std::string_view text, int page) const 
 
 bool RecordingCanvas::HasTextContaining(std::string_view part, int page) const {
     for (const PrintOp& op : ops)
-        if (op.kind == PrintOp::Kind::Text && op.text.find(part) != std::string::npos && (page == 0 || op.page == page))
+        if (op.kind == PrintOp::Kind::Text && op.text.find(part) != std::string::npos &&
+            (page == 0 || op.page == page))
             return true;
     return false;
 }

@@ -19,7 +19,9 @@ bool IsFolder(const fs::path& p) {
 }
 } // namespace
 
-fs::path InstalledDataFolderFromBin() { return fs::path(KV_DATA_FROM_BIN); }
+fs::path InstalledDataFolderFromBin() {
+    return fs::path(KV_DATA_FROM_BIN);
+}
 
 fs::path FindProgramFolder(const fs::path& executableFolder, const fs::path& installedFromBin) {
     if (IsFile(executableFolder / "normally.fvv")) return executableFolder;
@@ -54,12 +56,15 @@ std::optional<std::string> MissingDataFilesMessage(const fs::path& programFolder
     for (std::size_t i = 0; i < missing.size(); ++i) {
         if (i > 0) names += i + 1 == missing.size() ? " and " : ", ";
         names += "\"" + missing[i] + "\"";
-        if (missing[i] == "normally.fvv") effects += "Without the template there are no standard categories and no new collections. ";
-        if (missing[i] == "english.lng") effects += "Without the language file the windows keep their German texts. ";
+        if (missing[i] == "normally.fvv")
+            effects += "Without the template there are no standard categories and no new collections. ";
+        if (missing[i] == "english.lng")
+            effects += "Without the language file the windows keep their German texts. ";
     }
     const bool one = missing.size() == 1;
     return "The program's data file" + std::string(one ? " " : "s ") + names + (one ? " is" : " are") +
-           " missing.\nFolder searched: " + programFolder.string() + "\n" + effects + "Please install KV Rolvenda again.";
+           " missing.\nFolder searched: " + programFolder.string() + "\n" + effects +
+           "Please install KV Rolvenda again.";
 }
 
 } // namespace kv

@@ -18,8 +18,9 @@ std::filesystem::path InstalledDataFolderFromBin();
 // holds the template "normally.fvv", otherwise the installed data folder when that exists,
 // otherwise the executable's folder. installedFromBin is the data folder relative to the
 // executable's folder.
-std::filesystem::path FindProgramFolder(const std::filesystem::path& executableFolder,
-                                        const std::filesystem::path& installedFromBin = InstalledDataFolderFromBin());
+std::filesystem::path
+FindProgramFolder(const std::filesystem::path& executableFolder,
+                  const std::filesystem::path& installedFromBin = InstalledDataFolderFromBin());
 
 // The folder of the running executable (from /proc/self/exe where there is one, else from argv0).
 std::filesystem::path ExecutableFolder(const char* argv0);

@@ -12,7 +12,9 @@ namespace kv {
 
 namespace fs = std::filesystem;
 
-std::string RecentFileValueName(std::size_t index) { return "Recent_File_" + std::to_string(index + 1); }
+std::string RecentFileValueName(std::size_t index) {
+    return "Recent_File_" + std::to_string(index + 1);
+}
 
 std::string UnreadableRecentFileQuestion(const fs::path& file) {
     return "The collection \"" + Utf8ToCp1252(file.string()) +
@@ -42,7 +44,8 @@ void RecentFiles::Load(SettingsStore& store) {
         std::optional<std::string> v = store.ReadString(RecentFileValueName(i));
         if (!v || v->empty()) break;
         fs::path file(Cp1252ToUtf8(*v));
-        if (std::none_of(entries_.begin(), entries_.end(), [&](const fs::path& e) { return SameFile(e, file); }))
+        if (std::none_of(entries_.begin(), entries_.end(),
+                         [&](const fs::path& e) { return SameFile(e, file); }))
             entries_.push_back(file);
     }
 }
@@ -84,7 +87,8 @@ void RecentCollections::Choose(std::size_t index) {
     const fs::path file = list_.Entries()[index];
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) {
-        if (prompter_.Ask(MissingRecentFileQuestion(file), MessageKind::Question, Buttons::YesNo) == Answer::Yes) {
+        if (prompter_.Ask(MissingRecentFileQuestion(file), MessageKind::Question, Buttons::YesNo) ==
+            Answer::Yes) {
             list_.Remove(file);
             Store();
         }
@@ -93,7 +97,8 @@ void RecentCollections::Choose(std::size_t index) {
     document_.OpenWithoutDialog(file);
     // A file that is there but no readable collection is offered for removal as well.
     if (document_.LastOpenUnreadable() &&
-        prompter_.Ask(UnreadableRecentFileQuestion(file), MessageKind::Question, Buttons::YesNo) == Answer::Yes) {
+        prompter_.Ask(UnreadableRecentFileQuestion(file), MessageKind::Question, Buttons::YesNo) ==
+            Answer::Yes) {
         list_.Remove(file);
         Store();
     }

@@ -9,12 +9,12 @@
 #include "core/article/ArticlePrintout.h"
 #include "core/article/DetailTexts.h"
 #include "core/records/FieldTable.h"
-#include "core/view/CellFormatter.h"
-#include "core/view/ViewState.h"
 #include "core/settings/TLocale.h"
 #include "core/text/Cp1252.h"
 #include "core/text/DateTime.h"
 #include "core/text/MoneyFormat.h"
+#include "core/view/CellFormatter.h"
+#include "core/view/ViewState.h"
 
 namespace kv {
 

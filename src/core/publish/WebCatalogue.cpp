@@ -7,8 +7,8 @@
 
 #include "core/article/DetailTexts.h"
 #include "core/article/TPCXBitmap.h"
-#include "core/records/PictureNames.h"
 #include "core/publish/CatalogueFolder.h"
+#include "core/records/PictureNames.h"
 #include "core/text/Ascii.h"
 #include "core/text/Cp1252.h"
 

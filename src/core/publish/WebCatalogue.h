@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/records/Collection.h"
 #include "core/platform/Progress.h"
 #include "core/publish/CatalogueData.h"
 #include "core/publish/CataloguePictures.h"
+#include "core/records/Collection.h"
 #include "core/settings/Settings.h"
 #include "core/text/LocaleFormats.h"
 

@@ -53,7 +53,8 @@ void* ArticleChain::Slot() {
         // Blocks double from 64 articles up to 2 MiB, so a small collection stays small.
         Block b;
         const std::size_t largeCapacity = kLargeBlock / sizeof(TDaten);
-        b.capacity = blocks_.empty() ? kFirstBlockArticles : std::min(2 * blocks_.back().capacity, largeCapacity);
+        b.capacity =
+            blocks_.empty() ? kFirstBlockArticles : std::min(2 * blocks_.back().capacity, largeCapacity);
         b.large = b.capacity == largeCapacity;
         if (b.large) {
             b.memory = ::operator new(kLargeBlock, std::align_val_t(kLargeBlock));

@@ -68,9 +68,9 @@ private:
     static void FreeBlock(const Block& b);
 
     std::vector<Block> blocks_;
-    std::size_t usedInLast_ = 0;   // slots taken in the last block
-    std::vector<TDaten*> vacant_;  // slots of destroyed articles
-    std::vector<TDaten*> store_;   // every living article; storeSlot is its place here
+    std::size_t usedInLast_ = 0;  // slots taken in the last block
+    std::vector<TDaten*> vacant_; // slots of destroyed articles
+    std::vector<TDaten*> store_;  // every living article; storeSlot is its place here
     // The stored chain as a list, kept from the last Reorder or walk until a link changes: a
     // sort after a sort need not chase the links through memory again.
     mutable std::vector<ArticleHandle> order_;

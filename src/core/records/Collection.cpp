@@ -14,7 +14,9 @@ int GaugeIndexOf(const std::string& gauge) {
     return 8;
 }
 
-Collection::Collection() : allArticlesLayout(DefaultAllArticlesLayout()) { allArticlesMarke.Compute(allArticlesLayout); }
+Collection::Collection() : allArticlesLayout(DefaultAllArticlesLayout()) {
+    allArticlesMarke.Compute(allArticlesLayout);
+}
 
 bool Collection::StandardSort() const {
     return sortKeys[0] == kNoSortKey && sortKeys[1] == kNoSortKey && sortKeys[2] == kNoSortKey;
@@ -33,7 +35,9 @@ const TKategorie& Collection::CategoryAt(int32_t number) const {
     return categories[static_cast<std::size_t>(number) - 1];
 }
 
-const TKategorie& Collection::CategoryOf(const TDaten& d) const { return CategoryAt(d.Kategorie); }
+const TKategorie& Collection::CategoryOf(const TDaten& d) const {
+    return CategoryAt(d.Kategorie);
+}
 
 ArticleHandle Collection::AppendArticle() {
     if (last_ && !articles.IsLinked(last_)) last_ = nullptr;
@@ -58,6 +62,8 @@ void Collection::RecomputeExtraCaptions() {
     }
 }
 
-void Collection::Clear() { *this = Collection(); }
+void Collection::Clear() {
+    *this = Collection();
+}
 
 } // namespace kv

@@ -11,14 +11,14 @@ bool ArticleField::UsedBy(const TKategorie& k) const {
 
 namespace {
 
-#define KV_F(n, type, label, id, header, flag)                                                         \
-    ArticleField {                                                                                     \
-        #n, FieldType::type, label, id, header, flag, -1, [](TDatenFelder& d) -> void* { return &d.n; } \
+#define KV_F(n, type, label, id, header, flag)                                                               \
+    ArticleField {                                                                                           \
+#n, FieldType::type, label, id, header, flag, -1, [](TDatenFelder & d) -> void* { return &d.n; }     \
     }
-#define KV_X(i)                                                                                        \
-    ArticleField {                                                                                     \
-        "Zusatz" #i, FieldType::Text, "", 100 + i, "", nullptr, i - 1,                                  \
-            [](TDatenFelder& d) -> void* { return &d.Zusatz[i - 1]; }                                  \
+#define KV_X(i)                                                                                              \
+    ArticleField {                                                                                           \
+        "Zusatz" #i, FieldType::Text, "", 100 + i, "", nullptr, i - 1,                                       \
+            [](TDatenFelder& d) -> void* { return &d.Zusatz[i - 1]; }                                        \
     }
 #define FL(n) &TKategorie::n
 
@@ -55,7 +55,8 @@ const ArticleField kFields[] = {
     KV_F(Modellart, Text, "Special model", 25, "Kind of model", FL(Modellart)),
     KV_F(Auflage, Int, "Circulation", 78, "Circulation", FL(Auflage)),
     KV_F(Achsfolge, Text, "Axis order", 27, "Axis order", FL(Achsfolge)),
-    KV_F(AchsfolgeTender, Text, "Axis Order Engine Tender", 77, "Axis Order Engine Tender", FL(AchsfolgeTender)),
+    KV_F(AchsfolgeTender, Text, "Axis Order Engine Tender", 77, "Axis Order Engine Tender",
+         FL(AchsfolgeTender)),
     KV_F(Laenge, Real, "Length", 28, "Length", FL(Laenge)),
     KV_F(Breite, Real, "Width", 79, "Width", FL(Breite)),
     KV_F(Hoehe, Real, "Height", 80, "Height", FL(Hoehe)),
@@ -67,7 +68,8 @@ const ArticleField kFields[] = {
     KV_F(Decoder, Text, "Decoder", 34, "Decoder", FL(Digitaldecoder)),
     KV_F(Digitaladresse, Text, "Address", 35, "Address", FL(Digitaladresse)),
     KV_F(Signalbegriffe, Text, "Signal Concepts", 87, "Signal Concepts", FL(Signalbegriffe)),
-    KV_F(Vorsignalbegriffe, Text, "Distant Signal Concepts", 88, "Distant Signal Concepts", FL(Vorsignalbegriffe)),
+    KV_F(Vorsignalbegriffe, Text, "Distant Signal Concepts", 88, "Distant Signal Concepts",
+         FL(Vorsignalbegriffe)),
     KV_F(Bild1, Text, "Image 1", 36, "Image (model)", FL(Bild1)),
     KV_F(Bild2, Text, "Image 2", 37, "Image (original)", FL(Bild2)),
     KV_F(Originalverpackung, Bool, "Original packing", 38, "Original packing", FL(Originalverpackung)),
@@ -109,7 +111,17 @@ const ArticleField kFields[] = {
     KV_F(Rauchgenerator, Text, "Steam generator", 72, "Steam generator", FL(Rauchgenerator)),
     KV_F(Reedkontakt, Text, "Reed contact", 73, "Reed contact", FL(Reedkontakt)),
     KV_F(Verbesserung, Text, "Revised", 83, "Revised", FL(Verbesserungen)),
-    KV_X(1), KV_X(2), KV_X(3), KV_X(4), KV_X(5), KV_X(6), KV_X(7), KV_X(8), KV_X(9), KV_X(10), KV_X(11),
+    KV_X(1),
+    KV_X(2),
+    KV_X(3),
+    KV_X(4),
+    KV_X(5),
+    KV_X(6),
+    KV_X(7),
+    KV_X(8),
+    KV_X(9),
+    KV_X(10),
+    KV_X(11),
     KV_F(Angelegt, Date, "Created", 81, "Created", nullptr),
     KV_F(Geaendert, Date, "Changed", 82, "Changed", nullptr),
 };
@@ -135,7 +147,8 @@ constexpr ComputedColumn kComputed[] = {
 std::array<ListField, kMaxFieldId + 1> BuildListFields() {
     std::array<ListField, kMaxFieldId + 1> t{};
     for (const ArticleField& f : kFields)
-        if (f.listId > 0) t[static_cast<std::size_t>(f.listId)] = {f.listId, f.header, &f, Computed::None, f.listId};
+        if (f.listId > 0)
+            t[static_cast<std::size_t>(f.listId)] = {f.listId, f.header, &f, Computed::None, f.listId};
     for (const ComputedColumn& c : kComputed)
         t[static_cast<std::size_t>(c.id)] = {c.id, c.header, nullptr, c.computed, c.flagOf};
     return t;
@@ -143,7 +156,9 @@ std::array<ListField, kMaxFieldId + 1> BuildListFields() {
 
 } // namespace
 
-std::span<const ArticleField> ArticleFields() { return kFields; }
+std::span<const ArticleField> ArticleFields() {
+    return kFields;
+}
 
 const ArticleField* FindArticleField(std::string_view name) {
     for (const ArticleField& f : kFields)

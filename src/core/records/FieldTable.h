@@ -15,7 +15,7 @@ namespace kv {
 enum class FieldType { Text, Int, Bool, Real, Date };
 
 struct ArticleField {
-    std::string_view name;   // the field's name in TDaten
+    std::string_view name; // the field's name in TDaten
     FieldType type;
     std::string_view label;  // English caption as the text export writes it
     int listId;              // field id of its list column, 0 when it has none
@@ -37,14 +37,22 @@ struct ArticleField {
 };
 
 // Computed list columns.
-enum class Computed { None, TotalPrice, IncreaseInValue, TotalPurchasePrice, TotalEstimate, TotalLength, TotalWeight };
+enum class Computed {
+    None,
+    TotalPrice,
+    IncreaseInValue,
+    TotalPurchasePrice,
+    TotalEstimate,
+    TotalLength,
+    TotalWeight
+};
 
 struct ListField {
     int id;
     std::string_view header;
     const ArticleField* field; // the shown field, or null for a computed column
     Computed computed;
-    int flagOf;                // computed columns: the field id whose category flag counts
+    int flagOf; // computed columns: the field id whose category flag counts
 };
 
 // All stored fields of TDaten in declared order (the text block excluded).

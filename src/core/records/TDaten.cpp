@@ -30,6 +30,8 @@ namespace {
 const std::string kNoText;
 } // namespace
 
-const std::string& TDaten::TextOrEmpty() const { return Text ? Text->Text : kNoText; }
+const std::string& TDaten::TextOrEmpty() const {
+    return Text ? Text->Text : kNoText;
+}
 
 } // namespace kv

@@ -122,8 +122,8 @@ struct TDatenFelder {
     CompactString Reedkontakt;
     CompactString Verbesserung;
     std::array<CompactString, kExtraFieldCount> Zusatz; // Zusatz1 .. Zusatz11
-    double Angelegt = 0;  // now
-    double Geaendert = 0; // now
+    double Angelegt = 0;                                // now
+    double Geaendert = 0;                               // now
 };
 
 // An article: its fields, its text block (created on demand) and the links of the stored chain

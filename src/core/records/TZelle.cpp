@@ -9,8 +9,9 @@ bool LayoutContains(const ColumnLayout& layout, int32_t fieldId) {
 }
 
 ColumnLayout DefaultAllArticlesLayout() {
-    return {{1, 30, kZentriert},  {3, 63, kRechtsbuendig},  {5, 15, kLinksbuendig},  {7, 34, kRechtsbuendig},
-            {12, 272, kLinksbuendig}, {17, 80, kRechtsbuendig}, {18, 100, kRechtsbuendig}};
+    return {{1, 30, kZentriert},      {3, 63, kRechtsbuendig},  {5, 15, kLinksbuendig},
+            {7, 34, kRechtsbuendig},  {12, 272, kLinksbuendig}, {17, 80, kRechtsbuendig},
+            {18, 100, kRechtsbuendig}};
 }
 
 } // namespace kv

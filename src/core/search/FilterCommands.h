@@ -4,13 +4,13 @@
 // buttons and menu items from FilterState::FilterOn / MaintenanceOn.
 #include <cstdint>
 
+#include "core/platform/MaintenanceDialog.h"
+#include "core/platform/Prompter.h"
+#include "core/platform/TemplateEditor.h"
 #include "core/records/Collection.h"
 #include "core/search/ArticleSearch.h"
 #include "core/search/FilterState.h"
 #include "core/view/ViewState.h"
-#include "core/platform/MaintenanceDialog.h"
-#include "core/platform/Prompter.h"
-#include "core/platform/TemplateEditor.h"
 
 namespace kv {
 

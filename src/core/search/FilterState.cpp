@@ -1,9 +1,9 @@
 #include "core/search/FilterState.h"
 
+#include "core/roster/AddressClashes.h"
 #include "core/search/MaintenanceRules.h"
 #include "core/view/TemplateViewFilter.h"
 #include "core/view/ViewState.h"
-#include "core/roster/AddressClashes.h"
 
 namespace kv {
 
@@ -56,7 +56,8 @@ void FilterState::Clear() {
     clashes_ = false;
 }
 
-std::unique_ptr<ViewFilter> FilterState::MakeViewFilter(int32_t currentView, const Collection* collection) const {
+std::unique_ptr<ViewFilter> FilterState::MakeViewFilter(int32_t currentView,
+                                                        const Collection* collection) const {
     if (clashes_) return collection ? std::make_unique<AddressClashFilter>(*collection) : nullptr;
     if (!templ_) return nullptr;
     return std::make_unique<TemplateViewFilter>(*templ_, options_,

@@ -48,7 +48,8 @@ public:
 
     // The plug-in for the view predicate in the given view; null without a filter. The clash view
     // works out the clashes of `collection` (none without one).
-    std::unique_ptr<ViewFilter> MakeViewFilter(int32_t currentView, const Collection* collection = nullptr) const;
+    std::unique_ptr<ViewFilter> MakeViewFilter(int32_t currentView,
+                                               const Collection* collection = nullptr) const;
 
 private:
     std::unique_ptr<TDaten> templ_;

@@ -20,9 +20,8 @@ std::vector<CurrencyEntry> ParseCurrencyTable(std::string_view bytes) {
         if (line.find('=') != std::string::npos) lines.push_back(std::move(line));
         pos = end + 1;
     }
-    std::sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
-        return CompareIgnoringCase(a, b) < 0;
-    });
+    std::sort(lines.begin(), lines.end(),
+              [](const std::string& a, const std::string& b) { return CompareIgnoringCase(a, b) < 0; });
     std::vector<CurrencyEntry> out;
     out.reserve(lines.size());
     for (const std::string& line : lines) {
@@ -72,7 +71,8 @@ std::optional<double> ParseConversionAmount(std::string_view text) {
 }
 
 CurrencyRequest ConfirmCurrencyChange(std::string_view oldCurrency, std::string_view newCurrency,
-                                      std::string_view newAmount, std::string_view oldAmount, Prompter& prompter) {
+                                      std::string_view newAmount, std::string_view oldAmount,
+                                      Prompter& prompter) {
     CurrencyRequest r;
     if (oldCurrency == newCurrency) return r;
     if (prompter.Ask(kCurrencyWarning, MessageKind::Error, Buttons::YesNo) != Answer::Yes) return r;

@@ -13,7 +13,8 @@
 
 namespace kv {
 
-inline constexpr const char* kCurrencyWarning = "CAUTION! You cannot redo changing the currency. Do you want to change?";
+inline constexpr const char* kCurrencyWarning =
+    "CAUTION! You cannot redo changing the currency. Do you want to change?";
 inline constexpr const char* kCurrencyNotNumeral =
     "The currency could not be changed. The typed-in conversion values are not numeral!";
 
@@ -25,7 +26,8 @@ struct CurrencyEntry {
 // Entries sorted by their whole line's text; lines without "=" are skipped. At most `maxBytes` of
 // the file are read (an outsize file yields nothing).
 std::vector<CurrencyEntry> ParseCurrencyTable(std::string_view bytes);
-std::vector<CurrencyEntry> LoadCurrencyTable(const std::filesystem::path& file, std::size_t maxBytes = 1 << 20);
+std::vector<CurrencyEntry> LoadCurrencyTable(const std::filesystem::path& file,
+                                             std::size_t maxBytes = 1 << 20);
 // The amount written for `name` (exact match), or empty.
 std::string CurrencyAmount(const std::vector<CurrencyEntry>& table, std::string_view name);
 
@@ -50,6 +52,7 @@ struct CurrencyRequest {
 // The currency step of confirming the options dialog: when the texts differ, the warning; on Yes
 // the two amounts are read (the error when either is no number above 0).
 CurrencyRequest ConfirmCurrencyChange(std::string_view oldCurrency, std::string_view newCurrency,
-                                      std::string_view newAmount, std::string_view oldAmount, Prompter& prompter);
+                                      std::string_view newAmount, std::string_view oldAmount,
+                                      Prompter& prompter);
 
 } // namespace kv

@@ -17,7 +17,8 @@ inline constexpr std::string_view kLocaleUnreadable = "The language file could n
 
 // Told once at start-up when the program's language file is there but cannot be used.
 inline std::string LanguageFileUnreadableMessage(const std::string& file) {
-    return "The language file \"" + file + "\" could not be read (it is unreadable or too large). The program "
+    return "The language file \"" + file +
+           "\" could not be read (it is unreadable or too large). The program "
            "shows its German texts.";
 }
 

@@ -7,7 +7,9 @@
 
 namespace kv {
 
-int ClampPrinterFontSize(int points) { return std::clamp(points, kPrinterFontMin, kPrinterFontMax); }
+int ClampPrinterFontSize(int points) {
+    return std::clamp(points, kPrinterFontMin, kPrinterFontMax);
+}
 
 int ReadPrinterFontSize(std::string_view text) {
     return ClampPrinterFontSize(ParseWholeInteger(Trim(text)).value_or(kPrinterFontMin));

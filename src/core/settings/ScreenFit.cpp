@@ -44,7 +44,8 @@ ScreenRect FirstWindowSize(int screenWidth, int screenHeight) {
 ScreenRect CentreOnScreen(int width, int height, const ScreenRect& screen) {
     width = std::min(width, screen.width);
     height = std::min(height, screen.height);
-    return {screen.left + (screen.width - width) / 2, screen.top + (screen.height - height) / 2, width, height};
+    return {screen.left + (screen.width - width) / 2, screen.top + (screen.height - height) / 2, width,
+            height};
 }
 
 } // namespace kv

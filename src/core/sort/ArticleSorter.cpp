@@ -196,7 +196,8 @@ void ArticleSorter::Sort(std::vector<ArticleHandle>& articles) const {
                     if (i + kAhead < e) __builtin_prefetch(field(*articles[order[i + kAhead]]));
                     if (textual && i + kAhead / 2 < e)
                         __builtin_prefetch(
-                            static_cast<const CompactString*>(field(*articles[order[i + kAhead / 2]]))->data());
+                            static_cast<const CompactString*>(field(*articles[order[i + kAhead / 2]]))
+                                ->data());
                     items[i] = make(order[i]);
                 }
                 auto first = items.begin() + static_cast<std::ptrdiff_t>(b);
@@ -213,7 +214,8 @@ void ArticleSorter::Sort(std::vector<ArticleHandle>& articles) const {
                     RadixSort(&items[b], e - b, key.Descending(), scratch);
                     // Equal packed values of texts that did not fit: their full texts decide.
                     auto full = [&](const Item& x) {
-                        return kind == SortKind::Text ? x.lo % 256 == kLong : kind == SortKind::NumberText && x.hi > 8;
+                        return kind == SortKind::Text ? x.lo % 256 == kLong
+                                                      : kind == SortKind::NumberText && x.hi > 8;
                     };
                     for (std::size_t r = b; r < e;) {
                         std::size_t s = r + 1;

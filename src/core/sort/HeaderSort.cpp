@@ -9,7 +9,9 @@ namespace kv {
 
 namespace {
 
-bool Orders(SortKey k) { return !k.IsNone() && SortRule::KindOf(k.FieldId()) != SortKind::None; }
+bool Orders(SortKey k) {
+    return !k.IsNone() && SortRule::KindOf(k.FieldId()) != SortKind::None;
+}
 
 // The keys that order the list now, first key first.
 std::vector<SortKey> OrderingKeys(const std::array<int32_t, 3>& stored) {
@@ -23,7 +25,8 @@ std::vector<SortKey> OrderingKeys(const std::array<int32_t, 3>& stored) {
 
 } // namespace
 
-std::optional<std::array<int32_t, 3>> KeysAfterHeaderClick(const std::array<int32_t, 3>& stored, int fieldId) {
+std::optional<std::array<int32_t, 3>> KeysAfterHeaderClick(const std::array<int32_t, 3>& stored,
+                                                           int fieldId) {
     // A column's field id is positive; the direction is the key's, not the column's.
     if (fieldId <= 0 || !Orders(SortKey(fieldId))) return std::nullopt;
     const std::vector<SortKey> before = OrderingKeys(stored);

@@ -34,7 +34,6 @@ SortNumber Plain(double v) {
     return std::isnan(v) ? SortNumber{1, 0} : SortNumber{0, v};
 }
 
-
 } // namespace
 
 SortKind SortRule::KindOf(int fieldId) {

@@ -37,8 +37,8 @@ public:
         DrawGrid();
         y_ += h_;
         Font(h_, false, false);
-        for (const std::string* label : {&in_.labels.rollingStock, &in_.labels.wired, &in_.labels.positions,
-                                         &in_.labels.increase}) {
+        for (const std::string* label :
+             {&in_.labels.rollingStock, &in_.labels.wired, &in_.labels.positions, &in_.labels.increase}) {
             if (y_ + 6 * h_ > H_) {
                 NextPage(c_);
                 ++page_;
@@ -63,20 +63,23 @@ private:
 
     void StartPage() {
         Font(h_, true, true);
-        c_.Text(0, 0, std::string(kPrintProgramName) + " Statistics      -      Page: " + std::to_string(page_));
+        c_.Text(0, 0,
+                std::string(kPrintProgramName) + " Statistics      -      Page: " + std::to_string(page_));
         RightText(c_, W_, 0, "As of: " + in_.today);
         y_ = 2 * h_;
         top_ = y_;
         Font(h_, true, false);
-        Line(std::string(), in_.table->headers.size() > 1
-                                ? std::vector<std::string>(in_.table->headers.begin() + 1, in_.table->headers.end())
-                                : std::vector<std::string>{},
+        Line(std::string(),
+             in_.table->headers.size() > 1
+                 ? std::vector<std::string>(in_.table->headers.begin() + 1, in_.table->headers.end())
+                 : std::vector<std::string>{},
              true, false);
         marks_.push_back(y_);
         Font(h_, false, false);
     }
 
-    void Line(const std::string& name, const std::vector<std::string>& cells, bool bold, bool breakable = true) {
+    void Line(const std::string& name, const std::vector<std::string>& cells, bool bold,
+              bool breakable = true) {
         if (breakable && y_ + h_ + 6 * h_ > H_) {
             DrawGrid();
             NextPage(c_);

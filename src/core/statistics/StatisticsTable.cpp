@@ -18,16 +18,19 @@ std::string Percent(double v, const LocaleFormats& loc) {
 }
 } // namespace
 
-StatPlace NavigateStatistics(const StatPlace& from, StatClick click, std::size_t rowSlot, std::size_t wholeSlot) {
+StatPlace NavigateStatistics(const StatPlace& from, StatClick click, std::size_t rowSlot,
+                             std::size_t wholeSlot) {
     switch (click) {
     case StatClick::Row:
         if (from.kind == StatKind::Overview) return {StatKind::Manufacturers, rowSlot};
         return {StatKind::Overview, 0};
-    case StatClick::Manufacturers: return {StatKind::Manufacturers, wholeSlot};
+    case StatClick::Manufacturers:
+        return {StatKind::Manufacturers, wholeSlot};
     case StatClick::Dealers:
         if (from.kind == StatKind::Overview) return {StatKind::Dealers, wholeSlot};
         return {StatKind::Dealers, from.slot};
-    case StatClick::Overview: break;
+    case StatClick::Overview:
+        break;
     }
     return {StatKind::Overview, 0};
 }
@@ -76,12 +79,24 @@ std::vector<std::string> StatisticsTexts::Cells(const StatSums& s, bool category
     out.reserve(columns_.size());
     for (StatColumn col : columns_) {
         switch (col) {
-        case StatColumn::Quantity: out.push_back(Quantity(s.quantity)); break;
-        case StatColumn::Value: out.push_back(Money(s.value)); break;
-        case StatColumn::Estimate: out.push_back(Money(s.estimate)); break;
-        case StatColumn::Purchase: out.push_back(Money(s.purchase)); break;
-        case StatColumn::Increase: out.push_back(Increase(s, categoryRow)); break;
-        case StatColumn::Length: out.push_back(hasLength ? Length(s.length) : std::string()); break;
+        case StatColumn::Quantity:
+            out.push_back(Quantity(s.quantity));
+            break;
+        case StatColumn::Value:
+            out.push_back(Money(s.value));
+            break;
+        case StatColumn::Estimate:
+            out.push_back(Money(s.estimate));
+            break;
+        case StatColumn::Purchase:
+            out.push_back(Money(s.purchase));
+            break;
+        case StatColumn::Increase:
+            out.push_back(Increase(s, categoryRow));
+            break;
+        case StatColumn::Length:
+            out.push_back(hasLength ? Length(s.length) : std::string());
+            break;
         }
     }
     return out;
@@ -93,12 +108,24 @@ StatTable StatisticsTexts::Table(const StatPlace& place) const {
     t.headers.push_back("");
     for (StatColumn col : columns_) {
         switch (col) {
-        case StatColumn::Quantity: t.headers.push_back("pcs."); break;
-        case StatColumn::Value: t.headers.push_back("Price"); break;
-        case StatColumn::Estimate: t.headers.push_back("Estimated value"); break;
-        case StatColumn::Purchase: t.headers.push_back("Purchase price"); break;
-        case StatColumn::Increase: t.headers.push_back("Incr."); break;
-        case StatColumn::Length: t.headers.push_back("Length "); break;
+        case StatColumn::Quantity:
+            t.headers.push_back("pcs.");
+            break;
+        case StatColumn::Value:
+            t.headers.push_back("Price");
+            break;
+        case StatColumn::Estimate:
+            t.headers.push_back("Estimated value");
+            break;
+        case StatColumn::Purchase:
+            t.headers.push_back("Purchase price");
+            break;
+        case StatColumn::Increase:
+            t.headers.push_back("Incr.");
+            break;
+        case StatColumn::Length:
+            t.headers.push_back("Length ");
+            break;
         }
     }
     const std::size_t whole = st_.WholeSlot();
@@ -110,12 +137,14 @@ StatTable StatisticsTexts::Table(const StatPlace& place) const {
         t.title = kStatisticsTitle;
         for (std::size_t i = 0; i < st_.categories && i < c_.categories.size(); ++i) {
             const StatSums& s = st_.sums[i];
-            StatRow r{c_.categories[i].Name, Cells(s, true, (c_.categories[i].KatArt & kLengthKinds) != 0), s, false, i};
+            StatRow r{c_.categories[i].Name, Cells(s, true, (c_.categories[i].KatArt & kLengthKinds) != 0), s,
+                      false, i};
             r.hidden = s_.OptAUK && s.articles == 0;
             t.rows.push_back(std::move(r));
         }
         const StatSums& rolling = st_.sums[st_.RollingStockSlot()];
-        t.summary[1] = {"Rolling stock only", Cells(rolling, false, true), rolling, false, st_.RollingStockSlot()};
+        t.summary[1] = {"Rolling stock only", Cells(rolling, false, true), rolling, false,
+                        st_.RollingStockSlot()};
         return t;
     }
 
@@ -123,17 +152,19 @@ StatTable StatisticsTexts::Table(const StatPlace& place) const {
     const std::string name = isWhole ? std::string() : c_.categories[place.slot].Name;
     t.title = isWhole ? std::string(kStatisticsTitle) : std::string(kStatisticsTitle) + " - " + name;
     const StatSums& slot = st_.sums[place.slot];
-    t.summary[1] = {isWhole ? std::string("Thereof all manufacturers") : "Thereof " + name, Cells(slot, false, true),
-                    slot, false, place.slot};
+    t.summary[1] = {isWhole ? std::string("Thereof all manufacturers") : "Thereof " + name,
+                    Cells(slot, false, true), slot, false, place.slot};
     const StatBreakdown& b =
         place.kind == StatKind::Manufacturers ? st_.manufacturers[place.slot] : st_.dealers[place.slot];
     for (const StatBreakdown::Row& row : b.Sorted()) {
         std::string rowName = row.key;
-        if (place.kind == StatKind::Manufacturers && addresses_) rowName = ManufacturerDisplayName(row.key, *addresses_);
+        if (place.kind == StatKind::Manufacturers && addresses_)
+            rowName = ManufacturerDisplayName(row.key, *addresses_);
         t.rows.push_back({rowName, Cells(row.sums, false, true), row.sums, false, place.slot});
     }
     if (t.rows.empty())
-        t.rows.push_back({"No data", std::vector<std::string>(columns_.size()), StatSums{}, false, place.slot});
+        t.rows.push_back(
+            {"No data", std::vector<std::string>(columns_.size()), StatSums{}, false, place.slot});
     return t;
 }
 
@@ -142,15 +173,18 @@ StatLabels StatisticsTexts::Labels() const {
     const StatSums& whole = st_.sums[st_.WholeSlot()];
     const std::string n = FormatNumber(whole.value - whole.purchase, 2, loc_);
     l.increase = "The total increase in value equals" +
-                 ((loc_.currencyFormat == 1 || loc_.currencyFormat == 3) ? " " + n + " " + symbol_ : " " + symbol_ + " " + n);
+                 ((loc_.currencyFormat == 1 || loc_.currencyFormat == 3) ? " " + n + " " + symbol_
+                                                                         : " " + symbol_ + " " + n);
     l.manufacturers = "There are " + std::to_string(st_.manufacturers[st_.WholeSlot()].Rows().size()) +
                       " manufacturers in this database";
     l.positions = "The file contains " + std::to_string(st_.articleCount) + " items.";
     const double track = st_.sums[st_.TrackSlot()].length;
     if (track > 0) {
         l.rollingStock = "The rolling stock covers " +
-                         Percent(st_.sums[st_.RollingStockSlot()].length / track * 100.0, loc_) + " of the tracks.";
-        l.wired = Percent(st_.sums[st_.OverheadSlot()].length / track * 100.0, loc_) + " of the tracks are wired.";
+                         Percent(st_.sums[st_.RollingStockSlot()].length / track * 100.0, loc_) +
+                         " of the tracks.";
+        l.wired =
+            Percent(st_.sums[st_.OverheadSlot()].length / track * 100.0, loc_) + " of the tracks are wired.";
     } else {
         l.rollingStock = std::string(kNoValueText);
         l.wired = std::string(kNoValueText);
@@ -163,14 +197,16 @@ std::vector<StatShare> LargestManufacturers(const CollectionStatistics& st, std:
     std::vector<StatShare> out;
     if (slot >= st.manufacturers.size()) return out;
     std::vector<StatBreakdown::Row> rows = st.manufacturers[slot].Sorted();
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const StatBreakdown::Row& a, const StatBreakdown::Row& b) { return a.sums.value > b.sums.value; });
+    std::stable_sort(rows.begin(), rows.end(), [](const StatBreakdown::Row& a, const StatBreakdown::Row& b) {
+        return a.sums.value > b.sums.value;
+    });
     double others = 0;
     bool anyOthers = false;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (!(rows[i].sums.value > 0)) continue;
         if (out.size() < count) {
-            out.push_back({addresses ? ManufacturerDisplayName(rows[i].key, *addresses) : rows[i].key, rows[i].sums.value});
+            out.push_back({addresses ? ManufacturerDisplayName(rows[i].key, *addresses) : rows[i].key,
+                           rows[i].sums.value});
         } else {
             others += rows[i].sums.value;
             anyOthers = true;

@@ -30,7 +30,8 @@ struct StatPlace {
 enum class StatClick { Row, Manufacturers, Dealers, Overview };
 // Where a click leads. `row` is the clicked row for StatClick::Row; `rowSlot` is the category the
 // overview row stands for.
-StatPlace NavigateStatistics(const StatPlace& from, StatClick click, std::size_t rowSlot, std::size_t wholeSlot);
+StatPlace NavigateStatistics(const StatPlace& from, StatClick click, std::size_t rowSlot,
+                             std::size_t wholeSlot);
 
 enum class StatColumn { Quantity, Value, Estimate, Purchase, Increase, Length };
 
@@ -38,7 +39,7 @@ struct StatRow {
     std::string name;
     std::vector<std::string> cells; // one per data column
     StatSums sums;
-    bool hidden = false; // an unused category while "Opt_AUK" is on
+    bool hidden = false;  // an unused category while "Opt_AUK" is on
     std::size_t slot = 0; // overview rows: the category's index
 };
 
@@ -64,8 +65,8 @@ std::vector<StatColumn> StatisticsColumns(const Settings& s);
 class StatisticsTexts {
 public:
     // `currency` is the collection's currency (the system's when empty).
-    StatisticsTexts(const Collection& c, const CollectionStatistics& st, const Settings& s, const LocaleFormats& loc,
-                    const TAddressLists* addresses);
+    StatisticsTexts(const Collection& c, const CollectionStatistics& st, const Settings& s,
+                    const LocaleFormats& loc, const TAddressLists* addresses);
 
     StatTable Table(const StatPlace& place) const;
     StatLabels Labels() const;

@@ -41,17 +41,19 @@ std::vector<DefaultListInfo> BuildLookupTable() {
     const char* gauges[kGauges] = {"2m (LGB)", "1", "0", "H0", "TT", "N", "Z", "S", "Other gauges"};
     // Gauge "S" came later and has no old sections.
     const char* oldGauges[kGauges] = {"2m (LGB)", "1", "0", "H0", "TT", "N", "Z", nullptr, "Sonstige"};
-    const char* kinds[kListsPerGauge] = {"Interiour lights", "Tail-lights", "Substitute bulbs", "Middle wipers",
-                                         "Couplings"};
+    const char* kinds[kListsPerGauge] = {"Interiour lights", "Tail-lights", "Substitute bulbs",
+                                         "Middle wipers", "Couplings"};
     const char* oldKinds[kListsPerGauge] = {"Innenbeleuchtungen", "Schlussbeleuchtungen", "Birnen",
                                             "Mittelschleifer", "Kupplungen"};
     for (int g = 0; g < kGauges; ++g) {
         for (int k = 0; k < kListsPerGauge; ++k) {
             DefaultListInfo info{std::string(kinds[k]) + " " + gauges[g], false, {}};
             bool h0Couplings = g == 3 && k == static_cast<int>(GaugeListKind::Couplings);
-            if (oldGauges[g] && !h0Couplings) info.oldSections.push_back(std::string(oldKinds[k]) + " " + oldGauges[g]);
+            if (oldGauges[g] && !h0Couplings)
+                info.oldSections.push_back(std::string(oldKinds[k]) + " " + oldGauges[g]);
             // The oldest files named the large-scale couplings section without the maker's name.
-            if (g == 0 && k == static_cast<int>(GaugeListKind::Couplings)) info.oldSections.push_back("Kupplungen 2m");
+            if (g == 0 && k == static_cast<int>(GaugeListKind::Couplings))
+                info.oldSections.push_back("Kupplungen 2m");
             t.push_back(std::move(info));
         }
     }
@@ -84,11 +86,13 @@ void ImportOldSubsidiaryData(const OldIniFile& ini, TAddressLists& addresses, TH
     const auto& addressTable = DefaultAddressLists();
     for (int i = 0; i < static_cast<int>(addressTable.size()) && i < addresses.Count(); ++i)
         for (const auto& section : addressTable[static_cast<std::size_t>(i)].oldSections)
-            addresses.Items(i).ImportIniSection(ini, section, addressTable[static_cast<std::size_t>(i)].hasKuerzel);
+            addresses.Items(i).ImportIniSection(ini, section,
+                                                addressTable[static_cast<std::size_t>(i)].hasKuerzel);
     const auto& lookupTable = DefaultLookupLists();
     for (int i = 0; i < static_cast<int>(lookupTable.size()) && i < lookups.Count(); ++i)
         for (const auto& section : lookupTable[static_cast<std::size_t>(i)].oldSections)
-            lookups.Items(i).ImportIniSection(ini, section, lookupTable[static_cast<std::size_t>(i)].hasKuerzel);
+            lookups.Items(i).ImportIniSection(ini, section,
+                                              lookupTable[static_cast<std::size_t>(i)].hasKuerzel);
 }
 
 } // namespace kv

@@ -13,8 +13,8 @@ class OldIniFile;
 
 struct DefaultListInfo {
     std::string name;
-    bool hasKuerzel = false;                // entries (addresses: keys of the old file) carry short forms
-    std::vector<std::string> oldSections;   // sections of an old data file imported into the list
+    bool hasKuerzel = false;              // entries (addresses: keys of the old file) carry short forms
+    std::vector<std::string> oldSections; // sections of an old data file imported into the list
 };
 
 inline constexpr int kGeneralLookupLists = 29;

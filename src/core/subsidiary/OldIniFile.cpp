@@ -28,7 +28,8 @@ OldIniFile OldIniFile::Parse(std::string_view bytes) {
         if (line.empty() || line[0] == ';') continue;
         if (line[0] == '[') {
             std::size_t close = line.find(']');
-            std::string name = Trim(std::string_view(line).substr(1, close == std::string::npos ? std::string::npos : close - 1));
+            std::string name = Trim(
+                std::string_view(line).substr(1, close == std::string::npos ? std::string::npos : close - 1));
             current = nullptr;
             bool seen = false;
             for (auto& s : ini.sections_) seen = seen || EqualsIgnoringCase(s.first, name);
@@ -47,7 +48,9 @@ OldIniFile OldIniFile::Parse(std::string_view bytes) {
     return ini;
 }
 
-OldIniFile OldIniFile::Load(const std::filesystem::path& path) { return Parse(ReadWholeFile(path)); }
+OldIniFile OldIniFile::Load(const std::filesystem::path& path) {
+    return Parse(ReadWholeFile(path));
+}
 
 const std::vector<OldIniFile::Line>& OldIniFile::Section(std::string_view name) const {
     for (const auto& s : sections_)

@@ -37,7 +37,8 @@ void LoadSubsidiaryDatabase(const fs::path& path, TAddressLists& addresses, THil
     ParseSubsidiaryDatabase(bytes, addresses, lookups);
 }
 
-void SaveSubsidiaryDatabase(const fs::path& path, const TAddressLists& addresses, const THilfsDBLists& lookups) {
+void SaveSubsidiaryDatabase(const fs::path& path, const TAddressLists& addresses,
+                            const THilfsDBLists& lookups) {
     std::string bytes = SerializeSubsidiaryDatabase(addresses, lookups);
     try {
         std::error_code ec;
@@ -50,8 +51,8 @@ void SaveSubsidiaryDatabase(const fs::path& path, const TAddressLists& addresses
     }
 }
 
-bool SaveSubsidiaryDatabaseTelling(const fs::path& path, const TAddressLists& addresses, const THilfsDBLists& lookups,
-                                   Prompter& prompter) {
+bool SaveSubsidiaryDatabaseTelling(const fs::path& path, const TAddressLists& addresses,
+                                   const THilfsDBLists& lookups, Prompter& prompter) {
     try {
         SaveSubsidiaryDatabase(path, addresses, lookups);
         return true;
@@ -64,13 +65,14 @@ bool SaveSubsidiaryDatabaseTelling(const fs::path& path, const TAddressLists& ad
 }
 
 bool ApplySubsidiaryPathChange(std::string_view oldStoredPath, std::string_view newStoredPath,
-                               const fs::path& documentsFolder, TAddressLists& addresses, THilfsDBLists& lookups,
-                               Prompter& prompter) {
+                               const fs::path& documentsFolder, TAddressLists& addresses,
+                               THilfsDBLists& lookups, Prompter& prompter) {
     if (newStoredPath == oldStoredPath) return false;
     fs::path file = ResolveSubsidiaryPath(newStoredPath, documentsFolder);
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) return false;
-    if (prompter.Ask(kMsgReplaceSubsidiaryQuestion, MessageKind::Question, Buttons::YesNo) != Answer::Yes) return false;
+    if (prompter.Ask(kMsgReplaceSubsidiaryQuestion, MessageKind::Question, Buttons::YesNo) != Answer::Yes)
+        return false;
     TAddressLists newAddresses;
     THilfsDBLists newLookups;
     try {
@@ -114,16 +116,18 @@ bool SubsidiaryFileReads(const fs::path& path) {
 
 std::string UnreadableSubsidiaryQuestion(const fs::path& unreadable, const fs::path& beside) {
     return "The subsidiary database file \"" + Utf8ToCp1252(unreadable.string()) +
-           "\" could not be read at start-up and is left as it is; the program started from the default lists "
+           "\" could not be read at start-up and is left as it is; the program started from the default "
+           "lists "
            "instead.\n\nSave these lists to the new file \"" +
            Utf8ToCp1252(beside.string()) + "\" and use that file from now on? (No: the lists are not saved.)";
 }
 
-std::optional<fs::path> SaveSubsidiaryBesideUnreadable(const fs::path& unreadable, const TAddressLists& addresses,
+std::optional<fs::path> SaveSubsidiaryBesideUnreadable(const fs::path& unreadable,
+                                                       const TAddressLists& addresses,
                                                        const THilfsDBLists& lookups, Prompter& prompter) {
     const fs::path beside = FreePathBeside(unreadable);
-    if (prompter.Ask(UnreadableSubsidiaryQuestion(unreadable, beside), MessageKind::Question, Buttons::YesNo) !=
-        Answer::Yes)
+    if (prompter.Ask(UnreadableSubsidiaryQuestion(unreadable, beside), MessageKind::Question,
+                     Buttons::YesNo) != Answer::Yes)
         return std::nullopt;
     if (!SaveSubsidiaryDatabaseTelling(beside, addresses, lookups, prompter)) return std::nullopt;
     return beside;
@@ -137,7 +141,8 @@ fs::path ResolveSubsidiaryPath(std::string_view stored, const fs::path& document
     if (stored.empty()) return DefaultSubsidiaryPath(documentsFolder);
     std::string utf8 = Cp1252ToUtf8(stored);
     bool unc = stored.size() >= 2 && stored[0] == '\\' && stored[1] == '\\';
-    bool drive = stored.size() >= 2 && ((stored[0] >= 'A' && stored[0] <= 'Z') || (stored[0] >= 'a' && stored[0] <= 'z')) &&
+    bool drive = stored.size() >= 2 &&
+                 ((stored[0] >= 'A' && stored[0] <= 'Z') || (stored[0] >= 'a' && stored[0] <= 'z')) &&
                  stored[1] == ':';
     if (stored[0] == '/' || unc || drive) return fs::path(utf8);
     // A path without a drive, written on Windows: separators become ours.

@@ -17,7 +17,8 @@ class Prompter;
 // The status text while the file is written at program end.
 inline constexpr const char* kMsgSavingSubsidiary = "Speichere Hilfsdatenbanken, bitte warten...";
 inline constexpr const char* kMsgReplaceSubsidiaryQuestion =
-    "There is a subsidiary database file in the selected path. ARE YOU SURE YOU WANT TO REPLACE IT? WARNING! THIS "
+    "There is a subsidiary database file in the selected path. ARE YOU SURE YOU WANT TO REPLACE IT? WARNING! "
+    "THIS "
     "CAN CAUSE LOSS OF DATA!";
 
 // The stored path's default: relative to the common documents folder.
@@ -31,7 +32,8 @@ std::string SerializeSubsidiaryDatabase(const TAddressLists& addresses, const TH
 void ParseSubsidiaryDatabase(std::string_view bytes, TAddressLists& addresses, THilfsDBLists& lookups);
 
 // Reads the file; as ParseSubsidiaryDatabase, plus EReadError when it cannot be opened.
-void LoadSubsidiaryDatabase(const std::filesystem::path& path, TAddressLists& addresses, THilfsDBLists& lookups);
+void LoadSubsidiaryDatabase(const std::filesystem::path& path, TAddressLists& addresses,
+                            THilfsDBLists& lookups);
 // Writes both sections to a temporary file beside `path` and renames it over the old file, so a
 // failed save leaves the previous file as it was. A missing folder is created. Throws
 // ESubsidiaryWriteError "Error while writing subsidiary database file. ...".
@@ -52,13 +54,15 @@ bool PathTaken(const std::filesystem::path& path);
 // Whether the file at `path` reads completely as a subsidiary database.
 bool SubsidiaryFileReads(const std::filesystem::path& path);
 // The question for the user, naming both files.
-std::string UnreadableSubsidiaryQuestion(const std::filesystem::path& unreadable, const std::filesystem::path& beside);
+std::string UnreadableSubsidiaryQuestion(const std::filesystem::path& unreadable,
+                                         const std::filesystem::path& beside);
 // Asks (Yes/No) whether the lists go to a new file beside the unreadable one; Yes saves them there
 // (telling the user when that fails) and returns the new file, No writes nothing. The unreadable
 // file is left as it is either way.
 std::optional<std::filesystem::path> SaveSubsidiaryBesideUnreadable(const std::filesystem::path& unreadable,
                                                                     const TAddressLists& addresses,
-                                                                    const THilfsDBLists& lookups, Prompter& prompter);
+                                                                    const THilfsDBLists& lookups,
+                                                                    Prompter& prompter);
 
 // "<documents>/Kovantis/KV Rolvenda/subsidiarydata.rvh".
 std::filesystem::path DefaultSubsidiaryPath(const std::filesystem::path& documentsFolder);
@@ -66,7 +70,8 @@ std::filesystem::path DefaultSubsidiaryPath(const std::filesystem::path& documen
 // root ("/home/...", "X:\...", "\\server\...") stands as it is; any other, such as the default
 // "\Kovantis\KV Rolvenda\subsidiarydata.rvh", lies in `documentsFolder`. Loading and saving both
 // use this one rule. An empty path gives the default path.
-std::filesystem::path ResolveSubsidiaryPath(std::string_view storedPath, const std::filesystem::path& documentsFolder);
+std::filesystem::path ResolveSubsidiaryPath(std::string_view storedPath,
+                                            const std::filesystem::path& documentsFolder);
 
 // After the options dialog changed the stored path: when it differs from the old one and a file
 // exists there, asks whether that file replaces the lists in memory (Yes/No). Yes loads it; the

@@ -6,13 +6,16 @@
 
 namespace kv {
 
-inline constexpr const char* kMsgListIndex = "Listenindex \xFC" "berschreitet das Maximum (%d)";
+inline constexpr const char* kMsgListIndex = "Listenindex \xFC"
+                                             "berschreitet das Maximum (%d)";
 inline constexpr const char* kMsgRecordNotFound = "Datensatz nicht gefunden";
 inline constexpr const char* kMsgNoSubsidiaryFile = "Error while reading: No subsidiary database file";
-inline constexpr const char* kMsgInvalidEmail = "Keine g\xFC" "ltige Emailadresse!";
+inline constexpr const char* kMsgInvalidEmail = "Keine g\xFC"
+                                                "ltige Emailadresse!";
 inline constexpr const char* kMsgNoWebsite = "Keine Webseite vorhanden!";
 inline constexpr const char* kMsgNoEmail = "Keine Emailadresse vorhanden!";
-inline constexpr const char* kMsgSubsidiaryReadError = "Error while reading subsidiary database. Creating an empty one.";
+inline constexpr const char* kMsgSubsidiaryReadError =
+    "Error while reading subsidiary database. Creating an empty one.";
 inline constexpr const char* kMsgSubsidiaryWriteError =
     "Error while writing subsidiary database file. Please check your writing priveleges and free disc space.";
 

@@ -17,8 +17,8 @@ constexpr const char* kVersionSuffix = " 4.0.0";
 } // namespace
 
 SubsidiaryStartupResult LoadSubsidiaryAtStartup(const SubsidiaryStartupInput& input, TAddressLists& addresses,
-                                                THilfsDBLists& lookups, Prompter& prompter, FileChooser& chooser,
-                                                Clock& clock) {
+                                                THilfsDBLists& lookups, Prompter& prompter,
+                                                FileChooser& chooser, Clock& clock) {
     SubsidiaryStartupResult result;
     std::filesystem::path path = ResolveSubsidiaryPath(input.storedPath, input.documentsFolder);
     int attempts = kSubsidiaryLoadAttempts;
@@ -38,7 +38,8 @@ SubsidiaryStartupResult LoadSubsidiaryAtStartup(const SubsidiaryStartupInput& in
         path = input.defaultPath;
         if (attempts > 0) continue;
 
-        prompter.Tell(std::string(kMsgSubsidiaryReadError) + lastMessage + kVersionSuffix, MessageKind::Information);
+        prompter.Tell(std::string(kMsgSubsidiaryReadError) + lastMessage + kVersionSuffix,
+                      MessageKind::Information);
         FileDialogOptions dialog;
         dialog.title = "Hilfsdatenbankdatei ausw\xE4hlen";
         dialog.fileName = "*.rvh";

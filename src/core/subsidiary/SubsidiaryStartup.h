@@ -18,15 +18,15 @@ inline constexpr int kSubsidiaryLoadAttempts = 10;
 inline constexpr int kSubsidiaryRetryPauseMs = 300;
 
 struct SubsidiaryStartupInput {
-    std::string storedPath;             // the setting, Windows-1252; resolved by ResolveSubsidiaryPath
+    std::string storedPath;                // the setting, Windows-1252; resolved by ResolveSubsidiaryPath
     std::filesystem::path documentsFolder; // base of stored paths without a drive or root
-    std::filesystem::path defaultPath;  // tried after the first failure
-    std::filesystem::path programFolder; // where the open dialog starts
+    std::filesystem::path defaultPath;     // tried after the first failure
+    std::filesystem::path programFolder;   // where the open dialog starts
 };
 
 struct SubsidiaryStartupResult {
-    bool loaded = false;                // false: the sets hold the default lists
-    std::filesystem::path path;         // the file that was loaded
+    bool loaded = false;        // false: the sets hold the default lists
+    std::filesystem::path path; // the file that was loaded
     int failedAttempts = 0;
 };
 
@@ -34,7 +34,7 @@ struct SubsidiaryStartupResult {
 // are emptied and filled with the default lists (partly read lists are not kept: the lookup lists
 // are addressed by position).
 SubsidiaryStartupResult LoadSubsidiaryAtStartup(const SubsidiaryStartupInput& input, TAddressLists& addresses,
-                                                THilfsDBLists& lookups, Prompter& prompter, FileChooser& chooser,
-                                                Clock& clock);
+                                                THilfsDBLists& lookups, Prompter& prompter,
+                                                FileChooser& chooser, Clock& clock);
 
 } // namespace kv

@@ -26,7 +26,9 @@ void WriteSubsidiaryText(ByteWriter& w, std::string_view text) {
     w.Bytes(text);
 }
 
-std::string ReadSubsidiaryText(ByteReader& r) { return std::string(r.LengthPrefixed()); }
+std::string ReadSubsidiaryText(ByteReader& r) {
+    return std::string(r.LengthPrefixed());
+}
 
 std::string ListIndexMessage(int index) {
     std::string msg = kMsgListIndex;

@@ -12,7 +12,7 @@ namespace kv {
 
 namespace {
 constexpr std::string_view kSubjectMark = "?subject=";
-constexpr std::string_view kTopLevelDomains[] = {"com", "net", "mil",    "edu",  "org",  "biz",
+constexpr std::string_view kTopLevelDomains[] = {"com",  "net",    "mil",  "edu",  "org",  "biz",
                                                  "name", "museum", "info", "aero", "coop", "pro"};
 constexpr std::string_view kWebSchemes[] = {"http://", "https://", "ftp://"};
 
@@ -25,11 +25,20 @@ std::string EscapeMailPart(std::string_view s) {
     std::string out;
     for (char c : s) {
         switch (c) {
-        case '%': out += "%25"; break;
-        case '&': out += "%26"; break;
-        case '#': out += "%23"; break;
-        case '?': out += "%3F"; break;
-        default: out += c;
+        case '%':
+            out += "%25";
+            break;
+        case '&':
+            out += "%26";
+            break;
+        case '#':
+            out += "%23";
+            break;
+        case '?':
+            out += "%3F";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -41,14 +50,16 @@ bool IsValidEmail(std::string_view text) {
     if (at == std::string_view::npos) return text.empty();
     std::string_view domain = text.substr(at + 1);
     domain = domain.substr(0, domain.find(kSubjectMark));
-    if (domain.find('.') == std::string_view::npos || domain.find('@') != std::string_view::npos) return false;
+    if (domain.find('.') == std::string_view::npos || domain.find('@') != std::string_view::npos)
+        return false;
     std::string_view rest = domain;
     for (std::size_t dot = rest.find('.'); dot != std::string_view::npos; dot = rest.find('.')) {
         rest = rest.substr(dot + 1);
         if (!rest.empty() && rest[0] == '.') return false;
     }
     if (rest.size() == 2) return true;
-    return std::find(std::begin(kTopLevelDomains), std::end(kTopLevelDomains), rest) != std::end(kTopLevelDomains);
+    return std::find(std::begin(kTopLevelDomains), std::end(kTopLevelDomains), rest) !=
+           std::end(kTopLevelDomains);
 }
 
 std::string NormaliseWebAddress(std::string_view text) {
@@ -60,18 +71,19 @@ std::string NormaliseWebAddress(std::string_view text) {
 }
 
 const std::array<std::string TAddress::*, TAddress::kFieldCount> TAddress::kFields = {
-    &TAddress::Name,     &TAddress::Anzeigename, &TAddress::Kuerzel,   &TAddress::Ansprechpartner,
-    &TAddress::Postfach, &TAddress::Strasse,     &TAddress::Hausnummer, &TAddress::Land,
-    &TAddress::PLZ_Postfach, &TAddress::PLZ,     &TAddress::Ort,       &TAddress::Telefon,
-    &TAddress::Telefon_2, &TAddress::Mobilfunk,  &TAddress::Fax,       &TAddress::email_,
-    &TAddress::email2_,  &TAddress::webseite_,   &TAddress::Reserve,
+    &TAddress::Name,         &TAddress::Anzeigename, &TAddress::Kuerzel,    &TAddress::Ansprechpartner,
+    &TAddress::Postfach,     &TAddress::Strasse,     &TAddress::Hausnummer, &TAddress::Land,
+    &TAddress::PLZ_Postfach, &TAddress::PLZ,         &TAddress::Ort,        &TAddress::Telefon,
+    &TAddress::Telefon_2,    &TAddress::Mobilfunk,   &TAddress::Fax,        &TAddress::email_,
+    &TAddress::email2_,      &TAddress::webseite_,   &TAddress::Reserve,
 };
 
 const std::array<std::string_view, TAddress::kFieldCount>& TAddress::FieldNames() {
     static const std::array<std::string_view, kFieldCount> names = {
-        "Name",     "Anzeigename", "Kuerzel",   "Ansprechpartner", "Postfach", "Strasse", "Hausnummer",
-        "Land",     "PLZ_Postfach", "PLZ",      "Ort",             "Telefon",  "Telefon_2", "Mobilfunk",
-        "Fax",      "Email",       "Email_2",   "Webseite",        "Reserve",
+        "Name",    "Anzeigename", "Kuerzel",   "Ansprechpartner", "Postfach",
+        "Strasse", "Hausnummer",  "Land",      "PLZ_Postfach",    "PLZ",
+        "Ort",     "Telefon",     "Telefon_2", "Mobilfunk",       "Fax",
+        "Email",   "Email_2",     "Webseite",  "Reserve",
     };
     return names;
 }
@@ -116,6 +128,8 @@ bool TAddress::MailTo(EmailField f, Shell& shell) const {
     return shell.OpenUrl(url);
 }
 
-bool TAddress::IsGreater(const TAddress& other) const { return SortsAfterIgnoringCase(Anzeigename, other.Anzeigename); }
+bool TAddress::IsGreater(const TAddress& other) const {
+    return SortsAfterIgnoringCase(Anzeigename, other.Anzeigename);
+}
 
 } // namespace kv

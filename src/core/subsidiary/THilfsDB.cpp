@@ -20,6 +20,8 @@ void THilfsDB::LoadFromStream(ByteReader& r) {
     Kuerzel = ReadSubsidiaryText(r);
 }
 
-bool THilfsDB::IsGreater(const THilfsDB& other) const { return SortsAfterIgnoringCase(Name, other.Name); }
+bool THilfsDB::IsGreater(const THilfsDB& other) const {
+    return SortsAfterIgnoringCase(Name, other.Name);
+}
 
 } // namespace kv

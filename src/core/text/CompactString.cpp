@@ -39,6 +39,8 @@ CompactString& CompactString::operator+=(std::string_view s) {
     return assign(joined);
 }
 
-std::ostream& operator<<(std::ostream& os, const CompactString& s) { return os << s.view(); }
+std::ostream& operator<<(std::ostream& os, const CompactString& s) {
+    return os << s.view();
+}
 
 } // namespace kv

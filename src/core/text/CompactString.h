@@ -90,26 +90,34 @@ public:
     size_type find(std::string_view s, size_type pos = 0) const noexcept { return view().find(s, pos); }
     size_type find(char c, size_type pos = 0) const noexcept { return view().find(c, pos); }
     size_type rfind(char c, size_type pos = npos) const noexcept { return view().rfind(c, pos); }
-    size_type find_first_of(std::string_view s, size_type pos = 0) const noexcept { return view().find_first_of(s, pos); }
+    size_type find_first_of(std::string_view s, size_type pos = 0) const noexcept {
+        return view().find_first_of(s, pos);
+    }
     size_type find_first_not_of(std::string_view s, size_type pos = 0) const noexcept {
         return view().find_first_not_of(s, pos);
     }
     size_type find_last_not_of(std::string_view s, size_type pos = npos) const noexcept {
         return view().find_last_not_of(s, pos);
     }
-    std::string substr(size_type pos = 0, size_type count = npos) const { return std::string(view().substr(pos, count)); }
+    std::string substr(size_type pos = 0, size_type count = npos) const {
+        return std::string(view().substr(pos, count));
+    }
     bool starts_with(std::string_view s) const noexcept { return view().starts_with(s); }
     bool ends_with(std::string_view s) const noexcept { return view().ends_with(s); }
     int compare(std::string_view s) const noexcept { return view().compare(s); }
 
-    friend bool operator==(const CompactString& a, const CompactString& b) noexcept { return a.view() == b.view(); }
+    friend bool operator==(const CompactString& a, const CompactString& b) noexcept {
+        return a.view() == b.view();
+    }
     friend bool operator==(const CompactString& a, std::string_view b) noexcept { return a.view() == b; }
     friend bool operator==(const CompactString& a, const std::string& b) noexcept { return a.view() == b; }
     friend bool operator==(const CompactString& a, const char* b) noexcept { return a.view() == b; }
     friend std::strong_ordering operator<=>(const CompactString& a, const CompactString& b) noexcept {
         return a.view() <=> b.view();
     }
-    friend std::strong_ordering operator<=>(const CompactString& a, std::string_view b) noexcept { return a.view() <=> b; }
+    friend std::strong_ordering operator<=>(const CompactString& a, std::string_view b) noexcept {
+        return a.view() <=> b;
+    }
     friend std::strong_ordering operator<=>(const CompactString& a, const std::string& b) noexcept {
         return a.view() <=> std::string_view(b);
     }
@@ -120,18 +128,27 @@ public:
     friend std::string operator+(const CompactString& a, std::string_view b) { return Join(a.view(), b); }
     friend std::string operator+(const CompactString& a, const std::string& b) { return Join(a.view(), b); }
     friend std::string operator+(const CompactString& a, const char* b) { return Join(a.view(), b); }
-    friend std::string operator+(const CompactString& a, char b) { return Join(a.view(), std::string_view(&b, 1)); }
+    friend std::string operator+(const CompactString& a, char b) {
+        return Join(a.view(), std::string_view(&b, 1));
+    }
     friend std::string operator+(std::string_view a, const CompactString& b) { return Join(a, b.view()); }
     friend std::string operator+(const std::string& a, const CompactString& b) { return Join(a, b.view()); }
-    friend std::string operator+(std::string&& a, const CompactString& b) { return std::move(a.append(b.view())); }
+    friend std::string operator+(std::string&& a, const CompactString& b) {
+        return std::move(a.append(b.view()));
+    }
     friend std::string operator+(const char* a, const CompactString& b) { return Join(a, b.view()); }
-    friend std::string operator+(char a, const CompactString& b) { return Join(std::string_view(&a, 1), b.view()); }
-    friend std::string operator+(const CompactString& a, const CompactString& b) { return Join(a.view(), b.view()); }
+    friend std::string operator+(char a, const CompactString& b) {
+        return Join(std::string_view(&a, 1), b.view());
+    }
+    friend std::string operator+(const CompactString& a, const CompactString& b) {
+        return Join(a.view(), b.view());
+    }
 
     friend std::ostream& operator<<(std::ostream& os, const CompactString& s);
 
 private:
-    static_assert(std::endian::native == std::endian::little, "the inline form keeps its length in the low byte");
+    static_assert(std::endian::native == std::endian::little,
+                  "the inline form keeps its length in the low byte");
     struct Block {
         uint32_t size;
         char bytes[1]; // `size` bytes and a NUL
@@ -170,5 +187,7 @@ private:
 } // namespace kv
 
 template <> struct std::hash<kv::CompactString> {
-    std::size_t operator()(const kv::CompactString& s) const noexcept { return std::hash<std::string_view>{}(s.view()); }
+    std::size_t operator()(const kv::CompactString& s) const noexcept {
+        return std::hash<std::string_view>{}(s.view());
+    }
 };

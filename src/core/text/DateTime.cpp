@@ -75,7 +75,9 @@ double Now() {
     return EncodeDateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
 }
 
-double Today() { return std::floor(Now()); }
+double Today() {
+    return std::floor(Now());
+}
 
 std::string FormatDate(double date, std::string_view p) {
     CivilDate c = DecodeDate(date);

@@ -25,7 +25,9 @@ std::string KeepLastPoint(std::string text) {
     return out;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The system's thousands separator between two digits becomes a point, so that a number written
 // with the system's grouping ("1 234,00", "1'234.00") reads back as it was written.
@@ -39,7 +41,9 @@ std::string GroupingToPoints(std::string_view text, char thousands) {
 
 } // namespace
 
-std::string NormaliseDecimalText(std::string_view text) { return KeepLastPoint(std::string(text)); }
+std::string NormaliseDecimalText(std::string_view text) {
+    return KeepLastPoint(std::string(text));
+}
 
 double ReadDecimalText(std::string_view normalised) {
     std::string_view s = Trim(normalised);

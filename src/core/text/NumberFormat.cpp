@@ -22,14 +22,16 @@ std::string FormatNumber(double value, int decimals, const LocaleFormats& loc) {
     }
     const std::size_t point = digits.find('.');
     const std::string_view whole = digits.substr(0, point);
-    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : digits.substr(point + 1);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view() : digits.substr(point + 1);
     if (negative && digits.find_first_not_of("0.") == std::string_view::npos) negative = false;
 
     std::string out;
     out.reserve(whole.size() + whole.size() / 3 + fraction.size() + 2);
     if (negative) out += '-';
     for (std::size_t i = 0; i < whole.size(); ++i) {
-        if (i > 0 && (whole.size() - i) % 3 == 0 && loc.thousandSeparator != '\0') out += loc.thousandSeparator;
+        if (i > 0 && (whole.size() - i) % 3 == 0 && loc.thousandSeparator != '\0')
+            out += loc.thousandSeparator;
         out += whole[i];
     }
     if (!fraction.empty()) {
@@ -43,6 +45,8 @@ std::string FormatLength(double value, Laengen measure, const LocaleFormats& loc
     return FormatNumber(value, 2, loc) + (measure == Laengen::Metrisch ? " mm" : " lines");
 }
 
-std::string FormatWeight(double value, const LocaleFormats& loc) { return FormatNumber(value, 2, loc) + " g"; }
+std::string FormatWeight(double value, const LocaleFormats& loc) {
+    return FormatNumber(value, 2, loc) + " g";
+}
 
 } // namespace kv

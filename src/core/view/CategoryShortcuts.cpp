@@ -5,9 +5,12 @@ namespace kv {
 std::string CategoryShortcut::Text() const {
     const std::string key(1, static_cast<char>('0' + digit));
     switch (modifier) {
-    case Ctrl: return "Ctrl+" + key;
-    case Alt: return "Alt+" + key;
-    case None: break;
+    case Ctrl:
+        return "Ctrl+" + key;
+    case Alt:
+        return "Alt+" + key;
+    case None:
+        break;
     }
     return key;
 }

@@ -4,34 +4,44 @@
 #include <cstdio>
 
 #include "core/records/FieldTable.h"
-#include "core/view/ViewState.h"
 #include "core/text/Ascii.h"
 #include "core/text/DatePatterns.h"
 #include "core/text/DateTime.h"
 #include "core/text/NumberFormat.h"
+#include "core/view/ViewState.h"
 
 namespace kv {
 
 namespace {
 
 constexpr std::array<std::string_view, 11> kConditionNames = {
-    "---",          "Discarded", "Stopped", "Heavy defects", "Light defects",  "Sufficient",
-    "Satisfactory", "Good",      "Very good", "Perfect",     "Practically new"};
+    "---",          "Discarded", "Stopped",   "Heavy defects", "Light defects",  "Sufficient",
+    "Satisfactory", "Good",      "Very good", "Perfect",       "Practically new"};
 
 std::string YesText(int id) {
     switch (id) {
-    case 5: return "K";
-    case 22: return "Lieferbar";
-    case 38: return "OVP";
-    case 39: return "Gealtert";
-    case 40: return "Rauchgenerator";
-    case 41: return "Beleuchtet";
-    case 42: return "Schlussbeleuchtet";
-    default: return "x";
+    case 5:
+        return "K";
+    case 22:
+        return "Lieferbar";
+    case 38:
+        return "OVP";
+    case 39:
+        return "Gealtert";
+    case 40:
+        return "Rauchgenerator";
+    case 41:
+        return "Beleuchtet";
+    case 42:
+        return "Schlussbeleuchtet";
+    default:
+        return "x";
     }
 }
 
-std::string ExtraDefault(int n) { return "Extra " + std::to_string(n); }
+std::string ExtraDefault(int n) {
+    return "Extra " + std::to_string(n);
+}
 
 } // namespace
 
@@ -108,44 +118,63 @@ std::string CellFormatter::Text(const TDaten& a, int id) const {
         const ListField* flagField = FindListField(lf->flagOf);
         if (flagField && flagField->field && !flagField->field->UsedBy(k)) return {};
         switch (lf->computed) {
-        case Computed::TotalPrice: return money_.Format(a.TotalValue());
+        case Computed::TotalPrice:
+            return money_.Format(a.TotalValue());
         case Computed::IncreaseInValue:
             return a.HasIncreaseInValue() ? FormatNumber(a.IncreaseInValue(), 2, loc_) + " %" : std::string();
-        case Computed::TotalPurchasePrice: return money_.Format(a.TotalPurchasePrice());
-        case Computed::TotalEstimate: return money_.Format(a.TotalEstimate());
-        case Computed::TotalLength: return FormatLength(a.Laenge * a.Stueck, s_.Measure, loc_);
-        case Computed::TotalWeight: return FormatWeight(a.Gewicht * a.Stueck, loc_);
-        case Computed::None: break;
+        case Computed::TotalPurchasePrice:
+            return money_.Format(a.TotalPurchasePrice());
+        case Computed::TotalEstimate:
+            return money_.Format(a.TotalEstimate());
+        case Computed::TotalLength:
+            return FormatLength(a.Laenge * a.Stueck, s_.Measure, loc_);
+        case Computed::TotalWeight:
+            return FormatWeight(a.Gewicht * a.Stueck, loc_);
+        case Computed::None:
+            break;
         }
         return {};
     }
     const ArticleField& f = *lf->field;
     if (!f.UsedBy(k)) return {};
     switch (id) {
-    case 3: return ArtNumber(a);
-    case 12: return Description(a, k);
+    case 3:
+        return ArtNumber(a);
+    case 12:
+        return Description(a, k);
     case 17:
     case 19:
-    case 45: return money_.Format(f.Real(a));
+    case 45:
+        return money_.Format(f.Real(a));
     case 28:
     case 79:
-    case 80: return FormatLength(f.Real(a), s_.Measure, loc_);
-    case 29: return FormatWeight(a.Gewicht, loc_);
+    case 80:
+        return FormatLength(f.Real(a), s_.Measure, loc_);
+    case 29:
+        return FormatWeight(a.Gewicht, loc_);
     case 44: {
         const std::string_view name = ConditionName(a.Zustand);
         return name.empty() ? std::to_string(a.Zustand) : std::string(name);
     }
-    case 78: return FormatNumber(a.Auflage, 0, loc_);
+    case 78:
+        return FormatNumber(a.Auflage, 0, loc_);
     case 81:
-    case 82: return Date(f.Real(a), TimeStampPattern(loc_.shortDateFormat));
-    default: break;
+    case 82:
+        return Date(f.Real(a), TimeStampPattern(loc_.shortDateFormat));
+    default:
+        break;
     }
     switch (f.type) {
-    case FieldType::Text: return f.Text(a);
-    case FieldType::Int: return std::to_string(f.Int(a));
-    case FieldType::Bool: return f.Bool(a) ? YesText(id) : std::string();
-    case FieldType::Real: return FormatNumber(f.Real(a), 2, loc_);
-    case FieldType::Date: return Date(f.Real(a), loc_.shortDateFormat);
+    case FieldType::Text:
+        return f.Text(a);
+    case FieldType::Int:
+        return std::to_string(f.Int(a));
+    case FieldType::Bool:
+        return f.Bool(a) ? YesText(id) : std::string();
+    case FieldType::Real:
+        return FormatNumber(f.Real(a), 2, loc_);
+    case FieldType::Date:
+        return Date(f.Real(a), loc_.shortDateFormat);
     }
     return {};
 }

@@ -15,7 +15,9 @@ constexpr ChooserBox kBoxes[] = {
     {"CheckBox31", 4, "Nach-Nummer"},
     {"CheckBox4", 5, "Kinematik"},
     {"CheckBox32", 6, "Catalogue no."},
-    {"CheckBox5", 7, "St\xFC" "ckzahl"},
+    {"CheckBox5", 7,
+     "St\xFC"
+     "ckzahl"},
     {"CheckBox6", 8, "H\xE4ndler"},
     {"CheckBox7", 9, "Bahngesellschaft"},
     {"CheckBox8", 10, "Baureihe"},
@@ -114,12 +116,15 @@ constexpr ChooserBox kBoxes[] = {
 };
 
 bool HasBox(int id) {
-    return std::any_of(std::begin(kBoxes), std::end(kBoxes), [id](const ChooserBox& b) { return b.id == id; });
+    return std::any_of(std::begin(kBoxes), std::end(kBoxes),
+                       [id](const ChooserBox& b) { return b.id == id; });
 }
 
 } // namespace
 
-std::span<const ChooserBox> ChooserBoxes() { return kBoxes; }
+std::span<const ChooserBox> ChooserBoxes() {
+    return kBoxes;
+}
 
 ColumnLayout ChosenLayout(const ColumnLayout& old, const std::vector<int>& checkedIds) {
     std::vector<int> open;

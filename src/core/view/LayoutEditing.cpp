@@ -17,7 +17,9 @@ bool MoveColumn(ColumnLayout& layout, std::size_t from, std::size_t to) {
     return true;
 }
 
-bool EqualisesLayouts(const Settings& s) { return s.KategorienGleich; }
+bool EqualisesLayouts(const Settings& s) {
+    return s.KategorienGleich;
+}
 
 bool AsksBeforeEqualising(const Settings& s, const Collection& c) {
     return s.KategorienGleich && s.KategorienGleichFrage && !c.equalLayout;

@@ -34,7 +34,8 @@ bool Contains(std::string_view hay, std::string_view needle) {
 
 } // namespace
 
-void TypeAhead::Prepare(const std::vector<ArticleHandle>& rows, const CellFormatter& cells, const ColumnLayout& layout) {
+void TypeAhead::Prepare(const std::vector<ArticleHandle>& rows, const CellFormatter& cells,
+                        const ColumnLayout& layout) {
     Clear();
     all_ = rows;
     starts_.reserve(rows.size() + 1);
@@ -69,7 +70,8 @@ const std::vector<ArticleHandle>& TypeAhead::Narrow(std::string_view typed) {
     // A zero byte never belongs to a shown text; a text holding one finds nothing.
     const bool none = folded.find('\0') != std::string::npos;
     // Rows the previous text did not contain cannot contain a longer text that includes it.
-    const bool grew = !folded_.empty() && folded.size() > folded_.size() && folded.find(folded_) != std::string::npos;
+    const bool grew =
+        !folded_.empty() && folded.size() > folded_.size() && folded.find(folded_) != std::string::npos;
     std::vector<uint32_t> hits;
     if (folded.empty()) {
         hits.resize(all_.size());

@@ -22,7 +22,8 @@ class TypeAhead {
 public:
     // Takes the rows of the view in the list's order and their texts. The handles must stay valid
     // until the next Prepare() or Clear().
-    void Prepare(const std::vector<ArticleHandle>& rows, const CellFormatter& cells, const ColumnLayout& layout);
+    void Prepare(const std::vector<ArticleHandle>& rows, const CellFormatter& cells,
+                 const ColumnLayout& layout);
     void Clear();
     bool Prepared() const { return prepared_; }
 
@@ -38,8 +39,8 @@ private:
     // by a zero byte, so a match never spans two cells.
     std::string texts_;
     std::vector<uint32_t> starts_;
-    std::string typed_;        // as typed
-    std::string folded_;       // lower-cased in the ASCII letters
+    std::string typed_;          // as typed
+    std::string folded_;         // lower-cased in the ASCII letters
     std::vector<uint32_t> hits_; // indexes of the matching rows
     std::vector<ArticleHandle> rows_;
 };

@@ -5,8 +5,8 @@
 namespace kv {
 
 ViewPredicate::ViewPredicate(const Collection& c, int32_t pseudoMask, const ViewFilter* filter)
-    : c_(c), view_(c.currentCategory), allArticles_(IsAllArticlesView(c.currentCategory)), wish_(c.wishFilter),
-      pseudoMask_(pseudoMask), filter_(filter) {
+    : c_(c), view_(c.currentCategory), allArticles_(IsAllArticlesView(c.currentCategory)),
+      wish_(c.wishFilter), pseudoMask_(pseudoMask), filter_(filter) {
     kindBits_.reserve(c.categories.size() + 1);
     kindBits_.push_back(c.CategoryAt(1).KatArt);
     for (const TKategorie& k : c.categories) kindBits_.push_back(k.KatArt);
@@ -14,9 +14,12 @@ ViewPredicate::ViewPredicate(const Collection& c, int32_t pseudoMask, const View
 
 bool ViewPredicate::WishOk(WishFilter w, const TDaten& a) {
     switch (w) {
-    case WishFilter::OnlyWishModels: return a.Stueck == 0;
-    case WishFilter::NoWishModels: return a.Stueck > 0;
-    case WishFilter::All: break;
+    case WishFilter::OnlyWishModels:
+        return a.Stueck == 0;
+    case WishFilter::NoWishModels:
+        return a.Stueck > 0;
+    case WishFilter::All:
+        break;
     }
     return true;
 }

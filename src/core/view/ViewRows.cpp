@@ -74,7 +74,8 @@ void ViewRows::Clear() {
 }
 
 ArticleHandle ViewRows::At(int row) const {
-    return row >= 0 && static_cast<std::size_t>(row) < rows_.size() ? rows_[static_cast<std::size_t>(row)] : nullptr;
+    return row >= 0 && static_cast<std::size_t>(row) < rows_.size() ? rows_[static_cast<std::size_t>(row)]
+                                                                    : nullptr;
 }
 
 int ViewRows::RowOf(ArticleHandle a) const {

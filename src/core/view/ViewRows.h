@@ -10,11 +10,11 @@
 namespace kv {
 
 struct ViewSums {
-    int64_t positions = 0;  // rows
-    int64_t pieces = 0;     // sum of Stueck
-    double catalogue = 0;   // sum of Stueck x Preis
-    double purchase = 0;    // sum of Stueck x Kaufpreis
-    double estimate = 0;    // sum of Stueck x Schaetzwert
+    int64_t positions = 0; // rows
+    int64_t pieces = 0;    // sum of Stueck
+    double catalogue = 0;  // sum of Stueck x Preis
+    double purchase = 0;   // sum of Stueck x Kaufpreis
+    double estimate = 0;   // sum of Stueck x Schaetzwert
 };
 
 class ViewRows {

@@ -4,9 +4,11 @@ namespace kv {
 
 const std::array<PseudoCategory, 4> kPseudoCategories = {{
     {"SpeedLoks", "MenuKategorieAlleLoks", kKatArtLok | kKatArtTriebwagen, "Locomotions and railcars"},
-    {"SpeedWagen", "MenuKategorieAlleWagen", kKatArtPersonenwagen | kKatArtGueterwagen, "Coaches and freight cars"},
+    {"SpeedWagen", "MenuKategorieAlleWagen", kKatArtPersonenwagen | kKatArtGueterwagen,
+     "Coaches and freight cars"},
     {"SpeedFahrzeuge", "MenuKategorieAlleFahrzeuge",
-     kKatArtLok | kKatArtTriebwagen | kKatArtPersonenwagen | kKatArtGueterwagen | kKatArtSonderfzg, "Rolling stock"},
+     kKatArtLok | kKatArtTriebwagen | kKatArtPersonenwagen | kKatArtGueterwagen | kKatArtSonderfzg,
+     "Rolling stock"},
     {"SpeedZubehoer", "MenuKategorieAllesZubehoer",
      kKatArtGleis | kKatArtOberleitung | kKatArtZubehoer | kKatArtElektronik | kKatArtAutos | kKatSignale |
          kKatLaternen,
@@ -32,7 +34,8 @@ void ApplyViewCode(Collection& c, int32_t code) {
 }
 
 const ColumnLayout& ActiveLayout(const Collection& c) {
-    if (IsCategoryView(c, c.currentCategory)) return c.categories[static_cast<std::size_t>(c.currentCategory) - 1].Zellen;
+    if (IsCategoryView(c, c.currentCategory))
+        return c.categories[static_cast<std::size_t>(c.currentCategory) - 1].Zellen;
     return c.allArticlesLayout;
 }
 
@@ -41,7 +44,8 @@ ColumnLayout& ActiveLayout(Collection& c) {
 }
 
 const TKatMarke& ActiveMarke(const Collection& c) {
-    if (IsCategoryView(c, c.currentCategory)) return c.categories[static_cast<std::size_t>(c.currentCategory) - 1].Marke;
+    if (IsCategoryView(c, c.currentCategory))
+        return c.categories[static_cast<std::size_t>(c.currentCategory) - 1].Marke;
     return c.allArticlesMarke;
 }
 

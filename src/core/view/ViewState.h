@@ -38,7 +38,9 @@ struct ViewState {
 
 // A view code that names a category of the collection.
 bool IsCategoryView(const Collection& c, int32_t view);
-inline bool IsAllArticlesView(int32_t view) { return view == kAllCategories; }
+inline bool IsAllArticlesView(int32_t view) {
+    return view == kAllCategories;
+}
 // Step 1 of selecting a view: any code but the two refresh codes becomes the current view.
 // Choosing a category view or plain "all articles" is the caller's business for the pseudo state.
 void ApplyViewCode(Collection& c, int32_t code);

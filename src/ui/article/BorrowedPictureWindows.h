@@ -12,8 +12,8 @@ class BorrowedPictureWindows : public DetailPictureWindows {
 public:
     explicit BorrowedPictureWindows(PictureWindows& windows) : windows_(windows) {}
 
-    bool Show(int which, const std::string& name, const std::filesystem::path& pictureFolder, const QString& caption,
-              QWidget& dataWindow) override {
+    bool Show(int which, const std::string& name, const std::filesystem::path& pictureFolder,
+              const QString& caption, QWidget& dataWindow) override {
         return windows_.ShowPicture(which, name, caption, dataWindow.frameGeometry(), pictureFolder);
     }
     void Close(int which) override { windows_.Close(which); }

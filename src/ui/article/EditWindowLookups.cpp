@@ -81,7 +81,8 @@ EditWindowLookups::EditWindowLookups(TFensterEingabeFenster& window, const EditW
                 [this](int i) { Select(Box("EingabeFirmaLang"), i); });
     }
     if (QComboBox* lang = Box("EingabeFirmaLang")) {
-        connect(lang, qOverload<int>(&QComboBox::activated), this, [this](int i) { Select(Box("EingabeFirma"), i); });
+        connect(lang, qOverload<int>(&QComboBox::activated), this,
+                [this](int i) { Select(Box("EingabeFirma"), i); });
         connect(lang->lineEdit(), &QLineEdit::textEdited, this, [this] { Select(Box("EingabeFirma"), -1); });
     }
     if (QComboBox* bahn = Box("EingabeBahngesell"))
@@ -89,12 +90,14 @@ EditWindowLookups::EditWindowLookups(TFensterEingabeFenster& window, const EditW
                 [this](int i) { Select(Box("EingabeBahnGesellLang"), i); });
     if (QComboBox* lang = Box("EingabeBahnGesellLang"))
         connect(lang, qOverload<int>(&QComboBox::activated), this, &EditWindowLookups::RailwayLongChosen);
-    for (const char* n : {"EingabeFirma", "EingabeFirmaLang", "EingabeHaendler", "EingabeBahngesell",
-                          "EingabeBahnGesellLang", "EingabeStueck", "EingabeDigitaladresse", "EingabeBeschreibung"})
+    for (const char* n :
+         {"EingabeFirma", "EingabeFirmaLang", "EingabeHaendler", "EingabeBahngesell", "EingabeBahnGesellLang",
+          "EingabeStueck", "EingabeDigitaladresse", "EingabeBeschreibung"})
         if (QWidget* c = w_.Control(QString::fromLatin1(n))) {
             c->installEventFilter(this);
             // An editable box takes the focus in its line edit.
-            if (auto* box = qobject_cast<QComboBox*>(c); box && box->lineEdit()) box->lineEdit()->installEventFilter(this);
+            if (auto* box = qobject_cast<QComboBox*>(c); box && box->lineEdit())
+                box->lineEdit()->installEventFilter(this);
         }
     for (const char* n : {"EingabeNummer", "EingabeNummerPraefix", "EingabeNummerSuffix"})
         if (auto* e = qobject_cast<QLineEdit*>(w_.Control(QString::fromLatin1(n))))
@@ -130,8 +133,8 @@ QComboBox* EditWindowLookups::Box(const char* name) const {
 }
 
 LookupContext EditWindowLookups::Context() const {
-    return LookupContextFor(w_.Mode(), ctx_.gaugeIndex, ctx_.settings ? ctx_.settings->Kontinent : Bahnen::Europa,
-                            w_.CurrentCategory());
+    return LookupContextFor(w_.Mode(), ctx_.gaugeIndex,
+                            ctx_.settings ? ctx_.settings->Kontinent : Bahnen::Europa, w_.CurrentCategory());
 }
 
 // --- the lookup edits -------------------------------------------------------------------------
@@ -194,7 +197,8 @@ bool EditWindowLookups::eventFilter(QObject* watched, QEvent* event) {
                 if (to && to == w_.Control(QString::fromLatin1(b))) return false;
             // The line edit of a box stands for the box; moving between the two leaves nothing.
             QObject* left = watched;
-            if (auto* box = qobject_cast<QComboBox*>(watched->parent()); box && box->lineEdit() == watched) left = box;
+            if (auto* box = qobject_cast<QComboBox*>(watched->parent()); box && box->lineEdit() == watched)
+                left = box;
             if (to && (to == left || to->parent() == left)) return false;
             const QString name = left->objectName();
             // The dialogs run after the focus has settled.
@@ -202,7 +206,8 @@ bool EditWindowLookups::eventFilter(QObject* watched, QEvent* event) {
                 QTimer::singleShot(0, this, [this] { LeaveManufacturer(); });
             else if (name == QLatin1String("EingabeHaendler"))
                 QTimer::singleShot(0, this, [this] { LeaveDealer(); });
-            else if (name == QLatin1String("EingabeBahngesell") || name == QLatin1String("EingabeBahnGesellLang"))
+            else if (name == QLatin1String("EingabeBahngesell") ||
+                     name == QLatin1String("EingabeBahnGesellLang"))
                 QTimer::singleShot(0, this, [this] { LeaveRailway(); });
         }
     } else if (event->type() == QEvent::KeyPress && lookup) {
@@ -227,7 +232,8 @@ void EditWindowLookups::Showing() {
     for (const char* n : {"BildOeffnen1", "BildOeffnen2"})
         if (QWidget* b = w_.Control(QString::fromLatin1(n))) b->setEnabled(!confirm);
     for (const char* n : {"BildSuchen1", "BildSuchen2"})
-        if (QWidget* b = w_.Control(QString::fromLatin1(n))) b->setEnabled(!confirm && !tmpl && !search_.Running());
+        if (QWidget* b = w_.Control(QString::fromLatin1(n)))
+            b->setEnabled(!confirm && !tmpl && !search_.Running());
     if (QWidget* l = w_.Control(QStringLiteral("TxtNoPicFound"))) l->hide();
 }
 
@@ -249,7 +255,8 @@ void EditWindowLookups::FillRailwayBoxes() {
 void EditWindowLookups::ShowLongNames() {
     if (ctx_.addresses)
         if (QComboBox* lang = Box("EingabeFirmaLang"))
-            ShowText(lang, ToQt(ManufacturerLongName(*ctx_.addresses, FromQt(w_.ControlText("EingabeFirma")))));
+            ShowText(lang,
+                     ToQt(ManufacturerLongName(*ctx_.addresses, FromQt(w_.ControlText("EingabeFirma")))));
     if (ctx_.lookups)
         if (QComboBox* lang = Box("EingabeBahnGesellLang"))
             ShowText(lang, ToQt(RailwayLongName(*ctx_.lookups, Context().railwayList,
@@ -285,8 +292,8 @@ void EditWindowLookups::RailwayLongChosen() {
 namespace {
 
 // Shows the address dialog until the short code is free or the user cancels.
-bool EditNewAddress(TAddress& address, const TAddressList& list, int minKuerzel, Prompter& prompter, Shell& shell,
-                    QWidget* parent) {
+bool EditNewAddress(TAddress& address, const TAddressList& list, int minKuerzel, Prompter& prompter,
+                    Shell& shell, QWidget* parent) {
     for (;;) {
         if (!TAddressformular::Edit(address, prompter, shell, parent, minKuerzel)) return false;
         std::optional<std::string> dup = DuplicateKuerzelMessage(list, address.Kuerzel, &address);
@@ -298,8 +305,8 @@ bool EditNewAddress(TAddress& address, const TAddressList& list, int minKuerzel,
 } // namespace
 
 bool EditWindowLookups::LeaveManufacturer() {
-    if (busy_ || !w_.isVisible() || !ctx_.addresses || ctx_.addresses->Count() < 1 || w_.Mode() == EditMode::Confirm ||
-        IsTemplateMode(w_.Mode()))
+    if (busy_ || !w_.isVisible() || !ctx_.addresses || ctx_.addresses->Count() < 1 ||
+        w_.Mode() == EditMode::Confirm || IsTemplateMode(w_.Mode()))
         return true;
     QComboBox* firma = Box("EingabeFirma");
     QComboBox* lang = Box("EingabeFirmaLang");
@@ -334,8 +341,8 @@ bool EditWindowLookups::LeaveManufacturer() {
 }
 
 void EditWindowLookups::LeaveDealer() {
-    if (busy_ || !w_.isVisible() || !ctx_.addresses || ctx_.addresses->Count() < 2 || w_.Mode() == EditMode::Confirm ||
-        IsTemplateMode(w_.Mode()))
+    if (busy_ || !w_.isVisible() || !ctx_.addresses || ctx_.addresses->Count() < 2 ||
+        w_.Mode() == EditMode::Confirm || IsTemplateMode(w_.Mode()))
         return;
     QComboBox* box = Box("EingabeHaendler");
     const std::string name = box ? FromQt(box->currentText()) : std::string();
@@ -360,7 +367,8 @@ void EditWindowLookups::LeaveDealer() {
 }
 
 void EditWindowLookups::LeaveRailway() {
-    if (busy_ || !w_.isVisible() || !ctx_.lookups || w_.Mode() == EditMode::Confirm || IsTemplateMode(w_.Mode()))
+    if (busy_ || !w_.isVisible() || !ctx_.lookups || w_.Mode() == EditMode::Confirm ||
+        IsTemplateMode(w_.Mode()))
         return;
     const int r = Context().railwayList;
     if (r < 0 || r >= ctx_.lookups->Count()) return;
@@ -391,7 +399,8 @@ void EditWindowLookups::LeaveRailway() {
 }
 
 bool EditWindowLookups::LeaveForOk() {
-    if (auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget()); e && completers_.contains(e)) Learn(e);
+    if (auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget()); e && completers_.contains(e))
+        Learn(e);
     return LeaveManufacturer();
 }
 
@@ -447,7 +456,8 @@ bool EditWindowLookups::StartSearch(PictureSearchTarget target) {
         if (hooks_.startPictureSearch) started = hooks_.startPictureSearch(texts, ev);
     } catch (const std::exception& e) {
         QtPrompter fallback(&w_);
-        (ctx_.prompter ? *ctx_.prompter : static_cast<Prompter&>(fallback)).Tell(e.what(), MessageKind::Error);
+        (ctx_.prompter ? *ctx_.prompter : static_cast<Prompter&>(fallback))
+            .Tell(e.what(), MessageKind::Error);
         started = false;
     }
     // A search may have ended while it was being started.
@@ -468,7 +478,8 @@ void EditWindowLookups::SearchEnded(const EditPictureSearch::Result& result) {
         auto* b1 = qobject_cast<QLineEdit*>(w_.Control(QStringLiteral("EingabeBild1")));
         auto* b2 = qobject_cast<QLineEdit*>(w_.Control(QStringLiteral("EingabeBild2")));
         if (!b1 || !b2) return;
-        std::optional<int> field = PictureFieldForResult(search_.Target(), FromQt(b1->text()), FromQt(b2->text()));
+        std::optional<int> field =
+            PictureFieldForResult(search_.Target(), FromQt(b1->text()), FromQt(b2->text()));
         if (field) (*field == 1 ? b1 : b2)->setText(ToQt(result.name));
         return;
     }
@@ -479,10 +490,12 @@ void EditWindowLookups::SearchEnded(const EditPictureSearch::Result& result) {
 void EditWindowLookups::ConsiderAutoSearch(QObject* entered) {
     const QString name = entered->objectName();
     const bool beschreibung = name == QLatin1String("EingabeBeschreibung");
-    if (!beschreibung && name != QLatin1String("EingabeStueck") && name != QLatin1String("EingabeDigitaladresse"))
+    if (!beschreibung && name != QLatin1String("EingabeStueck") &&
+        name != QLatin1String("EingabeDigitaladresse"))
         return;
     const QString nummer = w_.ControlText(QStringLiteral("EingabeNummer"));
-    if (beschreibung && (nummer.isEmpty() || w_.ControlText(QStringLiteral("EingabeFirmaLang")).isEmpty())) return;
+    if (beschreibung && (nummer.isEmpty() || w_.ControlText(QStringLiteral("EingabeFirmaLang")).isEmpty()))
+        return;
     // Without an article number there is nothing to search for.
     if (nummer.trimmed().isEmpty() || !ctx_.settings || search_.Running()) return;
     AutoSearchInputs in;

@@ -39,7 +39,8 @@ QImage FromRgb(const RgbImage& img) {
     QImage q(img.width, img.height, QImage::Format_RGB32);
     if (q.isNull()) throw EPictureError("no memory for the picture");
     for (int y = 0; y < img.height; ++y)
-        std::memcpy(q.scanLine(y), img.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(img.width),
+        std::memcpy(q.scanLine(y),
+                    img.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(img.width),
                     static_cast<std::size_t>(img.width) * 4);
     return q;
 }
@@ -57,13 +58,14 @@ QImage ReadWithQt(std::string_view bytes, const char* format) {
     // A GIF's picture is its logical screen, which the reader does not give as its size.
     if (bytes.size() >= 10 && (bytes.substr(0, 6) == "GIF87a" || bytes.substr(0, 6) == "GIF89a")) {
         const auto le16 = [&](std::size_t at) {
-            return static_cast<int>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8);
+            return static_cast<int>(static_cast<unsigned char>(bytes[at]) |
+                                    static_cast<unsigned char>(bytes[at + 1]) << 8);
         };
         size = size.isValid() ? size.expandedTo(QSize(le16(6), le16(8))) : QSize(le16(6), le16(8));
     }
-    if (size.isValid() && !PictureFits(static_cast<std::size_t>(std::max(size.width(), 0)),
-                                       static_cast<std::size_t>(std::max(size.height(), 0)), bytes.size(),
-                                       kQtPixelsPerByte))
+    if (size.isValid() &&
+        !PictureFits(static_cast<std::size_t>(std::max(size.width(), 0)),
+                     static_cast<std::size_t>(std::max(size.height(), 0)), bytes.size(), kQtPixelsPerByte))
         return {};
     return reader.read();
 }
@@ -107,8 +109,8 @@ QImage DecodePicture(std::string_view bytes, std::string_view ext) {
         } catch (const std::bad_alloc&) {
         }
     }
-    const bool ownFormat = ext == ".jpg" || ext == ".jpeg" || ext == ".bmp" || ext == ".pcx" || ext == ".wmf" ||
-                           ext == ".ico";
+    const bool ownFormat =
+        ext == ".jpg" || ext == ".jpeg" || ext == ".bmp" || ext == ".pcx" || ext == ".wmf" || ext == ".ico";
     if (image.isNull() && !ownFormat) { // GIF, TGA, PNG, TIFF, ...: by the extension, then by content
         const std::string format = ext.size() > 1 ? std::string(ext.substr(1)) : std::string();
         if (!format.empty()) image = ReadWithQt(bytes, format.c_str());

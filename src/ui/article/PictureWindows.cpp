@@ -8,7 +8,9 @@ PictureWindows::PictureWindows(Settings& settings, QWidget* owner) : QObject(nul
     RecreateFor(owner);
 }
 
-PictureWindows::~PictureWindows() { Destroy(); }
+PictureWindows::~PictureWindows() {
+    Destroy();
+}
 
 void PictureWindows::Destroy() {
     for (QPointer<TBildfenster>& w : windows_) {
@@ -39,8 +41,8 @@ bool PictureWindows::IsOpen(int which) const {
     return w && w->isVisible();
 }
 
-bool PictureWindows::ShowPicture(int which, const std::string& name, const QString& caption, const QRect& dataWindow,
-                                 const std::filesystem::path& pictureFolder) {
+bool PictureWindows::ShowPicture(int which, const std::string& name, const QString& caption,
+                                 const QRect& dataWindow, const std::filesystem::path& pictureFolder) {
     TBildfenster* w = Window(which);
     if (!w) return false;
     TBildfenster* first = Window(1);
@@ -79,6 +81,8 @@ PictureWindows::Lending::Lending(PictureWindows& windows, QWidget* borrower)
     windows_.RecreateFor(borrower);
 }
 
-PictureWindows::Lending::~Lending() { windows_.RecreateFor(previous_.data()); }
+PictureWindows::Lending::~Lending() {
+    windows_.RecreateFor(previous_.data());
+}
 
 } // namespace kv

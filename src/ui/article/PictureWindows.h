@@ -42,7 +42,8 @@ public:
     bool ShowPicture(int which, const std::string& name, const QString& caption, const QRect& dataWindow,
                      const std::filesystem::path& pictureFolder);
     // Both pictures of an article, titled railway company, class and description.
-    void ShowArticle(const TDaten& article, const QRect& dataWindow, const std::filesystem::path& pictureFolder);
+    void ShowArticle(const TDaten& article, const QRect& dataWindow,
+                     const std::filesystem::path& pictureFolder);
     static QString CaptionOf(const TDaten& article);
 
     void Close(int which);

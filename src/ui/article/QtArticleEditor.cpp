@@ -5,8 +5,8 @@
 
 namespace kv {
 
-QtArticleEditor::QtArticleEditor(const Collection& collection, EditWindowContext context, EditWindowHooks hooks,
-                                 QWidget* parent)
+QtArticleEditor::QtArticleEditor(const Collection& collection, EditWindowContext context,
+                                 EditWindowHooks hooks, QWidget* parent)
     : collection_(collection), context_(std::move(context)), hooks_(std::move(hooks)), parent_(parent) {
     context_.switches = {collection.MittelleiterAktiv, collection.SammlerkatalogAktiv};
     context_.currency = collection.currency;
@@ -31,13 +31,21 @@ void QtArticleEditor::SetMode(EditorMode mode) {
     window_->SetHelpContext(EditWindowHelpContext(m));
 }
 
-void QtArticleEditor::SetCaption(const std::string& caption) { W().setWindowTitle(ToQt(caption)); }
+void QtArticleEditor::SetCaption(const std::string& caption) {
+    W().setWindowTitle(ToQt(caption));
+}
 
-void QtArticleEditor::SetCategory(int32_t category) { W().SetCategoryNumber(category); }
+void QtArticleEditor::SetCategory(int32_t category) {
+    W().SetCategoryNumber(category);
+}
 
-void QtArticleEditor::ClearDefaultsApplied() { W().ClearDefaultsApplied(); }
+void QtArticleEditor::ClearDefaultsApplied() {
+    W().ClearDefaultsApplied();
+}
 
-void QtArticleEditor::LoadArticle(const TDaten& article) { W().LoadArticle(article); }
+void QtArticleEditor::LoadArticle(const TDaten& article) {
+    W().LoadArticle(article);
+}
 
 EditorResult QtArticleEditor::ShowModal() {
     TFensterEingabeFenster& w = W();

@@ -4,8 +4,8 @@
 #include <QPointer>
 #include <memory>
 
-#include "core/records/Collection.h"
 #include "core/platform/ArticleEditor.h"
+#include "core/records/Collection.h"
 #include "ui/article/TFensterEingabeFenster.h"
 
 class QWidget;

@@ -13,9 +13,10 @@ SearchPage QtTemplateEditor::PageOf(const SearchOptions& o) {
     p.options.matchCase = o.matchCase;
     p.options.dateLimit = false;
     p.options.noteText = o.noteText;
-    const bool ignore[kYesNoFieldCount] = {o.ignore.kinematik,     o.ignore.lieferbar, o.ignore.originalverpackung,
-                                           o.ignore.alterung,      o.ignore.rauchgenerator, o.ignore.ib,
-                                           o.ignore.sb};
+    const bool ignore[kYesNoFieldCount] = {
+        o.ignore.kinematik, o.ignore.lieferbar,      o.ignore.originalverpackung,
+        o.ignore.alterung,  o.ignore.rauchgenerator, o.ignore.ib,
+        o.ignore.sb};
     for (std::size_t i = 0; i < kYesNoFieldCount; ++i) p.options.ignore[i] = ignore[i];
     return p;
 }

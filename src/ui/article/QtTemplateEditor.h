@@ -2,8 +2,8 @@
 // The TemplateEditor port with the real edit window in search or filter mode.
 #include <QPointer>
 
-#include "core/records/Collection.h"
 #include "core/platform/TemplateEditor.h"
+#include "core/records/Collection.h"
 #include "ui/article/TFensterEingabeFenster.h"
 
 class QWidget;

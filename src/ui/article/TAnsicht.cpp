@@ -31,10 +31,10 @@
 #include "core/text/DateTime.h"
 #include "ui/article/PictureLoader.h"
 #include "ui/platform/QtPrintCanvas.h"
-#include "ui/printing/PrintRunner.h"
 #include "ui/platform/QtText.h"
-#include "ui/settings/LocaleApplier.h"
 #include "ui/platform/WindowPlacement.h"
+#include "ui/printing/PrintRunner.h"
+#include "ui/settings/LocaleApplier.h"
 #include "ui/subsidiary/TAddressformular.h"
 
 namespace kv {
@@ -55,7 +55,8 @@ QString U(const char* utf8) {
 
 TAnsicht::TAnsicht(Settings& settings, const LocaleFormats& locale, Prompter& prompter, Shell& shell,
                    QWidget* parent, const QString& languageFile)
-    : QDialog(parent), settings_(settings), locale_(locale), prompter_(prompter), shell_(shell), ownChooser_(this) {
+    : QDialog(parent), settings_(settings), locale_(locale), prompter_(prompter), shell_(shell),
+      ownChooser_(this) {
     chooser_ = &ownChooser_;
     setObjectName(QStringLiteral("Ansicht"));
     setWindowTitle(U("Übersicht über Artikel"));
@@ -607,8 +608,8 @@ ArticleSheetInput TAnsicht::SheetInput(bool withPictures, QtPrintCanvas* canvas)
     ArticleSheetInput in;
     // The captions as the view shows them (the language file may have replaced them).
     in.pairs = ArticleSheetPairs(pairs_, DetailCaptions{}, [this](std::string_view label) {
-        const QLabel* caption = findChild<QLabel*>(QString::fromLatin1(label.data(), static_cast<int>(label.size())) +
-                                                   QLatin1Char('T'));
+        const QLabel* caption = findChild<QLabel*>(
+            QString::fromLatin1(label.data(), static_cast<int>(label.size())) + QLatin1Char('T'));
         return caption ? FromQt(caption->text()) : std::string();
     });
     in.caption = FromQt(caption_);

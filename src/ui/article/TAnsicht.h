@@ -11,12 +11,12 @@
 #include <optional>
 #include <string>
 
+#include "core/article/DetailTexts.h"
 #include "core/article/EditLayout.h"
 #include "core/records/TDaten.h"
 #include "core/records/TKategorie.h"
 #include "core/settings/Settings.h"
 #include "core/text/LocaleFormats.h"
-#include "core/article/DetailTexts.h"
 #include "ui/article/DetailPictureWindows.h"
 #include "ui/platform/QtFileChooser.h"
 

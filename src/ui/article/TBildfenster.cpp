@@ -42,8 +42,8 @@ private:
 };
 
 TBildfenster::TBildfenster(bool first, Settings& settings, QWidget* owner)
-    : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
-                         Qt::WindowCloseButtonHint),
+    : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       first_(first), settings_(settings) {
     setObjectName(first ? QStringLiteral("Bildfenster") : QStringLiteral("Bildfenster_1"));
     setWindowTitle(QStringLiteral("Bildfenster"));
@@ -67,8 +67,12 @@ TBildfenster::TBildfenster(bool first, Settings& settings, QWidget* owner)
     resize(kDesignSize);
 }
 
-int& TBildfenster::StoredLeft() { return first_ ? settings_.Positions.GraphikLinks : settings_.Positions.Graphik2Links; }
-int& TBildfenster::StoredTop() { return first_ ? settings_.Positions.GraphikOben : settings_.Positions.Graphik2Oben; }
+int& TBildfenster::StoredLeft() {
+    return first_ ? settings_.Positions.GraphikLinks : settings_.Positions.Graphik2Links;
+}
+int& TBildfenster::StoredTop() {
+    return first_ ? settings_.Positions.GraphikOben : settings_.Positions.Graphik2Oben;
+}
 int& TBildfenster::StoredWidth() {
     return first_ ? settings_.Positions.GraphikBreite : settings_.Positions.Graphik2Breite;
 }
@@ -127,12 +131,14 @@ bool TBildfenster::ShowPicture(const std::string& name, const QString& caption, 
     resize(client);
     Place(reference, dataWindow);
     // Where it stands the window ends at the screen's edge; the picture is fitted into what is left.
-    const QSize room(screen.right() + 1 - pos().x() - margins.width(), screen.bottom() + 1 - pos().y() - margins.height());
+    const QSize room(screen.right() + 1 - pos().x() - margins.width(),
+                     screen.bottom() + 1 - pos().y() - margins.height());
     if (client.width() > room.width() || client.height() > room.height()) {
         client = client.boundedTo(room).expandedTo(QSize(kPictureWindowMinimum, kPictureWindowMinimum));
         if (settings_.GraphikAnzAutoGroesse && !picture_.isNull()) {
             // A window that follows the picture's size keeps following its shape.
-            PictureBox b = FitPicture({picture_.width(), picture_.height()}, {client.width(), client.height()});
+            PictureBox b =
+                FitPicture({picture_.width(), picture_.height()}, {client.width(), client.height()});
             PictureSize s = AutoPictureWindowSize({b.width, b.height});
             client = QSize(s.width, s.height);
         }
@@ -154,13 +160,15 @@ void TBildfenster::Place(const TBildfenster* reference, const QRect& dataWindow)
         first = &f;
     }
     const QSize own = size() + FrameMargins();
-    PicturePoint p =
-        PlacePictureWindow(settings_.GraphikPos, d, first, {own.width(), own.height()}, {StoredLeft(), StoredTop()});
+    PicturePoint p = PlacePictureWindow(settings_.GraphikPos, d, first, {own.width(), own.height()},
+                                        {StoredLeft(), StoredTop()});
     // Whatever the option gives, the window's top left corner with its title bar stays on the
     // screen, so the window can always be reached; it may reach beyond the right or bottom edge.
     const QRect screen = ScreenFor(dataWindow)->availableGeometry();
-    p.left = std::clamp(p.left, screen.left(), std::max(screen.left(), screen.right() + 1 - kPictureWindowMinimum));
-    p.top = std::clamp(p.top, screen.top(), std::max(screen.top(), screen.bottom() + 1 - kPictureWindowMinimum));
+    p.left = std::clamp(p.left, screen.left(),
+                        std::max(screen.left(), screen.right() + 1 - kPictureWindowMinimum));
+    p.top =
+        std::clamp(p.top, screen.top(), std::max(screen.top(), screen.bottom() + 1 - kPictureWindowMinimum));
     move(p.left, p.top);
 }
 

@@ -31,8 +31,8 @@
 #include "ui/dialogs/TDateform.h"
 #include "ui/platform/QtPrompter.h"
 #include "ui/platform/QtText.h"
-#include "ui/settings/LocaleApplier.h"
 #include "ui/platform/WindowPlacement.h"
+#include "ui/settings/LocaleApplier.h"
 
 namespace kv {
 
@@ -85,8 +85,8 @@ TFensterEingabeFenster::TFensterEingabeFenster(EditWindowContext context, QWidge
     if (auto* address = qobject_cast<QLineEdit*>(Control(QStringLiteral("EingabeDigitaladresse"))))
         connect(address, &QLineEdit::textEdited, this, [this](const QString& text) {
             if (!hooks_.addressTyped || !work_ || IsTemplateMode(mode_)) return;
-            hooks_.addressTyped(categoryNumber_, FromQt(text), FromQt(ControlText(QStringLiteral("EingabeDecoder"))),
-                                loadedFrom_);
+            hooks_.addressTyped(categoryNumber_, FromQt(text),
+                                FromQt(ControlText(QStringLiteral("EingabeDecoder"))), loadedFrom_);
         });
     (void)TranslateWindow(*this);
     suchoptionenCaption_ = c_.tabs->tabText(EditWindowControls::kSuchoptionen);
@@ -341,7 +341,8 @@ void TFensterEingabeFenster::showEvent(QShowEvent* event) {
     const WindowPositions unplaced;
     if (ctx_.settings && (ctx_.settings->Positions.EingabeLinks != unplaced.EingabeLinks ||
                           ctx_.settings->Positions.EingabeOben != unplaced.EingabeOben))
-        PlaceWindow(*this, {ctx_.settings->Positions.EingabeLinks, ctx_.settings->Positions.EingabeOben}, size());
+        PlaceWindow(*this, {ctx_.settings->Positions.EingabeLinks, ctx_.settings->Positions.EingabeOben},
+                    size());
     else
         CentreWindow(*this, parentWidget() ? parentWidget()->window() : nullptr, size());
     if (work_ && (mode_ == EditMode::Change || mode_ == EditMode::Confirm)) {
@@ -442,7 +443,8 @@ bool TFensterEingabeFenster::eventFilter(QObject* watched, QEvent* event) {
                            watched == Control(QStringLiteral("EingabeKaufpreis"));
         if (toOk && (date || money))
             leftForButton_ = static_cast<QWidget*>(watched);
-        else if ((watched == c_.stueck || watched == Control(QStringLiteral("EingabeDigitaladresse"))) && !toOk)
+        else if ((watched == c_.stueck || watched == Control(QStringLiteral("EingabeDigitaladresse"))) &&
+                 !toOk)
             LeaveQuantity();
         else if (date)
             LeaveDate(static_cast<QLineEdit*>(watched));
@@ -587,7 +589,8 @@ void TFensterEingabeFenster::OkClicked() {
         c_.stueck->setFocus();
         return;
     }
-    if (hooks_.leaveManufacturer ? !hooks_.leaveManufacturer() : (lookups_ && !lookups_->LeaveForOk())) return;
+    if (hooks_.leaveManufacturer ? !hooks_.leaveManufacturer() : (lookups_ && !lookups_->LeaveForOk()))
+        return;
     if (hooks_.clearStatus) hooks_.clearStatus();
     accepted_ = true;
     ReadControls();
@@ -600,7 +603,9 @@ void TFensterEingabeFenster::NextClicked() {
     if (!accepted_) next_ = false;
 }
 
-void TFensterEingabeFenster::reject() { CancelClicked(); }
+void TFensterEingabeFenster::reject() {
+    CancelClicked();
+}
 
 bool TFensterEingabeFenster::HasChanges() const {
     return touched_ || (shownForm_ && !(CollectForm() == *shownForm_));

@@ -33,10 +33,10 @@
 #include "core/article/ArticleForm.h"
 #include "core/article/EditLayout.h"
 #include "core/article/QuantityBox.h"
-#include "core/records/TDaten.h"
-#include "core/records/TKategorie.h"
 #include "core/online/PictureSearch.h"
 #include "core/online/PictureSearchTarget.h"
+#include "core/records/TDaten.h"
+#include "core/records/TKategorie.h"
 #include "core/settings/Settings.h"
 #include "core/text/LocaleFormats.h"
 #include "ui/article/EditWindowControls.h"
@@ -79,7 +79,7 @@ struct EditWindowContext {
 
 // Where other parts of the program plug into the window. Every hook is optional.
 struct EditWindowHooks {
-    std::function<void()> clearStatus;            // the first panel of the main window's status bar
+    std::function<void()> clearStatus; // the first panel of the main window's status bar
     // The digital address was typed: category, address and decoder boxes (Windows-1252) and the
     // article the window was loaded from (to leave out of the address check).
     std::function<void(int32_t, const std::string&, const std::string&, const TDaten*)> addressTyped;
@@ -130,7 +130,9 @@ public:
     void ClearDefaultsApplied() { defaultsApplied_ = false; }
     int RailwayListNumber() const { return railwayList_; }
     // The category chosen in the category box (null for a template).
-    const TKategorie* CurrentCategory() const { return work_ && work_->Kategorie > 0 ? ChosenCategory() : nullptr; }
+    const TKategorie* CurrentCategory() const {
+        return work_ && work_->Kategorie > 0 ? ChosenCategory() : nullptr;
+    }
     // The lookup drop-downs, address boxes and picture fields.
     EditWindowLookups& Lookups() { return *lookups_; }
 

@@ -134,9 +134,10 @@ constexpr FlagBox kSpareParts[] = {
     {"Reedkontakt", "Reedkontakt"},
 };
 
-constexpr const char* kKindCaptions[] = {"Loks", "Triebwagen", "Personenwagen", "Güterwagen", "Sonderfahrzeuge",
-                                         "Schmalspur", "Gleise", "Oberleitung", "Zubehör", "Elektronik",
-                                         "Straßenfahrzeuge", "Signale", "Laternen"};
+constexpr const char* kKindCaptions[] = {
+    "Loks",    "Triebwagen",  "Personenwagen", "Güterwagen", "Sonderfahrzeuge",  "Schmalspur",
+    "Gleise",  "Oberleitung", "Zubehör",       "Elektronik", "Straßenfahrzeuge", "Signale",
+    "Laternen"};
 
 // Bitmaps larger than a button are shown at most this big.
 constexpr int kPictogramBox = 40;
@@ -145,8 +146,8 @@ constexpr std::size_t kWaitWindowArticles = 2000;
 
 } // namespace
 
-TDefKat::TDefKat(const Collection& c, DefKatOptions options, Prompter& prompter, FileChooser& chooser, Shell& shell,
-                 QWidget* parent)
+TDefKat::TDefKat(const Collection& c, DefKatOptions options, Prompter& prompter, FileChooser& chooser,
+                 Shell& shell, QWidget* parent)
     : QDialog(parent), options_(std::move(options)), prompter_(prompter), chooser_(chooser), shell_(shell) {
     setObjectName(QStringLiteral("DefKat"));
     setWindowTitle(QStringLiteral("Kategorien definieren"));
@@ -192,7 +193,8 @@ TDefKat::TDefKat(const Collection& c, DefKatOptions options, Prompter& prompter,
     outer->addLayout(row);
     connect(ok, &QPushButton::clicked, this, &TDefKat::ButtonOKClick);
     connect(help, &QPushButton::clicked, this, [this] {
-        QUrl url = QUrl::fromLocalFile(QString::fromStdString((options_.programFolder / "help" / "index.html").string()));
+        QUrl url = QUrl::fromLocalFile(
+            QString::fromStdString((options_.programFolder / "help" / "index.html").string()));
         url.setFragment(QStringLiteral("categories"));
         shell_.OpenUrl(url.toEncoded().toStdString());
     });
@@ -204,10 +206,12 @@ TDefKat::TDefKat(const Collection& c, DefKatOptions options, Prompter& prompter,
         std::string caption = "Activating support of the collector's catalogue %s";
         caption.replace(caption.find("%s"), 2, options_.collectorCatalogueName);
         sammlerkatalog_->setText(ToQt(caption));
-        flagBoxes_.value(QStringLiteral("Sammlernummer"))->setText(ToQt(options_.collectorCatalogueName + "nummer"));
+        flagBoxes_.value(QStringLiteral("Sammlernummer"))
+            ->setText(ToQt(options_.collectorCatalogueName + "nummer"));
     }
     if (mustConfirm_)
-        setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) & ~Qt::WindowCloseButtonHint);
+        setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) &
+                       ~Qt::WindowCloseButtonHint);
 
     showing_ = false;
     FillList();
@@ -365,7 +369,8 @@ QWidget* TDefKat::BuildNamesPage() {
     connect(name_, &QLineEdit::editingFinished, this, &TDefKat::NameExit);
     connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) {
         def_->SetName(FromQt(text));
-        if (QListWidgetItem* item = liste_->item(def_->Current())) item->setText(ToQt(def_->CurrentCategory().Name));
+        if (QListWidgetItem* item = liste_->item(def_->Current()))
+            item->setText(ToQt(def_->CurrentCategory().Name));
         setWindowTitle(ToQt(def_->Caption()));
     });
     connect(kurz_, &QLineEdit::textChanged, this, [this] { ApplyButtonRule(); });
@@ -394,13 +399,14 @@ QWidget* TDefKat::BuildNamesPage() {
     return page;
 }
 
-QWidget* TDefKat::BuildFieldPage(const char* pageName, const char* headerName, const QString& header, int page) {
+QWidget* TDefKat::BuildFieldPage(const char* pageName, const char* headerName, const QString& header,
+                                 int page) {
     auto* inner = new QWidget;
     auto* layout = new QVBoxLayout(inner);
     QLabel* headerLabel = NamedLabel(inner, headerName, header);
     layout->addWidget(headerLabel);
     auto* grid = new QGridLayout;
-    std::span<const FlagBox> boxes = page == 0 ? std::span<const FlagBox>(kGeneral)
+    std::span<const FlagBox> boxes = page == 0   ? std::span<const FlagBox>(kGeneral)
                                      : page == 1 ? std::span<const FlagBox>(kFurther)
                                                  : std::span<const FlagBox>(kSpareParts);
     const int columns = 3;
@@ -454,9 +460,8 @@ QWidget* TDefKat::BuildFieldPage(const char* pageName, const char* headerName, c
                     edit->selectAll();
                 }
             });
-            connect(all, &QPushButton::clicked, this, [this, n, edit] {
-                def_->ForAll(n, FromQt(edit->text()), prompter_);
-            });
+            connect(all, &QPushButton::clicked, this,
+                    [this, n, edit] { def_->ForAll(n, FromQt(edit->text()), prompter_); });
         }
         extras->setColumnStretch(1, 1);
         layout->addLayout(extras);
@@ -500,7 +505,8 @@ void TDefKat::ShowEntry() {
     button_->setChecked(k.Buttonerz);
     const auto kinds = KindCheckboxes();
     for (int i = 0; i < kindBoxes_.size(); ++i)
-        kindBoxes_[i]->setChecked((k.KatArt & kinds[static_cast<std::size_t>(i)].bit) == kinds[static_cast<std::size_t>(i)].bit);
+        kindBoxes_[i]->setChecked((k.KatArt & kinds[static_cast<std::size_t>(i)].bit) ==
+                                  kinds[static_cast<std::size_t>(i)].bit);
     mittelleiter_->setChecked(def_->mittelleiter);
     sammlerkatalog_->setChecked(def_->sammlerkatalog);
     spurweiten_->setCurrentIndex(def_->gaugeSelection);
@@ -564,8 +570,10 @@ void TDefKat::NameExit() {
     const bool mode = def_->NewCategoryMode();
     const std::string before = def_->CurrentCategory().Name;
     def_->NameExit(FromQt(name_->text()));
-    if (mode || before != def_->CurrentCategory().Name) ShowEntry();
-    else name_->setText(ToQt(def_->CurrentCategory().Name));
+    if (mode || before != def_->CurrentCategory().Name)
+        ShowEntry();
+    else
+        name_->setText(ToQt(def_->CurrentCategory().Name));
 }
 
 void TDefKat::KatAufClick() {

@@ -28,15 +28,15 @@ class QToolButton;
 namespace kv {
 
 struct DefKatOptions {
-    std::filesystem::path programFolder;  // pictograms, language file, manual
-    std::string collectorCatalogueName;   // the options' collector's catalogue, may be empty
+    std::filesystem::path programFolder; // pictograms, language file, manual
+    std::string collectorCatalogueName;  // the options' collector's catalogue, may be empty
 };
 
 class TDefKat : public QDialog {
     Q_OBJECT
 public:
-    TDefKat(const Collection& c, DefKatOptions options, Prompter& prompter, FileChooser& chooser, Shell& shell,
-            QWidget* parent = nullptr);
+    TDefKat(const Collection& c, DefKatOptions options, Prompter& prompter, FileChooser& chooser,
+            Shell& shell, QWidget* parent = nullptr);
 
     CategoryDefinition& Definition() { return *def_; }
     // After OK: the categories, switches and gauge into the collection, articles renumbered.

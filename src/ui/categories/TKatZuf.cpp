@@ -11,7 +11,8 @@
 
 namespace kv {
 
-TKatZuf::TKatZuf(const std::vector<std::string>& names, const QString& languageFile, QWidget* parent) : QDialog(parent) {
+TKatZuf::TKatZuf(const std::vector<std::string>& names, const QString& languageFile, QWidget* parent)
+    : QDialog(parent) {
     setObjectName(QStringLiteral("KatZuf"));
     setWindowTitle(QStringLiteral("Kategorien zufügen"));
     auto* layout = new QVBoxLayout(this);

@@ -16,7 +16,9 @@
 namespace kv {
 
 namespace {
-std::string Address(const Settings& s) { return s.URL.empty() ? std::string(kMakerUrl) : s.URL; }
+std::string Address(const Settings& s) {
+    return s.URL.empty() ? std::string(kMakerUrl) : s.URL;
+}
 } // namespace
 
 TDialogUeber::TDialogUeber(Settings& settings, Shell& shell, const QString& languageFile, QWidget* parent)
@@ -81,7 +83,9 @@ TDialogUeber::TDialogUeber(Settings& settings, Shell& shell, const QString& lang
     setMinimumWidth(420);
 }
 
-void TDialogUeber::InternetadressenanzeigeClick() { shell_.OpenUrl(Address(settings_)); }
+void TDialogUeber::InternetadressenanzeigeClick() {
+    shell_.OpenUrl(Address(settings_));
+}
 
 void TDialogUeber::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);

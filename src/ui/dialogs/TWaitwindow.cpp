@@ -46,8 +46,10 @@ void TWaitwindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // Centred over the owner's window, or on the screen without one.
     QRect area;
-    if (QWidget* owner = parentWidget()) area = owner->window()->frameGeometry();
-    else if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) area = s->availableGeometry();
+    if (QWidget* owner = parentWidget())
+        area = owner->window()->frameGeometry();
+    else if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
+        area = s->availableGeometry();
     if (!area.isValid()) return;
     QRect frame = frameGeometry();
     frame.moveCenter(area.center());
@@ -59,11 +61,17 @@ void TWaitwindow::SetText(const QString& text) {
     meldung_->setVisible(!text.isEmpty());
 }
 
-void TWaitwindow::SetMaximum(int maximum) { fortschritt_->setMaximum(maximum); }
+void TWaitwindow::SetMaximum(int maximum) {
+    fortschritt_->setMaximum(maximum);
+}
 
-void TWaitwindow::SetPosition(int position) { fortschritt_->setValue(position); }
+void TWaitwindow::SetPosition(int position) {
+    fortschritt_->setValue(position);
+}
 
-int TWaitwindow::Position() const { return fortschritt_->value(); }
+int TWaitwindow::Position() const {
+    return fortschritt_->value();
+}
 
 void TWaitwindow::Step() {
     int next = fortschritt_->value() + kStep;
@@ -71,8 +79,10 @@ void TWaitwindow::Step() {
 }
 
 void TWaitwindow::SetAutoProgress(bool on) {
-    if (on) autoFortschritt_->start();
-    else autoFortschritt_->stop();
+    if (on)
+        autoFortschritt_->start();
+    else
+        autoFortschritt_->stop();
 }
 
 } // namespace kv

@@ -34,7 +34,8 @@ QString Folder(const std::filesystem::path& p) {
 
 } // namespace
 
-std::optional<OpenChoice> QtDocumentDialogs::ChooseCollectionToOpen(const std::filesystem::path& initialFolder) {
+std::optional<OpenChoice>
+QtDocumentDialogs::ChooseCollectionToOpen(const std::filesystem::path& initialFolder) {
     QFileDialog dialog(parent_, QString::fromUtf8("Öffnen"), Folder(initialFolder));
     dialog.setObjectName(QStringLiteral("DialogDateiOeffnen"));
     dialog.setOption(QFileDialog::DontUseNativeDialog); // it carries the read-only box
@@ -46,10 +47,12 @@ std::optional<OpenChoice> QtDocumentDialogs::ChooseCollectionToOpen(const std::f
     presetOpenText_ = false;
     auto* readOnly = new QCheckBox(QStringLiteral("Schreibgeschützt öffnen"), &dialog);
     readOnly->setObjectName(QStringLiteral("OpenReadOnly"));
-    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) grid->addWidget(readOnly, grid->rowCount(), 0, 1, -1);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+        grid->addWidget(readOnly, grid->rowCount(), 0, 1, -1);
     TranslateWindow(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return OpenChoice{std::filesystem::path(dialog.selectedFiles().front().toStdString()), readOnly->isChecked()};
+    return OpenChoice{std::filesystem::path(dialog.selectedFiles().front().toStdString()),
+                      readOnly->isChecked()};
 }
 
 std::optional<SaveChoice> QtDocumentDialogs::ChooseSaveTarget(const std::filesystem::path& initialFolder) {
@@ -57,14 +60,16 @@ std::optional<SaveChoice> QtDocumentDialogs::ChooseSaveTarget(const std::filesys
     dialog.setObjectName(QStringLiteral("DialogDateiSpeichern"));
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    const QStringList filters = {kCollectionFilter, kOldFilter, kTabFilter, kCommaFilter, kSemicolonFilter, kCsvFilter};
+    const QStringList filters = {kCollectionFilter, kOldFilter,       kTabFilter,
+                                 kCommaFilter,      kSemicolonFilter, kCsvFilter};
     dialog.setNameFilters(filters);
     // A typed name without extension gets the one of the chosen type.
     auto suffixOf = [](const QString& filter) {
         if (filter == kCsvFilter) return QStringLiteral("csv");
         return filter.endsWith(QStringLiteral("(*.txt)")) ? QStringLiteral("txt") : QStringLiteral("fvd");
     };
-    if (presetSave_) dialog.selectNameFilter(filters.value(static_cast<int>(*presetSave_) - 1, kCollectionFilter));
+    if (presetSave_)
+        dialog.selectNameFilter(filters.value(static_cast<int>(*presetSave_) - 1, kCollectionFilter));
     presetSave_.reset();
     dialog.setDefaultSuffix(suffixOf(dialog.selectedNameFilter()));
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
@@ -91,6 +96,8 @@ PasswordResult QtDocumentDialogs::AskPassword(PasswordUse use, int16_t mode) {
     return dialog.Result();
 }
 
-void QtDocumentDialogs::Pause(int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); }
+void QtDocumentDialogs::Pause(int milliseconds) {
+    QThread::msleep(static_cast<unsigned long>(milliseconds));
+}
 
 } // namespace kv

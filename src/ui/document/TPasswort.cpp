@@ -9,8 +9,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 
 #include "core/document/Document.h"
 #include "ui/platform/NamedWidgets.h"
@@ -56,10 +56,11 @@ TPasswort::TPasswort(PasswordUse use, int16_t protectionMode, QWidget* parent)
     auto* main = new QVBoxLayout(this);
     main->setSizeConstraint(QLayout::SetFixedSize);
 
-    label2_ = new QLabel(QStringLiteral("Bitte beachten Sie: Wenn Sie die Datei mit einem Passwort sch\u00fctzen, "
-                                        "d\u00fcrfen Sie dieses nicht ver- gessen, da Sie die Datei sonst nicht "
-                                        "mehr \u00f6ffnen k\u00f6nnen!"),
-                         this);
+    label2_ =
+        new QLabel(QStringLiteral("Bitte beachten Sie: Wenn Sie die Datei mit einem Passwort sch\u00fctzen, "
+                                  "d\u00fcrfen Sie dieses nicht ver- gessen, da Sie die Datei sonst nicht "
+                                  "mehr \u00f6ffnen k\u00f6nnen!"),
+                   this);
     label2_->setObjectName(QStringLiteral("Label2"));
     label2_->setWordWrap(true);
     label2_->setMinimumWidth(kTextWidth);
@@ -132,7 +133,8 @@ TPasswort::TPasswort(PasswordUse use, int16_t protectionMode, QWidget* parent)
 }
 
 void TPasswort::UpdateOk() {
-    ok_->setEnabled(PasswordOkEnabled(FromQt(passwort_->text()), FromQt(bestaetigung_->text()), confirmationShown_));
+    ok_->setEnabled(
+        PasswordOkEnabled(FromQt(passwort_->text()), FromQt(bestaetigung_->text()), confirmationShown_));
 }
 
 void TPasswort::OkClicked() {
@@ -148,14 +150,17 @@ void TPasswort::OkClicked() {
 
 void TPasswort::Finish(PasswordAnswer answer) {
     answer_ = answer;
-    if (answer == PasswordAnswer::Cancel) reject();
-    else accept();
+    if (answer == PasswordAnswer::Cancel)
+        reject();
+    else
+        accept();
 }
 
 PasswordResult TPasswort::Result() const {
     PasswordResult r;
     r.answer = result() == QDialog::Accepted ? answer_ : PasswordAnswer::Cancel;
-    if (r.answer == PasswordAnswer::OK || r.answer == PasswordAnswer::ReadOnly) r.password = FromQt(passwort_->text());
+    if (r.answer == PasswordAnswer::OK || r.answer == PasswordAnswer::ReadOnly)
+        r.password = FromQt(passwort_->text());
     return r;
 }
 

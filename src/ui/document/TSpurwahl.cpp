@@ -43,11 +43,12 @@ TSpurwahl::TSpurwahl(const GaugeChoice& start, const std::string& windowsCurrenc
     auto* main = new QVBoxLayout(this);
     main->setSizeConstraint(QLayout::SetFixedSize);
 
-    main->addWidget(MakeLabel(this, "BitteWaehlen",
-                              QStringLiteral("Bitte w\u00e4hlen Sie aus, f\u00fcr welche Spurweite diese Datei "
-                                             "angelegt werden soll. Diese Einstellung k\u00f6nnen Sie jederzeit "
-                                             "im Men\u00fc Extras/Kategorien definieren... wieder \u00e4ndern."),
-                              true));
+    main->addWidget(
+        MakeLabel(this, "BitteWaehlen",
+                  QStringLiteral("Bitte w\u00e4hlen Sie aus, f\u00fcr welche Spurweite diese Datei "
+                                 "angelegt werden soll. Diese Einstellung k\u00f6nnen Sie jederzeit "
+                                 "im Men\u00fc Extras/Kategorien definieren... wieder \u00e4ndern."),
+                  true));
 
     auto* gaugeRow = new QHBoxLayout;
     spurweite_ = new QComboBox(this);
@@ -60,18 +61,21 @@ TSpurwahl::TSpurwahl(const GaugeChoice& start, const std::string& windowsCurrenc
     gaugeRow->addStretch(1);
     main->addLayout(gaugeRow);
 
-    main->addWidget(MakeLabel(this, "Hinweis",
-                              QStringLiteral("Hinweis: F\u00fcr Schmalspurbahnen (au\u00dfer LGB) w\u00e4hlen "
-                                             "Sie bitte die jeweilige Normalspur aus (also z. B. H0 statt H0m "
-                                             "oder H0e)"),
-                              true));
+    main->addWidget(
+        MakeLabel(this, "Hinweis",
+                  QStringLiteral("Hinweis: F\u00fcr Schmalspurbahnen (au\u00dfer LGB) w\u00e4hlen "
+                                 "Sie bitte die jeweilige Normalspur aus (also z. B. H0 statt H0m "
+                                 "oder H0e)"),
+                  true));
 
-    puko_ = new QCheckBox(QStringLiteral("Unterst\u00fctzung f\u00fcr &Mittelleitersysteme (z. B. M\u00e4rklin\u00ae "
-                                         "oder Trix\u00ae Express) aktivieren"),
-                          this);
+    puko_ = new QCheckBox(
+        QStringLiteral("Unterst\u00fctzung f\u00fcr &Mittelleitersysteme (z. B. M\u00e4rklin\u00ae "
+                       "oder Trix\u00ae Express) aktivieren"),
+        this);
     puko_->setObjectName(QStringLiteral("Puko"));
     main->addWidget(puko_);
-    sammlerkatalog_ = new QCheckBox(QStringLiteral("Unterst\u00fctzung f\u00fcr Sammlerkataloge aktivieren"), this);
+    sammlerkatalog_ =
+        new QCheckBox(QStringLiteral("Unterst\u00fctzung f\u00fcr Sammlerkataloge aktivieren"), this);
     sammlerkatalog_->setObjectName(QStringLiteral("Sammlerkatalog"));
     main->addWidget(sammlerkatalog_);
 
@@ -122,25 +126,36 @@ TSpurwahl::TSpurwahl(const GaugeChoice& start, const std::string& windowsCurrenc
     const CurrencyChoice same = SameEuroChoice(windowsCurrency);
     waeWindows_->setVisible(same == CurrencyChoice::Windows);
     switch (start.currency == CurrencyChoice::Windows ? same : start.currency) {
-    case CurrencyChoice::Windows: waeWindows_->setChecked(true); break;
-    case CurrencyChoice::EuroSymbol: waeEuroSym_->setChecked(true); break;
-    case CurrencyChoice::EuroIso: waeEuroIso_->setChecked(true); break;
+    case CurrencyChoice::Windows:
+        waeWindows_->setChecked(true);
+        break;
+    case CurrencyChoice::EuroSymbol:
+        waeEuroSym_->setChecked(true);
+        break;
+    case CurrencyChoice::EuroIso:
+        waeEuroIso_->setChecked(true);
+        break;
     }
 
     connect(spurweite_, &QComboBox::currentIndexChanged, this, &TSpurwahl::GaugeChanged);
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void TSpurwahl::GaugeChanged() { puko_->setChecked(spurweite_->currentText() == QLatin1String(kH0)); }
+void TSpurwahl::GaugeChanged() {
+    puko_->setChecked(spurweite_->currentText() == QLatin1String(kH0));
+}
 
 GaugeChoice TSpurwahl::Choice() const {
     GaugeChoice c = start_;
     c.gauge = FromQt(spurweite_->currentText());
     c.mittelleiter = puko_->isChecked();
     c.sammlerkatalog = sammlerkatalog_->isChecked();
-    if (waeEuroIso_->isChecked()) c.currency = CurrencyChoice::EuroIso;
-    else if (waeEuroSym_->isChecked()) c.currency = CurrencyChoice::EuroSymbol;
-    else c.currency = CurrencyChoice::Windows;
+    if (waeEuroIso_->isChecked())
+        c.currency = CurrencyChoice::EuroIso;
+    else if (waeEuroSym_->isChecked())
+        c.currency = CurrencyChoice::EuroSymbol;
+    else
+        c.currency = CurrencyChoice::Windows;
     return c;
 }
 

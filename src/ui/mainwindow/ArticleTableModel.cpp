@@ -41,7 +41,8 @@ void ArticleTableModel::SetTypedText(const std::string& typed) {
 }
 
 void ArticleTableModel::PrepareTypeAhead() {
-    if (formatter_ && typed_.empty() && !typeAhead_.Prepared()) typeAhead_.Prepare(rows_.Rows(), *formatter_, Layout());
+    if (formatter_ && typed_.empty() && !typeAhead_.Prepared())
+        typeAhead_.Prepare(rows_.Rows(), *formatter_, Layout());
 }
 
 const ColumnLayout& ArticleTableModel::Layout() const {
@@ -50,10 +51,14 @@ const ColumnLayout& ArticleTableModel::Layout() const {
 
 int ArticleTableModel::FieldOfColumn(int column) const {
     const ColumnLayout& l = Layout();
-    return column >= 0 && static_cast<std::size_t>(column) < l.size() ? l[static_cast<std::size_t>(column)].Feld : 0;
+    return column >= 0 && static_cast<std::size_t>(column) < l.size()
+               ? l[static_cast<std::size_t>(column)].Feld
+               : 0;
 }
 
-int ArticleTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_.Count(); }
+int ArticleTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : rows_.Count();
+}
 
 int ArticleTableModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(Layout().size());

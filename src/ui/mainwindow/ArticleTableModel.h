@@ -6,12 +6,12 @@
 #include <memory>
 
 #include "core/records/Collection.h"
-#include "core/view/CellFormatter.h"
-#include "core/view/ViewPredicate.h"
-#include "core/view/TypeAhead.h"
-#include "core/view/ViewRows.h"
 #include "core/settings/Settings.h"
 #include "core/text/LocaleFormats.h"
+#include "core/view/CellFormatter.h"
+#include "core/view/TypeAhead.h"
+#include "core/view/ViewPredicate.h"
+#include "core/view/ViewRows.h"
 
 namespace kv {
 

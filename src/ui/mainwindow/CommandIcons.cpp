@@ -70,7 +70,9 @@ constexpr CommandPicture kPictures[] = {
     {"MenuHilfeUeber", "help-about", "about"},
 };
 
-QString OurFile(const char* name) { return QStringLiteral(":/icons/%1.svg").arg(QLatin1String(name)); }
+QString OurFile(const char* name) {
+    return QStringLiteral(":/icons/%1.svg").arg(QLatin1String(name));
+}
 
 // A picture whose disabled form is the usual grey one, faded much further: many command pictures
 // are dark grey lines, whose plain grey form looks just as available as the picture itself.
@@ -113,7 +115,9 @@ private:
     QIcon icon_;
 };
 
-QIcon Faded(const QIcon& icon) { return icon.isNull() ? icon : QIcon(new FadedWhenDisabled(icon)); }
+QIcon Faded(const QIcon& icon) {
+    return icon.isNull() ? icon : QIcon(new FadedWhenDisabled(icon));
+}
 
 } // namespace
 
@@ -131,7 +135,8 @@ QIcon StandardPictogram(const QString& pictogram) {
     QString name = pictogram;
     name.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QFileInfo info(name);
-    if (name.isEmpty() || info.isAbsolute() || name.startsWith(QLatin1Char('/')) || name.contains(QLatin1Char(':')))
+    if (name.isEmpty() || info.isAbsolute() || name.startsWith(QLatin1Char('/')) ||
+        name.contains(QLatin1Char(':')))
         return {};
     if (info.path().compare(QLatin1String("ICO"), Qt::CaseInsensitive) != 0) return {};
     const QString file = QStringLiteral(":/icons/categories/%1.svg").arg(info.completeBaseName().toLower());

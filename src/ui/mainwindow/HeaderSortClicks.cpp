@@ -38,7 +38,8 @@ void HeaderSortClicks::ShowArrow() {
 
 void HeaderSortClicks::Clicked(int column) {
     std::optional<std::array<int32_t, 3>> keys;
-    if (doc_.Loaded() && model_.Formatter()) keys = KeysAfterHeaderClick(doc_.collection.sortKeys, model_.FieldOfColumn(column));
+    if (doc_.Loaded() && model_.Formatter())
+        keys = KeysAfterHeaderClick(doc_.collection.sortKeys, model_.FieldOfColumn(column));
     if (!keys) {
         ShowArrow(); // the header has moved its arrow to the clicked column by itself
         return;

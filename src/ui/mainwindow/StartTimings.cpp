@@ -8,11 +8,14 @@
 
 namespace kv {
 
-StartTimings::StartTimings(const QElapsedTimer& sinceStart, QObject* parent) : QObject(parent), clock_(sinceStart) {
+StartTimings::StartTimings(const QElapsedTimer& sinceStart, QObject* parent)
+    : QObject(parent), clock_(sinceStart) {
     qApp->installEventFilter(this);
 }
 
-bool StartTimings::Wanted() { return qEnvironmentVariableIsSet("KV_START_TIMINGS"); }
+bool StartTimings::Wanted() {
+    return qEnvironmentVariableIsSet("KV_START_TIMINGS");
+}
 
 bool StartTimings::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Paint && watched->isWidgetType()) {
@@ -30,7 +33,8 @@ bool StartTimings::eventFilter(QObject* watched, QEvent* event) {
             auto* view = static_cast<QAbstractItemView*>(w->parent());
             if (view->model() && view->model()->rowCount() > 0) {
                 grid_ = true;
-                std::fprintf(stderr, "list shown with %d rows after %lld ms\n", view->model()->rowCount(), ms);
+                std::fprintf(stderr, "list shown with %d rows after %lld ms\n", view->model()->rowCount(),
+                             ms);
             }
         }
     }

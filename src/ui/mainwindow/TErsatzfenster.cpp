@@ -17,10 +17,11 @@ TErsatzfenster::TErsatzfenster(const std::string& columnName, const std::vector<
     setObjectName(QStringLiteral("Ersatzfenster"));
     setWindowTitle(QStringLiteral("Unbekanntes Element"));
     auto* v = new QVBoxLayout(this);
-    auto* label1 = new QLabel(QString::fromUtf8("Die Textdatei enthält eine Spalte, deren Name nicht bekannt ist. Bitte "
-                                                "wählen Sie aus, welches Element dieser Eintrag ist. Passt keines, so "
-                                                "wählen Sie Text."),
-                              this);
+    auto* label1 =
+        new QLabel(QString::fromUtf8("Die Textdatei enthält eine Spalte, deren Name nicht bekannt ist. Bitte "
+                                     "wählen Sie aus, welches Element dieser Eintrag ist. Passt keines, so "
+                                     "wählen Sie Text."),
+                   this);
     label1->setObjectName(QStringLiteral("Label1"));
     label1->setWordWrap(true);
     v->addWidget(label1);
@@ -42,9 +43,10 @@ TErsatzfenster::TErsatzfenster(const std::string& columnName, const std::vector<
     beispiele->setWordWrap(true);
     beispiele->setVisible(!samples.isEmpty());
     v->addWidget(beispiele);
-    auto* label3 = new QLabel(QString::fromUtf8("Bitte wählen Sie das entsprechende Element aus (Hinweis: Gesamtpreis "
-                                                "wird ignoriert)"),
-                              this);
+    auto* label3 =
+        new QLabel(QString::fromUtf8("Bitte wählen Sie das entsprechende Element aus (Hinweis: Gesamtpreis "
+                                     "wird ignoriert)"),
+                   this);
     label3->setObjectName(QStringLiteral("Label3"));
     label3->setWordWrap(true);
     v->addWidget(label3);

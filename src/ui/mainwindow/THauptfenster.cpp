@@ -1,66 +1,66 @@
 #include "ui/mainwindow/THauptfenster.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QStatusBar>
-#include <QStatusTipEvent>
-#include <QStyle>
-#include <optional>
-#include <QActionGroup>
-#include <QFileInfo>
 #include <QPainter>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <optional>
 
-#include "core/program/CommandLine.h"
-#include "core/fileio/FileIo.h"
-#include "core/fileformat/SampleCollection.h"
 #include "core/article/PictureWindowLayout.h"
-#include "core/records/InventoryNumbers.h"
-#include "core/view/CategoryShortcuts.h"
-#include "core/view/LayoutEditing.h"
+#include "core/fileformat/SampleCollection.h"
+#include "core/fileio/FileIo.h"
+#include "core/online/OnlineService.h"
+#include "core/program/CommandLine.h"
 #include "core/program/RecentFiles.h"
-#include "core/view/StatusTexts.h"
-#include "core/view/ViewStepping.h"
-#include "core/view/WindowCaption.h"
+#include "core/records/InventoryNumbers.h"
 #include "core/settings/AutoSaveTimer.h"
 #include "core/settings/DateFormatSetup.h"
+#include "core/settings/ELocaleException.h"
 #include "core/settings/SettingsPersistence.h"
 #include "core/sort/CollectionSort.h"
 #include "core/sort/SortSpinner.h"
 #include "core/subsidiary/DefaultLists.h"
 #include "core/subsidiary/SubsidiaryDatabase.h"
 #include "core/subsidiary/SubsidiaryStartup.h"
-#include "core/settings/ELocaleException.h"
 #include "core/text/Cp1252.h"
-#include "ui/article/TAnsicht.h"
-#include "ui/document/QtDocumentDialogs.h"
-#include "ui/platform/ManualOpener.h"
-#include "ui/platform/WindowPlacement.h"
+#include "core/view/CategoryShortcuts.h"
+#include "core/view/LayoutEditing.h"
+#include "core/view/StatusTexts.h"
+#include "core/view/ViewStepping.h"
+#include "core/view/WindowCaption.h"
 #include "ui/article/BorrowedPictureWindows.h"
 #include "ui/article/PictureWindows.h"
+#include "ui/article/TAnsicht.h"
+#include "ui/document/QtDocumentDialogs.h"
 #include "ui/mainwindow/CommandIcons.h"
 #include "ui/mainwindow/HeaderSortClicks.h"
+#include "ui/mainwindow/RosterCommands.h"
 #include "ui/mainwindow/TDatAnz.h"
 #include "ui/mainwindow/TSortFenster.h"
-#include "core/online/OnlineService.h"
-#include "ui/online/MainWindowOnline.h"
-#include "ui/prices/PriceCommands.h"
-#include "ui/mainwindow/RosterCommands.h"
 #include "ui/mainwindow/TextExchangeCommands.h"
-#include "ui/publish/PublishCommand.h"
-#include "ui/view/TypeAheadBox.h"
-#include "ui/settings/OptionsCommand.h"
+#include "ui/online/MainWindowOnline.h"
+#include "ui/platform/ManualOpener.h"
 #include "ui/platform/QtLocaleFormats.h"
 #include "ui/platform/QtText.h"
+#include "ui/platform/WindowPlacement.h"
+#include "ui/prices/PriceCommands.h"
+#include "ui/publish/PublishCommand.h"
 #include "ui/settings/LocaleApplier.h"
+#include "ui/settings/OptionsCommand.h"
+#include "ui/view/TypeAheadBox.h"
 
 namespace kv {
 
@@ -71,7 +71,8 @@ constexpr int kSaveZoneWidth = 73; // a double click this near the right edge sa
 // A negative increase in value is drawn red, magenta in the selected row.
 class IncreaseDelegate : public QStyledItemDelegate {
 public:
-    IncreaseDelegate(const ArticleTableModel& model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
+    IncreaseDelegate(const ArticleTableModel& model, QObject* parent)
+        : QStyledItemDelegate(parent), model_(model) {}
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
@@ -186,7 +187,8 @@ THauptfenster::THauptfenster(MainWindowStart start, QWidget* parent)
     const std::filesystem::path languageFile = start_.programFolder / "english.lng";
     // A missing file leaves the designed texts quietly; one that is there but cannot be used is
     // told once, when the window first shows.
-    if (std::optional<std::string> error = TranslateWindow(*this, QString::fromStdString(languageFile.string()));
+    if (std::optional<std::string> error =
+            TranslateWindow(*this, QString::fromStdString(languageFile.string()));
         error && *error == kLocaleUnreadable)
         languageProblem_ = LanguageFileUnreadableMessage(Utf8ToCp1252(languageFile.string()));
     UpdateCommands();
@@ -200,7 +202,8 @@ THauptfenster::~THauptfenster() {
 
 // --- building ------------------------------------------------------------------------------------
 
-QAction* THauptfenster::AddAction(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key) {
+QAction* THauptfenster::AddAction(QMenu* menu, const QString& name, const QString& caption,
+                                  const QKeySequence& key) {
     auto* a = new QAction(CommandIcon(name), caption, this);
     a->setObjectName(name);
     if (!key.isEmpty()) {
@@ -235,7 +238,6 @@ QToolBar* THauptfenster::AddToolBar(const QString& name, const QString& title) {
     toolbars_.append(bar);
     return bar;
 }
-
 
 QAction* THauptfenster::Command(const QString& objectName) const {
     auto it = commands_.find(objectName);
@@ -272,10 +274,13 @@ void THauptfenster::BuildStatusMenu(QMenu* ansicht) {
         {"MenuStatusKatalogpreis", "Summe Katalogpreise", kStatusCatalogue, false},
         {"MenuStatusKaufpreis", "Summe Kaufpreise", kStatusPurchase, false},
         {"MenuStatusSchaetzpreis", "Summe Sch\u00e4tzpreise", kStatusEstimate, false},
-        {"MenuStatusWertsteigerung3", "Wertsteigerung (anh. Katalogpreis) absolut", kStatusGainOnPurchase, false},
-        {"MenuStatusWertsteigerung4", "Wertsteigerung (anh. Sch\u00e4tzpreise) absolut", kStatusEstimateGain, false},
+        {"MenuStatusWertsteigerung3", "Wertsteigerung (anh. Katalogpreis) absolut", kStatusGainOnPurchase,
+         false},
+        {"MenuStatusWertsteigerung4", "Wertsteigerung (anh. Sch\u00e4tzpreise) absolut", kStatusEstimateGain,
+         false},
         {"MenuStatusWertsteigerung1", "Wertsteigerung (anh. Katalogpreise) %", kStatusGainPercent, false},
-        {"MenuStatusWertsteigerung2", "Wertsteigerung (anh. Sch\u00e4tzpreise) %", kStatusEstimateGainPercent, false},
+        {"MenuStatusWertsteigerung2", "Wertsteigerung (anh. Sch\u00e4tzpreise) %", kStatusEstimateGainPercent,
+         false},
     };
     auto* countGroup = new QActionGroup(this);
     auto* priceGroup = new QActionGroup(this);
@@ -304,7 +309,8 @@ void THauptfenster::BuildMenusAndToolbars() {
     // Datei
     QMenu* datei = menu("MenuDatei", "&Datei");
     QAction* neu = AddAction(datei, "MenuDateiNeu", "&Neu", QKeySequence("Ctrl+N"));
-    QAction* oeffnen = AddAction(datei, "MenuDateiOeffnen", QString::fromUtf8("&Öffnen..."), QKeySequence("Ctrl+O"));
+    QAction* oeffnen =
+        AddAction(datei, "MenuDateiOeffnen", QString::fromUtf8("&Öffnen..."), QKeySequence("Ctrl+O"));
     QAction* speichern = AddAction(datei, "MenuDateiSpeichern", "&Speichern", QKeySequence("Ctrl+S"));
     QAction* speichernUnter = AddAction(datei, "MenuDateiSpeichernunter", "Speichern &unter...");
     datei->addSeparator();
@@ -329,22 +335,32 @@ void THauptfenster::BuildMenusAndToolbars() {
 
     // Bearbeiten
     QMenu* bearbeiten = menu("MenuBearbeiten", "&Bearbeiten");
-    QAction* artNeu = AddAction(bearbeiten, "MenuBearbeitenNeu", "&Neuer Artikel...", QKeySequence(Qt::Key_Insert));
-    QAction* aendern = AddAction(bearbeiten, "MenuBearbeitenAendern", QString::fromUtf8("&Ändern..."), QKeySequence(Qt::Key_F12));
-    AddAction(bearbeiten, "MenuBearbeitenPreisaendern", QString::fromUtf8("Schnelle &Preisänderung"), QKeySequence(Qt::Key_F11));
-    QAction* loeschen = AddAction(bearbeiten, "MenuBearbeitenLoeschen", QString::fromUtf8("&Löschen..."), QKeySequence(Qt::Key_Delete));
+    QAction* artNeu =
+        AddAction(bearbeiten, "MenuBearbeitenNeu", "&Neuer Artikel...", QKeySequence(Qt::Key_Insert));
+    QAction* aendern = AddAction(bearbeiten, "MenuBearbeitenAendern", QString::fromUtf8("&Ändern..."),
+                                 QKeySequence(Qt::Key_F12));
+    AddAction(bearbeiten, "MenuBearbeitenPreisaendern", QString::fromUtf8("Schnelle &Preisänderung"),
+              QKeySequence(Qt::Key_F11));
+    QAction* loeschen = AddAction(bearbeiten, "MenuBearbeitenLoeschen", QString::fromUtf8("&Löschen..."),
+                                  QKeySequence(Qt::Key_Delete));
     bearbeiten->addSeparator();
-    QAction* ausschneiden = AddAction(bearbeiten, "MenuBearbeitenAusschneiden", "&Ausschneiden...", QKeySequence("Ctrl+X"));
+    QAction* ausschneiden =
+        AddAction(bearbeiten, "MenuBearbeitenAusschneiden", "&Ausschneiden...", QKeySequence("Ctrl+X"));
     QAction* kopieren = AddAction(bearbeiten, "MenuBearbeitenKopieren", "&Kopieren", QKeySequence("Ctrl+C"));
-    QAction* einfuegen = AddAction(bearbeiten, "MenuBearbeitenEinfuegen", QString::fromUtf8("&Einfügen"), QKeySequence("Ctrl+V"));
+    QAction* einfuegen = AddAction(bearbeiten, "MenuBearbeitenEinfuegen", QString::fromUtf8("&Einfügen"),
+                                   QKeySequence("Ctrl+V"));
 
     // Kategorie: the fixed items; the categories follow the separator.
     QMenu* kategorie = menu("MenuKategorie", "&Kategorie");
-    QAction* alles = AddAction(kategorie, "MenuKategorieAlleartikel", "&Alle Artikel", QKeySequence("Ctrl+A"));
+    QAction* alles =
+        AddAction(kategorie, "MenuKategorieAlleartikel", "&Alle Artikel", QKeySequence("Ctrl+A"));
     QAction* loks = AddAction(kategorie, "MenuKategorieAlleLoks", "Alle &Loks", QKeySequence("Ctrl+Alt+L"));
-    QAction* wagen = AddAction(kategorie, "MenuKategorieAlleWagen", "Alle &Wagen", QKeySequence("Ctrl+Alt+W"));
-    QAction* fahrzeuge = AddAction(kategorie, "MenuKategorieAlleFahrzeuge", "Alle &Fahrzeuge", QKeySequence("Ctrl+Alt+F"));
-    QAction* zubehoer = AddAction(kategorie, "MenuKategorieAllesZubehoer", QString::fromUtf8("Alle &Zubehörarten"), QKeySequence("Ctrl+Alt+Z"));
+    QAction* wagen =
+        AddAction(kategorie, "MenuKategorieAlleWagen", "Alle &Wagen", QKeySequence("Ctrl+Alt+W"));
+    QAction* fahrzeuge =
+        AddAction(kategorie, "MenuKategorieAlleFahrzeuge", "Alle &Fahrzeuge", QKeySequence("Ctrl+Alt+F"));
+    QAction* zubehoer = AddAction(kategorie, "MenuKategorieAllesZubehoer",
+                                  QString::fromUtf8("Alle &Zubehörarten"), QKeySequence("Ctrl+Alt+Z"));
     kategorie->addSeparator()->setObjectName("N3");
     kategorieMenu_ = kategorie;
     for (QAction* a : {alles, loks, wagen, fahrzeuge, zubehoer}) a->setCheckable(true);
@@ -361,7 +377,8 @@ void THauptfenster::BuildMenusAndToolbars() {
 
     // Ansicht
     QMenu* ansicht = menu("MenuAnsicht", "&Ansicht");
-    AddAction(ansicht, "MenuAnsichtArtikelOeffnen", QString::fromUtf8("Artikel öffnen... (&Detailansicht)"), QKeySequence(Qt::Key_F8));
+    AddAction(ansicht, "MenuAnsichtArtikelOeffnen", QString::fromUtf8("Artikel öffnen... (&Detailansicht)"),
+              QKeySequence(Qt::Key_F8));
     ansicht->addSeparator();
     QAction* nurWunsch = AddAction(ansicht, "MenuAnsichtNurWunschmodelle", "Nur &Wunschmodelle");
     QAction* keineWunsch = AddAction(ansicht, "MenuAnsichtKeineWunschmodelle", "&Keine Wunschmodelle");
@@ -376,7 +393,8 @@ void THauptfenster::BuildMenusAndToolbars() {
                 SelectView(kRefreshView);
             }));
     ansicht->addSeparator();
-    QAction* sortierung = AddAction(ansicht, "MenuAnsichtSortierung", "&Sortierung...", QKeySequence("Ctrl+T"));
+    QAction* sortierung =
+        AddAction(ansicht, "MenuAnsichtSortierung", "&Sortierung...", QKeySequence("Ctrl+T"));
     QAction* felder = AddAction(ansicht, "MenuAnsichtFelder", "&Angezeigte Felder...");
     connect(felder, &QAction::triggered, this, Guard(&THauptfenster::MenuAnsichtFelderClick));
     connect(sortierung, &QAction::triggered, this, Guard(&THauptfenster::MenuAnsichtSortierungClick));
@@ -394,7 +412,8 @@ void THauptfenster::BuildMenusAndToolbars() {
     QAction* suchen = AddAction(extras, "MenuExtrasSuchen", "Su&chen...", QKeySequence("Ctrl+F"));
     QAction* weiter = AddAction(extras, "MenuExtrasWeitersuchen", "&Weitersuchen", QKeySequence(Qt::Key_F3));
     QAction* filter = AddAction(extras, "MenuExtrasFilter", "&Filter...", QKeySequence("Ctrl+I"));
-    QAction* wartung = AddAction(extras, "MenuExtrasWartung", QString::fromUtf8("W&artung überprüfen..."), QKeySequence("Ctrl+W"));
+    QAction* wartung = AddAction(extras, "MenuExtrasWartung", QString::fromUtf8("W&artung überprüfen..."),
+                                 QKeySequence("Ctrl+W"));
     AddAction(extras, "MenuExtrasAddressClashes", "Di&gital address clashes");
     extras->addSeparator();
     AddAction(extras, "MenuExtrasOptionen", "&Einstellungen...");
@@ -402,7 +421,8 @@ void THauptfenster::BuildMenusAndToolbars() {
     AddAction(extras, "MenuExtrasAdressen", "A&dressen...");
     AddAction(extras, "MenuExtrasKategorien", "&Kategorien definieren...", QKeySequence("Ctrl+K"));
     AddAction(extras, "MenuExtrasKategorienUebernahme", QString::fromUtf8("&Neue Kategorien übernehmen..."));
-    QAction* struktur = AddAction(extras, "MenuExtrasDatenstruktur", QString::fromUtf8("Datenstruktur überarbeiten"));
+    QAction* struktur =
+        AddAction(extras, "MenuExtrasDatenstruktur", QString::fromUtf8("Datenstruktur überarbeiten"));
     connect(struktur, &QAction::triggered, this, Guard(&THauptfenster::MenuExtrasDatenstrukturClick));
     extras->addSeparator();
     AddAction(extras, "MenuExtrasTipp", "&Tipp des Tages...");
@@ -433,8 +453,9 @@ void THauptfenster::BuildMenusAndToolbars() {
     AddAction(hilfe, "MenuHilfeUeber", "&Informationen...");
     for (QAction* manual : {themen, handbuch})
         connect(manual, &QAction::triggered, this, Guard([this] {
-                    OpenManual(this, *prompt_,
-                               QString::fromStdString((start_.programFolder / "help" / "index.html").string()));
+                    OpenManual(
+                        this, *prompt_,
+                        QString::fromStdString((start_.programFolder / "help" / "index.html").string()));
                 }));
     connect(internet, &QAction::triggered, this, Guard([this] { OpenHelpPage(""); }));
     connect(faq, &QAction::triggered, this, Guard([this] { OpenHelpPage("faq-hilfemenu.htm"); }));
@@ -455,7 +476,8 @@ void THauptfenster::BuildMenusAndToolbars() {
     AddSpeed(tbDatei, "SpeedSpeichern", "Speichern", speichern);
     AddSpeed(tbDatei, "SpeedKey", "Passwort", passwort);
     // The tool button prints at once; it is enabled with the menu item.
-    commands_["MenuDateiDrucken"].append(AddSpeed(tbDatei, "SpeedDruck", "Drucken", nullptr, CommandIcon("MenuDateiDrucken")));
+    commands_["MenuDateiDrucken"].append(
+        AddSpeed(tbDatei, "SpeedDruck", "Drucken", nullptr, CommandIcon("MenuDateiDrucken")));
     QToolBar* tbDatensatz = AddToolBar("Datensatz", "Datensatz");
     AddSpeed(tbDatensatz, "SpeedNeu", "Neuer Artikel", artNeu);
     AddSpeed(tbDatensatz, "SpeedAendern", QString::fromUtf8("Artikel ändern"), aendern);
@@ -550,7 +572,8 @@ void THauptfenster::SizeStatusPanels() {
     p2 = widen(2, p2);
     p3 = widen(3, p3);
     p1 = widen(1, p1);
-    int p4 = static_cast<int>(std::lround(1.5 * panels_[4]->fontMetrics().horizontalAdvance(QStringLiteral("Changed"))));
+    int p4 = static_cast<int>(
+        std::lround(1.5 * panels_[4]->fontMetrics().horizontalAdvance(QStringLiteral("Changed"))));
     panels_[1]->setFixedWidth(p1);
     panels_[2]->setFixedWidth(p2);
     panels_[3]->setFixedWidth(p3);
@@ -558,13 +581,16 @@ void THauptfenster::SizeStatusPanels() {
 }
 
 QString THauptfenster::StatusPanelText(int panel) const {
-    if (panel < 0 || panel >= panels_.size()) return progressLabel_->isVisible() ? progressLabel_->text() : QString();
+    if (panel < 0 || panel >= panels_.size())
+        return progressLabel_->isVisible() ? progressLabel_->text() : QString();
     return panels_[panel]->text();
 }
 
 // --- state shown ---------------------------------------------------------------------------------
 
-void THauptfenster::TitleChanged(const std::string&) { UpdateCaption(); }
+void THauptfenster::TitleChanged(const std::string&) {
+    UpdateCaption();
+}
 
 void THauptfenster::UpdateCaption() {
     const Collection& c = doc_->collection;
@@ -628,7 +654,9 @@ void THauptfenster::SelectView(int32_t code) {
     if (IsAllArticlesView(view)) {
         if (viewState_.HasPseudoCategory()) {
             for (const PseudoCategory& p : kPseudoCategories)
-                if (p.mask == viewState_.pseudoMask) SetCommandChecked(QString::fromLatin1(p.menuItem.data(), static_cast<int>(p.menuItem.size())), true);
+                if (p.mask == viewState_.pseudoMask)
+                    SetCommandChecked(
+                        QString::fromLatin1(p.menuItem.data(), static_cast<int>(p.menuItem.size())), true);
         } else {
             SetCommandChecked("MenuKategorieAlleartikel", true);
         }
@@ -709,7 +737,9 @@ void THauptfenster::ResetView() {
     if (typeAhead_) typeAhead_->Clear();
 }
 
-void THauptfenster::DisableAutosave() { autosave_->stop(); }
+void THauptfenster::DisableAutosave() {
+    autosave_->stop();
+}
 
 void THauptfenster::ShowProgressText(const std::string& text) {
     working_ = !text.empty();
@@ -725,7 +755,8 @@ void THauptfenster::ShowProgressText(const std::string& text) {
     // A long load or save runs on this thread: let the window repaint what the window manager
     // uncovers or resizes meanwhile, but take no input, so that no second command starts.
     if (working_)
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::ExcludeSocketNotifiers);
 }
 
 void THauptfenster::RebuildList() {
@@ -740,7 +771,8 @@ void THauptfenster::RebuildList() {
     const bool loaded = doc_->Loaded() && doc_->collection.currentCategory != kNoView;
     const std::unique_ptr<ViewFilter> filter =
         loaded ? filter_.MakeViewFilter(doc_->collection.currentCategory, &doc_->collection) : nullptr;
-    model_->Rebuild(loaded ? &doc_->collection : nullptr, settings_, locale_, viewState_.pseudoMask, filter.get());
+    model_->Rebuild(loaded ? &doc_->collection : nullptr, settings_, locale_, viewState_.pseudoMask,
+                    filter.get());
     const ColumnLayout& layout = model_->Layout();
     for (std::size_t i = 0; i < layout.size(); ++i)
         grid_->setColumnWidth(static_cast<int>(i), std::max(8, layout[i].Spaltenbreite));
@@ -764,16 +796,18 @@ void THauptfenster::UpdateStatusTexts() {
     const bool loaded = model_->Formatter() != nullptr;
     const ViewSums& sums = model_->Sums();
     panels_[1]->setText(loaded ? ToQt(CountStatusText(sums, settings_.StatusCount, locale_)) : QString());
-    panels_[2]->setText(loaded ? ToQt(PriceStatusText(sums, settings_.StatusPrice, model_->Formatter()->Money(), locale_))
-                               : QString());
+    panels_[2]->setText(
+        loaded ? ToQt(PriceStatusText(sums, settings_.StatusPrice, model_->Formatter()->Money(), locale_))
+               : QString());
     for (QAction* a : statusPopup_->actions()) {
         const QString n = a->objectName();
         if (n == "MenuStatusStueckzahl") a->setChecked(settings_.StatusCount == kStatusPieces);
         if (n == "MenuStatusPositionen") a->setChecked(settings_.StatusCount == kStatusPositions);
     }
-    const char* priceItems[] = {"MenuStatusKatalogpreis", "MenuStatusKaufpreis", "MenuStatusSchaetzpreis",
-                                "MenuStatusWertsteigerung3", "MenuStatusWertsteigerung4",
-                                "MenuStatusWertsteigerung1", "MenuStatusWertsteigerung2"};
+    const char* priceItems[] = {"MenuStatusKatalogpreis",    "MenuStatusKaufpreis",
+                                "MenuStatusSchaetzpreis",    "MenuStatusWertsteigerung3",
+                                "MenuStatusWertsteigerung4", "MenuStatusWertsteigerung1",
+                                "MenuStatusWertsteigerung2"};
     for (int i = 0; i < 7; ++i) SetCommandChecked(priceItems[i], settings_.StatusPrice == i + 1);
     SizeStatusPanels();
 }
@@ -785,7 +819,8 @@ void THauptfenster::OnSectionMoved(int, int oldVisual, int newVisual) {
         QSignalBlocker block(grid_->horizontalHeader());
         grid_->horizontalHeader()->moveSection(newVisual, oldVisual);
     }
-    if (MoveColumn(ActiveLayout(doc_->collection), static_cast<std::size_t>(oldVisual), static_cast<std::size_t>(newVisual))) {
+    if (MoveColumn(ActiveLayout(doc_->collection), static_cast<std::size_t>(oldVisual),
+                   static_cast<std::size_t>(newVisual))) {
         doc_->collection.RecomputeMarks();
         doc_->SetModified(true);
     }
@@ -849,13 +884,15 @@ void THauptfenster::UpdateCommands() {
     for (auto it = commands_.begin(); it != commands_.end(); ++it)
         for (QAction* a : *it) a->setEnabled(false);
     const bool loaded = doc_->Loaded();
-    for (const char* name : {"MenuDateiNeu", "MenuDateiOeffnen", "MenuDateiBeenden", "MenuHilfeHilfethemen", "MenuHilfeHandbuch",
-                             "MenuHilfeFaqOnline", "MenuHilfeInternet", "MenuHilfeEmailFeedback",
-                             "MenuHilfeEmailVerbesserung", "MenuOnlineFAQ", "OnlineCheckUpdates"})
+    for (const char* name :
+         {"MenuDateiNeu", "MenuDateiOeffnen", "MenuDateiBeenden", "MenuHilfeHilfethemen", "MenuHilfeHandbuch",
+          "MenuHilfeFaqOnline", "MenuHilfeInternet", "MenuHilfeEmailFeedback", "MenuHilfeEmailVerbesserung",
+          "MenuOnlineFAQ", "OnlineCheckUpdates"})
         SetCommandEnabled(name, true);
     SetCommandEnabled("MenuDateiSpeichernunter", loaded);
     SetCommandEnabled("MenuDateiPasswort", loaded && doc_->Writable());
-    SetCommandEnabled("MenuExtrasDatenstruktur", loaded && doc_->Writable() && !doc_->standardCategories.empty());
+    SetCommandEnabled("MenuExtrasDatenstruktur",
+                      loaded && doc_->Writable() && !doc_->standardCategories.empty());
     SetCommandEnabled("MenuDateiSpeichern", doc_->Modified());
     // The view commands work on any open collection.
     for (const char* name : {"MenuKategorieAlleartikel", "MenuKategorieAlleLoks", "MenuKategorieAlleWagen",
@@ -878,8 +915,12 @@ void THauptfenster::UpdateCommands() {
 
 // --- commands ------------------------------------------------------------------------------------
 
-void THauptfenster::MenuDateiNeuClick() { doc_->New(); }
-void THauptfenster::MenuDateiOeffnenClick() { doc_->Open(); }
+void THauptfenster::MenuDateiNeuClick() {
+    doc_->New();
+}
+void THauptfenster::MenuDateiOeffnenClick() {
+    doc_->Open();
+}
 
 void THauptfenster::MenuDateiSpeichernClick() {
     bool running = autosave_->isActive();
@@ -888,8 +929,12 @@ void THauptfenster::MenuDateiSpeichernClick() {
     if (running) autosave_->start();
 }
 
-void THauptfenster::MenuDateiSpeichernunterClick() { doc_->SaveAs(); }
-void THauptfenster::SpeedKeyClick() { doc_->PasswordCommand(); }
+void THauptfenster::MenuDateiSpeichernunterClick() {
+    doc_->SaveAs();
+}
+void THauptfenster::SpeedKeyClick() {
+    doc_->PasswordCommand();
+}
 void THauptfenster::SpeicherIntervallTimer() {
     if (!working_) doc_->AutosaveTick();
 }
@@ -902,7 +947,8 @@ void THauptfenster::MenuAnsichtFelderClick() {
     const CellFormatter* formatter = model_->Formatter();
     if (!formatter) return;
     Collection& c = doc_->collection;
-    TDatAnz dialog(ActiveLayout(c), [formatter](int id) { return formatter->Header(id); }, this);
+    TDatAnz dialog(
+        ActiveLayout(c), [formatter](int id) { return formatter->Header(id); }, this);
     if (dialog.exec() != QDialog::Accepted) return;
     ActiveLayout(c) = dialog.Result();
     ApplyEqualisingRule();
@@ -970,7 +1016,9 @@ void THauptfenster::MenuAnsichtSortierungClick() {
     doc_->SetModified(true);
 }
 
-void THauptfenster::Resort() { SortArticles(false); }
+void THauptfenster::Resort() {
+    SortArticles(false);
+}
 
 void THauptfenster::SortArticles(bool onlyWhenPending) {
     Collection& c = doc_->collection;
@@ -1026,12 +1074,15 @@ void THauptfenster::SaveOnClose() {
     QRect r = normalGeometry();
     // The outer corner, as restored: a maximised window knows only its normal client area, so its
     // frame's margins are added.
-    const QPoint corner = isMaximized() || isMinimized() ? r.topLeft() - (geometry().topLeft() - pos()) : pos();
+    const QPoint corner =
+        isMaximized() || isMinimized() ? r.topLeft() - (geometry().topLeft() - pos()) : pos();
     p.Links = corner.x();
     p.Oben = corner.y();
     p.Breite = r.width();
     p.Hoehe = r.height();
-    p.State = isMaximized() ? WindowState::Maximized : isMinimized() ? WindowState::Minimized : WindowState::Normal;
+    p.State = isMaximized()   ? WindowState::Maximized
+              : isMinimized() ? WindowState::Minimized
+                              : WindowState::Normal;
     SaveMainWindowPlacement(p, settings_.Positions, store_);
     SaveSettings(settings_, store_, secrets_);
     store_.WriteToolbarLayout(saveState(kToolbarLayoutVersion));
@@ -1080,7 +1131,8 @@ bool THauptfenster::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     if (event->type() == QEvent::Resize && watched == statusBar()) SizeStatusPanels();
-    if (event->type() == QEvent::MouseButtonRelease && watched == grid_->horizontalHeader()->viewport() && resized_) {
+    if (event->type() == QEvent::MouseButtonRelease && watched == grid_->horizontalHeader()->viewport() &&
+        resized_) {
         resized_ = false;
         ApplyEqualisingRule();
         RebuildList();
@@ -1101,7 +1153,8 @@ bool THauptfenster::event(QEvent* event) {
 void THauptfenster::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     // Back from a dialog (or another program), the keys act on the grid again.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && grid_->isEnabled()) grid_->setFocus();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && grid_->isEnabled())
+        grid_->setFocus();
 }
 
 } // namespace kv

@@ -15,16 +15,16 @@
 #include <string>
 #include <vector>
 
-#include "core/document/Document.h"
 #include "core/articlecommands/ArticleCommandHost.h"
+#include "core/document/Document.h"
+#include "core/platform/Progress.h"
 #include "core/search/ArticleSearch.h"
 #include "core/search/FilterState.h"
-#include "core/view/ViewState.h"
-#include "core/platform/Progress.h"
 #include "core/settings/Settings.h"
 #include "core/subsidiary/TAddressLists.h"
 #include "core/subsidiary/THilfsDBLists.h"
 #include "core/text/LocaleFormats.h"
+#include "core/view/ViewState.h"
 #include "ui/article/DetailPictureWindows.h"
 #include "ui/article/PictureWindows.h"
 #include "ui/article/TFensterEingabeFenster.h"
@@ -77,7 +77,10 @@ struct MainWindowStart {
 // The toolbar layout kept in the settings; a layout of an older arrangement is not restored.
 inline constexpr int kToolbarLayoutVersion = 1;
 
-class THauptfenster : public QMainWindow, private DocumentView, private ProgressView, private ArticleCommandHost {
+class THauptfenster : public QMainWindow,
+                      private DocumentView,
+                      private ProgressView,
+                      private ArticleCommandHost {
     Q_OBJECT
 public:
     explicit THauptfenster(MainWindowStart start, QWidget* parent = nullptr);
@@ -103,7 +106,9 @@ public:
     // Opens the detail view of the selected article; "<" and ">" step through the list.
     void MenuAnsichtArtikelOeffnenClick();
     // What makes the picture windows a detail view owns while it is open.
-    void SetDetailPictureWindowFactory(DetailPictureWindowFactory factory) { detailPictureWindows_ = std::move(factory); }
+    void SetDetailPictureWindowFactory(DetailPictureWindowFactory factory) {
+        detailPictureWindows_ = std::move(factory);
+    }
     void MenuAnsichtSortierungClick();
     // Categories: the definition dialog, adopting standard categories; tip of the day, about box.
     void MenuExtrasKategorienClick();
@@ -229,8 +234,10 @@ private:
     void BuildToolsMenu();
     void ShowDataPopup(const QPoint& pos);
     void BuildStatusBar();
-    QAction* AddAction(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key = {});
-    QAction* AddSpeed(QToolBar* bar, const QString& name, const QString& hint, QAction* sameAs, const QIcon& icon = {});
+    QAction* AddAction(QMenu* menu, const QString& name, const QString& caption,
+                       const QKeySequence& key = {});
+    QAction* AddSpeed(QToolBar* bar, const QString& name, const QString& hint, QAction* sameAs,
+                      const QIcon& icon = {});
     QToolBar* AddToolBar(const QString& name, const QString& title);
     void SetCommandEnabled(const QString& menuName, bool enabled);
     void SetCommandChecked(const QString& menuName, bool checked);
@@ -258,7 +265,7 @@ private:
     QtClock clock_;
     QtFileChooser chooser_;
     std::unique_ptr<QtDocumentDialogs> qtDialogs_;
-    Prompter* prompt_ = nullptr;   // the message boxes in use
+    Prompter* prompt_ = nullptr;    // the message boxes in use
     FileChooser* choose_ = nullptr; // the file dialogs in use
     DocumentDialogs* dialogs_ = nullptr;
     std::unique_ptr<ProgressDisplay> progress_;
@@ -285,7 +292,7 @@ private:
     QMenu* kategorieMenu_ = nullptr;
     QToolBar* kategorieBar_ = nullptr;
     QMenu* statusPopup_ = nullptr;
-    QList<QAction*> categoryItems_;   // dynamic menu items and buttons of the categories
+    QList<QAction*> categoryItems_; // dynamic menu items and buttons of the categories
     ViewState viewState_;
     bool rebuilding_ = false;
     bool resized_ = false; // a column was resized while the mouse button is down
@@ -304,7 +311,7 @@ private:
     FilterState filter_;
     ArticleSearch search_;
     QtClipboard clipboard_;
-    int rowAfterRebuild_ = -1; // the row to select after the next rebuild (an article was removed)
+    int rowAfterRebuild_ = -1;      // the row to select after the next rebuild (an article was removed)
     bool clipboardArticle_ = false; // the clipboard holds an article (asked when it changes)
     MainWindowOnline* online_ = nullptr;
     // Printing and statistics (THauptfensterPrinting.cpp).

@@ -81,7 +81,8 @@ void THauptfenster::MenuExtrasTippClick() {
 }
 
 void THauptfenster::MenuHilfeUeberClick() {
-    TDialogUeber about(settings_, shell_, QString::fromStdString((start_.programFolder / "english.lng").string()), this);
+    TDialogUeber about(settings_, shell_,
+                       QString::fromStdString((start_.programFolder / "english.lng").string()), this);
     about.exec();
 }
 

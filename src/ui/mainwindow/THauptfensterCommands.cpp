@@ -15,14 +15,14 @@
 #include "core/search/FilterCommands.h"
 #include "core/view/ViewPredicate.h"
 #include "ui/article/BorrowedPictureWindows.h"
-#include "ui/platform/ManualOpener.h"
 #include "ui/article/PictureWindows.h"
 #include "ui/article/QtArticleEditor.h"
 #include "ui/article/QtTemplateEditor.h"
 #include "ui/article/TAnsicht.h"
-#include "ui/online/MainWindowOnline.h"
 #include "ui/mainwindow/THauptfenster.h"
+#include "ui/online/MainWindowOnline.h"
 #include "ui/online/OnlinePictureSearch.h"
+#include "ui/platform/ManualOpener.h"
 #include "ui/platform/QtMaintenanceDialog.h"
 #include "ui/platform/QtText.h"
 
@@ -68,7 +68,8 @@ void THauptfenster::UpdateArticleCommands() {
         SetCommandEnabled(QString::fromLatin1(name), rows && writable);
     // A new article needs a category; the all-articles view offers none to paste into.
     SetCommandEnabled(QStringLiteral("MenuBearbeitenNeu"), categoryView && writable);
-    SetCommandEnabled(QStringLiteral("MenuBearbeitenEinfuegen"), categoryView && writable && clipboardArticle_);
+    SetCommandEnabled(QStringLiteral("MenuBearbeitenEinfuegen"),
+                      categoryView && writable && clipboardArticle_);
     for (const char* name : {"MenuExtrasSuchen", "MenuExtrasFilter", "MenuExtrasWartung"})
         SetCommandEnabled(QString::fromLatin1(name), loaded);
     SetCommandEnabled(QStringLiteral("MenuExtrasWeitersuchen"), loaded && search_.CanContinue());
@@ -105,7 +106,8 @@ bool THauptfenster::IsRow(const TDaten& a) {
 
 std::string THauptfenster::ViewTitle() {
     const Collection& c = doc_->collection;
-    if (IsCategoryView(c, c.currentCategory)) return c.categories[static_cast<std::size_t>(c.currentCategory) - 1].Name;
+    if (IsCategoryView(c, c.currentCategory))
+        return c.categories[static_cast<std::size_t>(c.currentCategory) - 1].Name;
     return viewState_.pseudoTitle.empty() ? std::string("all articles") : viewState_.pseudoTitle;
 }
 
@@ -177,7 +179,8 @@ EditWindowHooks THauptfenster::EditHooks() {
 
 void THauptfenster::WithArticleCommands(const std::function<void(ArticleCommands&)>& run) {
     QtArticleEditor editor(doc_->collection, EditContext(), EditHooks(), this);
-    ArticleCommands commands(*doc_, static_cast<ArticleCommandHost&>(*this), editor, *prompt_, clock_, clipboard_);
+    ArticleCommands commands(*doc_, static_cast<ArticleCommandHost&>(*this), editor, *prompt_, clock_,
+                             clipboard_);
     run(commands);
     UpdateArticleCommands();
 }

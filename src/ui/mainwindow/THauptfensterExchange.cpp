@@ -10,10 +10,10 @@
 #include "core/text/Ascii.h"
 #include "core/text/Cp1252.h"
 #include "core/text/MoneyFormat.h"
-#include "ui/prices/PriceCommands.h"
 #include "ui/mainwindow/THauptfenster.h"
 #include "ui/mainwindow/TextExchangeCommands.h"
 #include "ui/platform/QtLocaleFormats.h"
+#include "ui/prices/PriceCommands.h"
 #include "ui/settings/OptionsCommand.h"
 
 namespace kv {
@@ -51,11 +51,12 @@ void THauptfenster::BuildExchangeCommands() {
     oh.progressView = static_cast<ProgressView*>(this);
     oh.settingsChanged = [this] { ApplyChangedSettings(); };
     oh.subsidiaryPathChanged = [this](const std::string& oldPath) {
-        const bool replaced = ApplySubsidiaryPathChange(oldPath, settings_.Hilfsdatenbanken, start_.documentsFolder,
-                                                        addresses_, lookups_, *prompt_);
+        const bool replaced = ApplySubsidiaryPathChange(
+            oldPath, settings_.Hilfsdatenbanken, start_.documentsFolder, addresses_, lookups_, *prompt_);
         subsidiaryPath_ = ResolveSubsidiaryPath(settings_.Hilfsdatenbanken, start_.documentsFolder);
         // A file there that cannot be read is never written over either.
-        subsidiaryUnreadable_ = !replaced && PathTaken(subsidiaryPath_) && !SubsidiaryFileReads(subsidiaryPath_);
+        subsidiaryUnreadable_ =
+            !replaced && PathTaken(subsidiaryPath_) && !SubsidiaryFileReads(subsidiaryPath_);
     };
     oh.refresh = [this] {
         BuildCategoryCommands();
@@ -63,7 +64,8 @@ void THauptfenster::BuildExchangeCommands() {
         UpdateCommands();
     };
     oh.help = [this] {
-        QUrl url = QUrl::fromLocalFile(QString::fromStdString((start_.programFolder / "help" / "index.html").string()));
+        QUrl url = QUrl::fromLocalFile(
+            QString::fromStdString((start_.programFolder / "help" / "index.html").string()));
         url.setFragment(QStringLiteral("options"));
         shell_.OpenUrl(url.toEncoded().toStdString());
     };
@@ -86,7 +88,8 @@ void THauptfenster::UpdateExchangeCommands() {
     const bool shown = loaded && doc_->collection.currentCategory != kNoView;
     SetCommandEnabled(QStringLiteral("MenuDateiExportieren"), loaded);
     SetCommandEnabled(QStringLiteral("MenuDateiImportieren"), loaded && doc_->Writable());
-    SetCommandEnabled(QStringLiteral("MenuBearbeitenPreisaendern"), shown && doc_->Writable() && model_->rowCount() > 0);
+    SetCommandEnabled(QStringLiteral("MenuBearbeitenPreisaendern"),
+                      shown && doc_->Writable() && model_->rowCount() > 0);
     SetCommandEnabled(QStringLiteral("MenuExtrasOptionen"), true);
 }
 
@@ -102,7 +105,9 @@ void THauptfenster::ApplyChangedSettings() {
         autosave_->stop();
 }
 
-void THauptfenster::ImportText(const std::filesystem::path& file) { exchange_->Import(file); }
+void THauptfenster::ImportText(const std::filesystem::path& file) {
+    exchange_->Import(file);
+}
 
 void THauptfenster::ExportText(const std::filesystem::path& file, ExchangeFormat format) {
     exchange_->Export(file, format);
@@ -137,7 +142,11 @@ void THauptfenster::MenuDateiImportierenClick() {
     doc_->OpenFile(choice->file, choice->readOnly);
 }
 
-void THauptfenster::MenuBearbeitenPreisaendernClick() { prices_->Run(); }
-void THauptfenster::MenuExtrasOptionenClick() { options_->Run(); }
+void THauptfenster::MenuBearbeitenPreisaendernClick() {
+    prices_->Run();
+}
+void THauptfenster::MenuExtrasOptionenClick() {
+    options_->Run();
+}
 
 } // namespace kv

@@ -19,11 +19,16 @@ void THauptfenster::ConnectLookupCommands() {
             Guard(&THauptfenster::MenuExtrasAdressenClick));
 }
 
-void THauptfenster::MenuExtrasHilfsDBClick() { EditSubsidiaryData(false); }
-void THauptfenster::MenuExtrasAdressenClick() { EditSubsidiaryData(true); }
+void THauptfenster::MenuExtrasHilfsDBClick() {
+    EditSubsidiaryData(false);
+}
+void THauptfenster::MenuExtrasAdressenClick() {
+    EditSubsidiaryData(true);
+}
 
 void THauptfenster::EditSubsidiaryData(bool addressesOnly) {
-    THilfsDBPflegeformular dialog(addresses_, lookups_, *prompt_, shell_, *choose_, start_.programFolder, this);
+    THilfsDBPflegeformular dialog(addresses_, lookups_, *prompt_, shell_, *choose_, start_.programFolder,
+                                  this);
     if (addressesOnly) dialog.ShowAddressesOnly();
     if (dialog.exec() != QDialog::Accepted) return;
     dialog.HandBack(addresses_, lookups_);

@@ -4,11 +4,11 @@
 #include <QMenuBar>
 #include <QTableView>
 
-#include "core/view/ViewState.h"
 #include "core/text/DateTime.h"
-#include "ui/printing/ListPrintCommands.h"
+#include "core/view/ViewState.h"
 #include "ui/mainwindow/THauptfenster.h"
 #include "ui/platform/QtText.h"
+#include "ui/printing/ListPrintCommands.h"
 #include "ui/statistics/TGesamtfenster.h"
 
 namespace kv {
@@ -32,7 +32,8 @@ void THauptfenster::BuildPrintCommands() {
     printCommands_ = new ListPrintCommands(this, *prompt_, *choose_, progress_.get(), input,
                                            [this] { SelectView(kRefreshView); });
     QMenu* datei = menuBar()->findChild<QMenu*>(QStringLiteral("MenuDatei"));
-    printCommands_->Install(datei, Command(QStringLiteral("MenuDateiDrucken")), Command(QStringLiteral("SpeedDruck")));
+    printCommands_->Install(datei, Command(QStringLiteral("MenuDateiDrucken")),
+                            Command(QStringLiteral("SpeedDruck")));
 
     connect(Command(QStringLiteral("MenuAnsichtGesamt")), &QAction::triggered, this,
             Guard([this] { OpenStatistics(false); }));
@@ -49,7 +50,8 @@ void THauptfenster::OpenStatistics(bool currentCategory) {
     s.settings = &settings_;
     s.locale = locale_;
     s.fileName = doc_->FileName().stem().string();
-    if (currentCategory && IsCategoryView(c, c.currentCategory)) s.category = static_cast<std::size_t>(c.currentCategory) - 1;
+    if (currentCategory && IsCategoryView(c, c.currentCategory))
+        s.category = static_cast<std::size_t>(c.currentCategory) - 1;
     s.prompter = prompt_;
     s.chooser = choose_;
     s.languageFile = QString::fromStdString((start_.programFolder / "english.lng").string());

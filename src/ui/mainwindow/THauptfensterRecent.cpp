@@ -3,17 +3,17 @@
 #include <QMenu>
 
 #include "core/program/RecentFiles.h"
+#include "ui/mainwindow/THauptfenster.h"
 #include "ui/program/FileDrops.h"
 #include "ui/program/RecentFilesMenu.h"
-#include "ui/mainwindow/THauptfenster.h"
 
 namespace kv {
 
 void THauptfenster::BuildRecentCommands() {
     recent_ = std::make_unique<RecentCollections>(*doc_, *prompt_, store_);
     recent_->Load();
-    recentMenu_ = new RecentFilesMenu(findChild<QMenu*>(QStringLiteral("MenuDatei")), Command("MenuDateiBeenden"),
-                                      *recent_, this);
+    recentMenu_ = new RecentFilesMenu(findChild<QMenu*>(QStringLiteral("MenuDatei")),
+                                      Command("MenuDateiBeenden"), *recent_, this);
     recent_->changed = [this] { recentMenu_->Refresh(); };
     recentMenu_->guard = [this](const std::function<void()>& command) { RunCommand(*prompt_, command); };
     drops_ = new FileDrops(this, [this](const std::filesystem::path& file) {

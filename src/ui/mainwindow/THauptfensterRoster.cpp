@@ -4,9 +4,9 @@
 #include <QLabel>
 #include <QTableView>
 
-#include "core/view/ViewState.h"
 #include "core/roster/AddressClashes.h"
 #include "core/roster/RosterExport.h"
+#include "core/view/ViewState.h"
 #include "ui/mainwindow/ArticleTableModel.h"
 #include "ui/mainwindow/RosterCommands.h"
 #include "ui/mainwindow/THauptfenster.h"
@@ -38,7 +38,8 @@ void THauptfenster::BuildRosterCommands() {
             Guard([this] { roster_->Export(RosterFormat::Jmri); }));
     connect(Command("MenuDateiExportRocrail"), &QAction::triggered, this,
             Guard([this] { roster_->Export(RosterFormat::Rocrail); }));
-    connect(Command("MenuDateiImportRoster"), &QAction::triggered, this, Guard([this] { roster_->Import(); }));
+    connect(Command("MenuDateiImportRoster"), &QAction::triggered, this,
+            Guard([this] { roster_->Import(); }));
     connect(Command("MenuExtrasAddressClashes"), &QAction::triggered, this,
             Guard(&THauptfenster::MenuExtrasAddressClashesClick));
     for (QAction* a : commands_.value(QStringLiteral("MenuExtrasAddressClashes"))) a->setCheckable(true);

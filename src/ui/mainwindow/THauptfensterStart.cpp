@@ -3,13 +3,14 @@
 #include "ui/mainwindow/THauptfenster.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
-#include <QElapsedTimer>
-#include <QThread>
 #include <optional>
 
+#include "core/online/OnlineService.h"
 #include "core/program/CommandLine.h"
 #include "core/settings/AutoSaveTimer.h"
 #include "core/settings/DateFormatSetup.h"
@@ -19,11 +20,10 @@
 #include "core/subsidiary/SubsidiaryDatabase.h"
 #include "core/subsidiary/SubsidiaryStartup.h"
 #include "core/text/Cp1252.h"
-#include "ui/platform/WindowPlacement.h"
-#include "core/online/OnlineService.h"
 #include "ui/online/MainWindowOnline.h"
 #include "ui/platform/QtLocaleFormats.h"
 #include "ui/platform/QtText.h"
+#include "ui/platform/WindowPlacement.h"
 #include "ui/settings/LocaleApplier.h"
 
 namespace kv {
@@ -46,7 +46,8 @@ void THauptfenster::FormActivate() {
         // windows; the size is the client area's. Nothing stored yet (or nothing usable): a
         // sensible share of the screen, centred.
         if (p == MainWindowPlacement{} || p.Breite < 200 || p.Hoehe < 150) {
-            const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1280, 800);
+            const QRect screen =
+                this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1280, 800);
             const ScreenRect first = FirstWindowSize(screen.width(), screen.height());
             CentreWindow(*this, nullptr, QSize(first.width, first.height));
         } else {
@@ -54,7 +55,8 @@ void THauptfenster::FormActivate() {
         }
         if (p.StateKnown && p.State == WindowState::Maximized) showMaximized();
     }
-    if (!LoadSettings(settings_, store_, secrets_, Utf8ToCp1252(start_.documentsFolder.string()))) QApplication::beep();
+    if (!LoadSettings(settings_, store_, secrets_, Utf8ToCp1252(start_.documentsFolder.string())))
+        QApplication::beep();
     ApplySettings(doc_->options, settings_);
 
     // The subsidiary database, with its retries.
@@ -71,7 +73,8 @@ void THauptfenster::FormActivate() {
         CreateDefaultLists(addresses_, lookups_);
         demoAddressesPending_ = true;
     } else {
-        SubsidiaryStartupResult sub = LoadSubsidiaryAtStartup(in, addresses_, lookups_, *prompt_, *choose_, clock_);
+        SubsidiaryStartupResult sub =
+            LoadSubsidiaryAtStartup(in, addresses_, lookups_, *prompt_, *choose_, clock_);
         if (sub.loaded) subsidiaryPath_ = sub.path;
         subsidiaryUnreadable_ = !sub.loaded;
     }
@@ -110,7 +113,8 @@ void THauptfenster::FormActivate() {
 }
 
 bool THauptfenster::OpenFirstCollection() {
-    std::optional<std::filesystem::path> file = CollectionFromCommandLine(start_.arguments, start_.programFolder);
+    std::optional<std::filesystem::path> file =
+        CollectionFromCommandLine(start_.arguments, start_.programFolder);
     if (!file && settings_.DateiAutoLaden && !settings_.Dateiname.empty())
         file = std::filesystem::path(Cp1252ToUtf8(settings_.Dateiname));
     if (file) return doc_->OpenFile(*file); // a failed open is reported; the open dialog does not follow
@@ -124,7 +128,8 @@ void THauptfenster::ShowFirstFrame() {
     QElapsedTimer waited;
     waited.start();
     while (windowHandle() && !windowHandle()->isExposed() && waited.elapsed() < 500) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::ExcludeSocketNotifiers);
         QThread::msleep(5);
     }
     repaint();

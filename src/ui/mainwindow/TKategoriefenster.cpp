@@ -15,7 +15,8 @@ TKategoriefenster::TKategoriefenster(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Kategoriefenster"));
     setWindowTitle(QStringLiteral("Unbekannte Kategorie"));
     auto* v = new QVBoxLayout(this);
-    auto* label1 = new QLabel(QStringLiteral("Zu folgendem Artikel ist die Kategorie nicht angegeben oder unbekannt:"), this);
+    auto* label1 = new QLabel(
+        QStringLiteral("Zu folgendem Artikel ist die Kategorie nicht angegeben oder unbekannt:"), this);
     label1->setObjectName(QStringLiteral("Label1"));
     label1->setWordWrap(true);
     v->addWidget(label1);
@@ -64,7 +65,9 @@ int TKategoriefenster::SelectedRow() const {
     return s.isEmpty() ? -1 : list_->row(s.front());
 }
 
-void TKategoriefenster::UpdateOk() { ok_->setEnabled(SelectedRow() >= 0 || ignore_->isChecked()); }
+void TKategoriefenster::UpdateOk() {
+    ok_->setEnabled(SelectedRow() >= 0 || ignore_->isChecked());
+}
 
 CategoryAnswer TKategoriefenster::Ask(const CategoryQuestion& q) {
     kat_->setText(QStringLiteral("Unknown: ") + ToQt(q.unknownName));

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QWidget>
 
-#include "core/fileio/FileErrors.h"
 #include "core/exchange/TextImport.h"
+#include "core/fileio/FileErrors.h"
 #include "ui/mainwindow/DateOrderDialog.h"
 #include "ui/mainwindow/TErsatzfenster.h"
 #include "ui/mainwindow/TKategoriefenster.h"
@@ -14,7 +14,8 @@ namespace kv {
 QtImportDialogs::QtImportDialogs(QWidget* parent) : parent_(parent) {}
 QtImportDialogs::~QtImportDialogs() = default;
 
-int QtImportDialogs::ChooseElement(const std::string& columnName, const std::vector<std::string>& firstValues) {
+int QtImportDialogs::ChooseElement(const std::string& columnName,
+                                   const std::vector<std::string>& firstValues) {
     TErsatzfenster dialog(columnName, firstValues, parent_);
     dialog.exec();
     return dialog.Element();
@@ -32,7 +33,8 @@ CategoryAnswer QtImportDialogs::ChooseCategory(const CategoryQuestion& question)
     return categories_->Ask(question);
 }
 
-TextExchangeCommands::TextExchangeCommands(Document& doc, Prompter& prompter, QWidget* parent, TextExchangeHost host)
+TextExchangeCommands::TextExchangeCommands(Document& doc, Prompter& prompter, QWidget* parent,
+                                           TextExchangeHost host)
     : doc_(doc), prompt_(prompter), parent_(parent), host_(std::move(host)) {}
 
 void TextExchangeCommands::Export(const std::filesystem::path& file, ExchangeFormat format) {
@@ -51,7 +53,8 @@ void TextExchangeCommands::Export(const std::filesystem::path& file, ExchangeFor
         QApplication::restoreOverrideCursor();
     } catch (const EWriteError& e) {
         QApplication::restoreOverrideCursor();
-        prompt_.Tell("The text file could not be written (" + e.detail() + "). An existing file was left as it was.",
+        prompt_.Tell("The text file could not be written (" + e.detail() +
+                         "). An existing file was left as it was.",
                      MessageKind::Error);
     }
 }

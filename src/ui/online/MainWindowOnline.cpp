@@ -13,16 +13,21 @@
 namespace kv {
 
 MainWindowOnline::MainWindowOnline(Document& doc, const Settings& settings, const TAddressLists& addresses,
-                                   Prompter& prompter, Shell& shell, MainWindowOnlineHooks hooks, QWidget* window)
+                                   Prompter& prompter, Shell& shell, MainWindowOnlineHooks hooks,
+                                   QWidget* window)
     : QObject(window), doc_(doc), settings_(settings), addresses_(addresses), prompter_(prompter),
       hooks_(std::move(hooks)), pictures_(new OnlinePictureSearch(this)),
       updates_(new UpdateChecker(settings, prompter, shell, window)) {}
 
 MainWindowOnline::~MainWindowOnline() = default;
 
-bool MainWindowOnline::Searching() const { return pictures_->Running(); }
+bool MainWindowOnline::Searching() const {
+    return pictures_->Running();
+}
 
-bool MainWindowOnline::PictureSearchAvailable() const { return doc_.Loaded() && doc_.Writable() && !Searching(); }
+bool MainWindowOnline::PictureSearchAvailable() const {
+    return doc_.Loaded() && doc_.Writable() && !Searching();
+}
 
 void MainWindowOnline::AttachCommand(QAction* command, QStatusBar* bar) {
     command_ = command;
@@ -79,7 +84,8 @@ void MainWindowOnline::MenuOnlineBildsucheClick() {
         pictures_->Start(settings_, searchedFolder_, texts, a, std::move(ev));
     } catch (const EProxyPortError& e) {
         searched_ = {};
-        hooks_.setPanel(3, doc_.collection.password.empty() ? QString() : QStringLiteral("protected by password"));
+        hooks_.setPanel(3, doc_.collection.password.empty() ? QString()
+                                                            : QStringLiteral("protected by password"));
         prompter_.Tell(e.what(), MessageKind::Error);
         return;
     }
@@ -125,7 +131,9 @@ std::string MainWindowOnline::EnterPicture(const std::string& localName, const S
     return stored;
 }
 
-void MainWindowOnline::OnlineCheckUpdatesClick() { updates_->CheckManually(); }
+void MainWindowOnline::OnlineCheckUpdatesClick() {
+    updates_->CheckManually();
+}
 
 void MainWindowOnline::CheckForUpdatesAtStart() {
     updates_->CheckAutomatically([this](const std::string& text) { hooks_.setPanel(0, ToQt(text)); });

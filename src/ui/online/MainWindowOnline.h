@@ -47,8 +47,8 @@ struct MainWindowOnlineHooks {
 class MainWindowOnline : public QObject {
     Q_OBJECT
 public:
-    MainWindowOnline(Document& doc, const Settings& settings, const TAddressLists& addresses, Prompter& prompter,
-                     Shell& shell, MainWindowOnlineHooks hooks, QWidget* window);
+    MainWindowOnline(Document& doc, const Settings& settings, const TAddressLists& addresses,
+                     Prompter& prompter, Shell& shell, MainWindowOnlineHooks hooks, QWidget* window);
     ~MainWindowOnline() override;
 
     // Starts a search for the selected article, or cancels the one that runs.

@@ -7,9 +7,13 @@ namespace kv {
 
 OnlinePictureSearch::OnlinePictureSearch(QObject* parent) : QObject(parent) {}
 
-OnlinePictureSearch::~OnlinePictureSearch() { Stop(); }
+OnlinePictureSearch::~OnlinePictureSearch() {
+    Stop();
+}
 
-bool OnlinePictureSearch::Running() const { return search_ && search_->Running(); }
+bool OnlinePictureSearch::Running() const {
+    return search_ && search_->Running();
+}
 
 void OnlinePictureSearch::Stop() {
     search_.reset();
@@ -22,7 +26,8 @@ void OnlinePictureSearch::Cancel() {
 }
 
 void OnlinePictureSearch::Start(const Settings& settings, const std::filesystem::path& pictureFolder,
-                                const PictureSearchTexts& texts, ArticleHandle article, PictureSearchEvents events) {
+                                const PictureSearchTexts& texts, ArticleHandle article,
+                                PictureSearchEvents events) {
     const ProxySetup proxy = ProxyFromSettings(settings); // throws before anything starts
     Stop();
     http_ = new QtHttpClient(this);

@@ -31,8 +31,8 @@ public:
     // Starts a search (a running one is stopped first). The endpoint comes from the setting
     // "Online_Service_Host"; the picture is stored in `pictureFolder`. Throws EProxyPortError
     // when the proxy port is not a whole number; nothing starts then.
-    void Start(const Settings& settings, const std::filesystem::path& pictureFolder, const PictureSearchTexts& texts,
-               ArticleHandle article, PictureSearchEvents events);
+    void Start(const Settings& settings, const std::filesystem::path& pictureFolder,
+               const PictureSearchTexts& texts, ArticleHandle article, PictureSearchEvents events);
     bool Running() const;
     // Ends the running search without further events.
     void Stop();

@@ -17,7 +17,9 @@ UpdateChecker::~UpdateChecker() {
     CloseWaitWindow();
 }
 
-bool UpdateChecker::Running() const { return check_ && check_->Running(); }
+bool UpdateChecker::Running() const {
+    return check_ && check_->Running();
+}
 
 void UpdateChecker::CloseWaitWindow() {
     if (wait_) {

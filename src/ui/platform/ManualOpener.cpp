@@ -36,15 +36,17 @@ void OpenManual(QObject* owner, Prompter& prompter, const QString& file, const Q
         process->setArguments({url.toString(QUrl::FullyEncoded)});
         process->setStandardOutputFile(QProcess::nullDevice());
         process->setStandardErrorFile(QProcess::nullDevice());
-        QObject::connect(process, &QProcess::finished, process, [process, tell, file](int code, QProcess::ExitStatus status) {
-            process->deleteLater();
-            if (code != 0 || status != QProcess::NormalExit) TellNoBrowser(*tell, file);
-        });
-        QObject::connect(process, &QProcess::errorOccurred, process, [process, tell, file](QProcess::ProcessError e) {
-            if (e != QProcess::FailedToStart) return;
-            process->deleteLater();
-            TellNoBrowser(*tell, file);
-        });
+        QObject::connect(process, &QProcess::finished, process,
+                         [process, tell, file](int code, QProcess::ExitStatus status) {
+                             process->deleteLater();
+                             if (code != 0 || status != QProcess::NormalExit) TellNoBrowser(*tell, file);
+                         });
+        QObject::connect(process, &QProcess::errorOccurred, process,
+                         [process, tell, file](QProcess::ProcessError e) {
+                             if (e != QProcess::FailedToStart) return;
+                             process->deleteLater();
+                             TellNoBrowser(*tell, file);
+                         });
         process->start();
         return;
     }

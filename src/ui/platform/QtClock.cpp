@@ -8,7 +8,8 @@ namespace kv {
 double QtClock::Now() {
     QDateTime now = QDateTime::currentDateTime();
     constexpr double kMsPerDay = 24.0 * 60 * 60 * 1000;
-    return static_cast<double>(QDate(1899, 12, 30).daysTo(now.date())) + now.time().msecsSinceStartOfDay() / kMsPerDay;
+    return static_cast<double>(QDate(1899, 12, 30).daysTo(now.date())) +
+           now.time().msecsSinceStartOfDay() / kMsPerDay;
 }
 
 void QtClock::Sleep(std::chrono::milliseconds duration) {

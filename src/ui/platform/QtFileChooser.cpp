@@ -33,7 +33,8 @@ std::optional<std::filesystem::path> QtFileChooser::Run(const FileDialogOptions&
     if (!ext.isEmpty()) dialog.setDefaultSuffix(ext);
     // A name with wildcards only filters the list; a real name is proposed.
     QString name = ToQt(o.fileName);
-    if (!name.isEmpty() && !name.contains(QLatin1Char('*')) && !name.contains(QLatin1Char('?'))) dialog.selectFile(name);
+    if (!name.isEmpty() && !name.contains(QLatin1Char('*')) && !name.contains(QLatin1Char('?')))
+        dialog.selectFile(name);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return std::filesystem::path(QFile::encodeName(dialog.selectedFiles().first()).toStdString());
 }

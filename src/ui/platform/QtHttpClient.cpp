@@ -73,9 +73,11 @@ HttpClient::RequestId QtHttpClient::Send(HttpRequest request, Done done) {
 
     // The address is outside input: only the web's two schemes are fetched (Qt would read
     // file: and qrc: addresses too).
-    const QUrl url(QString::fromUtf8(request.url.data(), static_cast<qsizetype>(request.url.size())), QUrl::StrictMode);
+    const QUrl url(QString::fromUtf8(request.url.data(), static_cast<qsizetype>(request.url.size())),
+                   QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
-    if (!IsWebAddress(request.url) || !url.isValid() || (scheme != "http" && scheme != "https") || url.host().isEmpty()) {
+    if (!IsWebAddress(request.url) || !url.isValid() || (scheme != "http" && scheme != "https") ||
+        url.host().isEmpty()) {
         HttpReply refused;
         refused.outcome = HttpReply::Outcome::RefusedScheme;
         refused.error = "not an http or https address";
@@ -85,8 +87,10 @@ HttpClient::RequestId QtHttpClient::Send(HttpRequest request, Done done) {
 
     QNetworkRequest r(url);
     r.setHeader(QNetworkRequest::UserAgentHeader, QString::fromStdString(request.userAgent));
-    if (!request.contentType.empty()) r.setHeader(QNetworkRequest::ContentTypeHeader, QString::fromStdString(request.contentType));
-    for (const auto& [name, value] : request.headers) r.setRawHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
+    if (!request.contentType.empty())
+        r.setHeader(QNetworkRequest::ContentTypeHeader, QString::fromStdString(request.contentType));
+    for (const auto& [name, value] : request.headers)
+        r.setRawHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
     r.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     r.setMaximumRedirectsAllowed(kMaxRedirects);
     r.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
@@ -131,7 +135,8 @@ void QtHttpClient::OnReadyRead(RequestId id) {
     Transfer& p = it->second;
     QNetworkReply* reply = p.reply;
     const QByteArray chunk = reply->readAll();
-    const std::size_t room = p.maxBytes > static_cast<std::size_t>(p.body.size()) ? p.maxBytes - p.body.size() : 0;
+    const std::size_t room =
+        p.maxBytes > static_cast<std::size_t>(p.body.size()) ? p.maxBytes - p.body.size() : 0;
     if (static_cast<std::size_t>(chunk.size()) <= room) {
         p.body += chunk;
         return;

@@ -45,7 +45,8 @@ bool QtPrintCanvas::End() {
 
 bool QtPrintCanvas::Aborted() {
     if (!aborted_ && cancelled_ && cancelled_()) aborted_ = true;
-    if (printer_.printerState() == QPrinter::Aborted || printer_.printerState() == QPrinter::Error) aborted_ = true;
+    if (printer_.printerState() == QPrinter::Aborted || printer_.printerState() == QPrinter::Error)
+        aborted_ = true;
     return aborted_;
 }
 
@@ -61,11 +62,13 @@ void QtPrintCanvas::SetUpPage() {
 }
 
 int QtPrintCanvas::PageWidth() const {
-    return static_cast<int>(std::lround(printer_.pageLayout().paintRect(QPageLayout::Millimeter).width() * 10.0));
+    return static_cast<int>(
+        std::lround(printer_.pageLayout().paintRect(QPageLayout::Millimeter).width() * 10.0));
 }
 
 int QtPrintCanvas::PageHeight() const {
-    return static_cast<int>(std::lround(printer_.pageLayout().paintRect(QPageLayout::Millimeter).height() * 10.0));
+    return static_cast<int>(
+        std::lround(printer_.pageLayout().paintRect(QPageLayout::Millimeter).height() * 10.0));
 }
 
 int QtPrintCanvas::PixelSizeFor(const QString& name, int height) {

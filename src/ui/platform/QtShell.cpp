@@ -11,7 +11,9 @@
 namespace kv {
 
 namespace {
-QString PathToQt(const std::filesystem::path& p) { return QFile::decodeName(QByteArray::fromStdString(p.string())); }
+QString PathToQt(const std::filesystem::path& p) {
+    return QFile::decodeName(QByteArray::fromStdString(p.string()));
+}
 } // namespace
 
 bool QtShell::OpenUrl(std::string_view url) {

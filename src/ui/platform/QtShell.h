@@ -8,7 +8,8 @@ class QtShell : public Shell {
 public:
     bool OpenUrl(std::string_view url) override;
     bool OpenFile(const std::filesystem::path& file) override;
-    bool StartProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments) override;
+    bool StartProgram(const std::filesystem::path& program,
+                      const std::vector<std::string>& arguments) override;
 };
 
 } // namespace kv

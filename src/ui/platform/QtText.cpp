@@ -4,8 +4,12 @@
 
 namespace kv {
 
-QString ToQt(std::string_view cp1252) { return QString::fromStdString(Cp1252ToUtf8(cp1252)); }
+QString ToQt(std::string_view cp1252) {
+    return QString::fromStdString(Cp1252ToUtf8(cp1252));
+}
 
-std::string FromQt(const QString& s) { return Utf8ToCp1252(s.toStdString()); }
+std::string FromQt(const QString& s) {
+    return Utf8ToCp1252(s.toStdString());
+}
 
 } // namespace kv

@@ -24,7 +24,9 @@ QSize FrameExtra(const QWidget& w) {
     return {8, title + 8};
 }
 
-bool FrameKnown(const QWidget& w) { return w.frameGeometry() != w.geometry(); }
+bool FrameKnown(const QWidget& w) {
+    return w.frameGeometry() != w.geometry();
+}
 
 // Fits and places; returns the frame corner chosen.
 QPoint Apply(QWidget& w, QPoint frameCorner, QSize clientSize) {
@@ -49,7 +51,8 @@ QRect FittedFrame(QPoint frameCorner, QSize frameSize) {
         const QRect r = s->availableGeometry();
         screens.push_back({r.x(), r.y(), r.width(), r.height()});
     }
-    const ScreenRect f = FitOnScreen({frameCorner.x(), frameCorner.y(), frameSize.width(), frameSize.height()}, screens);
+    const ScreenRect f =
+        FitOnScreen({frameCorner.x(), frameCorner.y(), frameSize.width(), frameSize.height()}, screens);
     return {f.left, f.top, f.width, f.height};
 }
 
@@ -85,7 +88,8 @@ void CentreWindow(QWidget& w, const QWidget* over, QSize clientSize) {
     QScreen* s = over && over->screen() ? over->screen() : QGuiApplication::primaryScreen();
     const QRect area = s ? s->availableGeometry() : QRect(0, 0, 1280, 800);
     const QSize frame = clientSize + FrameExtra(w);
-    const ScreenRect c = CentreOnScreen(frame.width(), frame.height(), {area.x(), area.y(), area.width(), area.height()});
+    const ScreenRect c =
+        CentreOnScreen(frame.width(), frame.height(), {area.x(), area.y(), area.width(), area.height()});
     PlaceWindow(w, {c.left, c.top}, clientSize);
 }
 

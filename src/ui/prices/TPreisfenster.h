@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "core/records/TDaten.h"
 #include "core/platform/Prompter.h"
+#include "core/records/TDaten.h"
 
 class QLabel;
 class QLineEdit;

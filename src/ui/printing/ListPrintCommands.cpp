@@ -11,10 +11,11 @@
 
 namespace kv {
 
-ListPrintCommands::ListPrintCommands(QWidget* window, Prompter& prompter, FileChooser& chooser, ProgressSink* progress,
-                                     std::function<ListPrintInput()> input, std::function<void()> printed)
-    : QObject(window), window_(window), prompter_(prompter), runner_(window, prompter, chooser), progress_(progress),
-      input_(std::move(input)), printed_(std::move(printed)) {}
+ListPrintCommands::ListPrintCommands(QWidget* window, Prompter& prompter, FileChooser& chooser,
+                                     ProgressSink* progress, std::function<ListPrintInput()> input,
+                                     std::function<void()> printed)
+    : QObject(window), window_(window), prompter_(prompter), runner_(window, prompter, chooser),
+      progress_(progress), input_(std::move(input)), printed_(std::move(printed)) {}
 
 ListPrintCommands::~ListPrintCommands() = default;
 
@@ -27,9 +28,11 @@ void ListPrintCommands::Install(QMenu* menu, QAction* drucken, QAction* speedDru
     connect(drucken, &QAction::triggered, this, guard(&ListPrintCommands::MenuDateiDruckenClick));
     if (speedDruck)
         connect(speedDruck, &QAction::triggered, this, guard(&ListPrintCommands::SpeedDruckClick));
-    auto* preview = new QAction(CommandIcon(QStringLiteral("MenuDateiDruckvorschau")), QStringLiteral("Druck&vorschau..."), window_);
+    auto* preview = new QAction(CommandIcon(QStringLiteral("MenuDateiDruckvorschau")),
+                                QStringLiteral("Druck&vorschau..."), window_);
     preview->setObjectName(QStringLiteral("MenuDateiDruckvorschau"));
-    auto* pdf = new QAction(CommandIcon(QStringLiteral("MenuDateiPdf")), QStringLiteral("Als &PDF exportieren..."), window_);
+    auto* pdf = new QAction(CommandIcon(QStringLiteral("MenuDateiPdf")),
+                            QStringLiteral("Als &PDF exportieren..."), window_);
     pdf->setObjectName(QStringLiteral("MenuDateiPdf"));
     if (menu) {
         const QList<QAction*> items = menu->actions();

@@ -45,7 +45,8 @@ bool PrintRunner::Run(QPrinter& printer, const PrintLayout& layout, bool interac
     QElapsedTimer sinceEvents;
     sinceEvents.start();
     if (interactive) {
-        cancel = std::make_unique<QProgressDialog>(QStringLiteral("Printing..."), QStringLiteral("Cancel"), 0, 0, parent_);
+        cancel = std::make_unique<QProgressDialog>(QStringLiteral("Printing..."), QStringLiteral("Cancel"), 0,
+                                                   0, parent_);
         cancel->setObjectName(QStringLiteral("PrintCancelDialog"));
         cancel->setWindowModality(Qt::WindowModal);
         cancel->setMinimumDuration(500);
@@ -72,7 +73,8 @@ bool PrintRunner::Run(QPrinter& printer, const PrintLayout& layout, bool interac
 
 void PrintRunner::PrintWithDialog(const PrintLayout& layout) {
     if (!HavePrinter()) {
-        if (prompter_.Ask(kMsgNoPrinter, MessageKind::Warning, Buttons::YesNo) == Answer::Yes) ExportPdf(layout);
+        if (prompter_.Ask(kMsgNoPrinter, MessageKind::Warning, Buttons::YesNo) == Answer::Yes)
+            ExportPdf(layout);
         return;
     }
     QPrinter& printer = Printer();
@@ -87,7 +89,8 @@ void PrintRunner::PrintWithDialog(const PrintLayout& layout) {
 
 void PrintRunner::PrintNow(const PrintLayout& layout) {
     if (!HavePrinter()) {
-        if (prompter_.Ask(kMsgNoPrinter, MessageKind::Warning, Buttons::YesNo) == Answer::Yes) ExportPdf(layout);
+        if (prompter_.Ask(kMsgNoPrinter, MessageKind::Warning, Buttons::YesNo) == Answer::Yes)
+            ExportPdf(layout);
         return;
     }
     Run(Printer(), layout, true);

@@ -52,7 +52,8 @@ bool FileDrops::eventFilter(QObject* watched, QEvent* event) {
         QTimer::singleShot(0, this, [this, f = *file] { open_(f); });
         return true;
     }
-    default: return QObject::eventFilter(watched, event);
+    default:
+        return QObject::eventFilter(watched, event);
     }
 }
 

@@ -34,7 +34,8 @@ void RecentFilesMenu::Refresh() {
         const bool used = static_cast<std::size_t>(i) < files.size();
         a->setVisible(used);
         if (!used) continue;
-        const QString path = QFile::decodeName(QByteArray::fromStdString(files[static_cast<std::size_t>(i)].string()));
+        const QString path =
+            QFile::decodeName(QByteArray::fromStdString(files[static_cast<std::size_t>(i)].string()));
         QString name = path.section(QLatin1Char('/'), -1);
         name.replace(QLatin1Char('&'), QStringLiteral("&&"));
         a->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(name));

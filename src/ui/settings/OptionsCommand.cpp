@@ -10,15 +10,16 @@
 
 namespace kv {
 
-OptionsCommand::OptionsCommand(Settings& settings, SettingsStore& store, CredentialStore& secrets, Document& doc,
-                               Prompter& prompter, FileChooser& chooser, QWidget* parent, OptionsHost host)
+OptionsCommand::OptionsCommand(Settings& settings, SettingsStore& store, CredentialStore& secrets,
+                               Document& doc, Prompter& prompter, FileChooser& chooser, QWidget* parent,
+                               OptionsHost host)
     : settings_(settings), store_(store), secrets_(secrets), doc_(doc), prompt_(prompter), chooser_(chooser),
       parent_(parent), host_(std::move(host)) {}
 
 void OptionsCommand::Run() {
     const bool currencyEditable = doc_.Loaded() && doc_.Writable();
-    TOptionen dialog(settings_, doc_.collection.currency, LoadCurrencyTable(host_.programFolder / "waehrung.umr"),
-                     prompt_, chooser_, parent_);
+    TOptionen dialog(settings_, doc_.collection.currency,
+                     LoadCurrencyTable(host_.programFolder / "waehrung.umr"), prompt_, chooser_, parent_);
     dialog.SetCurrencyEditable(currencyEditable);
     dialog.SetHelp(host_.help);
     // Where it was last, but wholly on a screen whatever was stored.

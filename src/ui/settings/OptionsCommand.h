@@ -17,10 +17,10 @@ class QWidget;
 namespace kv {
 
 struct OptionsHost {
-    std::filesystem::path programFolder; // "waehrung.umr"
-    std::function<void()> settingsChanged;                        // timer, document options, formats
+    std::filesystem::path programFolder;   // "waehrung.umr"
+    std::function<void()> settingsChanged; // timer, document options, formats
     std::function<void(const std::string& oldSubsidiaryPath)> subsidiaryPathChanged;
-    std::function<void()> refresh;                                // category view, list, status bar
+    std::function<void()> refresh; // category view, list, status bar
     std::function<void()> help;
     ProgressSink* progress = nullptr;
     ProgressView* progressView = nullptr;

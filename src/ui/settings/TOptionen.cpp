@@ -26,7 +26,9 @@ namespace kv {
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+QString U(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
 
 QGroupBox* Group(QWidget* parent, const char* name, const QString& title, QBoxLayout* into) {
     auto* g = new QGroupBox(title, parent);
@@ -45,7 +47,9 @@ QWidget* Page(QTabWidget* tabs, const char* name, const QString& title) {
     return page;
 }
 
-QVBoxLayout* V(QWidget* w) { return static_cast<QVBoxLayout*>(w->layout()); }
+QVBoxLayout* V(QWidget* w) {
+    return static_cast<QVBoxLayout*>(w->layout());
+}
 
 QLabel* Note(QWidget* parent, const char* name, const QString& text) {
     auto* l = new QLabel(text, parent);
@@ -83,10 +87,11 @@ QLineEdit* TOptionen::Edit(QWidget* parent, const char* name, int maxLength) {
     return e;
 }
 
-TOptionen::TOptionen(const Settings& settings, const std::string& currency, std::vector<CurrencyEntry> currencies,
-                     Prompter& prompter, FileChooser& chooser, QWidget* parent)
-    : QDialog(parent), s_(settings), currency_(currency), currencies_(std::move(currencies)), prompt_(prompter),
-      chooser_(chooser) {
+TOptionen::TOptionen(const Settings& settings, const std::string& currency,
+                     std::vector<CurrencyEntry> currencies, Prompter& prompter, FileChooser& chooser,
+                     QWidget* parent)
+    : QDialog(parent), s_(settings), currency_(currency), currencies_(std::move(currencies)),
+      prompt_(prompter), chooser_(chooser) {
     setObjectName(QStringLiteral("Optionen"));
     setWindowTitle(QStringLiteral("Einstellungen"));
     auto* v = new QVBoxLayout(this);
@@ -164,12 +169,17 @@ void TOptionen::BuildRecord(QTabWidget* tabs) {
     sammlerkatalog_ = new QComboBox(page);
     sammlerkatalog_->setObjectName(QStringLiteral("Sammlerkatalog"));
     sammlerkatalog_->setEditable(true);
-    sammlerkatalog_->addItems({QString(), U("Modellbahn-Sammlerkatalog"), U("Spur-H0-Katalog"),
-                               U("Modellbahn-Preisführer")});
-    form->addRow(FieldLabel(page, "LabelHersteller", QStringLiteral("Standard-Hersteller:"), hersteller_), hersteller_);
-    form->addRow(FieldLabel(page, "LabelBahngesellschaft", QStringLiteral("Standard-Bahngesellschaft:"), bahn_), bahn_);
+    sammlerkatalog_->addItems(
+        {QString(), U("Modellbahn-Sammlerkatalog"), U("Spur-H0-Katalog"), U("Modellbahn-Preisführer")});
+    form->addRow(FieldLabel(page, "LabelHersteller", QStringLiteral("Standard-Hersteller:"), hersteller_),
+                 hersteller_);
+    form->addRow(
+        FieldLabel(page, "LabelBahngesellschaft", QStringLiteral("Standard-Bahngesellschaft:"), bahn_),
+        bahn_);
     form->addRow(FieldLabel(page, "LabelEpoche", QStringLiteral("Standard-Epoche:"), epoche_), epoche_);
-    form->addRow(FieldLabel(page, "LabelSammlerkatalog", QStringLiteral("Name des Sammlerkatalogs:"), sammlerkatalog_), sammlerkatalog_);
+    form->addRow(
+        FieldLabel(page, "LabelSammlerkatalog", QStringLiteral("Name des Sammlerkatalogs:"), sammlerkatalog_),
+        sammlerkatalog_);
     V(page)->addLayout(form);
     auto* bahnen = new QWidget(page);
     new QVBoxLayout(bahnen);
@@ -228,7 +238,8 @@ void TOptionen::BuildPictures(QTabWidget* tabs) {
 
 void TOptionen::BuildExtras(QTabWidget* tabs) {
     QWidget* page = Page(tabs, "TabExtras", QStringLiteral("Extras"));
-    QGroupBox* laden = Group(page, "GroupAutoLaden", QStringLiteral("Automatisches Laden einer Datei"), V(page));
+    QGroupBox* laden =
+        Group(page, "GroupAutoLaden", QStringLiteral("Automatisches Laden einer Datei"), V(page));
     dateiAuto_ = Check(laden, "DateiAutoLaden", QStringLiteral("Bei Programmstart laden:"));
     auto* fl = new QWidget(laden);
     auto* fh = new QHBoxLayout(fl);
@@ -254,7 +265,8 @@ void TOptionen::BuildExtras(QTabWidget* tabs) {
             dateiname_->setText(QString::fromStdString(p.string()));
         }
     });
-    QGroupBox* ort = Group(page, "GroupHilfsdatenbanken", QStringLiteral("Speicherort der Hilfsdatenbanken"), V(page));
+    QGroupBox* ort =
+        Group(page, "GroupHilfsdatenbanken", QStringLiteral("Speicherort der Hilfsdatenbanken"), V(page));
     auto* hl = new QWidget(ort);
     auto* hh = new QHBoxLayout(hl);
     hh->setContentsMargins(0, 0, 0, 0);
@@ -278,10 +290,11 @@ void TOptionen::BuildExtras(QTabWidget* tabs) {
     datumAuto_ = Check(datum, "DatumAusSystemsteuerung", QStringLiteral("Aus Windows-Systemsteuerung"));
     datumFormat_ = new QComboBox(datum);
     datumFormat_->setObjectName(QStringLiteral("DatumFormatBox"));
-    for (std::string_view f : kOfferedDateFormats) datumFormat_->addItem(QString::fromLatin1(f.data(), static_cast<int>(f.size())));
+    for (std::string_view f : kOfferedDateFormats)
+        datumFormat_->addItem(QString::fromLatin1(f.data(), static_cast<int>(f.size())));
     datum->layout()->addWidget(datumFormat_);
-    datum->layout()->addWidget(Note(datum, "LabelDatumHinweis",
-                                    U("Änderungen dieser Einstellung werden sofort wirksam.")));
+    datum->layout()->addWidget(
+        Note(datum, "LabelDatumHinweis", U("Änderungen dieser Einstellung werden sofort wirksam.")));
     connect(datumAuto_, &QCheckBox::toggled, this, [this](bool on) { datumFormat_->setEnabled(!on); });
     QGroupBox* drucker = Group(page, "GroupDrucker", QStringLiteral("Drucker"), V(page));
     auto* dl = new QWidget(drucker);
@@ -304,9 +317,10 @@ void TOptionen::BuildExtras(QTabWidget* tabs) {
 
 void TOptionen::BuildCombinations(QTabWidget* tabs) {
     QWidget* page = Page(tabs, "TabKombinationen", QStringLiteral("Kombinationen"));
-    V(page)->addWidget(Note(page, "LabelKombinationen",
-                            U("Die auf dieser Seite angewählten Optionen haben nur dann Gültigkeit, wenn für die "
-                              "jeweiligen Daten keine separaten Felder angezeigt werden!")));
+    V(page)->addWidget(
+        Note(page, "LabelKombinationen",
+             U("Die auf dieser Seite angewählten Optionen haben nur dann Gültigkeit, wenn für die "
+               "jeweiligen Daten keine separaten Felder angezeigt werden!")));
     QGroupBox* g = Group(page, "GroupKurzbeschreibung", QStringLiteral("Kurzbeschreibung"), V(page));
     bahnInText_ = Check(g, "BahnInText", QStringLiteral("Bahngesellschaft in Kurzbeschreibung anzeigen"));
     brInText_ = Check(g, "BRInText", QStringLiteral("Baureihe in Kurzbeschreibung anzeigen"));
@@ -361,15 +375,19 @@ void TOptionen::BuildCurrency(QTabWidget* tabs) {
 
 void TOptionen::BuildOnline(QTabWidget* tabs) {
     QWidget* page = Page(tabs, "TabOnline", QStringLiteral("Online"));
-    updates_ = Check(page, "OnlineAutoCheckUpdates", QStringLiteral("Bei Start nach neuen Aktualisierungen suchen"));
+    updates_ =
+        Check(page, "OnlineAutoCheckUpdates", QStringLiteral("Bei Start nach neuen Aktualisierungen suchen"));
     beta_ = Check(page, "OnlineAutoCheckUpdatesBeta", QStringLiteral("Auch Beta-Versionen"));
     QGroupBox* bilder = Group(page, "GroupBildersuche", QStringLiteral("Automatische Bildersuche"), V(page));
-    bildNeu_ = Check(bilder, "OnlineBildsucheNeu", QStringLiteral("Automatische Bildersuche beim Neuanlegen eines Artikels"));
-    bildAendern_ = Check(bilder, "OnlineBildsucheAendern", U("Automatische Bildersuche beim Ändern eines Artikels"));
+    bildNeu_ = Check(bilder, "OnlineBildsucheNeu",
+                     QStringLiteral("Automatische Bildersuche beim Neuanlegen eines Artikels"));
+    bildAendern_ =
+        Check(bilder, "OnlineBildsucheAendern", U("Automatische Bildersuche beim Ändern eines Artikels"));
     nichtPruefen_ = Check(bilder, "OnlineVerbindungNichtPruefen",
                           U("Nicht auf Internetverbindung prüfen, sondern immer suchen"));
     auto* g = new QGroupBox(
-        QStringLiteral("HTTP-Proxy-Server (Felder bitte leer lassen, falls kein Proxy verwendet wird)"), page);
+        QStringLiteral("HTTP-Proxy-Server (Felder bitte leer lassen, falls kein Proxy verwendet wird)"),
+        page);
     g->setObjectName(QStringLiteral("GroupProxy"));
     auto* form = new QFormLayout(g);
     proxy_ = Edit(g, "OnlineProxyServer");
@@ -402,17 +420,33 @@ void TOptionen::Load() {
     (s_.Measure == Laengen::Amerika ? angloSaxon_ : metrisch_)->setChecked(true);
     slideshow_->setChecked(s_.GraphikSlideshow);
     maxHoehe_->setText(QString::number(s_.MaxGrafikHoehe / 10));
-    (s_.GraphikAuto == GraphikZeige::Immer ? zeigeImmer_ : s_.GraphikAuto == GraphikZeige::Automatisch ? zeigeAuto_ : zeigeManuell_)
+    (s_.GraphikAuto == GraphikZeige::Immer         ? zeigeImmer_
+     : s_.GraphikAuto == GraphikZeige::Automatisch ? zeigeAuto_
+                                                   : zeigeManuell_)
         ->setChecked(true);
-    (s_.GraphikCopy == GraphikKopieren::Immer ? kopImmer_ : s_.GraphikCopy == GraphikKopieren::Nie ? kopNie_ : kopFrage_)
+    (s_.GraphikCopy == GraphikKopieren::Immer ? kopImmer_
+     : s_.GraphikCopy == GraphikKopieren::Nie ? kopNie_
+                                              : kopFrage_)
         ->setChecked(true);
     switch (s_.GraphikPos) {
-    case GraphikPosition::ObenLinks: posObenLinks_->setChecked(true); break;
-    case GraphikPosition::Frei: posFrei_->setChecked(true); break;
-    case GraphikPosition::Rechts: posRechts_->setChecked(true); break;
-    case GraphikPosition::Links: posLinks_->setChecked(true); break;
-    case GraphikPosition::Oben: posOben_->setChecked(true); break;
-    case GraphikPosition::Unten: posUnten_->setChecked(true); break;
+    case GraphikPosition::ObenLinks:
+        posObenLinks_->setChecked(true);
+        break;
+    case GraphikPosition::Frei:
+        posFrei_->setChecked(true);
+        break;
+    case GraphikPosition::Rechts:
+        posRechts_->setChecked(true);
+        break;
+    case GraphikPosition::Links:
+        posLinks_->setChecked(true);
+        break;
+    case GraphikPosition::Oben:
+        posOben_->setChecked(true);
+        break;
+    case GraphikPosition::Unten:
+        posUnten_->setChecked(true);
+        break;
     }
     autoGroesse_->setChecked(s_.GraphikAnzAutoGroesse);
     focus_->setChecked(s_.GraphikFocusInAnzeige);
@@ -461,7 +495,9 @@ void TOptionen::SetCurrencyEditable(bool editable) {
     }
 }
 
-std::string TOptionen::NewCurrency() const { return FromQt(waehrung_->currentText()).substr(0, 4); }
+std::string TOptionen::NewCurrency() const {
+    return FromQt(waehrung_->currentText()).substr(0, 4);
+}
 
 void TOptionen::OkBtnClick() {
     const std::optional<int> height = ReadPictureHeightMm(FromQt(maxHoehe_->text()));
@@ -489,7 +525,7 @@ void TOptionen::OkBtnClick() {
     s.GraphikAuto = zeigeManuell_->isChecked() ? GraphikZeige::Manuell
                     : zeigeAuto_->isChecked()  ? GraphikZeige::Automatisch
                                                : GraphikZeige::Immer;
-    s.GraphikCopy = kopNie_->isChecked() ? GraphikKopieren::Nie
+    s.GraphikCopy = kopNie_->isChecked()     ? GraphikKopieren::Nie
                     : kopImmer_->isChecked() ? GraphikKopieren::Immer
                                              : GraphikKopieren::Aufforderung;
     s.GraphikPos = posObenLinks_->isChecked() ? GraphikPosition::ObenLinks
@@ -523,8 +559,9 @@ void TOptionen::OkBtnClick() {
     s.OnlineProxyPort = Trim(FromQt(port_->text()));
     s.OnlineProxyUser = Trim(FromQt(user_->text()));
     s.OnlineProxyPasswort = Trim(FromQt(passwort_->text()));
-    const CurrencyRequest r = ConfirmCurrencyChange(currency_, FromQt(waehrung_->currentText()),
-                                                    FromQt(umrNeu_->text()), FromQt(umrAlt_->text()), prompt_);
+    const CurrencyRequest r =
+        ConfirmCurrencyChange(currency_, FromQt(waehrung_->currentText()), FromQt(umrNeu_->text()),
+                              FromQt(umrAlt_->text()), prompt_);
     s.WaehrungAendern = r.change;
     s.UmrNeu = r.newAmount;
     s.UmrAlt = r.oldAmount;

@@ -60,7 +60,8 @@ private:
     FileChooser& chooser_;
     std::function<void()> help_;
 
-    QCheckBox *autoSaveEnd_{}, *autoSave_{}, *sicherungsdatei_{}, *anfrage_{}, *katGleich_{}, *katGleichFrage_{};
+    QCheckBox *autoSaveEnd_{}, *autoSave_{}, *sicherungsdatei_{}, *anfrage_{}, *katGleich_{},
+        *katGleichFrage_{};
     QSpinBox* autoSaveTime_{};
     QComboBox *hersteller_{}, *epoche_{}, *sammlerkatalog_{};
     QLineEdit* bahn_{};

@@ -2,13 +2,13 @@
 #include "ui/platform/NamedWidgets.h"
 
 #include <QBarCategoryAxis>
-#include <QHorizontalBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHorizontalBarSeries>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPieSeries>
@@ -18,8 +18,8 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 #include <algorithm>
 
 #include "core/platform/Prompter.h"
@@ -68,7 +68,8 @@ QTableWidget* MakeGrid(QWidget* parent, const char* name) {
 
 } // namespace
 
-TGesamtfenster::TGesamtfenster(StatisticsStart start, QWidget* parent) : QDialog(parent), start_(std::move(start)) {
+TGesamtfenster::TGesamtfenster(StatisticsStart start, QWidget* parent)
+    : QDialog(parent), start_(std::move(start)) {
     setObjectName(QStringLiteral("Gesamtfenster"));
     setWindowTitle(QString::fromLatin1(kStatisticsTitle));
     setMinimumSize(640, 448);
@@ -160,7 +161,8 @@ TGesamtfenster::TGesamtfenster(StatisticsStart start, QWidget* parent) : QDialog
     (void)TranslateWindow(*this, start_.languageFile.isEmpty() ? DefaultLanguageFile() : start_.languageFile);
     const WindowPositions& p = start_.settings->Positions;
     // Where it was last, but wholly on a screen whatever was stored.
-    PlaceWindow(*this, {p.GesamtLinks, p.GesamtOben}, QSize(std::max(760, width()), std::max(448, p.GesamtHoehe)));
+    PlaceWindow(*this, {p.GesamtLinks, p.GesamtOben},
+                QSize(std::max(760, width()), std::max(448, p.GesamtHoehe)));
 }
 
 TGesamtfenster::~TGesamtfenster() = default;
@@ -325,7 +327,8 @@ void TGesamtfenster::FillCharts() {
         }
     double top = 0;
     for (const Money& m : money) {
-        if (std::find(table_.columns.begin(), table_.columns.end(), m.column) == table_.columns.end()) continue;
+        if (std::find(table_.columns.begin(), table_.columns.end(), m.column) == table_.columns.end())
+            continue;
         auto* set = new QBarSet(QString::fromLatin1(m.name));
         for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
             const double value = (*it)->sums.*m.value;
@@ -372,7 +375,8 @@ void TGesamtfenster::FillCharts() {
 
 void TGesamtfenster::GesamtGridClick(int row) {
     if (!texts_ || row < 0 || static_cast<std::size_t>(row) >= table_.rows.size()) return;
-    Show(NavigateStatistics(place_, StatClick::Row, table_.rows[static_cast<std::size_t>(row)].slot, stats_->WholeSlot()));
+    Show(NavigateStatistics(place_, StatClick::Row, table_.rows[static_cast<std::size_t>(row)].slot,
+                            stats_->WholeSlot()));
 }
 
 void TGesamtfenster::FirmenLabelClick() {
@@ -388,11 +392,16 @@ void TGesamtfenster::AllesLabelClick() {
 }
 
 bool TGesamtfenster::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        if (watched == firmen_) FirmenLabelClick();
-        else if (watched == haendler_) Label1Click();
-        else if (watched == alles_) AllesLabelClick();
-        else return QDialog::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (watched == firmen_)
+            FirmenLabelClick();
+        else if (watched == haendler_)
+            Label1Click();
+        else if (watched == alles_)
+            AllesLabelClick();
+        else
+            return QDialog::eventFilter(watched, event);
         return true;
     }
     return QDialog::eventFilter(watched, event);

@@ -32,8 +32,8 @@ struct StatisticsStart {
     const TAddressLists* addresses = nullptr;
     Settings* settings = nullptr; // options and window position are written back here
     LocaleFormats locale;
-    std::string fileName;                 // without folder and extension
-    std::optional<std::size_t> category;  // start in this category's drill-down
+    std::string fileName;                // without folder and extension
+    std::optional<std::size_t> category; // start in this category's drill-down
     Prompter* prompter = nullptr;
     FileChooser* chooser = nullptr;
     QString languageFile;

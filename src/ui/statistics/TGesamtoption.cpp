@@ -10,11 +10,13 @@
 
 namespace kv {
 
-TGesamtoption::TGesamtoption(const Settings& s, QWidget* parent, const QString& languageFile) : QDialog(parent) {
+TGesamtoption::TGesamtoption(const Settings& s, QWidget* parent, const QString& languageFile)
+    : QDialog(parent) {
     setObjectName(QStringLiteral("Gesamtoption"));
     setWindowTitle(QStringLiteral("Einstellungen Statistik"));
     auto* v = new QVBoxLayout(this);
-    auto* text = new QLabel(QString::fromUtf8("Bitte wählen Sie die anzuzeigenden Statistikwerte aus:"), this);
+    auto* text =
+        new QLabel(QString::fromUtf8("Bitte wählen Sie die anzuzeigenden Statistikwerte aus:"), this);
     text->setObjectName(QStringLiteral("Label1"));
     v->addWidget(text);
     auto box = [this, v](const char* name, const char* caption, bool checked) {
@@ -33,7 +35,8 @@ TGesamtoption::TGesamtoption(const Settings& s, QWidget* parent, const QString& 
     modellzustand_ = box("Modellzustand", "Modellzustand", s.OptZustand);
     modellzustand_->hide();
     ausblenden_ = box("Ausblenden_Kategorien_Unbenutzt", "Ungenutzte Kategorien ausblenden", s.OptAUK);
-    const DialogButtons b = AddOkCancelRow(*this, *v, "OK", QStringLiteral("OK"), "Abbruch", QStringLiteral("Abbrechen"));
+    const DialogButtons b =
+        AddOkCancelRow(*this, *v, "OK", QStringLiteral("OK"), "Abbruch", QStringLiteral("Abbrechen"));
     ok_ = b.ok;
     connect(b.ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(b.cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -45,7 +48,8 @@ TGesamtoption::TGesamtoption(const Settings& s, QWidget* parent, const QString& 
 
 void TGesamtoption::UpdateOk() {
     bool any = false;
-    for (QCheckBox* c : {stueck_, preis_, schaetzwert_, kaufpreis_, wertsteigerung_, laenge_}) any = any || c->isChecked();
+    for (QCheckBox* c : {stueck_, preis_, schaetzwert_, kaufpreis_, wertsteigerung_, laenge_})
+        any = any || c->isChecked();
     ok_->setEnabled(any);
 }
 

@@ -13,7 +13,8 @@ namespace kv {
 class TGesamtoption : public QDialog {
     Q_OBJECT
 public:
-    explicit TGesamtoption(const Settings& current, QWidget* parent = nullptr, const QString& languageFile = {});
+    explicit TGesamtoption(const Settings& current, QWidget* parent = nullptr,
+                           const QString& languageFile = {});
     // Writes the boxes into `s`.
     void Store(Settings& s) const;
 

@@ -25,7 +25,8 @@ namespace {
 // Windows-1252, as every text core shows.
 constexpr const char* kHelpText =
     "Hier finden Sie die Kontaktinformationen zu einem Hersteller oder H\xE4ndler. Durch Klick auf die "
-    "Briefumschl\xE4ge bei den Emailadressen bzw. die Weltkugel bei der Internetadresse wird automatisch eine "
+    "Briefumschl\xE4ge bei den Emailadressen bzw. die Weltkugel bei der Internetadresse wird automatisch "
+    "eine "
     "Email an die angegebene Adresse aufgesetzt bzw. die Internetadresse aufgerufen.";
 
 constexpr int kKuerzel = 2;
@@ -33,10 +34,10 @@ constexpr int kMaxKuerzel = 3;
 
 // The plain text fields 0 to 14 in file order.
 const std::array<std::string TAddress::*, 15> kPlainFields = {
-    &TAddress::Name,     &TAddress::Anzeigename, &TAddress::Kuerzel,      &TAddress::Ansprechpartner,
-    &TAddress::Postfach, &TAddress::Strasse,     &TAddress::Hausnummer,   &TAddress::Land,
-    &TAddress::PLZ_Postfach, &TAddress::PLZ,     &TAddress::Ort,          &TAddress::Telefon,
-    &TAddress::Telefon_2, &TAddress::Mobilfunk,  &TAddress::Fax,
+    &TAddress::Name,         &TAddress::Anzeigename, &TAddress::Kuerzel,    &TAddress::Ansprechpartner,
+    &TAddress::Postfach,     &TAddress::Strasse,     &TAddress::Hausnummer, &TAddress::Land,
+    &TAddress::PLZ_Postfach, &TAddress::PLZ,         &TAddress::Ort,        &TAddress::Telefon,
+    &TAddress::Telefon_2,    &TAddress::Mobilfunk,   &TAddress::Fax,
 };
 
 QToolButton* SpeedButton(QWidget* parent, const char* name, const char* themeIcon, const QString& fallback,
@@ -44,8 +45,10 @@ QToolButton* SpeedButton(QWidget* parent, const char* name, const char* themeIco
     auto* b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
     QIcon icon = QIcon::fromTheme(QString::fromLatin1(themeIcon));
-    if (icon.isNull()) b->setText(fallback);
-    else b->setIcon(icon);
+    if (icon.isNull())
+        b->setText(fallback);
+    else
+        b->setIcon(icon);
     b->setToolTip(hint);
     b->setFocusPolicy(Qt::NoFocus); // clicking it leaves the focus in the field
     return b;
@@ -75,7 +78,8 @@ TAddressformular::TAddressformular(Prompter& prompter, Shell& shell, QWidget* pa
         top->addWidget(e, r, 1);
     }
     edits_[kKuerzel]->setMaxLength(kMaxKuerzel);
-    edits_[kKuerzel]->setMaximumWidth(edits_[kKuerzel]->fontMetrics().horizontalAdvance(QStringLiteral("MMMM")) + 16);
+    edits_[kKuerzel]->setMaximumWidth(
+        edits_[kKuerzel]->fontMetrics().horizontalAdvance(QStringLiteral("MMMM")) + 16);
     main->addLayout(top);
 
     auto* post = new QGroupBox(QStringLiteral("Postanschrift"), this);
@@ -271,7 +275,8 @@ bool TAddressformular::eventFilter(QObject* watched, QEvent* event) {
         int field = FieldOf(watched);
         Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         // Switching to another window (our own message boxes included) is not leaving the field.
-        if (field >= 0 && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) LeaveEdit(field);
+        if (field >= 0 && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            LeaveEdit(field);
     } else if (event->type() == QEvent::FocusIn && viewOnly_ && FieldOf(watched) >= 0) {
         buttonOk_->setFocus(Qt::OtherFocusReason);
     }
@@ -299,7 +304,9 @@ void TAddressformular::OkClicked() {
     accept();
 }
 
-void TAddressformular::HelpClicked() { prompter_.Tell(kHelpText, MessageKind::Information); }
+void TAddressformular::HelpClicked() {
+    prompter_.Tell(kHelpText, MessageKind::Information);
+}
 
 void TAddressformular::MailClicked(EmailField which) {
     if (!LeaveEdit(which == EmailField::Email ? kEmail : kEmail2)) return;

@@ -25,13 +25,14 @@
 namespace kv {
 
 namespace {
-constexpr const char* kHelp1 =
-    "W\xE4hlen Sie die gew\xFCnschte Hilfsdatenbank aus, sodann k\xF6nnen Sie neue Eintr\xE4ge hinzuf\xFCgen oder "
-    "bestehende \xE4ndern bzw. l\xF6schen.";
-constexpr const char* kHelp2 =
-    "Im Men\xFC \"Datei\" k\xF6nnen Sie Sicherungskopien der Hilfsdatenbanken anlegen oder einlesen. WICHTIG: Es "
-    "werden generell s\xE4mtliche Hilfsdatenbanken in eine Datei geschrieben, beim Einlesen werden die vorhandenen "
-    "Hilfsdatenbanken gel\xF6scht und durch die eingelesene Datei ersetzt!";
+constexpr const char* kHelp1 = "W\xE4hlen Sie die gew\xFCnschte Hilfsdatenbank aus, sodann k\xF6nnen Sie "
+                               "neue Eintr\xE4ge hinzuf\xFCgen oder "
+                               "bestehende \xE4ndern bzw. l\xF6schen.";
+constexpr const char* kHelp2 = "Im Men\xFC \"Datei\" k\xF6nnen Sie Sicherungskopien der Hilfsdatenbanken "
+                               "anlegen oder einlesen. WICHTIG: Es "
+                               "werden generell s\xE4mtliche Hilfsdatenbanken in eine Datei geschrieben, "
+                               "beim Einlesen werden die vorhandenen "
+                               "Hilfsdatenbanken gel\xF6scht und durch die eingelesene Datei ersetzt!";
 
 } // namespace
 
@@ -53,16 +54,18 @@ THilfsDBPflegeformular::THilfsDBPflegeformular(const TAddressLists& addresses, c
         a->setObjectName(QString::fromLatin1(name));
         return a;
     };
-    connect(action(datei, "MenuDateiSicherungLaden", "Sicherungskopie \xF6&ffnen..."), &QAction::triggered, this,
-            &THilfsDBPflegeformular::LoadBackupClick);
-    connect(action(datei, "MenuDateiSicherungSpeichern", "Sicherungskopie &speichern..."), &QAction::triggered,
-            this, &THilfsDBPflegeformular::SaveBackupClick);
+    connect(action(datei, "MenuDateiSicherungLaden", "Sicherungskopie \xF6&ffnen..."), &QAction::triggered,
+            this, &THilfsDBPflegeformular::LoadBackupClick);
+    connect(action(datei, "MenuDateiSicherungSpeichern", "Sicherungskopie &speichern..."),
+            &QAction::triggered, this, &THilfsDBPflegeformular::SaveBackupClick);
     datei->addSeparator();
-    connect(action(datei, "AlteHilfsdatenbankenbernehmen1", "Hilfsdatenbanken aus Versionen < 3.2 importieren..."),
+    connect(action(datei, "AlteHilfsdatenbankenbernehmen1",
+                   "Hilfsdatenbanken aus Versionen < 3.2 importieren..."),
             &QAction::triggered, this, &THilfsDBPflegeformular::ImportOldClick);
     auto* einstellungen = bar->addMenu(ToQt("&Einstellungen"));
     einstellungen->setObjectName(QStringLiteral("MenuEinstellungen"));
-    askBeforeDelete_ = action(einstellungen, "MenuEinstellungenSicherungvorloeschen", "&Sicherheitsabfrage vor L\xF6schen");
+    askBeforeDelete_ =
+        action(einstellungen, "MenuEinstellungenSicherungvorloeschen", "&Sicherheitsabfrage vor L\xF6schen");
     askBeforeDelete_->setCheckable(true);
     askBeforeDelete_->setChecked(true);
     main->setMenuBar(bar);
@@ -129,14 +132,17 @@ void THilfsDBPflegeformular::ShowAddressesOnly() {
     ShowEntries(-1);
 }
 
-int THilfsDBPflegeformular::Chosen() const { return auswahl_->currentIndex(); }
+int THilfsDBPflegeformular::Chosen() const {
+    return auswahl_->currentIndex();
+}
 
 void THilfsDBPflegeformular::FillChooser(int select) {
     const QSignalBlocker block(auswahl_);
     auswahl_->clear();
     const std::vector<std::string> names = data_.ChooserNames();
-    const std::size_t shown =
-        addressesOnly_ ? std::min(names.size(), static_cast<std::size_t>(data_.addresses.Count())) : names.size();
+    const std::size_t shown = addressesOnly_
+                                  ? std::min(names.size(), static_cast<std::size_t>(data_.addresses.Count()))
+                                  : names.size();
     for (std::size_t i = 0; i < shown; ++i) auswahl_->addItem(ToQt(names[i]));
     auswahl_->setCurrentIndex(select >= 0 && select < auswahl_->count() ? select : 0);
 }

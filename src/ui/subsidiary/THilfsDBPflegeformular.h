@@ -28,7 +28,9 @@ public:
 
     // The copies as edited (after OK the caller hands them back).
     LookupMaintenance& Data() { return data_; }
-    void HandBack(TAddressLists& addresses, THilfsDBLists& lookups) const { data_.HandBack(addresses, lookups); }
+    void HandBack(TAddressLists& addresses, THilfsDBLists& lookups) const {
+        data_.HandBack(addresses, lookups);
+    }
 
     // Narrows the chooser to the address lists (manufacturers, dealers): the address book.
     void ShowAddressesOnly();

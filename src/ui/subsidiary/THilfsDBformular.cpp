@@ -15,11 +15,13 @@ namespace kv {
 
 namespace {
 constexpr const char* kHelpText =
-    "Geben Sie hier den gew\xFCnschten Datensatz ein. Je nach Art des Hilfsdatensatzes gibt es auch noch eine "
+    "Geben Sie hier den gew\xFCnschten Datensatz ein. Je nach Art des Hilfsdatensatzes gibt es auch noch "
+    "eine "
     "Kurzform (z. B. bei den Bahngesellschaften: Lang: Deutsche Bahn AG, Kurz: DB";
 }
 
-THilfsDBformular::THilfsDBformular(Prompter* prompter, QWidget* parent) : QDialog(parent), prompter_(prompter) {
+THilfsDBformular::THilfsDBformular(Prompter* prompter, QWidget* parent)
+    : QDialog(parent), prompter_(prompter) {
     setObjectName(QStringLiteral("HilfsDBformular"));
     setWindowTitle(ToQt("Eintrag Hilfsdatenbank editieren"));
     setModal(true);

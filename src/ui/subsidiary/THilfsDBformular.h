@@ -26,7 +26,8 @@ public:
 
     // Shows the dialog for `entry`; the values typed are assigned back in any case (callers
     // decide by the result). True on OK.
-    static bool Edit(THilfsDB& entry, bool withKuerzel, Prompter* prompter = nullptr, QWidget* parent = nullptr);
+    static bool Edit(THilfsDB& entry, bool withKuerzel, Prompter* prompter = nullptr,
+                     QWidget* parent = nullptr);
 
 private:
     void UpdateOk();

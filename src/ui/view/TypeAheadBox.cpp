@@ -20,7 +20,8 @@ TypeAheadBox::TypeAheadBox(QMainWindow* window, QToolBar* bar, QTableView* grid,
     box_->setPlaceholderText(QStringLiteral("Find as you type (Ctrl+E)"));
     box_->setToolTip(QStringLiteral("Schnellsuche"));
     box_->setClearButtonEnabled(true);
-    box_->setFixedWidth(box_->fontMetrics().horizontalAdvance(QStringLiteral("Find as you type (Ctrl+E)")) + 48);
+    box_->setFixedWidth(box_->fontMetrics().horizontalAdvance(QStringLiteral("Find as you type (Ctrl+E)")) +
+                        48);
     bar->addWidget(box_);
     box_->installEventFilter(this);
     auto* focus = new QShortcut(QKeySequence(QStringLiteral("Ctrl+E")), window);

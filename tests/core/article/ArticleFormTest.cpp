@@ -154,7 +154,8 @@ TEST(ArticleForm, ShownNumbersReadBackOnEverySystem) {
     const struct {
         char thousands;
         char decimal;
-    } systems[] = {{'.', ','}, {',', '.'}, {'\'', '.'}, {'\x92', '.'}, {' ', ','}, {'\xA0', ','}, {'\0', ','}};
+    } systems[] = {{'.', ','}, {',', '.'},    {'\'', '.'}, {'\x92', '.'},
+                   {' ', ','}, {'\xA0', ','}, {'\0', ','}};
     TKategorie k;
     for (const auto& sys : systems) {
         ArticleFormOptions o = Options(EditMode::Change, &k);
@@ -170,8 +171,8 @@ TEST(ArticleForm, ShownNumbersReadBackOnEverySystem) {
             back.Kategorie = 1;
             ReadArticleForm(f, o, 0, back);
             const std::string shown = f.Text("EingabeGewicht");
-            for (double got : {back.Preis, back.Schaetzwert, back.Kaufpreis, back.Laenge, back.Breite, back.Hoehe,
-                               back.Gewicht})
+            for (double got : {back.Preis, back.Schaetzwert, back.Kaufpreis, back.Laenge, back.Breite,
+                               back.Hoehe, back.Gewicht})
                 EXPECT_DOUBLE_EQ(got, v) << shown;
         }
     }

@@ -89,11 +89,15 @@ TEST_F(ArticlePrintoutTest, HeadAndTwoColumnsAtTheirPlaces) {
 
 TEST_F(ArticlePrintoutTest, HiddenPairsAreLeftOutButSectionsKeepTheirEmptyLines) {
     // No spare parts: the empty line before them and the time stamps remain.
-    for (bool* f : {&k.Innenbeleuchtung, &k.ErsatzIB, &k.Schlussbeleuchtung, &k.ErsatzSB, &k.Mittelschleifer,
-                    &k.Ersatzmotor, &k.Haftreifen, &k.Kohle, &k.Kupplung, &k.Digitaldecoder, &k.Platine, &k.Gehaeuse,
-                    &k.Fahrgestell, &k.Bodenplatte, &k.Gewichte, &k.Fenstereinsatz, &k.Kardanwelle, &k.Getriebe,
-                    &k.Schneckensatz, &k.Radsatz, &k.RadsatzHaftreifen, &k.Drehgestell, &k.Kupplungskammer,
-                    &k.Stromabnehmer, &k.Rauchgenerator, &k.Reedkontakt})
+    for (bool* f : {&k.Innenbeleuchtung, &k.ErsatzIB,        &k.Schlussbeleuchtung,
+                    &k.ErsatzSB,         &k.Mittelschleifer, &k.Ersatzmotor,
+                    &k.Haftreifen,       &k.Kohle,           &k.Kupplung,
+                    &k.Digitaldecoder,   &k.Platine,         &k.Gehaeuse,
+                    &k.Fahrgestell,      &k.Bodenplatte,     &k.Gewichte,
+                    &k.Fenstereinsatz,   &k.Kardanwelle,     &k.Getriebe,
+                    &k.Schneckensatz,    &k.Radsatz,         &k.RadsatzHaftreifen,
+                    &k.Drehgestell,      &k.Kupplungskammer, &k.Stromabnehmer,
+                    &k.Rauchgenerator,   &k.Reedkontakt})
         *f = false;
     k.Stueck = false;
     PrintArticleSheet(canvas, Input());
@@ -162,16 +166,16 @@ TEST(ArticlePrintoutPictures, TallPicturesAndThePageEdge) {
         SheetPictureSize expected;
     };
     const Case cases[] = {
-        {100, 400, 900, 800, 1000, {200, 800}}, // allowance 800, ratio 4
-        {100, 400, 900, 800, 700, {175, 700}},  // the default largest height
-        {400, 300, 900, 2000, 700, {900, 675}}, // the column's width
+        {100, 400, 900, 800, 1000, {200, 800}},   // allowance 800, ratio 4
+        {100, 400, 900, 800, 700, {175, 700}},    // the default largest height
+        {400, 300, 900, 2000, 700, {900, 675}},   // the column's width
         {1000, 1000, 900, 500, 3000, {500, 500}}, // capped at what is left of the page
-        {10, 400, 900, 3000, 5000, {15, 600}},  // small: 1.5 times its pixel height
-        {0, 100, 900, 800, 700, {0, 0}},
-        {100, 100, 900, 0, 700, {0, 0}},
+        {10, 400, 900, 3000, 5000, {15, 600}},    // small: 1.5 times its pixel height
+        {0, 100, 900, 800, 700, {0, 0}},          {100, 100, 900, 0, 700, {0, 0}},
     };
     for (const Case& k : cases)
-        EXPECT_EQ(SheetPictureSizeFor(k.pw, k.ph, k.column, k.space, k.max), k.expected) << k.pw << "x" << k.ph;
+        EXPECT_EQ(SheetPictureSizeFor(k.pw, k.ph, k.column, k.space, k.max), k.expected)
+            << k.pw << "x" << k.ph;
 }
 
 TEST_F(ArticlePrintoutTest, PicturesOnTopOrAfterTheText) {

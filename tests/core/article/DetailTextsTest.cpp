@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "core/article/DetailTexts.h"
-#include "core/view/ViewState.h"
-#include "core/view/ViewStepping.h"
 #include "core/subsidiary/TAddressLists.h"
 #include "core/subsidiary/THilfsDBLists.h"
 #include "core/text/DateTime.h"
+#include "core/view/ViewState.h"
+#include "core/view/ViewStepping.h"
 
 namespace kv {
 namespace {

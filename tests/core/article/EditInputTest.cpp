@@ -8,7 +8,9 @@
 namespace kv {
 namespace {
 
-LocaleFormats DecimalComma() { return LocaleFormats{}; } // "." thousands, "," decimals
+LocaleFormats DecimalComma() {
+    return LocaleFormats{};
+} // "." thousands, "," decimals
 
 LocaleFormats DecimalPoint() {
     LocaleFormats l;
@@ -22,9 +24,21 @@ TEST(DecimalInput, MoneyReadsTheSameOnBothSystems) {
         const char* text;
         double value;
     } cases[] = {
-        {"1.234,50", 1234.5}, {"1'234.50", 1234.5}, {"1,234.50", 1234.5}, {"12,-", 12}, {"12,0", 12},
-        {"0,99", 0.99},       {"", 0},              {"abc", 0},           {"12.5x", 12.5}, {" 7 ", 7},
-        {"1.000.000", 1000},  {"-3,5", -3.5},       {"inf", 0},           {"1e999", 1},    {",5", 0.5},
+        {"1.234,50", 1234.5},
+        {"1'234.50", 1234.5},
+        {"1,234.50", 1234.5},
+        {"12,-", 12},
+        {"12,0", 12},
+        {"0,99", 0.99},
+        {"", 0},
+        {"abc", 0},
+        {"12.5x", 12.5},
+        {" 7 ", 7},
+        {"1.000.000", 1000},
+        {"-3,5", -3.5},
+        {"inf", 0},
+        {"1e999", 1},
+        {",5", 0.5},
     };
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(ReadMoneyInput(c.text, DecimalComma()), c.value) << c.text;
@@ -43,8 +57,14 @@ TEST(DecimalInput, LengthAndWeight) {
         double length;
         double weight;
     } cases[] = {
-        {" 12,5 ", 12.5, 12.5}, {"1.234,5", 1234.5, 1234.5}, {"1'234.5", 1.234, 1}, {"12 5", 12.5, 12},
-        {"12'5", 12.5, 12},     {"24,5 mm", 24.5, 24.5},     {"1.5 mm", 1.5, 1.5}, {"", 0, 0},
+        {" 12,5 ", 12.5, 12.5},
+        {"1.234,5", 1234.5, 1234.5},
+        {"1'234.5", 1.234, 1},
+        {"12 5", 12.5, 12},
+        {"12'5", 12.5, 12},
+        {"24,5 mm", 24.5, 24.5},
+        {"1.5 mm", 1.5, 1.5},
+        {"", 0, 0},
         {"x", 0, 0},
     };
     for (const auto& c : cases) {
@@ -60,9 +80,16 @@ TEST(DecimalInput, Integers) {
         int32_t leading;
         std::optional<int32_t> whole;
     } cases[] = {
-        {"42", 42, 42},        {"  7", 7, 7},   {"-3", -3, -3},     {"+2", 2, 2},
-        {"12x", 12, {}},       {"", 0, {}},     {"x1", 0, {}},      {"+-1", 0, {}},
-        {"99999999999", 2147483647, {}},        {"-99999999999", -2147483647 - 1, {}},
+        {"42", 42, 42},
+        {"  7", 7, 7},
+        {"-3", -3, -3},
+        {"+2", 2, 2},
+        {"12x", 12, {}},
+        {"", 0, {}},
+        {"x1", 0, {}},
+        {"+-1", 0, {}},
+        {"99999999999", 2147483647, {}},
+        {"-99999999999", -2147483647 - 1, {}},
         {"7 ", 7, {}},
     };
     for (const auto& c : cases) {
@@ -108,8 +135,8 @@ TEST(QuantityBox, RelativeInput) {
         const char* shown;
         bool warn;
     } cases[] = {
-        {3, "+2", "5", false}, {3, "-1", "2", false}, {3, "-7", "3", true}, {3, "-3", "0", false},
-        {3, "+2x", "3", false}, {3, "8", "8", false},
+        {3, "+2", "5", false}, {3, "-1", "2", false},  {3, "-7", "3", true},
+        {3, "-3", "0", false}, {3, "+2x", "3", false}, {3, "8", "8", false},
     };
     for (const auto& c : cases) {
         QuantityBox q;

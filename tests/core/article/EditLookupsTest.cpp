@@ -47,12 +47,19 @@ TEST(EditLookups, ListNumberOfEveryLookupEditForEachGauge) {
     c.gauge = -1;
     EXPECT_EQ(LookupListNumber("EingabeIB", c), std::nullopt);
 
-    const std::pair<const char*, int> fixed[] = {
-        {"EingabeEpoche", 0},           {"EingabeModellart", 3},          {"EingabeSignalbegriffe", 16},
-        {"EingabeVorsignalbegriffe", 17}, {"EingabeAchsfolge", 18},       {"EingabeAchsfolgeTender", 19},
-        {"EingabeFarbe", 22},           {"EingabeAufbewahrungsort", 23},  {"EingabeKupplungsart", 24},
-        {"EingabeVerbesserung", 25},    {"EingabeDigitalschnittstelle", 26}, {"EingabeDecoder", 27},
-        {"EingabeLichtwechsel", 28}};
+    const std::pair<const char*, int> fixed[] = {{"EingabeEpoche", 0},
+                                                 {"EingabeModellart", 3},
+                                                 {"EingabeSignalbegriffe", 16},
+                                                 {"EingabeVorsignalbegriffe", 17},
+                                                 {"EingabeAchsfolge", 18},
+                                                 {"EingabeAchsfolgeTender", 19},
+                                                 {"EingabeFarbe", 22},
+                                                 {"EingabeAufbewahrungsort", 23},
+                                                 {"EingabeKupplungsart", 24},
+                                                 {"EingabeVerbesserung", 25},
+                                                 {"EingabeDigitalschnittstelle", 26},
+                                                 {"EingabeDecoder", 27},
+                                                 {"EingabeLichtwechsel", 28}};
     for (auto [edit, list] : fixed) EXPECT_EQ(LookupListNumber(edit, c), list) << edit;
 
     EXPECT_EQ(LookupListNumber("EingabeTendertyp", c), 20);
@@ -102,7 +109,8 @@ TEST(EditLookups, TemplatesOfferTheMergedKindsSorted) {
     l.lookups.Items(16).AddNew().Name = "Hp0"; // not a kind list
     LookupContext c;
     c.mode = EditMode::Search;
-    EXPECT_EQ(LookupItems(l.lookups, "EingabeType", c), (std::vector<std::string>{"Bus", "Dampflok", "weiche"}));
+    EXPECT_EQ(LookupItems(l.lookups, "EingabeType", c),
+              (std::vector<std::string>{"Bus", "Dampflok", "weiche"}));
     c.mode = EditMode::New;
     c.katArt = kKatArtGleis;
     EXPECT_EQ(LookupItems(l.lookups, "EingabeType", c), std::vector<std::string>{"weiche"});
@@ -186,8 +194,10 @@ TEST(EditLookups, ManufacturersDealersAndRailwaysComeAsParallelItems) {
     EXPECT_EQ(RailwayLongName(l.lookups, 1, "SBB", "III"), "");
     EXPECT_EQ(RailwayLongName(l.lookups, 2, "DB", "III"), ""); // the other continent
 
-    EXPECT_EQ(DuplicateKuerzelMessage(l.addresses.Items(0), "MAE", nullptr),
-              std::string("An address with the short code \"MAE\" already exists. Please choose another short code."));
+    EXPECT_EQ(
+        DuplicateKuerzelMessage(l.addresses.Items(0), "MAE", nullptr),
+        std::string(
+            "An address with the short code \"MAE\" already exists. Please choose another short code."));
     EXPECT_EQ(DuplicateKuerzelMessage(l.addresses.Items(0), "mae", &m1), std::nullopt); // itself
     EXPECT_EQ(DuplicateKuerzelMessage(l.addresses.Items(0), "fl", nullptr), std::nullopt);
     EXPECT_EQ(DuplicateKuerzelMessage(l.addresses.Items(0), "", nullptr), std::nullopt);
@@ -238,14 +248,29 @@ TEST(EditLookups, AutomaticPictureSearchConditions) {
         {"search done", [](AutoSearchInputs& i) { i.searchDone = true; }, false},
         {"new, option off", [](AutoSearchInputs& i) { i.onlineNew = false; }, false},
         {"change, option off", [](AutoSearchInputs& i) { i.mode = EditMode::Change; }, false},
-        {"change, option on", [](AutoSearchInputs& i) { i.mode = EditMode::Change; i.onlineChange = true; }, true},
-        {"confirm", [](AutoSearchInputs& i) { i.mode = EditMode::Confirm; i.onlineChange = true; }, false},
+        {"change, option on",
+         [](AutoSearchInputs& i) {
+             i.mode = EditMode::Change;
+             i.onlineChange = true;
+         },
+         true},
+        {"confirm",
+         [](AutoSearchInputs& i) {
+             i.mode = EditMode::Confirm;
+             i.onlineChange = true;
+         },
+         false},
         {"search", [](AutoSearchInputs& i) { i.mode = EditMode::Search; }, false},
         {"filter", [](AutoSearchInputs& i) { i.mode = EditMode::Filter; }, false},
         {"fetched picture 2", [](AutoSearchInputs& i) { i.bild2 = "inet_1.jpg"; }, false},
         {"own picture 1", [](AutoSearchInputs& i) { i.bild1 = "lok.jpg"; }, true},
         {"offline", [](AutoSearchInputs& i) { i.connected = false; }, false},
-        {"offline, test skipped", [](AutoSearchInputs& i) { i.connected = false; i.skipConnectionTest = true; }, true}};
+        {"offline, test skipped",
+         [](AutoSearchInputs& i) {
+             i.connected = false;
+             i.skipConnectionTest = true;
+         },
+         true}};
     for (const Case& c : cases) {
         AutoSearchInputs i;
         c.change(i);

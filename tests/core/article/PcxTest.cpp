@@ -77,15 +77,18 @@ TEST(Pcx, Decodes16ColoursFromFourPlanes) {
         int b0 = 0, b1 = 0;
         for (int x = 0; x < 10; ++x) {
             if (((x >> p) & 1) == 0) continue;
-            if (x < 8) b0 |= 0x80 >> x;
-            else b1 |= 0x80 >> (x - 8);
+            if (x < 8)
+                b0 |= 0x80 >> x;
+            else
+                b1 |= 0x80 >> (x - 8);
         }
         // Bytes of 192 and more must be coded as a run of one.
         for (int b : {b0, b1}) planes += b >= 192 ? Bytes({0xC1, b}) : Bytes({b});
     }
     RgbImage img = TPCXBitmap::Decode(header + planes);
     ASSERT_EQ(img.width, 10);
-    for (int x = 0; x < 10; ++x) EXPECT_EQ(img.Pixel(x, 0), Rgb(static_cast<uint8_t>(x * 16), static_cast<uint8_t>(x), 1)) << x;
+    for (int x = 0; x < 10; ++x)
+        EXPECT_EQ(img.Pixel(x, 0), Rgb(static_cast<uint8_t>(x * 16), static_cast<uint8_t>(x), 1)) << x;
 }
 
 TEST(Pcx, RefusesBrokenAndHostileFiles) {
@@ -130,7 +133,8 @@ TEST(Pcx, HugePicturesTakeNoMemory) {
     } cases[] = {
         {"8192 x 8192 in runs", Header(8, 1, w, h, w) + runs + PaletteBlock()},
         {"2 KB claiming 8192 x 8192", Header(8, 1, w, h, w) + std::string(2048 - 128, '\xff')},
-        {"2 KB claiming 16 colours of 8192 x 8192", Header(1, 4, w, h, w / 8) + std::string(2048 - 128, '\xff')},
+        {"2 KB claiming 16 colours of 8192 x 8192",
+         Header(1, 4, w, h, w / 8) + std::string(2048 - 128, '\xff')},
     };
     for (const auto& c : cases) {
         const test::PeakMemory peak = test::PeakMemoryGrowth([&] {

@@ -49,7 +49,8 @@ TEST_F(PictureCopyTest, CopiesIntoANewFolderAndTreatsTheSameFileAsCopied) {
         EXPECT_EQ(ReadWholeFile(source()), std::string(5000, 'j'));
     }
     EXPECT_TRUE(p.shown.empty());
-    for (const auto& e : fs::directory_iterator(dir / "Loks")) EXPECT_EQ(e.path().filename(), "lok.jpg"); // no leftovers
+    for (const auto& e : fs::directory_iterator(dir / "Loks"))
+        EXPECT_EQ(e.path().filename(), "lok.jpg"); // no leftovers
 }
 
 TEST_F(PictureCopyTest, AMissingSourceIsReportedOnceWithoutRetry) {
@@ -81,7 +82,8 @@ TEST_F(PictureCopyTest, AWriteFailureAsksAbortRetryIgnore) {
         EXPECT_EQ(CopyPictureToFolder(source(), blocked / "lok.jpg", p), c.copied);
         ASSERT_EQ(p.shown.size(), c.questions);
         // Not a full disk: the general text, then the file and the system's reason.
-        EXPECT_EQ(p.shown[0], std::string(kMsgCopyGeneral) + "\nThe file \"" + (blocked / "lok.jpg").string() +
+        EXPECT_EQ(p.shown[0], std::string(kMsgCopyGeneral) + "\nThe file \"" +
+                                  (blocked / "lok.jpg").string() +
                                   "\" could not be written: Not a directory. The file on disk is unchanged.");
     }
 }
@@ -105,7 +107,12 @@ TEST_F(PictureCopyTest, TheRuleFollowsTheOptionAndKeepsOnlyTheFileNameAfterACopy
         {"ask, yes", absolute, GraphikKopieren::Aufforderung, {Answer::Yes}, "lok.jpg", 1},
         {"always", absolute, GraphikKopieren::Immer, {}, "lok.jpg", 0},
         {"already in the folder", inFolder, GraphikKopieren::Aufforderung, {}, "bild.jpg", 0},
-        {"missing source", (dir / "x/gone.jpg").string(), GraphikKopieren::Immer, {}, (dir / "x/gone.jpg").string(), 1},
+        {"missing source",
+         (dir / "x/gone.jpg").string(),
+         GraphikKopieren::Immer,
+         {},
+         (dir / "x/gone.jpg").string(),
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

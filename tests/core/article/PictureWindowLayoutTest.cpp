@@ -39,12 +39,12 @@ TEST(PicturePlacement, EachOptionForTheFirstAndTheSecondWindow) {
         GraphikPosition option;
         PicturePoint firstAt, secondAt;
     } cases[] = {
-        {GraphikPosition::Rechts, {700, 50}, {700, 250}},    // right of the data, second below the first
-        {GraphikPosition::Unten, {100, 450}, {1000, 50}},    // below the data, second beside the first
-        {GraphikPosition::ObenLinks, {1, 1}, {1, 201}},      // screen corner, second below
-        {GraphikPosition::Oben, {100, -130}, {1000, -130}},  // above the data by the window's height
-        {GraphikPosition::Links, {-150, 50}, {-150, 250}},   // left of the data by the window's width
-        {GraphikPosition::Frei, {33, 44}, {33, 44}},         // where it was
+        {GraphikPosition::Rechts, {700, 50}, {700, 250}},   // right of the data, second below the first
+        {GraphikPosition::Unten, {100, 450}, {1000, 50}},   // below the data, second beside the first
+        {GraphikPosition::ObenLinks, {1, 1}, {1, 201}},     // screen corner, second below
+        {GraphikPosition::Oben, {100, -130}, {1000, -130}}, // above the data by the window's height
+        {GraphikPosition::Links, {-150, 50}, {-150, 250}},  // left of the data by the window's width
+        {GraphikPosition::Frei, {33, 44}, {33, 44}},        // where it was
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.option));

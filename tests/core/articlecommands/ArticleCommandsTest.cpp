@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "core/records/InventoryNumbers.h"
-#include "core/fileformat/Scrambler.h"
 #include "core/articlecommands/ArticleCommands.h"
 #include "core/articlecommands/ClipboardArticle.h"
-#include "core/view/ViewState.h"
+#include "core/fileformat/Scrambler.h"
+#include "core/records/InventoryNumbers.h"
 #include "core/support/Fakes.h"
 #include "core/support/TempDir.h"
 #include "core/text/DateTime.h"
+#include "core/view/ViewState.h"
 
 namespace kv {
 namespace {

@@ -27,7 +27,8 @@ std::vector<std::string> Names(const std::vector<TKategorie>& v) {
 
 TEST(CategoryAdoption, CandidatesIgnoreAsciiCaseAndKeepTemplateOrder) {
     const auto standard = Categories({"Loks", "Wagen", "Gleise", "Signale"});
-    EXPECT_TRUE(AdoptionCandidates(standard, Categories({"loks", "WAGEN", "Gleise", "signale", "Eigene"})).empty());
+    EXPECT_TRUE(
+        AdoptionCandidates(standard, Categories({"loks", "WAGEN", "Gleise", "signale", "Eigene"})).empty());
     EXPECT_EQ(Names(AdoptionCandidates(standard, Categories({"Wagen"}))),
               (std::vector<std::string>{"Loks", "Gleise", "Signale"}));
     // Only ASCII letters fold: "\xc4" (A umlaut) and "\xe4" differ.
@@ -44,7 +45,8 @@ TEST(CategoryAdoption, AdoptingTwoAppendsThemAndKeepsArticlesAndOwnLayouts) {
     ASSERT_EQ(candidates.size(), 3u);
     EXPECT_TRUE(AdoptCategories(c, candidates, {true, false, true}, false));
     EXPECT_EQ(Names(c.categories), (std::vector<std::string>{"Loks", "Eigene", "Wagen", "Signale"}));
-    for (std::size_t i = 0; i < c.categories.size(); ++i) EXPECT_EQ(c.categories[i].KatNummer, static_cast<int32_t>(i) + 1);
+    for (std::size_t i = 0; i < c.categories.size(); ++i)
+        EXPECT_EQ(c.categories[i].KatNummer, static_cast<int32_t>(i) + 1);
     EXPECT_EQ(c.categories[1].Zellen.size(), 2u); // the user's own layout stays
     EXPECT_EQ(c.categories[2].Zellen.size(), c.allArticlesLayout.size());
     std::vector<int32_t> numbers;

@@ -167,11 +167,24 @@ TEST(CategoryDefinition, ForAllCopiesTheCaptionAndAsksAsNeeded) {
         std::vector<std::string> expectedTexts;
     };
     const Case cases[] = {
-        {"unused elsewhere, not activated", "  ", {Answer::No}, "Spur", false,
+        {"unused elsewhere, not activated",
+         "  ",
+         {Answer::No},
+         "Spur",
+         false,
          {kForAllActivateQuestion, kForAllDefined}},
-        {"unused elsewhere, activated", "", {Answer::Yes}, "Spur", true, {kForAllActivateQuestion, kForAllActivated}},
+        {"unused elsewhere, activated",
+         "",
+         {Answer::Yes},
+         "Spur",
+         true,
+         {kForAllActivateQuestion, kForAllActivated}},
         {"used elsewhere, overwrite refused", "Alt", {Answer::No}, "Alt", false, {kForAllOverwriteQuestion}},
-        {"used elsewhere, overwritten", "Alt", {Answer::Yes, Answer::Yes}, "Spur", true,
+        {"used elsewhere, overwritten",
+         "Alt",
+         {Answer::Yes, Answer::Yes},
+         "Spur",
+         true,
          {kForAllOverwriteQuestion, kForAllActivateQuestion, kForAllActivated}},
     };
     for (const Case& k : cases) {

@@ -78,7 +78,8 @@ TEST(Cli, PasswordsAndExitCodes) {
     EXPECT_EQ(nlohmann::json::parse(ok.out)["protection"], -1);
 
     std::string open = (dir.path() / "open.fvd").string();
-    ASSERT_EQ(Cli("convert " + file + " " + open + " --password Geheim --clear-password", dir.path()).code, 0);
+    ASSERT_EQ(Cli("convert " + file + " " + open + " --password Geheim --clear-password", dir.path()).code,
+              0);
     EXPECT_EQ(nlohmann::json::parse(Cli("dump " + open, dir.path()).out)["protection"], 0);
     std::string other = (dir.path() / "other.fvd").string();
     ASSERT_EQ(Cli("convert " + open + " " + other + " --set-password 'Neu'", dir.path()).code, 0);
@@ -119,7 +120,8 @@ TEST(Cli, HelpAndVersion) {
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.out.find("usage:"), std::string::npos);
     // The program folder comes from where the tool lies, not from the working folder.
-    EXPECT_NE(help.out.find("Program folder: " + fs::canonical(KV_DATA_DIR).string() + "\n"), std::string::npos)
+    EXPECT_NE(help.out.find("Program folder: " + fs::canonical(KV_DATA_DIR).string() + "\n"),
+              std::string::npos)
         << help.out;
 }
 

@@ -3,16 +3,16 @@
 
 #include <array>
 #include <cstdio>
-#include <iterator>
 #include <fstream>
+#include <iterator>
 #include <sys/wait.h>
 
 #include <cmath>
 #include <map>
 
-#include "core/fileformat/CollectionFile.h"
 #include "core/exchange/TextExport.h"
 #include "core/exchange/TextImport.h"
+#include "core/fileformat/CollectionFile.h"
 #include "core/settings/DateFormatSetup.h"
 #include "core/support/TempDir.h"
 #include "core/text/DateTime.h"
@@ -53,7 +53,8 @@ TEST(CliExchange, ExportsWithItsConventionsAndImportsBack) {
     const std::string bytes = ReadWholeFile(txt);
     EXPECT_EQ(bytes.rfind("Item No.;Category;Category As Number;", 0), 0u);
     EXPECT_NE(bytes.find(";1,234.50;"), std::string::npos);
-    EXPECT_NE(bytes.find(";2001-04-19;"), std::string::npos); // ISO dates: nobody reads them the wrong way round
+    EXPECT_NE(bytes.find(";2001-04-19;"),
+              std::string::npos); // ISO dates: nobody reads them the wrong way round
 
     // An unknown column goes to the text, an unknown category to "Without category".
     std::ofstream(dir.path() / "more.txt", std::ios::binary)
@@ -99,7 +100,8 @@ TEST(CliExchange, DateFormatDecimalAndThousandsOptions) {
     SaveCollection(file, c);
 
     const std::string txt = (dir.path() / "g.txt").string();
-    CliRun e = Cli("export " + file + " " + txt + " --date-format dd.mm.yyyy --decimal , --thousands .", dir.path());
+    CliRun e =
+        Cli("export " + file + " " + txt + " --date-format dd.mm.yyyy --decimal , --thousands .", dir.path());
     ASSERT_EQ(e.code, 0) << e.err;
     const std::string bytes = ReadWholeFile(txt);
     EXPECT_NE(bytes.find("\t1.234,50\t"), std::string::npos);
@@ -107,7 +109,8 @@ TEST(CliExchange, DateFormatDecimalAndThousandsOptions) {
 
     // Read back with the same options (capitals mean the same): the same amount and date.
     const std::string out = (dir.path() / "out.fvd").string();
-    CliRun i = Cli("import " + file + " " + txt + " --out " + out + " --date-format DD.MM.YYYY --decimal , --thousands .",
+    CliRun i = Cli("import " + file + " " + txt + " --out " + out +
+                       " --date-format DD.MM.YYYY --decimal , --thousands .",
                    dir.path());
     ASSERT_EQ(i.code, 0) << i.err;
     Collection r;
@@ -119,8 +122,9 @@ TEST(CliExchange, DateFormatDecimalAndThousandsOptions) {
 
     // Wrong usage: a pattern with names or without a year, equal separators, the field separator,
     // csv with its own fixed conventions.
-    for (const char* bad : {"--date-format \"dd mmm yyyy\"", "--date-format dd.mm", "--decimal , --thousands ,",
-                            "--decimal x", "--separator comma --decimal ,", "--separator csv --date-format dd.mm.yyyy"}) {
+    for (const char* bad :
+         {"--date-format \"dd mmm yyyy\"", "--date-format dd.mm", "--decimal , --thousands ,", "--decimal x",
+          "--separator comma --decimal ,", "--separator csv --date-format dd.mm.yyyy"}) {
         CliRun u = Cli("export " + file + " " + txt + " " + bad, dir.path());
         EXPECT_EQ(u.code, 2) << bad;
         EXPECT_NE(u.err.find("--"), std::string::npos) << u.err;
@@ -156,7 +160,8 @@ TEST(CliExchange, WindowExportImportsWithEveryDateEqual) {
         LoadCollection(collection, back);
         ASSERT_EQ(back.ArticleCount(), demo.ArticleCount());
         std::map<std::string, const TDaten*> byNumber;
-        for (ArticleHandle a = back.articles.First(); a; a = a->Naechster) byNumber[a->Inventarnummer.str()] = &*a;
+        for (ArticleHandle a = back.articles.First(); a; a = a->Naechster)
+            byNumber[a->Inventarnummer.str()] = &*a;
         ASSERT_EQ(byNumber.size(), demo.ArticleCount());
         std::size_t dates = 0;
         for (ArticleHandle a = demo.articles.First(); a; a = a->Naechster) {
@@ -173,7 +178,8 @@ TEST(CliExchange, WindowExportImportsWithEveryDateEqual) {
     const fs::path iso = dir.path() / "c-locale.txt";
     EXPECT_EQ(exportUnder("", iso), "yyyy-mm-dd");
     const fs::path out1 = dir.path() / "out1.fvd";
-    CliRun plain = Cli("import " + target.string() + " " + iso.string() + " --out " + out1.string(), dir.path());
+    CliRun plain =
+        Cli("import " + target.string() + " " + iso.string() + " --out " + out1.string(), dir.path());
     ASSERT_EQ(plain.code, 0) << plain.err;
     EXPECT_EQ(plain.err.find(kImportDatesFailed), std::string::npos) << plain.err;
     expectSameDates(out1);
@@ -182,7 +188,8 @@ TEST(CliExchange, WindowExportImportsWithEveryDateEqual) {
     const fs::path us = dir.path() / "en-us.txt";
     EXPECT_EQ(exportUnder("m/d/yy", us), "m/d/yyyy");
     const fs::path out2 = dir.path() / "out2.fvd";
-    CliRun stop = Cli("import " + target.string() + " " + us.string() + " --out " + out2.string(), dir.path());
+    CliRun stop =
+        Cli("import " + target.string() + " " + us.string() + " --out " + out2.string(), dir.path());
     EXPECT_EQ(stop.code, 1);
     EXPECT_NE(stop.err.find("The column \"Purch. date\""), std::string::npos) << stop.err;
     EXPECT_NE(stop.err.find("--date-format mm/dd/yyyy"), std::string::npos) << stop.err;
@@ -263,9 +270,15 @@ TEST(CliExchange, NamesEveryLineItCouldNotRead) {
         {"cr.txt", "Mf.\tDescription\rAcme\tLoco\rBeta\tWagon\r", 0, 2, {}},
         {"two.txt", "Mf.\tDescription\r\nAcme\tLoco, red\r\n", 0, 1, {}},
         {"semi.txt", "Mf.;Description\r\nAcme;Loco, red\r\n", 0, 1, {}},
-        {"quote.csv", "\xEF\xBB\xBFMf.,Description\r\nA,\"x\r\nB,y\r\nC,z\r\nD,\"w\"\"\r\n", 1, 2,
+        {"quote.csv",
+         "\xEF\xBB\xBFMf.,Description\r\nA,\"x\r\nB,y\r\nC,z\r\nD,\"w\"\"\r\n",
+         1,
+         2,
          {"Line 2: a quote", "Line 5: a quote"}},
-        {"numbers.txt", "Mf.\tPrice\tQuantity\r\nA\t1.2E+05\t1\r\nB\t1e309\t1\r\nC\t1\t99999999999\r\nD\t3x\t2\r\n", 1, 4,
+        {"numbers.txt",
+         "Mf.\tPrice\tQuantity\r\nA\t1.2E+05\t1\r\nB\t1e309\t1\r\nC\t1\t99999999999\r\nD\t3x\t2\r\n",
+         1,
+         4,
          {"Line 3, column \"Price\": \"1e309\"", "Line 4, column \"Quantity\": \"99999999999\"",
           "Line 5, column \"Price\": \"3x\" is not a number and was read as 3"}},
     };
@@ -281,7 +294,8 @@ TEST(CliExchange, NamesEveryLineItCouldNotRead) {
         EXPECT_EQ(r.ArticleCount(), 1 + c.articles);
         for (ArticleHandle a = r.articles.First(); a; a = a->Naechster) {
             if (a->Firma == "A") EXPECT_EQ(a->Preis, 120000.0);
-            if (std::string(a->Firma) == "Acme" && c.name != "cr.txt") EXPECT_EQ(std::string(a->Beschreibung), "Loco, red");
+            if (std::string(a->Firma) == "Acme" && c.name != "cr.txt")
+                EXPECT_EQ(std::string(a->Beschreibung), "Loco, red");
         }
     }
 }
@@ -308,7 +322,8 @@ TEST(CliExchange, CsvRoundTripKeepsEveryEdge) {
         int32_t condition;
         double bought, serviced;
     };
-    const Edge edges[] = {{99, -1000.25, 2958465.75}, {-1, -0.5, 0.25}, {3, 37000.5, kNoDate}, {0, -693593, 1.0}};
+    const Edge edges[] = {
+        {99, -1000.25, 2958465.75}, {-1, -0.5, 0.25}, {3, 37000.5, kNoDate}, {0, -693593, 1.0}};
     int n = 0;
     for (const Edge& e : edges) {
         TDaten& a = *c.AppendArticle();
@@ -317,7 +332,8 @@ TEST(CliExchange, CsvRoundTripKeepsEveryEdge) {
         a.Zustand = e.condition;
         a.Kaufdatum = e.bought;
         a.Wartung = e.serviced;
-        for (std::size_t i = 0; i < a.Zusatz.size(); ++i) a.Zusatz[i] = "x" + std::to_string(n) + "-" + std::to_string(i);
+        for (std::size_t i = 0; i < a.Zusatz.size(); ++i)
+            a.Zusatz[i] = "x" + std::to_string(n) + "-" + std::to_string(i);
     }
     SaveCollection(source, c);
 

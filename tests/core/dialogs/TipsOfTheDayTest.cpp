@@ -12,8 +12,8 @@ TEST(TipsOfTheDay, NextIndexWrapsAndStartsOverFromAnyIndexOutsideTheList) {
     struct Case {
         int last, count, next;
     };
-    for (const Case& k : {Case{0, 3, 1}, Case{1, 3, 2}, Case{2, 3, 0}, Case{3, 3, 0}, Case{9999, 3, 0}, Case{-5, 3, 0},
-                          Case{9999, 0, 0}, Case{0, 0, 0}, Case{0, 1, 0}}) {
+    for (const Case& k : {Case{0, 3, 1}, Case{1, 3, 2}, Case{2, 3, 0}, Case{3, 3, 0}, Case{9999, 3, 0},
+                          Case{-5, 3, 0}, Case{9999, 0, 0}, Case{0, 0, 0}, Case{0, 1, 0}}) {
         SCOPED_TRACE(std::to_string(k.last) + " of " + std::to_string(k.count));
         EXPECT_EQ(NextTipIndex(k.last, k.count), k.next);
     }
@@ -31,8 +31,9 @@ TEST(TipsOfTheDay, CounterAndTextNeverIndexOutOfRange) {
 }
 
 TEST(TipsOfTheDay, FileReadsTheTipsSectionInOrder) {
-    EXPECT_EQ(TipsFromBytes("[Other]\r\n1=no\r\n[Tips]\r\nT1=First = with sign\r\n; note\r\nT2=Zweiter \xfc\r\n"),
-              (std::vector<std::string>{"First = with sign", "Zweiter \xfc"}));
+    EXPECT_EQ(
+        TipsFromBytes("[Other]\r\n1=no\r\n[Tips]\r\nT1=First = with sign\r\n; note\r\nT2=Zweiter \xfc\r\n"),
+        (std::vector<std::string>{"First = with sign", "Zweiter \xfc"}));
     EXPECT_TRUE(TipsFromBytes("no sections at all").empty());
     test::TempDir dir;
     EXPECT_TRUE(LoadTips(dir.path() / "missing.fvb").empty());

@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "core/document/Document.h"
-#include "core/fileio/FileErrors.h"
 #include "core/fileformat/SampleCollection.h"
+#include "core/fileio/FileErrors.h"
 #include "core/support/Fakes.h"
 #include "core/support/TempDir.h"
 
@@ -64,16 +64,16 @@ TEST_F(DocumentFlow, MayDiscardInAllItsBranches) {
     struct Case {
         bool modified, autoSaveEnd, askOnQuit, closing;
         std::vector<Answer> answers;
-        bool named;            // a save goes to the file, else to Save As (cancelled here)
+        bool named; // a save goes to the file, else to Save As (cancelled here)
         bool expected;
     };
     const Case cases[] = {
-        {false, false, true, true, {Answer::Yes}, true, true},   // "Do you really want to quit?" Yes
+        {false, false, true, true, {Answer::Yes}, true, true}, // "Do you really want to quit?" Yes
         {false, false, true, true, {Answer::No}, true, false},
-        {false, false, true, false, {}, true, true},             // not closing: no question
+        {false, false, true, false, {}, true, true}, // not closing: no question
         {false, false, false, true, {}, true, true},
         {true, false, true, false, {Answer::Cancel}, true, false},
-        {true, false, true, false, {Answer::No}, true, true},     // go on without saving
+        {true, false, true, false, {Answer::No}, true, true},    // go on without saving
         {true, false, true, false, {Answer::Yes}, true, true},   // saved
         {true, false, true, false, {Answer::Yes}, false, false}, // Save As cancelled: stop
         {true, true, true, true, {Answer::No}, true, false},
@@ -168,7 +168,8 @@ TEST_F(DocumentFlow, SavingInTheOlderFormatAsksFirst) {
     prompter.answers = {Answer::No};
     EXPECT_FALSE(doc.SaveAs());
     EXPECT_FALSE(fs::exists(Path("a.fvd")));
-    EXPECT_TRUE(prompter.Saw("CAUTION! If you save in an older file format, some data can be losed. Save although?"));
+    EXPECT_TRUE(
+        prompter.Saw("CAUTION! If you save in an older file format, some data can be losed. Save although?"));
 
     dialogs.saves = {SaveChoice{Path("a.fvd"), SaveFormat::Version170}};
     prompter.answers = {Answer::Yes, Answer::No}; // the format warning, then "save in the current format?" No
@@ -336,11 +337,14 @@ TEST_F(DocumentFlow, SaveAsPictureFailuresNameTheFileAndAbortOrIgnoreAll) {
     struct Case {
         const char* what;
         std::deque<Answer> answers;
-        std::size_t boxes;  // failure boxes and questions before the summary
-        long long copied;   // of the two good pictures (the last article's)
+        std::size_t boxes; // failure boxes and questions before the summary
+        long long copied;  // of the two good pictures (the last article's)
         const char* summary;
     } cases[] = {
-        {"ignore each", {Answer::Ignore, Answer::No, Answer::Ignore, Answer::No}, 4, 2,
+        {"ignore each",
+         {Answer::Ignore, Answer::No, Answer::Ignore, Answer::No},
+         4,
+         2,
          "2 pictures could not be copied"},
         {"ignore all", {Answer::Ignore, Answer::Yes}, 2, 2, "2 pictures could not be copied"},
         {"abort", {Answer::Abort}, 1, 0, "The copying was aborted"},
@@ -356,7 +360,8 @@ TEST_F(DocumentFlow, SaveAsPictureFailuresNameTheFileAndAbortOrIgnoreAll) {
         SaveCollection(file, col);
         ASSERT_TRUE(doc.OpenFile(file));
         fs::create_directories(here.path() / "Loks");
-        for (const char* n : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}) std::ofstream(here.path() / "Loks" / n) << "jpeg";
+        for (const char* n : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"})
+            std::ofstream(here.path() / "Loks" / n) << "jpeg";
         ArticleHandle first = doc.collection.articles.First();
         first->Bild1 = "a.jpg";
         first->Bild2 = "b.jpg";
@@ -370,12 +375,15 @@ TEST_F(DocumentFlow, SaveAsPictureFailuresNameTheFileAndAbortOrIgnoreAll) {
         dialogs.saves = {SaveChoice{here.path() / "Neu.fvd", SaveFormat::Current}};
         EXPECT_TRUE(doc.SaveAs());
         ASSERT_EQ(prompter.shown.size(), c.boxes + 1);
-        EXPECT_NE(prompter.shown[0].find("Picture: " + (here.path() / "Loks" / "a.jpg").string()), std::string::npos);
-        EXPECT_NE(prompter.shown.back().find(std::to_string(c.copied) + " pictures were copied"), std::string::npos);
+        EXPECT_NE(prompter.shown[0].find("Picture: " + (here.path() / "Loks" / "a.jpg").string()),
+                  std::string::npos);
+        EXPECT_NE(prompter.shown.back().find(std::to_string(c.copied) + " pictures were copied"),
+                  std::string::npos);
         EXPECT_NE(prompter.shown.back().find(c.summary), std::string::npos);
         // Whatever was not copied still points at its old place.
         EXPECT_EQ(first->Bild1, (here.path() / "Loks" / "a.jpg").string());
-        EXPECT_EQ(first->Naechster->Bild2, c.copied ? std::string("d.jpg") : (here.path() / "Loks" / "d.jpg").string());
+        EXPECT_EQ(first->Naechster->Bild2,
+                  c.copied ? std::string("d.jpg") : (here.path() / "Loks" / "d.jpg").string());
         EXPECT_EQ(fs::exists(here.path() / "Neu" / "d.jpg"), c.copied > 0);
     }
 }

@@ -42,15 +42,16 @@ TEST(DocumentTextFiles, SaveAsAndOpenHandTextFilesToTheView) {
     o.programFolder = KV_DATA_DIR;
     o.defaultDataFolder = dir.path();
     Document doc(prompter, dialogs, view, o);
-    for (auto [name, format] : {std::pair{"a.txt", SaveFormat::TextTab}, std::pair{"b.txt", SaveFormat::TextComma},
-                                std::pair{"c.txt", SaveFormat::TextSemicolon}, std::pair{"d.csv", SaveFormat::TextCsv}})
+    for (auto [name, format] :
+         {std::pair{"a.txt", SaveFormat::TextTab}, std::pair{"b.txt", SaveFormat::TextComma},
+          std::pair{"c.txt", SaveFormat::TextSemicolon}, std::pair{"d.csv", SaveFormat::TextCsv}})
         dialogs.saves.push_back(SaveChoice{dir / name, format});
     for (int i = 0; i < 4; ++i) doc.SaveAs();
     for (const char* name : {"e.txt", "f.CSV"}) dialogs.opens.push_back(OpenChoice{dir / name, false});
     doc.Open();
     doc.Open();
-    EXPECT_EQ(view.calls, (std::vector<std::string>{"export a.txt tab", "export b.txt ,", "export c.txt ;", "csv d.csv",
-                                                    "import e.txt", "import f.CSV"}));
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"export a.txt tab", "export b.txt ,", "export c.txt ;",
+                                                    "csv d.csv", "import e.txt", "import f.CSV"}));
     EXPECT_FALSE(doc.Named());
     EXPECT_TRUE(prompter.shown.empty());
 }

@@ -5,15 +5,15 @@
 #include <deque>
 #include <fstream>
 
-#include "core/fileformat/CollectionFile.h"
-#include "core/fileio/FileErrors.h"
-#include "core/records/InventoryNumbers.h"
 #include "core/exchange/TextColumns.h"
 #include "core/exchange/TextExport.h"
 #include "core/exchange/TextImport.h"
-#include "core/text/DateTime.h"
+#include "core/fileformat/CollectionFile.h"
+#include "core/fileio/FileErrors.h"
+#include "core/records/InventoryNumbers.h"
 #include "core/support/Fakes.h"
 #include "core/support/TempDir.h"
+#include "core/text/DateTime.h"
 
 namespace kv {
 namespace {
@@ -147,7 +147,8 @@ void ExpectSameFields(const TDaten& a, const TDaten& b, bool exactText) {
     }
 }
 
-ImportResult Import(Collection& c, const std::string& bytes, ImportDialogs& d, std::string dateFormat = "dd.mm.yyyy") {
+ImportResult Import(Collection& c, const std::string& bytes, ImportDialogs& d,
+                    std::string dateFormat = "dd.mm.yyyy") {
     ImportSettings s;
     s.shortDateFormat = std::move(dateFormat);
     return ImportArticles(c, bytes, d, s);
@@ -161,7 +162,8 @@ struct RoundTripCase {
 
 std::string RoundTripName(const ::testing::TestParamInfo<RoundTripCase>& info) {
     const std::array<const char*, 4> names = {"Tab", "Comma", "Semicolon", "Csv"};
-    return std::string(names[static_cast<std::size_t>(info.param.format)]) + (info.param.german ? "German" : "English");
+    return std::string(names[static_cast<std::size_t>(info.param.format)]) +
+           (info.param.german ? "German" : "English");
 }
 
 class SeparatorRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
@@ -196,15 +198,14 @@ TEST_P(SeparatorRoundTrip, ArticlesComeBackWithTheirValues) {
     EXPECT_EQ(target.articles.First()->TextOrEmpty(), "Line one  Line two\r\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, SeparatorRoundTrip,
-    ::testing::Values(RoundTripCase{ExchangeFormat::Tab, true, "\t1.234,50\t"},
-                      RoundTripCase{ExchangeFormat::Tab, false, "\t1,234.50\t"},
-                      RoundTripCase{ExchangeFormat::Semicolon, true, ";1.234,50;"},
-                      RoundTripCase{ExchangeFormat::Semicolon, false, ";1,234.50;"},
-                      RoundTripCase{ExchangeFormat::Comma, true, ",1.234.50,"},
-                      RoundTripCase{ExchangeFormat::Comma, false, ",1.234.50,"}),
-    RoundTripName);
+INSTANTIATE_TEST_SUITE_P(Formats, SeparatorRoundTrip,
+                         ::testing::Values(RoundTripCase{ExchangeFormat::Tab, true, "\t1.234,50\t"},
+                                           RoundTripCase{ExchangeFormat::Tab, false, "\t1,234.50\t"},
+                                           RoundTripCase{ExchangeFormat::Semicolon, true, ";1.234,50;"},
+                                           RoundTripCase{ExchangeFormat::Semicolon, false, ";1,234.50;"},
+                                           RoundTripCase{ExchangeFormat::Comma, true, ",1.234.50,"},
+                                           RoundTripCase{ExchangeFormat::Comma, false, ",1.234.50,"}),
+                         RoundTripName);
 
 TEST(TextExport, ReplacesTheSeparatorInValuesAndHeaderAndLineBreaksEverywhere) {
     Collection c = TwoCategories();
@@ -238,12 +239,14 @@ TEST(TextExport, WritesOnlyTheViewAndAlwaysTheHeader) {
         a.Nummer = "N" + std::to_string(i);
     }
     ExportSettings es;
-    ExportOutcome some = ExportArticles(c, [](const TDaten& a) { return a.Kategorie == 2; }, es);
+    ExportOutcome some = ExportArticles(
+        c, [](const TDaten& a) { return a.Kategorie == 2; }, es);
     EXPECT_EQ(some.articles, 2u);
     EXPECT_NE(some.bytes.find("\tN1\t"), std::string::npos);
     EXPECT_EQ(some.bytes.find("\tN0\t"), std::string::npos);
 
-    ExportOutcome none = ExportArticles(c, [](const TDaten&) { return false; }, es);
+    ExportOutcome none = ExportArticles(
+        c, [](const TDaten&) { return false; }, es);
     EXPECT_EQ(none.articles, 0u);
     EXPECT_EQ(none.bytes.rfind("Item No.\tCategory\tCategory As Number\tMf.", 0), 0u);
     EXPECT_EQ(std::count(none.bytes.begin(), none.bytes.end(), '\n'), 1);
@@ -253,9 +256,7 @@ TEST(TextExport, WritesOnlyTheViewAndAlwaysTheHeader) {
 TEST(TextExport, FailedWriteKeepsTheOldFile) {
     test::TempDir dir;
     const auto file = dir / "out.txt";
-    {
-        std::ofstream(file) << "old";
-    }
+    { std::ofstream(file) << "old"; }
     Collection c = TwoCategories();
     c.AppendArticle();
     EXPECT_THROW(ExportArticlesToFile(dir / "missing" / "out.txt", c, {}, {}), EWriteError);
@@ -373,13 +374,18 @@ TEST(TextImport, UnknownCategoriesAreAskedOnceAndNeverLeaveCategoryZero) {
     // the empty name is asked and the dialog is closed without a choice; "Track" with the box
     // checked puts it and every later unknown one into "Without category".
     d.categories = {CategoryAnswer{1, false}, CategoryAnswer{-1, false}, CategoryAnswer{-1, true}};
-    Import(c, "Category\tMf.\tPage\r\nUnknown2\tF\t\r\nTrack\tE\t\r\nlocomotives\tD\t\r\n\tC\t\r\nwagons\tB\t\r\nWagons\tA\t\r\n", d);
+    Import(c,
+           "Category\tMf."
+           "\tPage\r\nUnknown2\tF\t\r\nTrack\tE\t\r\nlocomotives\tD\t\r\n\tC\t\r\nwagons\tB\t\r\nWagons\tA\t"
+           "\r\n",
+           d);
     EXPECT_EQ(d.askedCategories, (std::vector<std::string>{"Wagons", "", "Track"}));
     ASSERT_EQ(c.categories.size(), 3u);
     EXPECT_EQ(c.categories[2].Name, kWithoutCategory);
     EXPECT_EQ(c.categories[2].Kurz, "---");
     std::string got;
-    for (ArticleHandle a = c.articles.First(); a; a = a->Naechster) got += a->Firma + std::to_string(a->Kategorie) + " ";
+    for (ArticleHandle a = c.articles.First(); a; a = a->Naechster)
+        got += a->Firma + std::to_string(a->Kategorie) + " ";
     EXPECT_EQ(got, "A2 B2 C3 D1 E3 F3 ");
 }
 
@@ -448,7 +454,9 @@ TEST(CsvUtf8, SpreadsheetFilesWithoutMarkAndWithSemicolonsAreReadByTheirName) {
 }
 
 TEST(CsvUtf8, SplitsQuotedFieldsWithLineBreaks) {
-    const auto recs = SplitCsv("\xEF\xBB\xBF" "a,\"b,\"\"c\"\"\r\nd\",e\r\n\"\",x\r\n", 10);
+    const auto recs = SplitCsv("\xEF\xBB\xBF"
+                               "a,\"b,\"\"c\"\"\r\nd\",e\r\n\"\",x\r\n",
+                               10);
     ASSERT_EQ(recs.size(), 2u);
     EXPECT_EQ(recs[0], (std::vector<std::string>{"a", "b,\"c\"\r\nd", "e"}));
     EXPECT_EQ(recs[1], (std::vector<std::string>{"", "x"}));

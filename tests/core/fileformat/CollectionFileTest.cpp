@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/fileio/ByteReader.h"
 #include "core/fileformat/CollectionFile.h"
-#include "core/records/FieldTable.h"
-#include "core/fileio/FileErrors.h"
 #include "core/fileformat/Scrambler.h"
-#include "core/text/DateTime.h"
+#include "core/fileio/ByteReader.h"
+#include "core/fileio/FileErrors.h"
+#include "core/records/FieldTable.h"
 #include "core/support/TempDir.h"
+#include "core/text/DateTime.h"
 
 using namespace kv;
 namespace fs = std::filesystem;
@@ -24,11 +24,21 @@ void FillEveryField(TDaten& d, int seed) {
     for (const ArticleField& f : ArticleFields()) {
         ++i;
         switch (f.type) {
-        case FieldType::Text: f.Text(d) = std::string(f.name) + "-" + std::to_string(seed) + " \xE4\xF6\xFC\x80"; break;
-        case FieldType::Int: f.Int(d) = seed * 100 + i; break;
-        case FieldType::Bool: f.Bool(d) = (seed + i) % 2 == 0; break;
-        case FieldType::Real: f.Real(d) = seed * 1000.25 + i / 8.0; break;
-        case FieldType::Date: f.Real(d) = EncodeDateTime(2020, 1 + seed % 12, 1 + i % 28, 13, 45); break;
+        case FieldType::Text:
+            f.Text(d) = std::string(f.name) + "-" + std::to_string(seed) + " \xE4\xF6\xFC\x80";
+            break;
+        case FieldType::Int:
+            f.Int(d) = seed * 100 + i;
+            break;
+        case FieldType::Bool:
+            f.Bool(d) = (seed + i) % 2 == 0;
+            break;
+        case FieldType::Real:
+            f.Real(d) = seed * 1000.25 + i / 8.0;
+            break;
+        case FieldType::Date:
+            f.Real(d) = EncodeDateTime(2020, 1 + seed % 12, 1 + i % 28, 13, 45);
+            break;
         }
     }
     d.Kategorie = 1 + seed % 2;
@@ -75,17 +85,26 @@ void ExpectSameArticles(const Collection& a, const Collection& b, bool only170Fi
             if (only170Fields) {
                 bool v250 = f.name == "Modellart" || f.name == "Angelegt" || f.name == "Geaendert" ||
                             (f.flag && FindKategorieFlag([&] {
-                                 for (const KategorieFlag& kf : KategorieFlags())
-                                     if (kf.member == f.flag) return kf.name;
-                                 return std::string_view{};
-                             }())->since250);
+                                           for (const KategorieFlag& kf : KategorieFlags())
+                                               if (kf.member == f.flag) return kf.name;
+                                           return std::string_view{};
+                                       }())
+                                           ->since250);
                 if (v250 || f.name == "Inventarnummer") continue;
             }
             switch (f.type) {
-            case FieldType::Text: EXPECT_EQ(f.Text(*x), f.Text(*y)) << f.name; break;
-            case FieldType::Int: EXPECT_EQ(f.Int(*x), f.Int(*y)) << f.name; break;
-            case FieldType::Bool: EXPECT_EQ(f.Bool(*x), f.Bool(*y)) << f.name; break;
-            default: EXPECT_EQ(f.Real(*x), f.Real(*y)) << f.name; break;
+            case FieldType::Text:
+                EXPECT_EQ(f.Text(*x), f.Text(*y)) << f.name;
+                break;
+            case FieldType::Int:
+                EXPECT_EQ(f.Int(*x), f.Int(*y)) << f.name;
+                break;
+            case FieldType::Bool:
+                EXPECT_EQ(f.Bool(*x), f.Bool(*y)) << f.name;
+                break;
+            default:
+                EXPECT_EQ(f.Real(*x), f.Real(*y)) << f.name;
+                break;
             }
         }
         EXPECT_EQ(x->TextOrEmpty(), y->TextOrEmpty());
@@ -93,7 +112,9 @@ void ExpectSameArticles(const Collection& a, const Collection& b, bool only170Fi
     (void)k;
 }
 
-std::string Bytes(Collection& c) { return SerializeCollection(c); }
+std::string Bytes(Collection& c) {
+    return SerializeCollection(c);
+}
 
 LoadResult Load(std::string_view bytes, Collection& out, std::optional<std::string> password = std::nullopt) {
     LoadOptions o;
@@ -172,7 +193,7 @@ TEST(CollectionFile, Version170MapsIdsSortKeysAndModelKinds) {
     for (ArticleHandle a = r.articles.First(); a; a = a->Naechster) {
         got.push_back(a->Modellart);
         inv.push_back(a->Inventarnummer);
-        EXPECT_EQ(a->Auflage, 0);   // not stored in this version
+        EXPECT_EQ(a->Auflage, 0); // not stored in this version
         EXPECT_EQ(a->Breite, 0.0);
     }
     EXPECT_EQ(got, (std::vector<std::string>{"", "", "Special model", "Limited special model"}));
@@ -183,7 +204,8 @@ TEST(CollectionFile, Version170MapsIdsSortKeysAndModelKinds) {
 
 TEST(CollectionFile, PasswordScramblesStringsAndIsCaseSensitive) {
     Collection c = MakeCollection(2);
-    c.articles.First()->Beschreibung = "Stra\xDF" "e mit \xFF und \x01";
+    c.articles.First()->Beschreibung = "Stra\xDF"
+                                       "e mit \xFF und \x01";
     c.articles.First()->Text->Text = "\xFF\xFE\x01 Ende";
     c.SetPassword("Geheim");
     std::string bytes = Bytes(c);
@@ -319,8 +341,9 @@ TEST(CollectionFile, CutShortFilesLoadWhatTheyCanAndSayTheyAreDamaged) {
         std::size_t cut;
         bool throws;
     };
-    for (Case k : {Case{13, true}, Case{60, true}, Case{articlesStart - 3, true}, Case{articlesStart + 40, false},
-                   Case{bytes.size() - 10, false}, Case{bytes.size() - 1, false}}) {
+    for (Case k :
+         {Case{13, true}, Case{60, true}, Case{articlesStart - 3, true}, Case{articlesStart + 40, false},
+          Case{bytes.size() - 10, false}, Case{bytes.size() - 1, false}}) {
         std::string cut = bytes.substr(0, k.cut);
         Collection r;
         if (k.throws) {
@@ -355,7 +378,8 @@ TEST(CollectionFile, HostileLengthsAndCountsNeverAllocate) {
     Collection r;
     std::string b = bytes;
     int32_t hugeLayout = 0x7FFFFFF0;
-    std::size_t layoutPos = 14 + 4 + 3 + 4 + 2 + 4 + 4 + 4; // mode, currency "EUR", gauge "H0", switches, count, highest
+    std::size_t layoutPos =
+        14 + 4 + 3 + 4 + 2 + 4 + 4 + 4; // mode, currency "EUR", gauge "H0", switches, count, highest
     std::memcpy(&b[layoutPos], &hugeLayout, 4);
     EXPECT_THROW(Load(b, r), EReadError);
 }
@@ -471,7 +495,8 @@ TEST(CollectionFile, LargeFilesStreamThroughTheWindows) {
     Collection c = MakeCollection(2500);
     int i = 0;
     for (ArticleHandle a = c.articles.First(); a; a = a->Naechster, ++i)
-        a->EnsureText().Text = std::string(static_cast<std::size_t>(i % 1400), static_cast<char>('a' + i % 26));
+        a->EnsureText().Text =
+            std::string(static_cast<std::size_t>(i % 1400), static_cast<char>('a' + i % 26));
     c.password = "Geheim";
     c.protectionMode = kPasswordProtection;
     const std::string bytes = Bytes(c);

@@ -3,9 +3,9 @@
 
 #include <cmath>
 
+#include "core/fileformat/OldFormatImport.h"
 #include "core/fileio/ByteReader.h"
 #include "core/fileio/FileErrors.h"
-#include "core/fileformat/OldFormatImport.h"
 #include "core/support/TempDir.h"
 #include "core/text/DateTime.h"
 
@@ -85,13 +85,17 @@ void WriteOld(ByteWriter& w, int v, const OldArticle& a) {
 std::string DataFile(const char* sig, int v, const std::vector<OldArticle>& arts, int32_t count = -1) {
     ByteWriter w;
     w.Bytes(sig);
-    if (std::string_view(sig) != "FVPRO-V100") w.Bytes(std::string("\x02" "DM\0", 4));
+    if (std::string_view(sig) != "FVPRO-V100")
+        w.Bytes(std::string("\x02"
+                            "DM\0",
+                            4));
     w.I32(count < 0 ? static_cast<int32_t>(arts.size()) : count);
     for (const OldArticle& a : arts) WriteOld(w, v, a);
     return w.Buffer();
 }
 
-std::string TextFile(const std::vector<std::string>& texts, int32_t count = -1, const char* sig = "FVWG-V1.50") {
+std::string TextFile(const std::vector<std::string>& texts, int32_t count = -1,
+                     const char* sig = "FVWG-V1.50") {
     ByteWriter w;
     w.Bytes(sig);
     w.I32(count < 0 ? static_cast<int32_t>(texts.size()) : count);
@@ -99,7 +103,8 @@ std::string TextFile(const std::vector<std::string>& texts, int32_t count = -1, 
     return w.Buffer();
 }
 
-const std::vector<OldArticle> kTwo = {{1, "MA", "3029", "Dampflok", 149.9}, {8, "FL", "5010", "Signal", -12.25}};
+const std::vector<OldArticle> kTwo = {{1, "MA", "3029", "Dampflok", 149.9},
+                                      {8, "FL", "5010", "Signal", -12.25}};
 
 } // namespace
 
@@ -109,9 +114,9 @@ TEST(Real48, ConvertsTheOldRealNumbers) {
         double value;
     };
     const Case cases[] = {
-        {{0, 0, 0, 0, 0, 0}, 0.0},          {{0, 1, 2, 3, 4, 5}, 0.0},          {{0x81, 0, 0, 0, 0, 0}, 1.0},
-        {{0x82, 0, 0, 0, 0, 0}, 2.0},       {{0x80, 0, 0, 0, 0, 0}, 0.5},       {{0x81, 0, 0, 0, 0, 0x80}, -1.0},
-        {{0x82, 0, 0, 0, 0, 0x40}, 3.0},    {{0x87, 0, 0, 0, 0, 0x48}, 100.0},
+        {{0, 0, 0, 0, 0, 0}, 0.0},       {{0, 1, 2, 3, 4, 5}, 0.0},         {{0x81, 0, 0, 0, 0, 0}, 1.0},
+        {{0x82, 0, 0, 0, 0, 0}, 2.0},    {{0x80, 0, 0, 0, 0, 0}, 0.5},      {{0x81, 0, 0, 0, 0, 0x80}, -1.0},
+        {{0x82, 0, 0, 0, 0, 0x40}, 3.0}, {{0x87, 0, 0, 0, 0, 0x48}, 100.0},
     };
     for (const Case& c : cases) EXPECT_EQ(Real48ToDouble(c.b), c.value) << c.value;
 }
@@ -119,7 +124,8 @@ TEST(Real48, ConvertsTheOldRealNumbers) {
 TEST(OldFormatImport, Version150ReadsEveryFieldAndAttachesTheTexts) {
     Collection c;
     c.categories.resize(8);
-    OldImportResult r = ImportOldFormatFromBytes(DataFile("FVWG-V1.50", 150, kTwo), TextFile({"erster", "zweiter"}), c);
+    OldImportResult r =
+        ImportOldFormatFromBytes(DataFile("FVWG-V1.50", 150, kTwo), TextFile({"erster", "zweiter"}), c);
     EXPECT_EQ(r.version, 150);
     EXPECT_FALSE(r.damaged);
     EXPECT_EQ(c.version, 150);
@@ -172,7 +178,7 @@ TEST(OldFormatImport, EarlyVersionsReadTheDateAsTextAndHaveNoMaintenance) {
     ImportOldFormatFromBytes(DataFile("FVPRO-V100", 110, kTwo), TextFile({"x", "y"}), d, o);
     EXPECT_EQ(d.articles.First()->Kaufdatum, kNoDate);
     EXPECT_EQ(d.articles.First()->Bild1, ""); // not stored before 1.20
-    EXPECT_EQ(d.currency, "\x80");           // this variant stores none
+    EXPECT_EQ(d.currency, "\x80");            // this variant stores none
 }
 
 TEST(OldFormatImport, TextFileMismatchesAndCutShortData) {
@@ -187,7 +193,8 @@ TEST(OldFormatImport, TextFileMismatchesAndCutShortData) {
 
     Collection d;
     try {
-        ImportOldFormatFromBytes(DataFile("FVWG-V1.50", 150, kTwo), TextFile({"a", "b"}, -1, "SOMETHING!"), d);
+        ImportOldFormatFromBytes(DataFile("FVWG-V1.50", 150, kTwo), TextFile({"a", "b"}, -1, "SOMETHING!"),
+                                 d);
         FAIL();
     } catch (const EFileFormatError& e) {
         EXPECT_STREQ(e.what(), kMsgUnknownSignature);
@@ -195,7 +202,8 @@ TEST(OldFormatImport, TextFileMismatchesAndCutShortData) {
 
     // A data file that claims more articles than it holds, or ends inside one.
     Collection e;
-    OldImportResult r = ImportOldFormatFromBytes(DataFile("FVWG-V1.50", 150, kTwo, 1000), TextFile({"a", "b"}), e);
+    OldImportResult r =
+        ImportOldFormatFromBytes(DataFile("FVWG-V1.50", 150, kTwo, 1000), TextFile({"a", "b"}), e);
     EXPECT_EQ(r.articlesRead, 2u);
     std::string cut = DataFile("FVWG-V1.50", 150, kTwo);
     cut.resize(cut.size() - 20);

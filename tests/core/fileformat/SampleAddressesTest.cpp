@@ -43,7 +43,8 @@ TEST(SampleAddresses, ManufacturerCodesAreStoredAsTheEditWindowStoresThem) {
     AddSampleAddresses(addresses);
     Collection c;
     AddSampleArticles(c, 200, 7);
-    for (ArticleHandle a = c.articles.First(); a; a = a->Naechster) EXPECT_EQ(a->Firma, AsciiLowerCase(a->Firma));
+    for (ArticleHandle a = c.articles.First(); a; a = a->Naechster)
+        EXPECT_EQ(a->Firma, AsciiLowerCase(a->Firma));
     for (int i = 0; i < addresses.Items(0).Count(); ++i) {
         const std::string& code = addresses.Items(0).Items(i).Kuerzel;
         EXPECT_EQ(code, AsciiLowerCase(code));

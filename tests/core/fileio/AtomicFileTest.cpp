@@ -15,8 +15,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "core/fileio/AtomicFile.h"
 #include "core/fileformat/CollectionFile.h"
+#include "core/fileio/AtomicFile.h"
 #include "core/fileio/FileCopy.h"
 #include "core/fileio/FileErrors.h"
 #include "core/fileio/FileIo.h"
@@ -27,8 +27,12 @@ namespace fs = std::filesystem;
 namespace kv {
 namespace {
 
-void Put(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
-std::string Get(const fs::path& p) { return ReadWholeFile(p); }
+void Put(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+std::string Get(const fs::path& p) {
+    return ReadWholeFile(p);
+}
 unsigned ModeOf(const fs::path& p) {
     struct stat st {};
     EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
@@ -48,7 +52,9 @@ struct Writer {
     std::function<std::string(const fs::path& target, const std::string& bytes)> write;
 };
 
-void PrintTo(const Writer& w, std::ostream* os) { *os << w.name; }
+void PrintTo(const Writer& w, std::ostream* os) {
+    *os << w.name;
+}
 
 std::string SaveWith(const fs::path& target, const std::string& bytes, bool backup) {
     try {
@@ -148,10 +154,10 @@ TEST_P(AtomicWriters, RemoveStaleTemporaryFilesOfTheSameTarget) {
         bool locked;
         bool removed;
     } leftovers[] = {
-        {prefix + "a1B2c3", true, false, true},      // a killed save's
-        {".Loks.fvd.tmp123456", true, false, true},  // a killed save's, earlier naming
-        {prefix + "d4E5f6", false, false, true},     // however young: no running save holds it
-        {prefix + "g7H8i9", true, true, false},      // still held by a running save
+        {prefix + "a1B2c3", true, false, true},     // a killed save's
+        {".Loks.fvd.tmp123456", true, false, true}, // a killed save's, earlier naming
+        {prefix + "d4E5f6", false, false, true},    // however young: no running save holds it
+        {prefix + "g7H8i9", true, true, false},     // still held by a running save
         {TemporaryPrefixFor(folder / "Other.fvd") + "j0K1l2", true, false, false}, // another file's
         {prefix + "toolongsuffix", true, false, false},                            // not ours
         {"Loks.fvd.tmp1", true, false, false},                                     // not ours
@@ -171,13 +177,12 @@ TEST_P(AtomicWriters, RemoveStaleTemporaryFilesOfTheSameTarget) {
     for (int fd : locks) ::close(fd);
 }
 
-INSTANTIATE_TEST_SUITE_P(All, AtomicWriters, ::testing::ValuesIn(kWriters),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& c : n)
-                                 if (c == ' ') c = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(All, AtomicWriters, ::testing::ValuesIn(kWriters), [](const auto& info) {
+    std::string n = info.param.name;
+    for (char& c : n)
+        if (c == ' ') c = '_';
+    return n;
+});
 
 TEST(AtomicFile, FailuresNameTheFileAndTheReason) {
     test::TempDir dir;

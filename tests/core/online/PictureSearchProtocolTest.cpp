@@ -38,7 +38,11 @@ TEST(PictureSearchReply, SplitsLinesWithOrWithoutCarriageReturn) {
         std::string status;
         std::vector<std::string> addresses;
     } cases[] = {
-        {"OK\r\nhttp://a/1.jpg\r\nhttp://a/2.jpg\r\n", false, false, "OK", {"http://a/1.jpg", "http://a/2.jpg"}},
+        {"OK\r\nhttp://a/1.jpg\r\nhttp://a/2.jpg\r\n",
+         false,
+         false,
+         "OK",
+         {"http://a/1.jpg", "http://a/2.jpg"}},
         {"OK\nhttp://a/1.jpg\nhttp://a/2.jpg", false, false, "OK", {"http://a/1.jpg", "http://a/2.jpg"}},
         {"", false, true, "", {}},
         {"OK", false, false, "OK", {}},
@@ -71,7 +75,8 @@ TEST(OnlinePictureNames, NamesAreSafeAndBounded) {
     for (const auto& c : cases) EXPECT_EQ(OnlinePictureName(c.id, c.address), c.name) << c.address;
 
     // Very long parts are cut, the extension of the address kept.
-    const std::string name = OnlinePictureName(std::string(500, 'M'), "https://p.example/" + std::string(5000, 'x') + ".jpeg");
+    const std::string name =
+        OnlinePictureName(std::string(500, 'M'), "https://p.example/" + std::string(5000, 'x') + ".jpeg");
     EXPECT_LE(name.size(), 200u);
     EXPECT_EQ(name.substr(name.size() - 5), ".jpeg");
     EXPECT_EQ(name.find('/'), std::string::npos);

@@ -43,7 +43,9 @@ struct SearchRun {
         setup.endpoint = kEndpoint;
         setup.pictureFolder = Folder();
         setup.limits.addressesTried = addressesTried;
-        setup.decodes = [](const std::string& bytes, const std::string&) { return bytes.find("good") != std::string::npos; };
+        setup.decodes = [](const std::string& bytes, const std::string&) {
+            return bytes.find("good") != std::string::npos;
+        };
         PictureSearchEvents ev;
         ev.OnStart = [this] { events.push_back("start"); };
         ev.OnDownloadStart = [this] { events.push_back("download"); };
@@ -62,7 +64,8 @@ struct SearchRun {
     std::vector<std::string> FilesInFolder() const {
         std::vector<std::string> names;
         std::error_code ec;
-        for (const auto& e : fs::directory_iterator(Folder(), ec)) names.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(Folder(), ec))
+            names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -71,7 +74,8 @@ struct SearchRun {
 
 TEST(PictureSearch, SendsTheFormAndStoresTheSecondPictureWhenTheFirstFails) {
     SearchRun r;
-    r.http.replies[kEndpoint] = FakeHttp::Ok("OK\r\nhttps://p.example/a/1.jpg\r\nhttps://p.example/b/2.png\r\n");
+    r.http.replies[kEndpoint] =
+        FakeHttp::Ok("OK\r\nhttps://p.example/a/1.jpg\r\nhttps://p.example/b/2.png\r\n");
     r.http.replies["https://p.example/b/2.png"] = FakeHttp::Ok(kPng);
     TDaten article;
     r.Start(&article);
@@ -108,8 +112,12 @@ TEST(PictureSearch, OutcomesOfTheReply) {
         {"connection failed", FakeHttp::Fail(), {"start", "finished"}},
         {"timed out", FakeHttp::Fail(HttpReply::Outcome::TimedOut), {"start", "finished"}},
         // A status other than OK is reported and the addresses are still tried.
-        {"status", FakeHttp::Ok("LIMIT\nhttps://p.example/1.jpg\n"), {"start", "download", "status LIMIT", "finished"}},
-        {"no address works", FakeHttp::Ok("OK\nhttps://p.example/missing.jpg\n"), {"start", "download", "notfound", "finished"}},
+        {"status",
+         FakeHttp::Ok("LIMIT\nhttps://p.example/1.jpg\n"),
+         {"start", "download", "status LIMIT", "finished"}},
+        {"no address works",
+         FakeHttp::Ok("OK\nhttps://p.example/missing.jpg\n"),
+         {"start", "download", "notfound", "finished"}},
     };
     for (const auto& c : cases) {
         SearchRun r;
@@ -122,9 +130,9 @@ TEST(PictureSearch, OutcomesOfTheReply) {
 
 TEST(PictureSearch, OnlyWebAddressesAndOnlyPicturesAreKept) {
     SearchRun r;
-    r.http.replies[kEndpoint] = FakeHttp::Ok(
-        "OK\nfile:///etc/passwd\nqrc:/x.png\n/relative.png\nhttps://p.example/page.html\n"
-        "https://p.example/broken.png\nhttps://p.example/big.jpg\nhttps://p.example/ok.png\n");
+    r.http.replies[kEndpoint] =
+        FakeHttp::Ok("OK\nfile:///etc/passwd\nqrc:/x.png\n/relative.png\nhttps://p.example/page.html\n"
+                     "https://p.example/broken.png\nhttps://p.example/big.jpg\nhttps://p.example/ok.png\n");
     r.http.replies["https://p.example/page.html"] = FakeHttp::Ok("<html>good</html>");
     r.http.replies["https://p.example/broken.png"] = FakeHttp::Ok(kBrokenPng);
     r.http.replies["https://p.example/big.jpg"] = FakeHttp::Fail(HttpReply::Outcome::TooLarge);
@@ -132,8 +140,9 @@ TEST(PictureSearch, OnlyWebAddressesAndOnlyPicturesAreKept) {
     r.Start();
     std::vector<std::string> fetched;
     for (std::size_t i = 1; i < r.http.sent.size(); ++i) fetched.push_back(r.http.sent[i].url);
-    EXPECT_EQ(fetched, (std::vector<std::string>{"https://p.example/page.html", "https://p.example/broken.png",
-                                                 "https://p.example/big.jpg", "https://p.example/ok.png"}));
+    EXPECT_EQ(fetched,
+              (std::vector<std::string>{"https://p.example/page.html", "https://p.example/broken.png",
+                                        "https://p.example/big.jpg", "https://p.example/ok.png"}));
     EXPECT_EQ(r.stored, "inet_Maerklin_ok.png");
     EXPECT_EQ(r.FilesInFolder(), std::vector<std::string>{"inet_Maerklin_ok.png"});
 }

@@ -1,9 +1,9 @@
 // The update check's reply, version comparison, offer and run; the proxy from the settings.
 #include <gtest/gtest.h>
 
+#include "core/online/FakeHttp.h"
 #include "core/online/OnlineService.h"
 #include "core/online/UpdateCheck.h"
-#include "core/online/FakeHttp.h"
 
 using namespace kv;
 using kv::test::FakeHttp;
@@ -32,9 +32,17 @@ TEST(UpdateVersions, CompareDottedNumbers) {
         const char* b;
         std::optional<int> result;
     } cases[] = {
-        {"4.0.1", "4.0.0", 1},   {"4.0.0", "4.0.0", 0},  {"3.9.9", "4.0.0", -1}, {"4.0.10", "4.0.9", 1},
-        {"4.1", "4.1.0", 0},     {"4.0.0.1", "4.0", 1},  {"04.00.00", "4.0.0", 0}, {"4.1.0b2", "4.1.0", 0},
-        {"99999999999999999999.0", "4.0", 1},            {"", "4.0.0", std::nullopt}, {"beta", "4.0.0", std::nullopt},
+        {"4.0.1", "4.0.0", 1},
+        {"4.0.0", "4.0.0", 0},
+        {"3.9.9", "4.0.0", -1},
+        {"4.0.10", "4.0.9", 1},
+        {"4.1", "4.1.0", 0},
+        {"4.0.0.1", "4.0", 1},
+        {"04.00.00", "4.0.0", 0},
+        {"4.1.0b2", "4.1.0", 0},
+        {"99999999999999999999.0", "4.0", 1},
+        {"", "4.0.0", std::nullopt},
+        {"beta", "4.0.0", std::nullopt},
         {"4..0", "4.0.0", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(CompareVersions(c.a, c.b), c.result) << c.a << " vs " << c.b;
@@ -63,7 +71,8 @@ TEST(UpdateVersions, OffersOnlyANewerVersion) {
             EXPECT_EQ(offer->link, offer->version == c.r.Version ? c.r.Whatsnew : c.r.BetaWhatsnew) << c.what;
         }
     }
-    EXPECT_EQ(NewerVersionQuestion("4.1.0"), "A newer program version (4.1.0) found. Do you want to download it?");
+    EXPECT_EQ(NewerVersionQuestion("4.1.0"),
+              "A newer program version (4.1.0) found. Do you want to download it?");
 }
 
 TEST(UpdateRequest, EnvelopeCarriesTheFourParametersInOrder) {
@@ -88,8 +97,10 @@ TEST(UpdateCheckRun, EventsFollowTheReply) {
         std::string outcome;
     } cases[] = {
         {"newer", FakeHttp::Ok(R"({"Version":"4.0.1","Whatsnew":"https://r"})"), false, "new 4.0.1"},
-        {"equal", FakeHttp::Ok(R"({"Version":"4.0.0","Beta-Version":"4.1.0"})"), false, "uptodate This software is up-to-date"},
-        {"beta read after the reply", FakeHttp::Ok(R"({"Version":"4.0.0","Beta-Version":"4.1.0"})"), true, "new 4.1.0"},
+        {"equal", FakeHttp::Ok(R"({"Version":"4.0.0","Beta-Version":"4.1.0"})"), false,
+         "uptodate This software is up-to-date"},
+        {"beta read after the reply", FakeHttp::Ok(R"({"Version":"4.0.0","Beta-Version":"4.1.0"})"), true,
+         "new 4.1.0"},
         {"number", FakeHttp::Ok(R"({"Version":4})"), false,
          "error Unable to connect with service. Please check your internet connection!"},
         {"no soap", FakeHttp::Ok("FAULT"), false,
@@ -122,7 +133,8 @@ TEST(UpdateCheckRun, EventsFollowTheReply) {
         EXPECT_EQ(seen, (std::vector<std::string>{"start", c.outcome})) << c.what;
         ASSERT_EQ(http.sent.size(), 1u);
         EXPECT_EQ(http.sent[0].contentType, "text/xml; charset=utf-8");
-        EXPECT_NE(http.sent[0].body.find("<Programm xsi:type=\"xsd:string\">KVRolvenda</Programm>"), std::string::npos);
+        EXPECT_NE(http.sent[0].body.find("<Programm xsi:type=\"xsd:string\">KVRolvenda</Programm>"),
+                  std::string::npos);
     }
 }
 
@@ -160,8 +172,9 @@ TEST(OnlineSettings, ProxyAndServiceAddress) {
     EXPECT_TRUE(ServiceHostConfigured(s));
     EXPECT_EQ(ServiceAddress(s, kProgramServicesPath), "http://127.0.0.1:8080/webservices/programmservices");
 
-    for (const char* ok : {"https://a.example/x.jpg", "HTTP://a/b", "http://127.0.0.1:5/"}) EXPECT_TRUE(IsWebAddress(ok)) << ok;
-    for (const char* no : {"file:///etc/passwd", "qrc:/a.png", "ftp://a/b", "https://", "http:///x", "//a/b", "a.jpg",
-                           "https://a.example/x y.jpg", "javascript:alert(1)", ""})
+    for (const char* ok : {"https://a.example/x.jpg", "HTTP://a/b", "http://127.0.0.1:5/"})
+        EXPECT_TRUE(IsWebAddress(ok)) << ok;
+    for (const char* no : {"file:///etc/passwd", "qrc:/a.png", "ftp://a/b", "https://", "http:///x", "//a/b",
+                           "a.jpg", "https://a.example/x y.jpg", "javascript:alert(1)", ""})
         EXPECT_FALSE(IsWebAddress(no)) << no;
 }

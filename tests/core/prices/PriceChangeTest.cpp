@@ -16,7 +16,8 @@ TEST(PriceInput, ReadsTheThreeGroupingsAndRefusesNonNumbers) {
         ASSERT_TRUE(v) << typed;
         EXPECT_DOUBLE_EQ(*v, 1234.5) << typed;
     }
-    for (const char* typed : {"", "abc", "12x", "-5", ".", "1e5"}) EXPECT_FALSE(ParsePriceInput(typed)) << typed;
+    for (const char* typed : {"", "abc", "12x", "-5", ".", "1e5"})
+        EXPECT_FALSE(ParsePriceInput(typed)) << typed;
 }
 
 TEST(PriceInput, UnchangedTextOrSamePriceChangesNothing) {
@@ -70,7 +71,8 @@ TEST(CurrencyConversion, RoundsToHundredthsTiesToEven) {
 TEST(CurrencyConversion, FactorsMustBeAboveZero) {
     Collection c;
     c.AppendArticle()->Preis = 10;
-    for (auto [a, b] : {std::pair{0.0, 1.0}, std::pair{1.0, 0.0}, std::pair{-1.0, 1.0}, std::pair{1.0, std::nan("")}})
+    for (auto [a, b] :
+         {std::pair{0.0, 1.0}, std::pair{1.0, 0.0}, std::pair{-1.0, 1.0}, std::pair{1.0, std::nan("")}})
         EXPECT_FALSE(ConvertCurrency(c, a, b)) << a << " " << b;
     EXPECT_DOUBLE_EQ(c.articles.First()->Preis, 10.0);
 }

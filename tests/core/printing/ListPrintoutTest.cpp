@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "core/printing/ListPrintout.h"
-#include "core/view/ViewState.h"
 #include "core/printing/PrintText.h"
 #include "core/printing/RecordingCanvas.h"
 #include "core/support/Fakes.h"
+#include "core/view/ViewState.h"
 
 namespace kv {
 namespace {
@@ -191,7 +191,8 @@ TEST_F(ListPrintoutTest, EmptyViewAndDamagedLayoutsStillPrintHeadAndFooter) {
     EXPECT_NE(canvas.FindText("KV Rolvenda 4.0.0: /home/sammler/bahn.fvd"), nullptr);
     EXPECT_EQ(canvas.Texts().size(), 4u); // head (two), header cell, footer: the sums row is empty
 
-    for (const ColumnLayout& layout : {ColumnLayout{}, ColumnLayout{{7, 0}, {18, 0}}, ColumnLayout{{7, -5}}}) {
+    for (const ColumnLayout& layout :
+         {ColumnLayout{}, ColumnLayout{{7, 0}, {18, 0}}, ColumnLayout{{7, -5}}}) {
         RecordingCanvas damaged;
         c.categories[0].Zellen = layout;
         rows.clear();

@@ -28,11 +28,15 @@ TEST(PrintText, FitsTextsToAWidth) {
         const char* fitted;
     };
     const Case cases[] = {
-        {"abcdef", 60, "abcdef"}, {"abcdef", 59, "abcde"}, {"abcdef", 10, "a"}, {"abcdef", 9, ""},
-        {"abcdef", 0, "abcdef"},  // no limit
+        {"abcdef", 60, "abcdef"},
+        {"abcdef", 59, "abcde"},
+        {"abcdef", 10, "a"},
+        {"abcdef", 9, ""},
+        {"abcdef", 0, "abcdef"}, // no limit
         {"", 5, ""},
     };
-    for (const Case& k : cases) EXPECT_EQ(FitToWidth(c, k.text, k.width), k.fitted) << k.text << " " << k.width;
+    for (const Case& k : cases)
+        EXPECT_EQ(FitToWidth(c, k.text, k.width), k.fitted) << k.text << " " << k.width;
     EXPECT_EQ(FitToColumn(c, "abc", 0), "");
     EXPECT_EQ(FitToColumn(c, "abc", -20), "");
     EXPECT_EQ(FitToColumn(c, "abc", 25), "ab");

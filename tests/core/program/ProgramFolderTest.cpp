@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "core/fileformat/CollectionFile.h"
-#include "core/program/ProgramFolder.h"
 #include "core/platform/StreamPrompter.h"
+#include "core/program/ProgramFolder.h"
 #include "core/support/TempDir.h"
 
 using namespace kv;
@@ -31,8 +31,14 @@ TEST(ProgramFolder, FoundFromTheExecutablesPlace) {
     const Case cases[] = {
         {"build tree", "build/bin", {"build/bin/normally.fvv"}, "build/bin"},
         {"installed", "usr/bin", {"usr/share/kvrolvenda/normally.fvv"}, "usr/share/kvrolvenda"},
-        {"installed without its template", "usr/bin", {"usr/share/kvrolvenda/english.lng"}, "usr/share/kvrolvenda"},
-        {"both: the executable's folder wins", "usr/bin", {"usr/bin/normally.fvv", "usr/share/kvrolvenda/normally.fvv"}, "usr/bin"},
+        {"installed without its template",
+         "usr/bin",
+         {"usr/share/kvrolvenda/english.lng"},
+         "usr/share/kvrolvenda"},
+        {"both: the executable's folder wins",
+         "usr/bin",
+         {"usr/bin/normally.fvv", "usr/share/kvrolvenda/normally.fvv"},
+         "usr/bin"},
         {"nothing anywhere", "usr/bin", {}, "usr/bin"},
     };
     for (const Case& c : cases) {
@@ -58,7 +64,8 @@ TEST(ProgramFolder, MissingFilesAreNamedWithTheFolderSearched) {
     test::TempDir dir;
     EXPECT_EQ(MissingDataFiles(dir.path()), (std::vector<std::string>{"normally.fvv", "english.lng"}));
     std::string both = MissingDataFilesMessage(dir.path()).value();
-    EXPECT_NE(both.find("data files \"normally.fvv\" and \"english.lng\" are missing"), std::string::npos) << both;
+    EXPECT_NE(both.find("data files \"normally.fvv\" and \"english.lng\" are missing"), std::string::npos)
+        << both;
     EXPECT_NE(both.find("Folder searched: " + dir.path().string() + "\n"), std::string::npos) << both;
 
     Touch(dir / "normally.fvv");
@@ -73,17 +80,23 @@ TEST(ProgramFolder, MissingFilesAreNamedWithTheFolderSearched) {
 
 TEST(StreamPrompter, WritesEveryMessageAndChangesNothing) {
     const std::pair<Buttons, Answer> answers[] = {
-        {Buttons::OK, Answer::OK},           {Buttons::OKCancel, Answer::Cancel},
-        {Buttons::YesNo, Answer::No},        {Buttons::YesNoCancel, Answer::Cancel},
-        {Buttons::RetryCancel, Answer::Cancel}, {Buttons::AbortRetryIgnore, Answer::Abort},
-        {Buttons::Abort, Answer::Abort},     {Buttons::Retry, Answer::Retry},
+        {Buttons::OK, Answer::OK},
+        {Buttons::OKCancel, Answer::Cancel},
+        {Buttons::YesNo, Answer::No},
+        {Buttons::YesNoCancel, Answer::Cancel},
+        {Buttons::RetryCancel, Answer::Cancel},
+        {Buttons::AbortRetryIgnore, Answer::Abort},
+        {Buttons::Abort, Answer::Abort},
+        {Buttons::Retry, Answer::Retry},
     };
     for (auto [buttons, answer] : answers) EXPECT_EQ(CautiousAnswer(buttons), answer);
 
     std::ostringstream out;
     StreamPrompter p(out);
     EXPECT_EQ(p.Ask("Do you want to save?", MessageKind::Question, Buttons::YesNoCancel), Answer::Cancel);
-    p.Tell("Cannot open file \"M\xFC" "ller.fvd\".", MessageKind::Error);
+    p.Tell("Cannot open file \"M\xFC"
+           "ller.fvd\".",
+           MessageKind::Error);
     p.Tell("Saved.", MessageKind::Information);
     EXPECT_EQ(out.str(), "question: Do you want to save?\nerror: Cannot open file \"M\xC3\xBCller.fvd\".\n"
                          "information: Saved.\n");

@@ -52,12 +52,13 @@ TEST(RecentFiles, KeptInNumberedSettingsValues) {
     MemorySettingsStore store;
     RecentFiles r;
     r.Add("/c/alt.fvd");
-    r.Add("/c/M\xc3\xa4rklin.fvd");  // an umlaut the store's code page holds
-    r.Add("/c/\xd0\x96.fvd");         // a name it cannot hold stays out of the store
+    r.Add("/c/M\xc3\xa4rklin.fvd"); // an umlaut the store's code page holds
+    r.Add("/c/\xd0\x96.fvd");       // a name it cannot hold stays out of the store
     ASSERT_TRUE(r.Save(store));
     EXPECT_EQ(store.ReadString("Recent_File_1"), "/c/M\xe4rklin.fvd");
     EXPECT_EQ(store.ReadString("Recent_File_2"), "/c/alt.fvd");
-    for (std::size_t i = 2; i < kRecentFilesLimit; ++i) EXPECT_EQ(store.ReadString(RecentFileValueName(i)), "");
+    for (std::size_t i = 2; i < kRecentFilesLimit; ++i)
+        EXPECT_EQ(store.ReadString(RecentFileValueName(i)), "");
 
     RecentFiles back;
     back.Load(store);
@@ -194,7 +195,8 @@ TEST_F(RecentFixture, WithoutDialogATextFileStartsTheImport) {
 
 TEST(DroppedFile, OneExistingCollectionOrTextFileIsTaken) {
     test::TempDir dir;
-    for (const char* n : {"a.fvd", "b.FVD", "c.txt", "d.csv", "e.fvv", "f.pdf", "noext"}) std::ofstream(dir / n) << "x";
+    for (const char* n : {"a.fvd", "b.FVD", "c.txt", "d.csv", "e.fvv", "f.pdf", "noext"})
+        std::ofstream(dir / n) << "x";
     fs::create_directory(dir / "folder.fvd");
     struct Case {
         std::vector<fs::path> files;

@@ -7,12 +7,12 @@
 
 #include "core/article/JpegDecoder.h"
 #include "core/article/TPCXBitmap.h"
-#include "core/view/CellFormatter.h"
 #include "core/publish/CatalogueFolder.h"
 #include "core/publish/WebCatalogue.h"
 #include "core/settings/TLocale.h"
 #include "core/support/TempDir.h"
 #include "core/text/DateTime.h"
+#include "core/view/CellFormatter.h"
 
 namespace kv {
 namespace {

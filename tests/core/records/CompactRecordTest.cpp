@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/records/ArticleChain.h"
-#include "core/fileformat/CollectionFile.h"
-#include "core/records/FieldTable.h"
 #include "core/articlecommands/ClipboardArticle.h"
+#include "core/fileformat/CollectionFile.h"
+#include "core/records/ArticleChain.h"
+#include "core/records/FieldTable.h"
 #include "core/sort/ArticleSorter.h"
 #include "core/text/CompactString.h"
 
@@ -19,8 +19,15 @@ namespace {
 
 // Texts around the border between the inline and the heap form, with NULs and high bytes.
 const std::vector<std::string> kSamples = {
-    "", "a", "H0", "123456", "1234567", std::string("a\0b", 3), std::string(6, '\xFF'),
-    "\xE4\xF6\xFC\x80 long enough for the heap", std::string(70000, 'x'),
+    "",
+    "a",
+    "H0",
+    "123456",
+    "1234567",
+    std::string("a\0b", 3),
+    std::string(6, '\xFF'),
+    "\xE4\xF6\xFC\x80 long enough for the heap",
+    std::string(70000, 'x'),
 };
 
 } // namespace
@@ -86,10 +93,16 @@ void FillEveryField(TDaten& d, int seed) {
             f.Text(d) = v;
             break;
         }
-        case FieldType::Int: f.Int(d) = seed * 100 + i; break;
-        case FieldType::Bool: f.Bool(d) = (seed + i) % 2 == 0; break;
+        case FieldType::Int:
+            f.Int(d) = seed * 100 + i;
+            break;
+        case FieldType::Bool:
+            f.Bool(d) = (seed + i) % 2 == 0;
+            break;
         case FieldType::Real:
-        case FieldType::Date: f.Real(d) = seed * 1000.25 + i / 8.0; break;
+        case FieldType::Date:
+            f.Real(d) = seed * 1000.25 + i / 8.0;
+            break;
         }
     }
     d.Kategorie = 1;
@@ -99,10 +112,18 @@ void FillEveryField(TDaten& d, int seed) {
 void ExpectSameFields(const TDaten& x, const TDaten& y) {
     for (const ArticleField& f : ArticleFields()) {
         switch (f.type) {
-        case FieldType::Text: EXPECT_EQ(f.Text(x), f.Text(y)) << f.name; break;
-        case FieldType::Int: EXPECT_EQ(f.Int(x), f.Int(y)) << f.name; break;
-        case FieldType::Bool: EXPECT_EQ(f.Bool(x), f.Bool(y)) << f.name; break;
-        default: EXPECT_EQ(f.Real(x), f.Real(y)) << f.name; break;
+        case FieldType::Text:
+            EXPECT_EQ(f.Text(x), f.Text(y)) << f.name;
+            break;
+        case FieldType::Int:
+            EXPECT_EQ(f.Int(x), f.Int(y)) << f.name;
+            break;
+        case FieldType::Bool:
+            EXPECT_EQ(f.Bool(x), f.Bool(y)) << f.name;
+            break;
+        default:
+            EXPECT_EQ(f.Real(x), f.Real(y)) << f.name;
+            break;
         }
     }
     EXPECT_EQ(x.TextOrEmpty(), y.TextOrEmpty());

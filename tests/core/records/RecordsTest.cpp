@@ -68,7 +68,8 @@ TEST(TDaten, DerivedValues) {
 namespace {
 std::vector<std::string> Order(const ArticleChain& c, bool display) {
     std::vector<std::string> out;
-    for (ArticleHandle h = display ? c.DisplayFirst() : c.First(); h; h = display ? h->AnzeigeNaechster : h->Naechster)
+    for (ArticleHandle h = display ? c.DisplayFirst() : c.First(); h;
+         h = display ? h->AnzeigeNaechster : h->Naechster)
         out.push_back(h->Nummer);
     return out;
 }
@@ -128,7 +129,8 @@ TEST(TKategorie, DefaultsAndDeepAssign) {
     EXPECT_EQ(k.Name, "Standard");
     ASSERT_EQ(k.Zellen.size(), 1u);
     EXPECT_EQ(k.Zellen[0], (TZelle{0, 100, kLinksbuendig}));
-    for (const KategorieFlag& f : KategorieFlags()) EXPECT_EQ(k.*f.member, f.name != "Pantographentyp") << f.name;
+    for (const KategorieFlag& f : KategorieFlags())
+        EXPECT_EQ(k.*f.member, f.name != "Pantographentyp") << f.name;
     EXPECT_EQ(KategorieFlags().size(), 85u);
     EXPECT_FALSE(k.UsesAnyExtraField());
     EXPECT_TRUE(k.Reserve1 && k.Reserve2);
@@ -150,7 +152,8 @@ TEST(TKategorie, DefaultsAndDeepAssign) {
 TEST(TKatMarke, MarksFollowTheLayout) {
     TKatMarke m;
     m.Compute({{2, 1, 0}, {4, 1, 0}, {10, 1, 0}, {16, 1, 0}, {9, 1, 0}, {13, 1, 0}, {46, 1, 0}, {47, 1, 0}});
-    EXPECT_TRUE(m.NummerPraefix && m.NummerSuffix && m.Baureihe && m.Farbe && m.Bahngesell && m.Art && m.Wappen && m.Name);
+    EXPECT_TRUE(m.NummerPraefix && m.NummerSuffix && m.Baureihe && m.Farbe && m.Bahngesell && m.Art &&
+                m.Wappen && m.Name);
     m.Compute({{12, 100, 0}});
     EXPECT_EQ(m, TKatMarke{});
 }

@@ -4,7 +4,6 @@
 
 #include <fstream>
 
-#include "core/search/FilterState.h"
 #include "core/roster/AddressClashes.h"
 #include "core/roster/DigitalAddress.h"
 #include "core/roster/JmriRoster.h"
@@ -12,6 +11,7 @@
 #include "core/roster/RosterImport.h"
 #include "core/roster/RosterTestSupport.h"
 #include "core/roster/XmlTree.h"
+#include "core/search/FilterState.h"
 #include "core/support/TempDir.h"
 #include "core/text/Cp1252.h"
 

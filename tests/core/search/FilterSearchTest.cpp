@@ -9,9 +9,9 @@
 #include "core/search/FilterCommands.h"
 #include "core/search/FilterState.h"
 #include "core/search/MaintenanceRules.h"
+#include "core/support/Fakes.h"
 #include "core/view/ViewRows.h"
 #include "core/view/ViewState.h"
-#include "core/support/Fakes.h"
 
 namespace kv {
 namespace {

@@ -35,7 +35,8 @@ TEST(CurrencyTable, ShippedFileHasTheCommonCurrencies) {
 TEST(CurrencyTable, AmountsAreNumbersAboveZero) {
     EXPECT_EQ(ParseConversionAmount("1.955,83"), 1955.83);
     EXPECT_EQ(ParseConversionAmount("195,583"), 195.583);
-    for (const char* bad : {"", "0", "0,0", "abc", "-1", "1e3"}) EXPECT_FALSE(ParseConversionAmount(bad)) << bad;
+    for (const char* bad : {"", "0", "0,0", "abc", "-1", "1e3"})
+        EXPECT_FALSE(ParseConversionAmount(bad)) << bad;
 }
 
 TEST(CurrencyTable, ConfirmingAsksAndChecksTheAmounts) {

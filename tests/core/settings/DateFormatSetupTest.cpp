@@ -21,12 +21,8 @@ TEST(DateFormatSetup, SystemFormatGetsFourDigitYearsAndItsSeparator) {
         char separator;
     };
     const Case cases[] = {
-        {"dd.mm.yy", "dd.mm.yyyy", '.'},
-        {"m/d/yy", "m/d/yyyy", '/'},
-        {"yy-mm-dd", "yyyy-mm-dd", '-'},
-        {"dd.mm.yyyy", "dd.mm.yyyy", '.'},
-        {"yyyy/mm/dd", "yyyy/mm/dd", '/'},
-        {"d. m. yy", "d. m. yyyy", ' '},
+        {"dd.mm.yy", "dd.mm.yyyy", '.'},   {"m/d/yy", "m/d/yyyy", '/'},       {"yy-mm-dd", "yyyy-mm-dd", '-'},
+        {"dd.mm.yyyy", "dd.mm.yyyy", '.'}, {"yyyy/mm/dd", "yyyy/mm/dd", '/'}, {"d. m. yy", "d. m. yyyy", ' '},
         {"dd-mm-yy.", "dd-mm-yyyy.", '.'},
     };
     Settings s; // the date format comes from the system
@@ -68,8 +64,8 @@ TEST(DatePatterns, OrderOfNumericPatterns) {
     EXPECT_EQ(NumericDateOrder("dd.mm.yyyy"), DateOrder::DayMonthYear);
     EXPECT_EQ(NumericDateOrder("m/d/yy"), DateOrder::MonthDayYear);
     EXPECT_EQ(NumericDateOrder("yyyy. mm. dd."), DateOrder::YearMonthDay);
-    for (const char* p : {"", "dd.mm", "dd.mm.yyyy.dd", "yyyy-dd-mm", "dd.yyyy.mm", "ddd dd.mm.yyyy", "dd.MM.yyyy",
-                          "dd.mm.yyy", "dd1mm.yyyy"})
+    for (const char* p : {"", "dd.mm", "dd.mm.yyyy.dd", "yyyy-dd-mm", "dd.yyyy.mm", "ddd dd.mm.yyyy",
+                          "dd.MM.yyyy", "dd.mm.yyy", "dd1mm.yyyy"})
         EXPECT_FALSE(NumericDateOrder(p)) << p;
     EXPECT_EQ(DatePatternOf(DateOrder::MonthDayYear, '/'), "mm/dd/yyyy");
     EXPECT_EQ(TimeStampPattern("dd.mm.yyyy"), "dd.mm.yyyy hh:MM");

@@ -21,7 +21,9 @@ int Cli(const std::string& command, const std::string& args) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-int SortCli(const std::string& args) { return Cli("sort", args); }
+int SortCli(const std::string& args) {
+    return Cli("sort", args);
+}
 
 std::vector<std::string> Numbers(const Collection& c) {
     std::vector<std::string> out;

@@ -271,7 +271,8 @@ TEST(SortCollection, OrdersByTheRuleOfEachKind) {
          byName},
         {"increase in value: equal quotients of money amounts are equal and keep their order",
          {74, 65535, 65535},
-         {priced(22.42, 19.47, "5/33 first"), priced(19.76, 17.16, "5/33 second"), priced(19.77, 17.16, "more")},
+         {priced(22.42, 19.47, "5/33 first"), priced(19.76, 17.16, "5/33 second"),
+          priced(19.77, 17.16, "more")},
          {"5/33 first", "5/33 second", "more"},
          byName},
         {"total price by value",
@@ -377,7 +378,9 @@ TEST(SortCollection, SameOrderAsTheLevelBubbleSort) {
     for (int round = 0; round < 400; ++round) {
         Collection c;
         // Some rounds are large enough for the radix sort of long stretches.
-        const int n = round < 20 ? round : round % 50 == 0 ? 600 + below(200) : 1 + below(round % 10 == 0 ? 250 : 60);
+        const int n = round < 20        ? round
+                      : round % 50 == 0 ? 600 + below(200)
+                                        : 1 + below(round % 10 == 0 ? 250 : 60);
         for (int i = 0; i < n; ++i) {
             TDaten& d = *c.AppendArticle();
             d.Firma = pick({"Anker", "anker", "ANKER", "\xC4rger", "Arger", "arger", "\xE4rger", "Zeta",

@@ -15,8 +15,10 @@ namespace {
 class StatisticsTest : public ::testing::Test {
 protected:
     StatisticsTest() {
-        const std::pair<const char*, int32_t> kinds[] = {
-            {"Loks", kKatArtLok}, {"Gleise", kKatArtGleis}, {"Oberleitung", kKatArtOberleitung}, {"Zubehoer", kKatArtZubehoer}};
+        const std::pair<const char*, int32_t> kinds[] = {{"Loks", kKatArtLok},
+                                                         {"Gleise", kKatArtGleis},
+                                                         {"Oberleitung", kKatArtOberleitung},
+                                                         {"Zubehoer", kKatArtZubehoer}};
         for (const auto& [name, kind] : kinds) {
             TKategorie k;
             k.Name = name;
@@ -80,11 +82,13 @@ TEST_F(StatisticsTest, SumsPerCategoryAndForTheSummarySlots) {
     EXPECT_EQ(stats.sums[stats.WholeSlot()].quantity, 16);
     EXPECT_EQ(stats.articleCount, 5u);
 
-    ASSERT_EQ(t.headers, (std::vector<std::string>{"", "pcs.", "Price", "Estimated value", "Purchase price", "Incr.", "Length "}));
+    ASSERT_EQ(t.headers, (std::vector<std::string>{"", "pcs.", "Price", "Estimated value", "Purchase price",
+                                                   "Incr.", "Length "}));
     ASSERT_EQ(t.rows.size(), 4u);
     EXPECT_EQ(t.title, "KV Rolvenda - Statistics");
     EXPECT_EQ(t.rows[0].name, "Loks");
-    EXPECT_EQ(t.rows[0].cells, (std::vector<std::string>{"3 ", "200,00 EUR", "200,00 EUR", "80,00 EUR", "150,00 %", "6,500 m"}));
+    EXPECT_EQ(t.rows[0].cells, (std::vector<std::string>{"3 ", "200,00 EUR", "200,00 EUR", "80,00 EUR",
+                                                         "150,00 %", "6,500 m"}));
     // Accessories have no length kind: the length cell stays empty; no purchase gives "---".
     EXPECT_EQ(t.rows[3].cells[4], "---");
     EXPECT_EQ(t.rows[3].cells[5], "");
@@ -184,8 +188,10 @@ TEST(StatisticsNavigation, ClicksMoveBetweenOverviewAndDrillDowns) {
     const StatPlace loks{StatKind::Manufacturers, 2};
     EXPECT_EQ(NavigateStatistics(overview, StatClick::Row, 2, whole), loks);
     EXPECT_EQ(NavigateStatistics(loks, StatClick::Row, 0, whole), overview);
-    EXPECT_EQ(NavigateStatistics(overview, StatClick::Manufacturers, 0, whole), (StatPlace{StatKind::Manufacturers, whole}));
-    EXPECT_EQ(NavigateStatistics(overview, StatClick::Dealers, 0, whole), (StatPlace{StatKind::Dealers, whole}));
+    EXPECT_EQ(NavigateStatistics(overview, StatClick::Manufacturers, 0, whole),
+              (StatPlace{StatKind::Manufacturers, whole}));
+    EXPECT_EQ(NavigateStatistics(overview, StatClick::Dealers, 0, whole),
+              (StatPlace{StatKind::Dealers, whole}));
     EXPECT_EQ(NavigateStatistics(loks, StatClick::Dealers, 0, whole), (StatPlace{StatKind::Dealers, 2}));
     EXPECT_EQ(NavigateStatistics(loks, StatClick::Overview, 0, whole), overview);
 }

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "core/support/Fakes.h"
-#include "core/support/TempDir.h"
 #include "core/fileio/ByteReader.h"
 #include "core/subsidiary/SubsidiaryErrors.h"
 #include "core/subsidiary/TAddressLists.h"
+#include "core/support/Fakes.h"
+#include "core/support/TempDir.h"
 
 using namespace kv;
 
@@ -17,13 +17,13 @@ TEST(Address, EmailRules) {
         bool valid;
     } cases[] = {
         {"", true},
-        {"info.example.de", false},            // no at sign
-        {"info@example", false},               // domain without a dot
-        {"info@example.de", true},             // two-letter top-level domain
+        {"info.example.de", false}, // no at sign
+        {"info@example", false},    // domain without a dot
+        {"info@example.de", true},  // two-letter top-level domain
         {"info@mail.example.museum", true},
         {"info@example.com", true},
-        {"info@example.COM", false},           // the list is compared as written
-        {"info@example..de", false},           // empty label
+        {"info@example.COM", false}, // the list is compared as written
+        {"info@example..de", false}, // empty label
         {"info@example.de?subject=Hello", true},
         {"info@example.de?subject=x@y", true}, // the subject is not part of the domain
         {"info@exa@mple.de", false},           // a second at sign
@@ -42,7 +42,8 @@ TEST(Address, SetEmailTrimsAndRejectsWithoutStoring) {
         a.SetEmail(EmailField::Email, "info@example");
         FAIL();
     } catch (const EAddressException& e) {
-        EXPECT_STREQ(e.what(), "Keine g\xFC" "ltige Emailadresse!");
+        EXPECT_STREQ(e.what(), "Keine g\xFC"
+                               "ltige Emailadresse!");
     }
     EXPECT_EQ(a.Email(), "info@example.de");
     a.SetEmail(EmailField::Email_2, "");
@@ -169,7 +170,8 @@ TEST(AddressList, SortsAndFindsIgnoringAsciiCase) {
         l.Items(3);
         FAIL();
     } catch (const EAddressListError& e) {
-        EXPECT_STREQ(e.what(), "Listenindex \xFC" "berschreitet das Maximum (3)");
+        EXPECT_STREQ(e.what(), "Listenindex \xFC"
+                               "berschreitet das Maximum (3)");
     }
     TAddressLists set;
     EXPECT_THROW(set.Items(0), EAddressListsError);

@@ -10,34 +10,33 @@ using namespace kv;
 
 namespace {
 
-const char* const kOldFile =
-    "; written by version 3.1\r\n"
-    "[Hersteller]\r\n"
-    "mar=M\xE4rklin\r\n"
-    "fle = Fleischmann \r\n"
-    "[haendler]\n"
-    "1=Spielwaren Meier\n"
-    "2=spielwaren meier\n"
-    "[Bahngesellschaften]\n"
-    "DB=Deutsche Bundesbahn\n"
-    "DR=Deutsche Reichsbahn\n"
-    "DB=Deutsche Bahn AG\n"
-    "[Epochen]\n"
-    "1=III\n"
-    "2=I\n"
-    "3=II\n"
-    "no value line\n"
-    "[Kupplungen H0]\n"
-    "1=Kurzkupplung\n"
-    "[Kupplungen 2m (LGB)]\n"
-    "1=Hakenkupplung\n"
-    "[Kupplungen 2m]\n"
-    "1=Klauenkupplung\n"
-    "2=hakenkupplung\n"
-    "[Birnen Sonstige]\n"
-    "1=Birne 16V\n"
-    "[Epochen]\n"
-    "9=ignored: a section named twice counts once\n";
+const char* const kOldFile = "; written by version 3.1\r\n"
+                             "[Hersteller]\r\n"
+                             "mar=M\xE4rklin\r\n"
+                             "fle = Fleischmann \r\n"
+                             "[haendler]\n"
+                             "1=Spielwaren Meier\n"
+                             "2=spielwaren meier\n"
+                             "[Bahngesellschaften]\n"
+                             "DB=Deutsche Bundesbahn\n"
+                             "DR=Deutsche Reichsbahn\n"
+                             "DB=Deutsche Bahn AG\n"
+                             "[Epochen]\n"
+                             "1=III\n"
+                             "2=I\n"
+                             "3=II\n"
+                             "no value line\n"
+                             "[Kupplungen H0]\n"
+                             "1=Kurzkupplung\n"
+                             "[Kupplungen 2m (LGB)]\n"
+                             "1=Hakenkupplung\n"
+                             "[Kupplungen 2m]\n"
+                             "1=Klauenkupplung\n"
+                             "2=hakenkupplung\n"
+                             "[Birnen Sonstige]\n"
+                             "1=Birne 16V\n"
+                             "[Epochen]\n"
+                             "9=ignored: a section named twice counts once\n";
 
 std::vector<std::string> Names(const THilfsDBList& l) {
     std::vector<std::string> out;
@@ -73,10 +72,12 @@ TEST(ImportOldFile, FillsTheListsFromTheirOldSections) {
     EXPECT_EQ(railroads.Items(0).Kuerzel, "DB");
 
     EXPECT_EQ(Names(l.Items(0)), (std::vector<std::string>{"I", "ii", "III"}));
-    EXPECT_EQ(l.Items(GaugeListIndex(3, GaugeListKind::Couplings)).Count(), 0); // H0 couplings: no old section
+    EXPECT_EQ(l.Items(GaugeListIndex(3, GaugeListKind::Couplings)).Count(),
+              0); // H0 couplings: no old section
     EXPECT_EQ(Names(l.Items(GaugeListIndex(0, GaugeListKind::Couplings))),
               (std::vector<std::string>{"Hakenkupplung", "Klauenkupplung"}));
-    EXPECT_EQ(Names(l.Items(GaugeListIndex(8, GaugeListKind::SubstituteBulbs))), std::vector<std::string>{"Birne 16V"});
+    EXPECT_EQ(Names(l.Items(GaugeListIndex(8, GaugeListKind::SubstituteBulbs))),
+              std::vector<std::string>{"Birne 16V"});
     EXPECT_EQ(l.Items(GaugeListIndex(7, GaugeListKind::SubstituteBulbs)).Count(), 0); // gauge S: none
 }
 

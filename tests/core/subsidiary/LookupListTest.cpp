@@ -52,7 +52,9 @@ TEST(LookupList, DisplayKuerzelIsTheTextBeforeTheFirstSemicolon) {
 }
 
 TEST(LookupList, FindsTheLowestIndexIgnoringAsciiCaseOnly) {
-    THilfsDBList l = ListOf({"Rot", "rot", "\xC4" "ra"});
+    THilfsDBList l = ListOf({"Rot", "rot",
+                             "\xC4"
+                             "ra"});
     l.Items(0).Kuerzel = "R;1";
     l.Items(1).Kuerzel = "r";
     EXPECT_EQ(&l.FindByName("ROT"), &l.Items(0));
@@ -75,7 +77,8 @@ TEST(LookupList, IndexAndObjectErrorsCarryTheirTexts) {
         l.Items(2);
         FAIL();
     } catch (const EHilfsDBListError& e) {
-        EXPECT_STREQ(e.what(), "Listenindex \xFC" "berschreitet das Maximum (2)");
+        EXPECT_STREQ(e.what(), "Listenindex \xFC"
+                               "berschreitet das Maximum (2)");
     }
     EXPECT_THROW(l.Items(-1), EHilfsDBListError);
     EXPECT_THROW(l.Delete(2), EHilfsDBListError);
@@ -86,7 +89,8 @@ TEST(LookupList, IndexAndObjectErrorsCarryTheirTexts) {
         l.Remove(&stranger);
         FAIL();
     } catch (const EHilfsDBListError& e) {
-        EXPECT_STREQ(e.what(), "Listenindex \xFC" "berschreitet das Maximum (-1)");
+        EXPECT_STREQ(e.what(), "Listenindex \xFC"
+                               "berschreitet das Maximum (-1)");
     }
     try {
         l.IndexOf(&stranger);
@@ -100,7 +104,8 @@ TEST(LookupList, IndexAndObjectErrorsCarryTheirTexts) {
         set.Items(0);
         FAIL();
     } catch (const EHilfsDBListsError& e) {
-        EXPECT_STREQ(e.what(), "Listenindex \xFC" "berschreitet das Maximum (0)");
+        EXPECT_STREQ(e.what(), "Listenindex \xFC"
+                               "berschreitet das Maximum (0)");
     }
 }
 

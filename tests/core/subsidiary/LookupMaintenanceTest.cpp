@@ -15,8 +15,9 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Folder {
-    fs::path dir = fs::temp_directory_path() / ("kv_maint_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path dir = fs::temp_directory_path() /
+                   ("kv_maint_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
     Folder() { fs::create_directories(dir); }
     ~Folder() { fs::remove_all(dir); }
 };
@@ -122,7 +123,8 @@ TEST(LookupMaintenance, ADamagedBackupLeavesTheListsIntact) {
         EXPECT_FALSE(target.LoadBackup(file, error)) << d.what;
         EXPECT_NE(error.find("left as they were"), std::string::npos) << d.what;
         EXPECT_EQ(target.lookups.Count(), kDefaultLookupLists) << d.what;
-        EXPECT_EQ(target.EntryNames(target.addresses.Count() + 22), (std::vector<std::string>{"rot", "blau", "mine"}))
+        EXPECT_EQ(target.EntryNames(target.addresses.Count() + 22),
+                  (std::vector<std::string>{"rot", "blau", "mine"}))
             << d.what;
         EXPECT_EQ(target.addresses.Items(0).Count(), 1) << d.what;
     }
@@ -133,7 +135,8 @@ TEST(LookupMaintenance, ADamagedBackupLeavesTheListsIntact) {
 TEST(LookupMaintenance, ImportingTheSameOldFileTwiceAddsNothing) {
     Folder f;
     const fs::path old = f.dir / kOldLookupFileName;
-    std::ofstream(old, std::ios::binary) << "[Hersteller]\r\nmar=Maerkel\r\nfle=Fleischmann\r\n[Epochen]\r\n1=III\r\n";
+    std::ofstream(old, std::ios::binary)
+        << "[Hersteller]\r\nmar=Maerkel\r\nfle=Fleischmann\r\n[Epochen]\r\n1=III\r\n";
     LookupMaintenance m = Filled();
     std::string error;
     ASSERT_TRUE(m.ImportOldFile(old, error)) << error;

@@ -3,11 +3,11 @@
 #include <chrono>
 #include <fstream>
 
-#include "core/support/Fakes.h"
-#include "core/support/TempDir.h"
 #include "core/subsidiary/DefaultLists.h"
 #include "core/subsidiary/SubsidiaryDatabase.h"
 #include "core/subsidiary/SubsidiaryStartup.h"
+#include "core/support/Fakes.h"
+#include "core/support/TempDir.h"
 
 using namespace kv;
 namespace fs = std::filesystem;
@@ -113,7 +113,7 @@ TEST_F(Startup, ANewPathReplacesTheListsOnlyWhenTheUserAgreesAndTheFileReads) {
         {"same.rvh", Answer::Yes, false, 0},    // unchanged path
         {"missing.rvh", Answer::Yes, false, 0}, // no file there: written at the next save
         {"other.rvh", Answer::No, false, 1},
-        {"broken.rvh", Answer::Yes, false, 1},  // the error is shown, the lists stay
+        {"broken.rvh", Answer::Yes, false, 1}, // the error is shown, the lists stay
         {"other.rvh", Answer::Yes, true, 1},
     };
     for (const auto& c : cases) {

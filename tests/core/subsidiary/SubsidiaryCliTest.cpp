@@ -5,9 +5,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "core/subsidiary/SubsidiaryDatabase.h"
 #include "core/support/Fakes.h"
 #include "core/support/TempDir.h"
-#include "core/subsidiary/SubsidiaryDatabase.h"
 
 using namespace kv;
 

@@ -4,14 +4,14 @@
 #include <fstream>
 #include <string>
 
-#include "core/support/Fakes.h"
-#include "core/support/TempDir.h"
-#include "core/fileio/ByteReader.h"
 #include "core/fileformat/CollectionFile.h"
+#include "core/fileio/ByteReader.h"
 #include "core/fileio/FileErrors.h"
 #include "core/subsidiary/DefaultLists.h"
 #include "core/subsidiary/SubsidiaryDatabase.h"
 #include "core/subsidiary/SubsidiaryErrors.h"
+#include "core/support/Fakes.h"
+#include "core/support/TempDir.h"
 
 using namespace kv;
 namespace fs = std::filesystem;
@@ -59,10 +59,16 @@ TEST(SubsidiaryFile, LayoutOfTheSections) {
     THilfsDBLists l;
     l.AddList("E", true).AddNew() = THilfsDB("N", "K");
     std::string bytes = SerializeSubsidiaryDatabase(a, l);
-    std::string expected("HDB\x40\x01\x00\x00\x00\x00\x00\x00"             // addresses: version 320, no lists
-                         "HDB\x40\x01\x00\x00\x01\x00\x00\x00"             // lookups: version 320, one list
-                         "\x01\x00\x00\x00" "E" "\x01" "\x01\x00\x00\x00"  // name, HasKuerzel, one entry
-                         "\x01\x00\x00\x00" "N" "\x01\x00\x00\x00" "K",
+    std::string expected("HDB\x40\x01\x00\x00\x00\x00\x00\x00" // addresses: version 320, no lists
+                         "HDB\x40\x01\x00\x00\x01\x00\x00\x00" // lookups: version 320, one list
+                         "\x01\x00\x00\x00"
+                         "E"
+                         "\x01"
+                         "\x01\x00\x00\x00" // name, HasKuerzel, one entry
+                         "\x01\x00\x00\x00"
+                         "N"
+                         "\x01\x00\x00\x00"
+                         "K",
                          11 + 11 + 9 + 1 + 10);
     EXPECT_EQ(bytes, expected);
 }
@@ -128,7 +134,9 @@ TEST(SubsidiaryFile, HostileBytesGiveErrorsNeverCrashes) {
     // Huge counts and lengths are checked against what remains.
     const std::string hugeCount("HDB\x40\x01\x00\x00\xff\xff\xff\x7f", 11);
     const std::string negativeCount("HDB\x40\x01\x00\x00\xff\xff\xff\xff", 11);
-    const std::string hugeName("HDB\x40\x01\x00\x00\x01\x00\x00\x00\xf0\xff\xff\x7f" "abc", 18);
+    const std::string hugeName("HDB\x40\x01\x00\x00\x01\x00\x00\x00\xf0\xff\xff\x7f"
+                               "abc",
+                               18);
     for (const std::string& hostile : {hugeCount, negativeCount, hugeName}) {
         TAddressLists a2;
         THilfsDBLists l2;
@@ -179,10 +187,11 @@ TEST(SubsidiaryFile, SavingReplacesTheFileWholeAndReportsFailures) {
     test::RecordingPrompter prompter;
     EXPECT_FALSE(SaveSubsidiaryDatabaseTelling(dir / "plain" / "s.rvh", a, l, prompter));
     ASSERT_EQ(prompter.messages.size(), 1u);
-    EXPECT_EQ(prompter.messages[0].text, "Error while writing subsidiary database file. Please check your writing "
-                                         "priveleges and free disc space.\nThe file \"" +
-                                             (dir / "plain" / "s.rvh").string() +
-                                             "\" could not be written: Not a directory. The file on disk is unchanged.");
+    EXPECT_EQ(prompter.messages[0].text,
+              "Error while writing subsidiary database file. Please check your writing "
+              "priveleges and free disc space.\nThe file \"" +
+                  (dir / "plain" / "s.rvh").string() +
+                  "\" could not be written: Not a directory. The file on disk is unchanged.");
     EXPECT_EQ(prompter.messages[0].kind, MessageKind::Information);
     EXPECT_EQ(a.Count(), 2);
     EXPECT_TRUE(SaveSubsidiaryDatabaseTelling(file, a, l, prompter));

@@ -44,7 +44,7 @@ public:
     std::deque<PasswordResult> passwords;
     GaugeChoice gauge; // what the user picks in the gauge dialog
     int gaugeShown = 0;
-    std::function<void()> whileGaugeShown; // runs while the dialog is open
+    std::function<void()> whileGaugeShown;      // runs while the dialog is open
     std::vector<std::filesystem::path> folders; // where each open or save dialog started
     std::optional<OpenChoice> ChooseCollectionToOpen(const std::filesystem::path& folder) override {
         folders.push_back(folder);
@@ -77,8 +77,6 @@ private:
     }
 };
 
-
-
 struct Message {
     std::string text;
     MessageKind kind;
@@ -103,7 +101,9 @@ public:
         answers.pop_front();
         return a;
     }
-    std::optional<std::filesystem::path> ChooseSave(const FileDialogOptions& o) override { return ChooseOpen(o); }
+    std::optional<std::filesystem::path> ChooseSave(const FileDialogOptions& o) override {
+        return ChooseOpen(o);
+    }
     std::deque<std::optional<std::filesystem::path>> answers;
     std::vector<FileDialogOptions> asked;
 };

@@ -10,8 +10,8 @@
 namespace kv::test {
 
 struct PeakMemory {
-    bool ok = false;        // what `f` returned (false too when the child failed)
-    long long growth = -1;  // the growth of the peak resident size while `f` ran, in bytes
+    bool ok = false;       // what `f` returned (false too when the child failed)
+    long long growth = -1; // the growth of the peak resident size while `f` ran, in bytes
 };
 
 inline PeakMemory PeakMemoryGrowth(const std::function<bool()>& f) {

@@ -2,8 +2,8 @@
 
 #include <initializer_list>
 
-#include "core/view/CellFormatter.h"
 #include "core/text/DateTime.h"
+#include "core/view/CellFormatter.h"
 
 namespace kv {
 namespace {
@@ -80,11 +80,8 @@ TEST_F(CellFixture, CompositeArtNumberLeavesOutWhatHasItsOwnColumn) {
         const char* expected;
     };
     const Case cases[] = {
-        {{3}, "H", "H 4711 A"},
-        {{2, 3, 4}, "H", "4711"},
-        {{2, 3}, "H", "4711 A"},
-        {{3, 4}, "H", "H 4711"},
-        {{3}, "", "4711 A"},
+        {{3}, "H", "H 4711 A"},  {{2, 3, 4}, "H", "4711"}, {{2, 3}, "H", "4711 A"},
+        {{3, 4}, "H", "H 4711"}, {{3}, "", "4711 A"},
     };
     for (const Case& k : cases) {
         SetLayout(k.layout);
@@ -135,11 +132,11 @@ TEST_F(CellFixture, CellTextsByFieldId) {
         {17, "1.234,50 EUR", ""},
         {18, "2.469,00 EUR", ""}, // flag of the price
         {19, "1.000,00 EUR", ""},
-        {74, "23,45 %", ""},      // flag of the purchase price
+        {74, "23,45 %", ""}, // flag of the purchase price
         {75, "2.000,00 EUR", ""},
         {76, "0,00 EUR", "0,00 EUR"},
         {20, "05.03.2020", ""},
-        {21, "", ""}, // no date
+        {21, "", ""},                                 // no date
         {81, "02.01.2021 13:45", "02.01.2021 13:45"}, // always shown, in the short date format
         {82, "", ""},
         {28, "215,50 mm", ""},

@@ -2,14 +2,16 @@
 
 #include <limits>
 
-#include "core/view/StatusTexts.h"
 #include "core/text/MoneyFormat.h"
 #include "core/text/NumberFormat.h"
+#include "core/view/StatusTexts.h"
 
 namespace kv {
 namespace {
 
-LocaleFormats German() { return LocaleFormats{}; } // "." thousands, "," decimals, euro after the amount
+LocaleFormats German() {
+    return LocaleFormats{};
+} // "." thousands, "," decimals, euro after the amount
 
 LocaleFormats English() {
     LocaleFormats l;
@@ -82,10 +84,10 @@ TEST(StatusTexts, CountsAndTheSevenMoneyDisplays) {
     const MoneyFormat m(l, "EUR");
     EXPECT_EQ(CountStatusText(s, kStatusPieces, l), "2.345 pcs.");
     EXPECT_EQ(CountStatusText(s, kStatusPositions, l), "1.234 items");
-    const char* expected[] = {"EUR 1.500,00",       "PP: EUR 1.000,00", "EV: EUR 800,00",
-                              "D(PP): EUR 500,00",  "D(EV): EUR -200,00", "W(K): 50,00 %",
-                              "W(S): -20,00 %"};
-    for (int choice = 1; choice <= 7; ++choice) EXPECT_EQ(PriceStatusText(s, choice, m, l), expected[choice - 1]);
+    const char* expected[] = {"EUR 1.500,00",       "PP: EUR 1.000,00", "EV: EUR 800,00", "D(PP): EUR 500,00",
+                              "D(EV): EUR -200,00", "W(K): 50,00 %",    "W(S): -20,00 %"};
+    for (int choice = 1; choice <= 7; ++choice)
+        EXPECT_EQ(PriceStatusText(s, choice, m, l), expected[choice - 1]);
 
     ViewSums empty;
     EXPECT_EQ(CountStatusText(empty, kStatusPieces, l), "0 pcs.");

@@ -97,7 +97,8 @@ TEST_F(TypeAheadFixture, KeystrokesAgreeWithAFreshSearch) {
     const ColumnLayout layout = Layout({1, 16});
     TypeAhead t;
     t.Prepare(all, cells, layout);
-    const std::vector<std::string> keystrokes = {"m", "ma", "man", "mann", "man", "", "r", "ro", "rot", "o", "BL", std::string("a\0b", 3)};
+    const std::vector<std::string> keystrokes = {"m", "ma", "man", "mann", "man", "",
+                                                 "r", "ro", "rot", "o",    "BL",  std::string("a\0b", 3)};
     for (const std::string& typed : keystrokes) {
         const std::vector<int> got = Indexes(t.Narrow(typed));
         EXPECT_EQ(got, Find(layout, typed)) << typed;

@@ -23,17 +23,18 @@ struct ViewFixture : ::testing::Test {
     ViewState v;
 
     ViewFixture() {
-        const int32_t kinds[] = {kKatArtLok, kKatArtGueterwagen, kKatArtSchmalspur, kKatArtGleis | kKatSignale};
+        const int32_t kinds[] = {kKatArtLok, kKatArtGueterwagen, kKatArtSchmalspur,
+                                 kKatArtGleis | kKatSignale};
         for (int32_t k : kinds) {
             c.categories.emplace_back();
             c.categories.back().KatArt = k;
         }
-        Add(1, 1, 100, 80);  // loco
-        Add(2, 0, 30, 0);    // wish model wagon
-        Add(3, 2, 50, 40);   // narrow gauge
-        Add(4, 10, 2, 1);    // track
-        Add(1, 0, 400, 0);   // wish model loco
-        Add(9, 3, 10, 10);   // category number off the list: counts as category 1's kind
+        Add(1, 1, 100, 80); // loco
+        Add(2, 0, 30, 0);   // wish model wagon
+        Add(3, 2, 50, 40);  // narrow gauge
+        Add(4, 10, 2, 1);   // track
+        Add(1, 0, 400, 0);  // wish model loco
+        Add(9, 3, 10, 10);  // category number off the list: counts as category 1's kind
     }
     void Add(int32_t cat, int32_t pieces, double price, double purchase) {
         ArticleHandle a = c.AppendArticle();
@@ -69,11 +70,11 @@ TEST_F(ViewFixture, PredicateByViewWishStateAndPseudoMask) {
         {1, WishFilter::All, -1, {0, 4}},
         {1, WishFilter::NoWishModels, -1, {0}},
         {9, WishFilter::All, -1, {5}},
-        {kAllCategories, WishFilter::All, 0, {0, 4, 5}},        // locomotives and railcars
-        {kAllCategories, WishFilter::All, 1, {1}},              // coaches and freight cars
-        {kAllCategories, WishFilter::NoWishModels, 2, {0, 5}},  // rolling stock, no narrow gauge
-        {kAllCategories, WishFilter::All, 3, {3}},              // accessories
-        {2, WishFilter::All, 0, {1}},                           // the mask only narrows all articles
+        {kAllCategories, WishFilter::All, 0, {0, 4, 5}},       // locomotives and railcars
+        {kAllCategories, WishFilter::All, 1, {1}},             // coaches and freight cars
+        {kAllCategories, WishFilter::NoWishModels, 2, {0, 5}}, // rolling stock, no narrow gauge
+        {kAllCategories, WishFilter::All, 3, {3}},             // accessories
+        {2, WishFilter::All, 0, {1}},                          // the mask only narrows all articles
         {kNoView, WishFilter::All, -1, {}},
     };
     for (const Case& k : cases) {
@@ -86,9 +87,10 @@ TEST_F(ViewFixture, PredicateByViewWishStateAndPseudoMask) {
 }
 
 TEST_F(ViewFixture, PseudoCategoryMasksAndTitles) {
-    const std::pair<int32_t, const char*> expected[] = {
-        {3, "Locomotions and railcars"}, {12, "Coaches and freight cars"},
-        {31, "Rolling stock"},           {8128, "All accessory material"}};
+    const std::pair<int32_t, const char*> expected[] = {{3, "Locomotions and railcars"},
+                                                        {12, "Coaches and freight cars"},
+                                                        {31, "Rolling stock"},
+                                                        {8128, "All accessory material"}};
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(kPseudoCategories[i].mask, expected[i].first);
         EXPECT_EQ(kPseudoCategories[i].title, expected[i].second);
@@ -188,14 +190,17 @@ TEST(WindowCaption, PartsInOrder) {
     };
     const Case cases[] = {
         {{0, "", "", "", "", WishFilter::All, false, ""}, "KV Rolvenda"},
-        {{kAllCategories, "", "", "/home/u/Sammlung.fvd", "[filtered]", WishFilter::OnlyWishModels, false, ""},
+        {{kAllCategories, "", "", "/home/u/Sammlung.fvd", "[filtered]", WishFilter::OnlyWishModels, false,
+          ""},
          "KV Rolvenda - Overall view: all articles - Sammlung - [filtered] - Only desired items"},
-        {{3, "Dampfloks", "Rolling stock", "C:\\Daten\\Meine.Bahn.fvd", "", WishFilter::NoWishModels, true, ""},
+        {{3, "Dampfloks", "Rolling stock", "C:\\Daten\\Meine.Bahn.fvd", "", WishFilter::NoWishModels, true,
+          ""},
          "KV Rolvenda - Overall view: Dampfloks - Meine.Bahn - No desired items [write protected]"},
         {{kAllCategories, "", "Rolling stock", "", "[to be serviced]", WishFilter::All, false, ""},
          "KV Rolvenda - Overall view: Rolling stock - [to be serviced]"},
         {{kAllCategories, "", "", "a.fvd", "[filtered]", WishFilter::NoWishModels, false, "m\xE4rk"},
-         "KV Rolvenda - Overall view: all articles - a - [filtered] - [search: \"m\xE4rk\"] - No desired items"},
+         "KV Rolvenda - Overall view: all articles - a - [filtered] - [search: \"m\xE4rk\"] - No desired "
+         "items"},
     };
     for (const Case& k : cases) EXPECT_EQ(WindowCaption(k.parts), k.expected);
 }
@@ -203,7 +208,8 @@ TEST(WindowCaption, PartsInOrder) {
 TEST(CategoryShortcuts, DigitsThenCtrlThenAltForTwelveAndMore) {
     std::vector<std::string> texts;
     for (int n = 1; n <= 12; ++n) texts.push_back(ShortcutOfCategory(n)->Text());
-    EXPECT_EQ(texts, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "Ctrl+1", "Ctrl+2"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "Ctrl+1",
+                                               "Ctrl+2"}));
     EXPECT_EQ(ShortcutOfCategory(20)->Text(), "Ctrl+0");
     EXPECT_EQ(ShortcutOfCategory(21)->Text(), "Alt+1");
     EXPECT_EQ(ShortcutOfCategory(30)->Text(), "Alt+0");
@@ -217,12 +223,14 @@ TEST(CategoryShortcuts, DigitsThenCtrlThenAltForTwelveAndMore) {
 }
 
 TEST(ColumnChooser, OldColumnsKeepTheirPlaceThenNewOnesInDialogOrder) {
-    const ColumnLayout old = {{12, 272, kLinksbuendig}, {3, 63, kRechtsbuendig}, {17, 80, kRechtsbuendig}, {5, 15, kZentriert}};
+    const ColumnLayout old = {
+        {12, 272, kLinksbuendig}, {3, 63, kRechtsbuendig}, {17, 80, kRechtsbuendig}, {5, 15, kZentriert}};
     // 17 unchecked; 3 and 12 kept; 101, 1 and 74 new (the dialog puts 1 first, 101 last); 12
     // twice and the box-less 36 and 26 are dropped.
     const ColumnLayout chosen = ChosenLayout(old, {101, 3, 12, 74, 1, 5, 12, 36, 26});
-    const ColumnLayout expected = {{12, 272, kLinksbuendig}, {3, 63, kRechtsbuendig}, {5, 15, kZentriert},
-                                   {1, 100, kLinksbuendig},  {74, 100, kLinksbuendig}, {101, 100, kLinksbuendig}};
+    const ColumnLayout expected = {{12, 272, kLinksbuendig}, {3, 63, kRechtsbuendig},
+                                   {5, 15, kZentriert},      {1, 100, kLinksbuendig},
+                                   {74, 100, kLinksbuendig}, {101, 100, kLinksbuendig}};
     EXPECT_EQ(chosen, expected);
     EXPECT_TRUE(ChosenLayout(old, {}).empty());
     EXPECT_EQ(ChooserBoxes().size(), 111u - 9u);
