@@ -4,7 +4,6 @@
 // the handler, and the rules that enable, check and show it as a function of a small state. The
 // board builds the menus, the toolbars and the grid's popup from the table; a tool button and a
 // popup item are actions of their own that trigger the menu item and follow it in one update.
-#include <QHash>
 #include <QKeySequence>
 #include <QList>
 #include <QString>
