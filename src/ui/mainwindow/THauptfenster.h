@@ -1,7 +1,8 @@
 #pragma once
-// The main window: menus, toolbars, the article grid, the status bar, the start-up sequence on
-// first activation and the closing sequence. The document commands live in core (Document);
-// this window wires them to menus, buttons and keys.
+// The main window: a switchboard that wires the command families to their menu items, buttons
+// and keys (the typed table of THauptfensterCommandTable.cpp), and holds the article grid, the
+// status bar and the session state (classes of their own), the start-up sequence on first
+// activation and the closing sequence. The document commands live in core (Document).
 #include <QHash>
 #include <QLabel>
 #include <QList>
@@ -28,7 +29,11 @@
 #include "ui/article/DetailPictureWindows.h"
 #include "ui/article/PictureWindows.h"
 #include "ui/article/TFensterEingabeFenster.h"
+#include "ui/mainwindow/ArticleGrid.h"
 #include "ui/mainwindow/ArticleTableModel.h"
+#include "ui/mainwindow/MainStatusBar.h"
+#include "ui/mainwindow/MainWindowCommands.h"
+#include "ui/mainwindow/MainWindowSession.h"
 #include "ui/platform/CommandBoundary.h"
 #include "ui/platform/QtClipboard.h"
 #include "ui/platform/QtClock.h"
@@ -91,8 +96,10 @@ public:
     TAddressLists& addressLists() { return addresses_; }
     THilfsDBLists& lookupLists() { return lookups_; }
     QAction* Command(const QString& objectName) const;
+    // The commands by their typed ids.
+    const CommandBoard& commandBoard() const { return *commands_; }
     QString StatusPanelText(int panel) const;
-    bool StartupDone() const { return firstActivationDone_; }
+    bool StartupDone() const { return session_ && session_->StartupDone(); }
 
     // Commands of the document.
     void MenuDateiNeuClick();
@@ -171,7 +178,6 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -209,41 +215,24 @@ private:
     // What every edit window of this window is given.
     EditWindowContext EditContext();
     EditWindowHooks EditHooks();
-    // Enables the article, clipboard, search and filter commands for the state shown, and sets the
-    // filter and maintenance buttons (never both down).
-    void UpdateArticleCommands();
-    void ConnectArticleCommands();
-    void ConnectCategoryCommands();
-    void ConnectLookupCommands();
+    // Paste follows what the clipboard holds, also when another program changed it.
+    void WatchClipboard();
     void EditSubsidiaryData(bool addressesOnly);
-    void UpdateCategoryCommands();
     void ShowSearchOutcome(ArticleHandle hit, int32_t viewToSelect);
     // Runs an article command with the real edit window, then updates the commands.
     void WithArticleCommands(const std::function<void(ArticleCommands&)>& run);
 
+    // The commands: their table, the menus and toolbars built from it, and the one update that
+    // enables and checks every command for the state shown (THauptfensterCommandTable.cpp).
+    std::vector<CommandEntry> CommandTable();
     void BuildMenusAndToolbars();
-    void BuildStatusMenu(QMenu* ansicht);
+    CommandState CurrentCommandState() const;
+    void UpdateCommands();
     void BuildCategoryCommands();
     void UpdateCaption();
     void UpdateStatusTexts();
-    void UpdateWishChecks();
-    void OnSectionMoved(int logical, int oldVisual, int newVisual);
-    void OnSectionResized(int logical, int oldSize, int newSize);
-    // After the active layout changed: copies it to all layouts when the options say so.
-    void ApplyEqualisingRule();
     void BuildToolsMenu();
-    void ShowDataPopup(const QPoint& pos);
-    void BuildStatusBar();
-    QAction* AddAction(QMenu* menu, const QString& name, const QString& caption,
-                       const QKeySequence& key = {});
-    QAction* AddSpeed(QToolBar* bar, const QString& name, const QString& hint, QAction* sameAs,
-                      const QIcon& icon = {});
-    QToolBar* AddToolBar(const QString& name, const QString& title);
-    void SetCommandEnabled(const QString& menuName, bool enabled);
-    void SetCommandChecked(const QString& menuName, bool checked);
-    void UpdateCommands();
-    void RebuildList();
-    void SizeStatusPanels();
+    void RebuildList() { articleGrid_->RebuildList(); }
     // False when a collection named on the command line or by the settings could not be opened.
     bool OpenFirstCollection();
     void BuildOnlineCommands();
@@ -278,30 +267,20 @@ private:
     // it when the demo is opened (never into an address book that was there before).
     bool demoAddressesPending_ = false;
 
-    QTableView* grid_ = nullptr;
-    ArticleTableModel* model_ = nullptr;
-    QList<QLabel*> panels_;
-    QLabel* progressLabel_ = nullptr;
-    // A load or save is showing its progress: the window is repainted meanwhile, but nothing
-    // else may touch the document (no autosave, no closing).
-    bool working_ = false;
-    QTimer* autosave_ = nullptr;
-    QHash<QString, QList<QAction*>> commands_; // menu name -> every action of the command
-    QList<QToolBar*> toolbars_;
+    std::unique_ptr<CommandBoard> commands_;
+    ArticleGrid* articleGrid_ = nullptr;
+    QTableView* grid_ = nullptr;         // the grid's view
+    ArticleTableModel* model_ = nullptr; // the grid's model
+    MainStatusBar* status_ = nullptr;
+    std::unique_ptr<MainWindowSession> session_;
     QMenu* toolbarMenu_ = nullptr;
     QMenu* kategorieMenu_ = nullptr;
     QToolBar* kategorieBar_ = nullptr;
-    QMenu* statusPopup_ = nullptr;
     QList<QAction*> categoryItems_; // dynamic menu items and buttons of the categories
     ViewState viewState_;
-    bool rebuilding_ = false;
-    bool resized_ = false; // a column was resized while the mouse button is down
     QMenu* toolsMenu_ = nullptr;
-    QMenu* dataPopup_ = nullptr;
-    bool firstActivationDone_ = false;
     void ShowFirstFrame();
     std::string languageProblem_; // told at the first activation when the language file is unusable
-    bool closing_ = false;
     // Readies a detail view for the open collection and gives it its picture windows: a test's, or
     // the main window's pair, lent to the view for as long as the returned object lives.
     std::unique_ptr<PictureWindows::Lending> EquipDetailView(TAnsicht& view);
@@ -311,7 +290,6 @@ private:
     FilterState filter_;
     ArticleSearch search_;
     QtClipboard clipboard_;
-    int rowAfterRebuild_ = -1;      // the row to select after the next rebuild (an article was removed)
     bool clipboardArticle_ = false; // the clipboard holds an article (asked when it changes)
     MainWindowOnline* online_ = nullptr;
     // Printing and statistics (THauptfensterPrinting.cpp).
@@ -320,7 +298,6 @@ private:
 
     // Text exchange, prices and options (THauptfensterExchange.cpp).
     void BuildExchangeCommands();
-    void UpdateExchangeCommands();
     // After the options dialog: the document's options, the date format and the save timer.
     void ApplyChangedSettings();
     std::unique_ptr<TextExchangeCommands> exchange_;
@@ -329,7 +306,6 @@ private:
 
     // Locomotive lists of layout-control programs and address clashes (THauptfensterRoster.cpp).
     void BuildRosterCommands();
-    void UpdateRosterCommands();
     // The edit window's status-line warning when the address typed is another locomotive's.
     std::function<void(int32_t, const std::string&, const std::string&, const TDaten*)> AddressClashHook();
     std::unique_ptr<RosterCommands> roster_;

@@ -1,7 +1,5 @@
 // THauptfenster: the category definition dialog, adopting standard categories, the tip of the
 // day and the about box.
-#include <QAction>
-
 #include "core/categories/CategoryAdoption.h"
 #include "core/view/LayoutEditing.h"
 #include "ui/categories/TDefKat.h"
@@ -11,33 +9,6 @@
 #include "ui/mainwindow/THauptfenster.h"
 
 namespace kv {
-
-void THauptfenster::ConnectCategoryCommands() {
-    using Click = void (THauptfenster::*)();
-    const std::pair<const char*, Click> commands[] = {
-        {"MenuExtrasKategorien", &THauptfenster::MenuExtrasKategorienClick},
-        {"MenuExtrasKategorienUebernahme", &THauptfenster::MenuExtrasKategorienUebernahmeClick},
-        {"MenuExtrasTipp", &THauptfenster::MenuExtrasTippClick},
-        {"MenuHilfeUeber", &THauptfenster::MenuHilfeUeberClick},
-    };
-    for (const auto& [name, click] : commands)
-        connect(Command(QString::fromLatin1(name)), &QAction::triggered, this, Guard(click));
-}
-
-void THauptfenster::UpdateCategoryCommands() {
-    const bool loaded = doc_->Loaded();
-    // A write-protected collection could never keep what these commands change.
-    const bool changeable = loaded && doc_->Writable();
-    SetCommandEnabled(QStringLiteral("MenuExtrasKategorien"), changeable);
-    const bool candidates =
-        loaded && !AdoptionCandidates(doc_->standardCategories, doc_->collection.categories).empty();
-    for (QAction* a : commands_.value(QStringLiteral("MenuExtrasKategorienUebernahme"))) {
-        a->setVisible(candidates);
-        a->setEnabled(candidates && changeable);
-    }
-    SetCommandEnabled(QStringLiteral("MenuExtrasTipp"), true);
-    SetCommandEnabled(QStringLiteral("MenuHilfeUeber"), true);
-}
 
 void THauptfenster::MenuExtrasKategorienClick() {
     if (!doc_->Loaded() || !doc_->Writable()) return;

@@ -28,60 +28,14 @@
 
 namespace kv {
 
-void THauptfenster::ConnectArticleCommands() {
-    using Click = void (THauptfenster::*)();
-    const std::pair<const char*, Click> commands[] = {
-        {"MenuBearbeitenNeu", &THauptfenster::MenuBearbeitenNeuClick},
-        {"MenuBearbeitenAendern", &THauptfenster::MenuBearbeitenAendernClick},
-        {"MenuBearbeitenLoeschen", &THauptfenster::MenuBearbeitenLoeschenClick},
-        {"MenuBearbeitenKopieren", &THauptfenster::MenuBearbeitenKopierenClick},
-        {"MenuBearbeitenAusschneiden", &THauptfenster::MenuBearbeitenAusschneidenClick},
-        {"MenuBearbeitenEinfuegen", &THauptfenster::MenuBearbeitenEinfuegenClick},
-        {"MenuExtrasFilter", &THauptfenster::SpeedFilterClick},
-        {"MenuExtrasWartung", &THauptfenster::MenuExtrasWartungClick},
-        {"MenuExtrasSuchen", &THauptfenster::MenuExtrasSuchenClick},
-        {"MenuExtrasWeitersuchen", &THauptfenster::MenuExtrasWeitersuchenClick},
-    };
-    for (const auto& [name, click] : commands)
-        connect(Command(QString::fromLatin1(name)), &QAction::triggered, this, Guard(click));
-    // The filter and maintenance buttons stay down while their view is on.
-    for (const char* name : {"MenuExtrasFilter", "MenuExtrasWartung"})
-        for (QAction* a : commands_.value(QString::fromLatin1(name))) a->setCheckable(true);
+void THauptfenster::WatchClipboard() {
     // Paste follows what the clipboard holds, also when another program changed it. The
     // clipboard is asked only when it changes: asking another program's clipboard takes time.
     clipboardArticle_ = clipboard_.HasArticle();
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
         clipboardArticle_ = clipboard_.HasArticle();
-        UpdateArticleCommands();
+        UpdateCommands();
     });
-}
-
-void THauptfenster::UpdateArticleCommands() {
-    const Collection& c = doc_->collection;
-    const bool loaded = doc_->Loaded();
-    const bool shown = loaded && c.currentCategory != kNoView;
-    const bool writable = shown && doc_->Writable();
-    const bool rows = shown && model_->rowCount() > 0;
-    const bool categoryView = shown && IsCategoryView(c, c.currentCategory);
-    for (const char* name : {"MenuBearbeitenAendern", "MenuBearbeitenLoeschen", "MenuBearbeitenAusschneiden",
-                             "MenuBearbeitenKopieren"})
-        SetCommandEnabled(QString::fromLatin1(name), rows && writable);
-    // A new article needs a category; the all-articles view offers none to paste into.
-    SetCommandEnabled(QStringLiteral("MenuBearbeitenNeu"), categoryView && writable);
-    SetCommandEnabled(QStringLiteral("MenuBearbeitenEinfuegen"),
-                      categoryView && writable && clipboardArticle_);
-    for (const char* name : {"MenuExtrasSuchen", "MenuExtrasFilter", "MenuExtrasWartung"})
-        SetCommandEnabled(QString::fromLatin1(name), loaded);
-    SetCommandEnabled(QStringLiteral("MenuExtrasWeitersuchen"), loaded && search_.CanContinue());
-    // While a search runs the command cancels it.
-    SetCommandEnabled(QStringLiteral("MenuOnlineBildsuche"),
-                      online_ &&
-                          (online_->Searching() || (rows && writable && online_->PictureSearchAvailable())));
-    SetCommandChecked(QStringLiteral("MenuExtrasFilter"), filter_.FilterOn());
-    SetCommandChecked(QStringLiteral("MenuExtrasWartung"), filter_.MaintenanceOn());
-    UpdateExchangeCommands();
-    UpdateRosterCommands();
-    SetCommandEnabled(QStringLiteral("MenuDateiWebkatalog"), loaded);
 }
 
 // --- what the commands need of the window --------------------------------------------------------
@@ -92,10 +46,7 @@ ArticleHandle THauptfenster::SelectedArticle() const {
 }
 
 void THauptfenster::SelectArticle(ArticleHandle a) {
-    const int row = a ? model_->RowOf(a) : -1;
-    if (row < 0) return;
-    grid_->selectRow(row);
-    grid_->scrollTo(model_->index(row, 0));
+    articleGrid_->SelectArticle(a);
 }
 
 bool THauptfenster::IsRow(const TDaten& a) {
@@ -113,15 +64,12 @@ std::string THauptfenster::ViewTitle() {
 
 void THauptfenster::ArticleRemoved(ArticleHandle a) {
     search_.ArticleRemoved(a);
-    // The grid must not show the article while it is freed; the rebuild that follows comes back
-    // to the same row.
-    rowAfterRebuild_ = grid_->currentIndex().row();
-    model_->Rebuild(nullptr, settings_, locale_, kNoPseudoMask);
+    articleGrid_->ArticleRemoved();
 }
 
 void THauptfenster::ClipboardFilled() {
     clipboardArticle_ = true;
-    UpdateArticleCommands();
+    UpdateCommands();
 }
 
 EditWindowContext THauptfenster::EditContext() {
@@ -139,7 +87,7 @@ EditWindowContext THauptfenster::EditContext() {
 
 EditWindowHooks THauptfenster::EditHooks() {
     EditWindowHooks h;
-    h.clearStatus = [this] { panels_[0]->clear(); };
+    h.clearStatus = [this] { status_->SetPanelText(0, QString()); };
     h.addressTyped = AddressClashHook();
     // The edit window's picture search; it ends with the window that started it.
     auto search = std::make_shared<OnlinePictureSearch>();
@@ -182,7 +130,7 @@ void THauptfenster::WithArticleCommands(const std::function<void(ArticleCommands
     ArticleCommands commands(*doc_, static_cast<ArticleCommandHost&>(*this), editor, *prompt_, clock_,
                              clipboard_);
     run(commands);
-    UpdateArticleCommands();
+    UpdateCommands();
 }
 
 void THauptfenster::MenuBearbeitenNeuClick() {
@@ -224,12 +172,12 @@ void THauptfenster::MenuBearbeitenEinfuegenClick() {
 
 void THauptfenster::SpeedFilterClick() {
     if (!doc_->Loaded()) {
-        UpdateArticleCommands();
+        UpdateCommands();
         return;
     }
     // While the template is filled in, the filter button is down and the maintenance button up.
-    SetCommandChecked(QStringLiteral("MenuExtrasFilter"), !filter_.FilterOn());
-    SetCommandChecked(QStringLiteral("MenuExtrasWartung"), false);
+    commands_->SetChecked(CommandId::ExtrasFilter, !filter_.FilterOn());
+    commands_->SetChecked(CommandId::ExtrasMaintenance, false);
     QtTemplateEditor editor(doc_->collection, EditContext(), EditHooks(), this);
     ToggleFilter(filter_, editor);
     SelectView(kRefreshView); // caption, list and buttons
@@ -237,7 +185,7 @@ void THauptfenster::SpeedFilterClick() {
 
 void THauptfenster::MenuExtrasWartungClick() {
     // The button goes down only when the dialog is confirmed.
-    UpdateArticleCommands();
+    UpdateCommands();
     if (!doc_->Loaded()) return;
     QtMaintenanceDialog dialog(settings_, clock_, locale_, this);
     ToggleMaintenance(filter_, dialog, std::floor(clock_.Now()));
@@ -262,7 +210,7 @@ void THauptfenster::ShowSearchOutcome(ArticleHandle hit, int32_t viewToSelect) {
         SelectView(viewToSelect);
         SelectArticle(hit);
     }
-    UpdateArticleCommands();
+    UpdateCommands();
 }
 
 } // namespace kv

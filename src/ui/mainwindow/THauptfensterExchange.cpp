@@ -71,38 +71,13 @@ void THauptfenster::BuildExchangeCommands() {
     };
     options_ = std::make_unique<OptionsCommand>(settings_, store_, secrets_, *doc_, *prompt_, *choose_, this,
                                                 std::move(oh));
-
-    connect(Command("MenuDateiExportieren"), &QAction::triggered, this,
-            Guard(&THauptfenster::MenuDateiExportierenClick));
-    connect(Command("MenuDateiImportieren"), &QAction::triggered, this,
-            Guard(&THauptfenster::MenuDateiImportierenClick));
-    connect(Command("MenuBearbeitenPreisaendern"), &QAction::triggered, this,
-            Guard(&THauptfenster::MenuBearbeitenPreisaendernClick));
-    connect(Command("MenuExtrasOptionen"), &QAction::triggered, this,
-            Guard(&THauptfenster::MenuExtrasOptionenClick));
-}
-
-void THauptfenster::UpdateExchangeCommands() {
-    if (!exchange_) return;
-    const bool loaded = doc_->Loaded();
-    const bool shown = loaded && doc_->collection.currentCategory != kNoView;
-    SetCommandEnabled(QStringLiteral("MenuDateiExportieren"), loaded);
-    SetCommandEnabled(QStringLiteral("MenuDateiImportieren"), loaded && doc_->Writable());
-    SetCommandEnabled(QStringLiteral("MenuBearbeitenPreisaendern"),
-                      shown && doc_->Writable() && model_->rowCount() > 0);
-    SetCommandEnabled(QStringLiteral("MenuExtrasOptionen"), true);
 }
 
 void THauptfenster::ApplyChangedSettings() {
     ApplySettings(doc_->options, settings_);
     locale_ = ApplyDateFormat(settings_, SystemLocaleFormats());
     doc_->options.shortDateFormat = locale_.shortDateFormat;
-    const AutoSaveTimerSetup timer = AutoSaveTimerAfterOptions(settings_);
-    autosave_->setInterval(timer.intervalMs);
-    if (timer.enabled.value_or(autosave_->isActive()))
-        autosave_->start();
-    else
-        autosave_->stop();
+    session_->ChangeAutosave(AutoSaveTimerAfterOptions(settings_));
 }
 
 void THauptfenster::ImportText(const std::filesystem::path& file) {

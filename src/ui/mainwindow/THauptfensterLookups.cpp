@@ -1,6 +1,5 @@
 // THauptfenster: the maintenance dialog of the lookup lists and the address book (the same dialog,
 // narrowed to the address lists).
-#include <QAction>
 #include <filesystem>
 #include <optional>
 
@@ -11,13 +10,6 @@
 #include "ui/subsidiary/THilfsDBPflegeformular.h"
 
 namespace kv {
-
-void THauptfenster::ConnectLookupCommands() {
-    connect(Command(QStringLiteral("MenuExtrasHilfsDB")), &QAction::triggered, this,
-            Guard(&THauptfenster::MenuExtrasHilfsDBClick));
-    connect(Command(QStringLiteral("MenuExtrasAdressen")), &QAction::triggered, this,
-            Guard(&THauptfenster::MenuExtrasAdressenClick));
-}
 
 void THauptfenster::MenuExtrasHilfsDBClick() {
     EditSubsidiaryData(false);

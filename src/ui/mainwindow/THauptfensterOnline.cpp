@@ -11,21 +11,17 @@ void THauptfenster::BuildOnlineCommands() {
     MainWindowOnlineHooks h;
     h.selectedArticle = [this] { return SelectedArticle(); };
     h.setPanel = [this](int panel, const QString& text) {
-        panels_[panel]->setText(text);
-        SizeStatusPanels();
+        status_->SetPanelText(panel, text);
+        status_->SizePanels();
     };
     h.rebuildKeepingSelection = [this] {
         const ArticleHandle selected = SelectedArticle();
         SelectView(kRefreshView);
         SelectArticle(selected);
     };
-    h.updateCommands = [this] { UpdateArticleCommands(); };
+    h.updateCommands = [this] { UpdateCommands(); };
     online_ = new MainWindowOnline(*doc_, settings_, addresses_, *prompt_, shell_, std::move(h), this);
-    online_->AttachCommand(Command("MenuOnlineBildsuche"), statusBar());
-    connect(Command("MenuOnlineBildsuche"), &QAction::triggered, online_,
-            Guard([this] { online_->MenuOnlineBildsucheClick(); }));
-    connect(Command("OnlineCheckUpdates"), &QAction::triggered, online_,
-            Guard([this] { online_->OnlineCheckUpdatesClick(); }));
+    online_->AttachCommand(commands_->Action(CommandId::OnlinePictureSearch), status_->Bar());
 }
 
 } // namespace kv

@@ -31,14 +31,9 @@ void THauptfenster::BuildPrintCommands() {
     };
     printCommands_ = new ListPrintCommands(this, *prompt_, *choose_, progress_.get(), input,
                                            [this] { SelectView(kRefreshView); });
-    QMenu* datei = menuBar()->findChild<QMenu*>(QStringLiteral("MenuDatei"));
-    printCommands_->Install(datei, Command(QStringLiteral("MenuDateiDrucken")),
-                            Command(QStringLiteral("SpeedDruck")));
-
-    connect(Command(QStringLiteral("MenuAnsichtGesamt")), &QAction::triggered, this,
-            Guard([this] { OpenStatistics(false); }));
-    connect(Command(QStringLiteral("MenuAnsichtInformationen")), &QAction::triggered, this,
-            Guard([this] { OpenStatistics(true); }));
+    // The menu item and its tool button (the button prints at once).
+    const QList<QAction*>& print = commands_->Actions(CommandId::FilePrint);
+    printCommands_->Install(commands_->Menu(MenuId::File), print.front(), print.value(1));
 }
 
 void THauptfenster::OpenStatistics(bool currentCategory) {

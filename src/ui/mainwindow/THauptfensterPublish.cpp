@@ -1,6 +1,4 @@
 // THauptfenster: File > Publish as web catalogue.
-#include <QAction>
-
 #include "ui/mainwindow/THauptfenster.h"
 #include "ui/publish/PublishCommand.h"
 
@@ -9,8 +7,6 @@ namespace kv {
 void THauptfenster::BuildPublishCommand() {
     publish_ = std::make_unique<PublishCommand>(
         *doc_, settings_, *prompt_, this, start_.programFolder, [this] { return locale_; }, progress_.get());
-    connect(Command(QStringLiteral("MenuDateiWebkatalog")), &QAction::triggered, this,
-            Guard([this] { publish_->Run(); }));
 }
 
 } // namespace kv

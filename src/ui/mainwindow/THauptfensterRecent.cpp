@@ -12,12 +12,12 @@ namespace kv {
 void THauptfenster::BuildRecentCommands() {
     recent_ = std::make_unique<RecentCollections>(*doc_, *prompt_, store_);
     recent_->Load();
-    recentMenu_ = new RecentFilesMenu(findChild<QMenu*>(QStringLiteral("MenuDatei")),
-                                      Command("MenuDateiBeenden"), *recent_, this);
+    recentMenu_ = new RecentFilesMenu(commands_->Menu(MenuId::File), commands_->Action(CommandId::FileExit),
+                                      *recent_, this);
     recent_->changed = [this] { recentMenu_->Refresh(); };
     recentMenu_->guard = [this](const std::function<void()>& command) { RunCommand(*prompt_, command); };
     drops_ = new FileDrops(this, [this](const std::filesystem::path& file) {
-        if (working_ || closing_) return;
+        if (!session_->Idle()) return;
         RunCommand(*prompt_, [&] { doc_->OpenWithoutDialog(file); });
         UpdateCommands();
     });

@@ -34,23 +34,6 @@ void THauptfenster::BuildRosterCommands() {
     };
     h.chooser = choose_;
     roster_ = std::make_unique<RosterCommands>(*doc_, *prompt_, this, std::move(h));
-    connect(Command("MenuDateiExportJmri"), &QAction::triggered, this,
-            Guard([this] { roster_->Export(RosterFormat::Jmri); }));
-    connect(Command("MenuDateiExportRocrail"), &QAction::triggered, this,
-            Guard([this] { roster_->Export(RosterFormat::Rocrail); }));
-    connect(Command("MenuDateiImportRoster"), &QAction::triggered, this,
-            Guard([this] { roster_->Import(); }));
-    connect(Command("MenuExtrasAddressClashes"), &QAction::triggered, this,
-            Guard(&THauptfenster::MenuExtrasAddressClashesClick));
-    for (QAction* a : commands_.value(QStringLiteral("MenuExtrasAddressClashes"))) a->setCheckable(true);
-}
-
-void THauptfenster::UpdateRosterCommands() {
-    const bool loaded = doc_->Loaded();
-    for (const char* name : {"MenuDateiExportJmri", "MenuDateiExportRocrail", "MenuExtrasAddressClashes"})
-        SetCommandEnabled(QString::fromLatin1(name), loaded);
-    SetCommandEnabled(QStringLiteral("MenuDateiImportRoster"), loaded && doc_->Writable());
-    SetCommandChecked(QStringLiteral("MenuExtrasAddressClashes"), filter_.ClashesOn());
 }
 
 void THauptfenster::MenuExtrasAddressClashesClick() {
@@ -75,7 +58,7 @@ THauptfenster::AddressClashHook() {
     return [this](int32_t category, const std::string& address, const std::string& decoder,
                   const TDaten* self) {
         const std::string warning = AddressClashWarning(doc_->collection, category, address, decoder, self);
-        panels_[0]->setText(ToQt(warning));
+        status_->SetPanelText(0, ToQt(warning));
     };
 }
 

@@ -30,12 +30,11 @@ namespace kv {
 
 void THauptfenster::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (!firstActivationDone_) QTimer::singleShot(0, this, Guard(&THauptfenster::FormActivate));
+    if (!session_->StartupDone()) QTimer::singleShot(0, this, Guard(&THauptfenster::FormActivate));
 }
 
 void THauptfenster::FormActivate() {
-    if (firstActivationDone_) return;
-    firstActivationDone_ = true;
+    if (!session_->BeginStartup()) return;
 
     // Window placement and settings.
     bool storeOpen = store_.Open();
@@ -86,14 +85,7 @@ void THauptfenster::FormActivate() {
     // Date format, autosave timer.
     locale_ = ApplyDateFormat(settings_, SystemLocaleFormats());
     doc_->options.shortDateFormat = locale_.shortDateFormat;
-    AutoSaveTimerSetup timer = AutoSaveTimerAtStart(settings_);
-    autosave_->setInterval(timer.intervalMs);
-    if (timer.enabled) {
-        if (*timer.enabled)
-            autosave_->start();
-        else
-            autosave_->stop();
-    }
+    session_->SetUpAutosave(AutoSaveTimerAtStart(settings_));
 
     // The standard categories from the template, quietly.
     QString caption = windowTitle();

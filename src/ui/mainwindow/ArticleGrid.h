@@ -1,0 +1,80 @@
+#pragma once
+// The main window's article grid ("Datenbereich"): the table view and its model, the rebuild of
+// the list for the view chosen (the selected article kept selected), selecting rows, column moves
+// and widths written to the active layout (with the options' rule that equalises the layouts),
+// and the popup menu of the rows.
+#include <QObject>
+#include <QPoint>
+#include <functional>
+
+#include "core/document/Document.h"
+#include "core/platform/Prompter.h"
+#include "core/search/FilterState.h"
+#include "core/settings/Settings.h"
+#include "core/text/LocaleFormats.h"
+#include "core/view/ViewState.h"
+#include "ui/mainwindow/ArticleTableModel.h"
+
+class QMenu;
+class QTableView;
+class QWidget;
+
+namespace kv {
+
+struct ArticleGridHooks {
+    std::function<Prompter&()> prompter;
+    // Sorts the collection when a sort is pending (before each rebuild).
+    std::function<void()> sortPending;
+    // A click on a column header sorted the collection by its field: the view is to be rebuilt.
+    std::function<void()> sortedByHeader;
+    // After each rebuild: the status texts, the pictures and the commands follow the list.
+    std::function<void()> rebuilt;
+};
+
+class ArticleGrid : public QObject {
+    Q_OBJECT
+public:
+    ArticleGrid(QWidget* parent, Document& doc, Settings& settings, const LocaleFormats& locale,
+                const ViewState& viewState, const FilterState& filter, ArticleGridHooks hooks);
+
+    QTableView* View() const { return grid_; }
+    ArticleTableModel* Model() const { return model_; }
+    // The popup menu of the rows (made with the commands).
+    void SetPopup(QMenu* popup) { dataPopup_ = popup; }
+
+    // Fills the list for the collection's current view.
+    void RebuildList();
+    // Lets go of every article (the model shows nothing until the next rebuild).
+    void Clear();
+    // The article of the current row, or null.
+    ArticleHandle CurrentArticle() const;
+    void SelectArticle(ArticleHandle a);
+    // An article of the list is about to be freed: the list lets go of it, and the next rebuild
+    // comes back to the same row.
+    void ArticleRemoved();
+    // After the active layout changed: copies it to all layouts when the options say so.
+    void ApplyEqualisingRule();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void OnSectionMoved(int logical, int oldVisual, int newVisual);
+    void OnSectionResized(int logical, int oldSize, int newSize);
+    void ShowDataPopup(const QPoint& pos);
+
+    Document* doc_;
+    Settings& settings_;
+    const LocaleFormats& locale_;
+    const ViewState& viewState_;
+    const FilterState& filter_;
+    ArticleGridHooks hooks_;
+    QTableView* grid_ = nullptr;
+    ArticleTableModel* model_ = nullptr;
+    QMenu* dataPopup_ = nullptr;
+    bool rebuilding_ = false;
+    bool resized_ = false;     // a column was resized while the mouse button is down
+    int rowAfterRebuild_ = -1; // the row to select after the next rebuild (an article was removed)
+};
+
+} // namespace kv

@@ -1,0 +1,55 @@
+#pragma once
+// The main window's status bar ("Statuszeile"): five panels (hints, the count, the sum, the
+// password protection, "Changed") sized to the window, the progress text that takes their place
+// while a collection is loaded or saved, and the popup that chooses what the count and sum panels
+// show. A double click near the window's right edge saves a changed collection.
+#include <QLabel>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+#include "core/settings/Settings.h"
+#include "core/text/LocaleFormats.h"
+#include "ui/mainwindow/ArticleTableModel.h"
+
+class QMainWindow;
+class QMenu;
+class QStatusBar;
+
+namespace kv {
+
+class MainStatusBar : public QObject {
+    Q_OBJECT
+public:
+    // `mayQuickSave` tells whether there is something to save; `save` saves it.
+    MainStatusBar(QMainWindow& window, std::function<bool()> mayQuickSave, std::function<void()> save);
+
+    QStatusBar* Bar() const { return bar_; }
+    // The popup of the bar (the status line menu of the commands).
+    void SetPopup(QMenu* popup) { popup_ = popup; }
+
+    QLabel* Panel(int panel) const { return panels_[panel]; }
+    void SetPanelText(int panel, const QString& text) { Panel(panel)->setText(text); }
+    // The text of a panel; out of range: the progress text while it shows.
+    QString PanelText(int panel) const;
+    // The count and the sum of the list shown, as the settings choose them.
+    void ShowSums(const ArticleTableModel& model, const Settings& settings, const LocaleFormats& locale);
+    // Empty: the panels again; otherwise the text in place of the panels.
+    void ShowProgressText(const QString& text);
+    void SizePanels();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QMainWindow& window_;
+    std::function<bool()> mayQuickSave_;
+    std::function<void()> save_;
+    QStatusBar* bar_ = nullptr;
+    QList<QLabel*> panels_;
+    QLabel* progressLabel_ = nullptr;
+    QMenu* popup_ = nullptr;
+};
+
+} // namespace kv
