@@ -218,8 +218,8 @@ private slots:
             "<!DOCTYPE x [<!ENTITY a \"b\">]><SOAP-ENV:Envelope "
             "xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\">"
             "<SOAP-ENV:Body><r><return>&a;</return></r></SOAP-ENV:Body></SOAP-ENV:Envelope>",
-            "<SOAP-ENV:Envelope "
-            "xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body><r><return>",
+            ("<SOAP-ENV:Envelope "
+             "xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body><r><return>"),
         };
         for (const char* b : broken) QVERIFY2(!ReadSoapResult(b), b);
     }

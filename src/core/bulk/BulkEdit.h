@@ -19,6 +19,8 @@
 // number names one article, so it is never written in bulk); a new category must be one of the
 // collection's. The articles keep their place in the chains; the collection's sortPending is set,
 // since a written field may be a sort key, so the next rebuild of the list sorts.
+// A picture name is written as given: the caller applies the picture-folder rule to the value
+// once, before planning (one question, one copy, for all the articles).
 #include <cstdint>
 #include <optional>
 #include <span>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <unordered_set>
 
 #include "core/view/StatusTexts.h"
@@ -129,6 +130,21 @@ std::vector<ArticleHandle> ArticleSelection::SelectedArticles() const {
 
 std::vector<ArticleHandle> ArticleSelection::SelectionOrView() const {
     return count_ > 1 ? SelectedArticles() : shown_;
+}
+
+int ArticleSelection::NextSelected(int row, bool forward) const {
+    const int n = static_cast<int>(flags_.size());
+    for (int r = row + (forward ? 1 : -1); r >= 0 && r < n; r += forward ? 1 : -1)
+        if (flags_[static_cast<std::size_t>(r)]) return r;
+    return -1;
+}
+
+std::function<bool(const TDaten&)> ArticleSelection::Membership() const {
+    auto set = std::make_shared<std::unordered_set<const TDaten*>>();
+    set->reserve(static_cast<std::size_t>(count_));
+    for (std::size_t i = 0; i < flags_.size(); ++i)
+        if (flags_[i]) set->insert(shown_[i]);
+    return [set](const TDaten& a) { return set->count(&a) != 0; };
 }
 
 ViewSums ArticleSelection::Sums() const {

@@ -9,6 +9,7 @@
 // the articles that are still shown. Until then the selection still names the rows it was given:
 // call Rebase() after every rebuild, before an article of the old rows may have been freed.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -53,6 +54,12 @@ public:
     // What a command for many articles works on: the selected articles when more than one row is
     // selected, otherwise every row of the view.
     std::vector<ArticleHandle> SelectionOrView() const;
+    // The detail view's ">" and "<" inside a selection: the next (or previous) selected row after
+    // `row`, or -1.
+    int NextSelected(int row, bool forward) const;
+    // Whether an article is selected, for the export's choice of articles ("only the selection");
+    // the printout takes SelectedArticles() as its rows.
+    std::function<bool(const TDaten&)> Membership() const;
     // Count, pieces and money sums of the selected articles, as the status bar sums a view.
     ViewSums Sums() const;
 

@@ -52,6 +52,16 @@ TEST(Selection, ClickToggleAndShiftExtendKeepRowOrderAndFocus) {
     EXPECT_EQ(s.Focus(), 5); // the focus stays on a row even when it was just let go
     s.ExtendTo(2);
     EXPECT_EQ(s.SelectedRows(), (std::vector<int>{2, 3, 4, 5}));
+    // The detail view steps through the selected rows only; the export asks by article.
+    s.Toggle(3);
+    EXPECT_EQ(s.NextSelected(2, true), 4);
+    EXPECT_EQ(s.NextSelected(4, false), 2);
+    EXPECT_EQ(s.NextSelected(5, true), -1);
+    EXPECT_EQ(s.NextSelected(-1, true), 2);
+    const auto member = s.Membership();
+    EXPECT_TRUE(member(*f.a[4]));
+    EXPECT_FALSE(member(*f.a[3]));
+    s.Toggle(3);
 
     // Rows outside the list change nothing.
     for (int bad : {-1, 6, 1000}) {
