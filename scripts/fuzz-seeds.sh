@@ -6,6 +6,7 @@
 #   fuzz/corpus-oldformat   oldest-format data files with their text files for fuzz_oldformat
 #                           (data file, the line "\n@@FVT@@\n", text file)
 #   fuzz/corpus-clipboard   clipboard blocks of one article for fuzz_clipboard
+#   fuzz/corpus-clipboard_articles  clipboard blocks of several articles for fuzz_clipboard_articles
 #   fuzz/corpus-picture     small pictures for fuzz_picture: one byte that picks the extension
 #                           (see fuzz/qt/fuzz_picture.cpp), then the file; made with ImageMagick's
 #                           /usr/bin/convert where it is installed, PCX and BMP variants by hand
@@ -159,6 +160,21 @@ open(f"{clip}/empty.bin", "wb").write(record([]) + s())
 open(f"{clip}/texts.bin", "wb").write(record([b"BW", b"H", b"3000", b"A", b"C1", b"Modellbahn M\xfcller", b"DB"])
                                       + s(b"Zeile 1\r\nZeile 2"))
 open(f"{clip}/padded.bin", "wb").write(record([b"x"]) + s(b"text") + b"\0" * 12)
+PY
+
+# The clipboard block of several articles: signature, count, then length and one-article block each.
+clips=fuzz/corpus-clipboard_articles
+mkdir -p "$clips"
+python3 - "$clip" "$clips" <<'PY'
+import struct, sys
+one, many = sys.argv[1], sys.argv[2]
+blocks = [open(f"{one}/{n}.bin", "rb").read() for n in ("empty", "texts")]
+head = b"KVRArt\x01\x00"
+def pack(bs, count=None):
+    return head + struct.pack("<i", len(bs) if count is None else count) + b"".join(struct.pack("<i", len(b)) + b for b in bs)
+open(f"{many}/two.bin", "wb").write(pack(blocks))
+open(f"{many}/three-padded.bin", "wb").write(pack(blocks + blocks[:1]) + b"\0" * 8)
+open(f"{many}/wrongcount.bin", "wb").write(pack(blocks, 5))
 PY
 
 # Pictures: the extension byte is the position in fuzz_picture's list of extensions.

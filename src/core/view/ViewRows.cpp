@@ -44,12 +44,8 @@ void ViewRows::Rebuild(const Collection& c, const ViewPredicate& predicate) {
             for (std::uintptr_t part : parts) Prefetch(lastWalk_[i + kLookAhead] + part);
         if (!predicate.IsRow(*a)) continue;
         rows_.push_back(a);
-        s.pieces += a->Stueck;
-        s.catalogue += a->Stueck * a->Preis;
-        s.purchase += a->Stueck * a->Kaufpreis;
-        s.estimate += a->Stueck * a->Schaetzwert;
+        AddToSums(s, *a);
     }
-    s.positions = static_cast<int64_t>(rows_.size());
     sums_ = s;
     lastWalk_ = std::move(walk);
 }
@@ -57,13 +53,7 @@ void ViewRows::Rebuild(const Collection& c, const ViewPredicate& predicate) {
 void ViewRows::Keep(const std::vector<ArticleHandle>& rows) {
     rows_ = rows;
     ViewSums s;
-    for (ArticleHandle a : rows_) {
-        s.pieces += a->Stueck;
-        s.catalogue += a->Stueck * a->Preis;
-        s.purchase += a->Stueck * a->Kaufpreis;
-        s.estimate += a->Stueck * a->Schaetzwert;
-    }
-    s.positions = static_cast<int64_t>(rows_.size());
+    for (ArticleHandle a : rows_) AddToSums(s, *a);
     sums_ = s;
 }
 

@@ -17,6 +17,15 @@ struct ViewSums {
     double estimate = 0;   // sum of Stueck x Schaetzwert
 };
 
+// Counts one article into the sums (its row included).
+inline void AddToSums(ViewSums& s, const TDaten& a) {
+    ++s.positions;
+    s.pieces += a.Stueck;
+    s.catalogue += a.Stueck * a.Preis;
+    s.purchase += a.Stueck * a.Kaufpreis;
+    s.estimate += a.Stueck * a.Schaetzwert;
+}
+
 class ViewRows {
 public:
     // Walks the display chain of `c` once. The handles stay valid until an article is freed.
