@@ -542,10 +542,11 @@ void Document::Standardise(bool ask) {
     collection.RecomputeMarks();
     collection.RecomputeExtraCaptions();
     view_.SelectFirstCategory();
-    if (standardCategories.size() > collection.categories.size()) view_.AdoptNewCategories();
     collection.sortKeys = {kNoSortKey, kNoSortKey, kNoSortKey};
     view_.Resort();
     step.Commit("standardisation");
+    // The adoption is a step of its own.
+    if (standardCategories.size() > collection.categories.size()) view_.AdoptNewCategories();
     prompter_.Tell(kStandardised, MessageKind::Plain);
     if (progress) progress->Start("");
 }

@@ -106,6 +106,20 @@ THauptfenster::THauptfenster(MainWindowStart start, QWidget* parent)
     o.systemCurrency = locale_.currencySymbol;
     o.shortDateFormat = locale_.shortDateFormat;
     doc_ = std::make_unique<Document>(*prompt_, *dialogs_, static_cast<DocumentView&>(*this), o);
+    // Undo and redo: the grid's article, forgetting articles before a step, showing it after.
+    undo_ = std::make_unique<UndoCommands>(*doc_, this,
+                                           UndoHost{[this] { return SelectedArticle(); },
+                                                    [this] {
+                                                        search_.Reset();
+                                                        model_->Rebuild(nullptr, settings_, locale_,
+                                                                        kNoPseudoMask);
+                                                    },
+                                                    [this](int32_t view, ArticleHandle a) {
+                                                        BuildCategoryCommands();
+                                                        SelectView(view);
+                                                        if (a) SelectArticle(a);
+                                                        UpdateCommands();
+                                                    }});
     doc_->progress = progress_.get();
 
     BuildMenusAndToolbars();
@@ -335,6 +349,8 @@ void THauptfenster::BuildMenusAndToolbars() {
 
     // Bearbeiten
     QMenu* bearbeiten = menu("MenuBearbeiten", "&Bearbeiten");
+    bearbeiten->addActions({undo_->UndoAction(), undo_->RedoAction()});
+    bearbeiten->addSeparator();
     QAction* artNeu =
         AddAction(bearbeiten, "MenuBearbeitenNeu", "&Neuer Artikel...", QKeySequence(Qt::Key_Insert));
     QAction* aendern = AddAction(bearbeiten, "MenuBearbeitenAendern", QString::fromUtf8("&Ändern..."),
@@ -486,6 +502,7 @@ void THauptfenster::BuildMenusAndToolbars() {
     AddSpeed(tbClip, "SpeedAusschneiden", "Ausschneiden", ausschneiden);
     AddSpeed(tbClip, "SpeedKopieren", "Kopieren", kopieren);
     AddSpeed(tbClip, "SpeedEinfuegen", QString::fromUtf8("Einfügen"), einfuegen);
+    tbClip->addActions({undo_->UndoAction(), undo_->RedoAction()});
     QToolBar* tbKategorie = AddToolBar("Kategorie", "Kategorie");
     kategorieBar_ = tbKategorie;
     AddSpeed(tbKategorie, "SpeedAlles", "Alle Artikel", alles);
@@ -819,10 +836,11 @@ void THauptfenster::OnSectionMoved(int, int oldVisual, int newVisual) {
         QSignalBlocker block(grid_->horizontalHeader());
         grid_->horizontalHeader()->moveSection(newVisual, oldVisual);
     }
+    undo_->Begin();
     if (MoveColumn(ActiveLayout(doc_->collection), static_cast<std::size_t>(oldVisual),
                    static_cast<std::size_t>(newVisual))) {
         doc_->collection.RecomputeMarks();
-        doc_->SetModified(true);
+        undo_->End("move of a column");
     }
     RebuildList();
 }
@@ -832,9 +850,8 @@ void THauptfenster::OnSectionResized(int logical, int, int newSize) {
     ColumnLayout& layout = ActiveLayout(doc_->collection);
     if (logical < 0 || static_cast<std::size_t>(logical) >= layout.size()) return;
     if (layout[static_cast<std::size_t>(logical)].Spaltenbreite == newSize) return;
-    layout[static_cast<std::size_t>(logical)].Spaltenbreite = newSize;
+    undo_->ColumnResize([&] { layout[static_cast<std::size_t>(logical)].Spaltenbreite = newSize; });
     resized_ = true;
-    doc_->SetModified(true);
 }
 
 void THauptfenster::ApplyEqualisingRule() {
@@ -843,8 +860,7 @@ void THauptfenster::ApplyEqualisingRule() {
     if (copy && AsksBeforeEqualising(settings_, c))
         copy = prompt_->Ask(kEqualiseQuestion, MessageKind::Question, Buttons::YesNo) == Answer::Yes;
     if (copy) {
-        EqualiseLayouts(c);
-        doc_->SetModified(true);
+        EqualiseLayouts(c); // part of the step of the column change that asked for it
     } else {
         c.equalLayout = false;
     }
@@ -950,10 +966,11 @@ void THauptfenster::MenuAnsichtFelderClick() {
     TDatAnz dialog(
         ActiveLayout(c), [formatter](int id) { return formatter->Header(id); }, this);
     if (dialog.exec() != QDialog::Accepted) return;
+    undo_->Begin();
     ActiveLayout(c) = dialog.Result();
     ApplyEqualisingRule();
     c.RecomputeMarks();
-    doc_->SetModified(true);
+    undo_->End("choice of columns");
     SelectView(kRefreshView);
 }
 
@@ -1010,10 +1027,11 @@ void THauptfenster::MenuAnsichtSortierungClick() {
     for (int n = 1; n <= 11; ++n) extra[static_cast<std::size_t>(n - 1)] = formatter->ExtraCaption(n);
     TSortFenster dialog(c.sortKeys, c.StandardSort(), extra, this);
     if (dialog.exec() != QDialog::Accepted) return;
+    undo_->Begin();
     c.sortKeys = dialog.Keys(); // all three empty: the standard order
     SortArticles(false);
     SelectView(kRefreshView);
-    doc_->SetModified(true);
+    undo_->End("sort");
 }
 
 void THauptfenster::Resort() {
@@ -1134,7 +1152,7 @@ bool THauptfenster::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease && watched == grid_->horizontalHeader()->viewport() &&
         resized_) {
         resized_ = false;
-        ApplyEqualisingRule();
+        undo_->ColumnResize([this] { ApplyEqualisingRule(); }); // joins the drag's step
         RebuildList();
     }
     return QMainWindow::eventFilter(watched, event);
