@@ -134,8 +134,14 @@ void CollectionStep::Apply(Collection& c) {
         SwapText(*copy.article, copy.hasText, copy.text);
     }
     const std::size_t width = numberFields.size();
-    for (std::size_t i = 0; i < numberArticles.size(); ++i) {
-        TDaten& a = *numberArticles[i];
+    std::vector<ArticleHandle> inOrder;
+    if (numbersInOrder) {
+        inOrder = c.articles.InStoredOrder();
+        if (inOrder.size() * width != numbers.size()) inOrder.clear(); // never so: the order is the step's
+    }
+    const std::vector<ArticleHandle>& holders = numbersInOrder ? inOrder : numberArticles;
+    for (std::size_t i = 0; i < holders.size(); ++i) {
+        TDaten& a = *holders[i];
         for (std::size_t f = 0; f < width; ++f) {
             double& kept = numbers[i * width + f];
             const double now = Read(a, numberFields[f]);
@@ -246,7 +252,13 @@ bool StepRecorder::Commit(const std::string& name, ArticleHandle selected) {
             same = Same(Read(*numbersBefore_[i], s.numberFields[f]), valuesBefore_[i * width + f]);
         if (!same) ++changed;
     }
-    if (changed > 0) {
+    const std::vector<ArticleHandle> after = c.articles.InStoredOrder();
+    if (changed > 0 &&
+        changed * (sizeof(ArticleHandle) + width * sizeof(double)) > valuesBefore_.size() * sizeof(double) &&
+        after == numbersBefore_) {
+        s.numbersInOrder = true;
+        s.numbers = std::move(valuesBefore_);
+    } else if (changed > 0) {
         s.numberArticles.reserve(changed);
         s.numbers.reserve(changed * width);
         for (std::size_t i = 0; i < numbersBefore_.size(); ++i) {
@@ -262,7 +274,6 @@ bool StepRecorder::Commit(const std::string& name, ArticleHandle selected) {
     numbersBefore_ = {};
     valuesBefore_ = {};
 
-    const std::vector<ArticleHandle> after = c.articles.InStoredOrder();
     const std::vector<ArticleHandle>& before = orderBefore_;
     std::size_t p = 0;
     while (p < before.size() && p < after.size() && before[p] == after[p]) ++p;

@@ -72,6 +72,9 @@ public:
     std::vector<NumberField> numberFields;
     std::vector<ArticleHandle> numberArticles;
     std::vector<double> numbers;
+    // Most articles changed and the order stayed: the values of every article in the order of the
+    // chain, without handles (8 bytes an article for one field).
+    bool numbersInOrder = false;
     // Whole articles: every field and the text.
     struct ArticleCopy {
         ArticleHandle article = nullptr;
@@ -82,7 +85,7 @@ public:
     std::vector<ArticleCopy> articles;
     bool done = true; // the collection is in the state after the step
 
-    bool Empty() const { return !header && !orderChanged && numberArticles.empty() && articles.empty(); }
+    bool Empty() const { return !header && !orderChanged && numbers.empty() && articles.empty(); }
 };
 
 class StepRecorder {
