@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/articlecommands/ClipboardArticle.h"
+#include "core/history/CollectionStep.h"
 #include "core/records/InventoryNumbers.h"
 #include "core/records/PictureNames.h"
 #include "core/search/ArticleSearch.h"
@@ -35,6 +36,7 @@ ArticleHandle ArticleCommands::New() {
     ArticleHandle last = nullptr;
     EditorResult r;
     do {
+        StepRecorder step(doc_);
         ArticleHandle a = c.articles.Create();
         a->EnsureText();
         a->Inventarnummer = std::to_string(static_cast<int64_t>(c.highestItemNumber) + 1);
@@ -59,8 +61,9 @@ ArticleHandle ArticleCommands::New() {
         a->Angelegt = now;
         a->Geaendert = now;
         c.articles.PutFirst(a);
-        doc_.SetModified(true);
         RaiseHighestItemNumber(c, *a);
+        host_.Resort();
+        step.Commit("new article " + ArticleLabel(*a), a);
         last = a;
     } while (r.nextRequested);
     host_.Resort();
@@ -83,6 +86,8 @@ ArticleHandle ArticleCommands::Change(ArticleHandle selected) {
         const int32_t oldCategory = a->Kategorie;
         const int32_t oldView = c.currentCategory;
         const bool categoryView = !IsAllArticlesView(oldView);
+        StepRecorder step(doc_);
+        step.WatchArticle(a);
         editor_.SetCategory(a->Kategorie);
         editor_.LoadArticle(*a);
         host_.SelectArticle(a);
@@ -111,7 +116,9 @@ ArticleHandle ArticleCommands::Change(ArticleHandle selected) {
         host_.SelectArticle(a);
         a->Geaendert = clock_.Now();
         RaiseHighestItemNumber(c, *a);
-        doc_.SetModified(true);
+        step.Commit((a->Kategorie != oldCategory ? "move to another category of " : "change of ") +
+                        ArticleLabel(*a),
+                    a);
         if (!r.nextRequested) break;
         // The next article of the view, from the one that followed the changed article.
         ArticleHandle next = follower;
@@ -149,12 +156,14 @@ bool ArticleCommands::DeleteArticle(ArticleHandle a, bool cut) {
     editor_.SetCaption(Caption(cut ? kTitleCutArticle : kTitleDeleteArticle));
     const EditorResult r = editor_.ShowModal();
     if (!r.accepted) return false;
+    StepRecorder step(doc_);
+    const std::string name = (cut ? "cut of " : "delete of ") + ArticleLabel(*a);
     host_.ArticleRemoved(a);
+    // The article stays alive, unlinked, while the step holds it (freed when no step does).
     c.articles.Unlink(a);
-    doc_.SetModified(true);
-    c.articles.Destroy(a);
     RecomputeHighestItemNumber(c);
     host_.Resort();
+    step.Commit(name);
     host_.SelectView(kRefreshView);
     return true;
 }
@@ -195,6 +204,7 @@ ArticleHandle ArticleCommands::Paste() {
     std::optional<std::string> block = clipboard_.ArticleBlock();
     if (!block) return nullptr;
     Collection& c = C();
+    StepRecorder step(doc_);
     ArticleHandle a = c.articles.Create();
     if (!DecodeClipboardArticle(*block, *a)) {
         c.articles.Destroy(a);
@@ -208,9 +218,9 @@ ArticleHandle ArticleCommands::Paste() {
     for (CompactString* p : {&a->Bild1, &a->Bild2})
         if (Trim(PictureFileName(*p)).empty()) p->clear();
     host_.Resort();
-    doc_.SetModified(true);
     host_.SelectView(a->Kategorie);
     host_.SelectArticle(a);
+    step.Commit("paste of " + ArticleLabel(*a), a);
     return a;
 }
 

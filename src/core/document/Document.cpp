@@ -7,6 +7,7 @@
 #include "core/fileformat/OldFormatImport.h"
 #include "core/fileio/FileCopy.h"
 #include "core/fileio/FileErrors.h"
+#include "core/history/CollectionStep.h"
 #include "core/records/InventoryNumbers.h"
 #include "core/records/PictureNames.h"
 #include "core/text/Ascii.h"
@@ -112,8 +113,57 @@ void Document::SetFileName(const fs::path& name) {
 
 void Document::SetModified(bool flag) {
     if (!writable_) return;
+    if (flag)
+        history_.ForgetClean();
+    else
+        history_.MarkClean();
     modified_ = flag;
     view_.ModifiedChanged(flag);
+}
+
+// --- undo and redo -------------------------------------------------------------------------------
+
+bool Document::Record(std::unique_ptr<HistoryStep> step) {
+    if (!step) return false;
+    if (!writable_) {
+        step->Release(collection);
+        return false;
+    }
+    history_.Push(collection, std::move(step));
+    modified_ = true;
+    view_.ModifiedChanged(true);
+    view_.HistoryChanged();
+    return true;
+}
+
+std::string Document::UndoText() const {
+    return CanUndo() ? "Undo " + history_.NextUndo()->name : std::string("Undo");
+}
+
+std::string Document::RedoText() const {
+    return CanRedo() ? "Redo " + history_.NextRedo()->name : std::string("Redo");
+}
+
+void Document::Undo() {
+    if (!CanUndo()) return;
+    view_.BeforeHistoryStep();
+    HistoryStepApplied(history_.Undo(collection), true);
+}
+
+void Document::Redo() {
+    if (!CanRedo()) return;
+    view_.BeforeHistoryStep();
+    HistoryStepApplied(history_.Redo(collection), false);
+}
+
+void Document::HistoryStepApplied(const HistoryStep* step, bool undone) {
+    modified_ = !history_.IsClean();
+    view_.ModifiedChanged(modified_);
+    view_.ProtectionChanged(!collection.password.empty());
+    ArticleHandle selected = undone ? step->selectedBefore : step->selectedAfter;
+    if (selected && !collection.articles.IsLinked(selected)) selected = nullptr;
+    view_.HistoryStepApplied(undone ? step->view : step->viewAfter, selected);
+    view_.HistoryChanged();
 }
 
 void Document::SetPassword(const std::string& password) {
@@ -150,8 +200,11 @@ bool Document::MayDiscard(bool closing) {
 
 void Document::ReplaceCollection(Collection&& next) {
     view_.ResetView();
+    // The steps go with the collection: the articles they hold are freed with it.
+    history_.Clear();
     collection = std::move(next);
     ++generation_;
+    view_.HistoryChanged();
 }
 
 void Document::Discard() {
@@ -459,12 +512,13 @@ void Document::AutosaveTick() {
 
 void Document::PasswordCommand() {
     PasswordResult r = dialogs_.AskPassword(PasswordUse::Command, 0);
+    StepRecorder step(*this);
     if (r.answer == PasswordAnswer::OK) {
         SetPassword(r.password);
-        SetModified(true);
+        step.Commit("setting of the password");
     } else if (r.answer == PasswordAnswer::Delete) {
         SetPassword("");
-        SetModified(true);
+        step.Commit("removal of the password");
     }
 }
 
@@ -472,6 +526,7 @@ void Document::PasswordCommand() {
 
 void Document::Standardise(bool ask) {
     if (ask && prompter_.Ask(kStandardiseBody, MessageKind::Warning, Buttons::YesNo) != Answer::Yes) return;
+    StepRecorder step(*this);
     for (const TKategorie& standard : standardCategories) {
         for (TKategorie& k : collection.categories) {
             if (k.Name != standard.Name) continue;
@@ -487,10 +542,11 @@ void Document::Standardise(bool ask) {
     collection.RecomputeMarks();
     collection.RecomputeExtraCaptions();
     view_.SelectFirstCategory();
-    if (standardCategories.size() > collection.categories.size()) view_.AdoptNewCategories();
     collection.sortKeys = {kNoSortKey, kNoSortKey, kNoSortKey};
     view_.Resort();
-    SetModified(true);
+    step.Commit("standardisation");
+    // The adoption is a step of its own.
+    if (standardCategories.size() > collection.categories.size()) view_.AdoptNewCategories();
     prompter_.Tell(kStandardised, MessageKind::Plain);
     if (progress) progress->Start("");
 }

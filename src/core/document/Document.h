@@ -11,6 +11,7 @@
 
 #include "core/exchange/ExchangeFormat.h"
 #include "core/fileformat/CollectionFile.h"
+#include "core/history/History.h"
 #include "core/platform/DocumentDialogs.h"
 #include "core/platform/Progress.h"
 #include "core/platform/Prompter.h"
@@ -64,6 +65,21 @@ public:
     }
     // A collection file was opened or saved under its name (for the list of recent collections).
     virtual void FileUsed(const std::filesystem::path& file) { (void)file; }
+
+    // Undo and redo. The article selected in the list (null when none): a step notes it.
+    virtual ArticleHandle HistorySelection() { return nullptr; }
+    // A step is about to be undone or done again: articles may leave the chains, so forget every
+    // article (current article, search position) as before a delete.
+    virtual void BeforeHistoryStep() {}
+    // After undo or redo: show the step's view with the article selected (null: none), rebuild
+    // the list and the status bar.
+    virtual void HistoryStepApplied(int32_t view, ArticleHandle selected) {
+        (void)view;
+        (void)selected;
+    }
+    // The history changed (a step recorded, undone, done again or forgotten): the undo and redo
+    // commands take their names and enabled state from it.
+    virtual void HistoryChanged() {}
 };
 
 class Document {
@@ -96,8 +112,25 @@ public:
     std::string Title() const;
 
     void SetFileName(const std::filesystem::path& name);
+    // true: a change outside the history (it cannot be undone; the saved state cannot be reached
+    // by undo any more); false: the present state is the saved one.
     void SetModified(bool flag);
     void SetPassword(const std::string& password);
+
+    // --- undo and redo --------------------------------------------------------------------------
+    // The history of the open collection: empty after New and Open, gone with the collection.
+    const History& Steps() const { return history_; }
+    ArticleHandle SelectedArticle() { return view_.HistorySelection(); }
+    // Takes a step whose change is made: the collection is changed. On a write-protected
+    // collection nothing is recorded (false), and articles only the step holds are freed.
+    bool Record(std::unique_ptr<HistoryStep> step);
+    bool CanUndo() const { return writable_ && history_.CanUndo(); }
+    bool CanRedo() const { return writable_ && history_.CanRedo(); }
+    // The menu's names: "Undo delete of GR 10231 Tenderlok"; "Undo" alone when there is none.
+    std::string UndoText() const;
+    std::string RedoText() const;
+    void Undo();
+    void Redo();
 
     // --- commands -------------------------------------------------------------------------------
     // Whether the open collection may be replaced (or the program end, with `closing`).
@@ -143,6 +176,8 @@ private:
     // Every replacement of the collection goes through here: the view lets go of the old
     // articles before they are freed.
     void ReplaceCollection(Collection&& next);
+    void HistoryStepApplied(const HistoryStep* step, bool undone);
+    History history_;
     std::uint64_t generation_ = 0;
     bool LoadTemplate();
     bool ImportOld(const std::filesystem::path& file);

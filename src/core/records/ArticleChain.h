@@ -43,6 +43,12 @@ public:
     // Rebuilds the stored chain in the given order (every linked article exactly once) and the
     // display chain with it.
     void Reorder(const std::vector<ArticleHandle>& order);
+    // Rebuilds both chains from the order, which may hold articles that were unlinked; every
+    // article left out must have been unlinked before.
+    void Relink(const std::vector<ArticleHandle>& order) {
+        linked_ = order.size();
+        Reorder(order);
+    }
 
     // Number of articles in the stored chain.
     std::size_t Count() const { return linked_; }

@@ -124,6 +124,8 @@ struct TDatenFelder {
     std::array<CompactString, kExtraFieldCount> Zusatz; // Zusatz1 .. Zusatz11
     double Angelegt = 0;                                // now
     double Geaendert = 0;                               // now
+
+    bool operator==(const TDatenFelder&) const = default;
 };
 
 // An article: its fields, its text block (created on demand) and the links of the stored chain

@@ -139,6 +139,7 @@ struct TKategorie {
     // Copies everything but `Marke`; the cells become fresh copies of the source's cells.
     void Assign(const TKategorie& source);
     bool UsesAnyExtraField() const;
+    bool operator==(const TKategorie&) const = default;
 };
 
 // One field flag of a category, by name, in declared order.

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "core/view/LayoutEditing.h"
+#include "ui/history/UndoCommands.h"
 #include "ui/mainwindow/HeaderSortClicks.h"
 
 namespace kv {
@@ -126,10 +127,11 @@ void ArticleGrid::OnSectionMoved(int, int oldVisual, int newVisual) {
         QSignalBlocker block(grid_->horizontalHeader());
         grid_->horizontalHeader()->moveSection(newVisual, oldVisual);
     }
+    undo_->Begin();
     if (MoveColumn(ActiveLayout(doc_->collection), static_cast<std::size_t>(oldVisual),
                    static_cast<std::size_t>(newVisual))) {
         doc_->collection.RecomputeMarks();
-        doc_->SetModified(true);
+        undo_->End("move of a column");
     }
     RebuildList();
 }
@@ -139,9 +141,8 @@ void ArticleGrid::OnSectionResized(int logical, int, int newSize) {
     ColumnLayout& layout = ActiveLayout(doc_->collection);
     if (logical < 0 || static_cast<std::size_t>(logical) >= layout.size()) return;
     if (layout[static_cast<std::size_t>(logical)].Spaltenbreite == newSize) return;
-    layout[static_cast<std::size_t>(logical)].Spaltenbreite = newSize;
+    undo_->ColumnResize([&] { layout[static_cast<std::size_t>(logical)].Spaltenbreite = newSize; });
     resized_ = true;
-    doc_->SetModified(true);
 }
 
 void ArticleGrid::ApplyEqualisingRule() {
@@ -150,8 +151,7 @@ void ArticleGrid::ApplyEqualisingRule() {
     if (copy && AsksBeforeEqualising(settings_, c))
         copy = hooks_.prompter().Ask(kEqualiseQuestion, MessageKind::Question, Buttons::YesNo) == Answer::Yes;
     if (copy) {
-        EqualiseLayouts(c);
-        doc_->SetModified(true);
+        EqualiseLayouts(c); // part of the step of the column change that asked for it
     } else {
         c.equalLayout = false;
     }
@@ -170,7 +170,7 @@ bool ArticleGrid::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease && watched == grid_->horizontalHeader()->viewport() &&
         resized_) {
         resized_ = false;
-        ApplyEqualisingRule();
+        undo_->ColumnResize([this] { ApplyEqualisingRule(); }); // joins the drag's step
         RebuildList();
     }
     return QObject::eventFilter(watched, event);

@@ -21,6 +21,8 @@ class QWidget;
 
 namespace kv {
 
+class UndoCommands;
+
 struct ArticleGridHooks {
     std::function<Prompter&()> prompter;
     // Sorts the collection when a sort is pending (before each rebuild).
@@ -41,6 +43,8 @@ public:
     ArticleTableModel* Model() const { return model_; }
     // The popup menu of the rows (made with the commands).
     void SetPopup(QMenu* popup) { dataPopup_ = popup; }
+    // Where column moves and widths go as undo steps.
+    void SetUndo(UndoCommands* undo) { undo_ = undo; }
 
     // Fills the list for the collection's current view.
     void RebuildList();
@@ -72,6 +76,7 @@ private:
     QTableView* grid_ = nullptr;
     ArticleTableModel* model_ = nullptr;
     QMenu* dataPopup_ = nullptr;
+    UndoCommands* undo_ = nullptr;
     bool rebuilding_ = false;
     bool resized_ = false;     // a column was resized while the mouse button is down
     int rowAfterRebuild_ = -1; // the row to select after the next rebuild (an article was removed)

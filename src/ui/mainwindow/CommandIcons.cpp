@@ -31,6 +31,8 @@ constexpr CommandPicture kPictures[] = {
     {"MenuDateiDruckvorschau", "document-print-preview", "print-preview"},
     {"MenuDateiPdf", nullptr, "export-pdf"},
     {"MenuDateiBeenden", "application-exit", "application-exit"},
+    {"MenuBearbeitenUndo", "edit-undo", "edit-undo"},
+    {"MenuBearbeitenRedo", "edit-redo", "edit-redo"},
     {"MenuBearbeitenNeu", "list-add", "article-new"},
     {"MenuBearbeitenAendern", nullptr, "article-edit"},
     {"MenuBearbeitenPreisaendern", nullptr, "price-change"},

@@ -3,6 +3,7 @@
 #include <QHeaderView>
 
 #include "core/document/Document.h"
+#include "core/history/CollectionStep.h"
 #include "core/sort/HeaderSort.h"
 #include "ui/mainwindow/ArticleTableModel.h"
 
@@ -44,9 +45,10 @@ void HeaderSortClicks::Clicked(int column) {
         ShowArrow(); // the header has moved its arrow to the clicked column by itself
         return;
     }
+    StepRecorder step(doc_);
     doc_.collection.sortKeys = *keys;
     sortAndShow_();
-    doc_.SetModified(true);
+    step.Commit("sort");
     ShowArrow();
 }
 

@@ -58,7 +58,11 @@ void CommandBoard::Build(const std::vector<CommandEntry>& table, const std::vect
         auto* a = new QAction(CommandIcon(name), QString::fromUtf8(e.text), &window_);
         a->setObjectName(name);
         if (e.keys && *e.keys) {
-            a->setShortcut(QKeySequence(QString::fromLatin1(e.keys), QKeySequence::PortableText));
+            // Several keys for one command are separated by ";".
+            QList<QKeySequence> keys;
+            for (const QString& k : QString::fromLatin1(e.keys).split(QLatin1Char(';')))
+                keys.append(QKeySequence(k.trimmed(), QKeySequence::PortableText));
+            a->setShortcuts(keys);
             a->setShortcutContext(Qt::WindowShortcut);
         }
         QMenu* menu = Menu(e.menu);

@@ -38,6 +38,8 @@ enum class CommandId : int {
     FilePrint,
     FileExit,
     // Edit
+    EditUndo,
+    EditRedo,
     EditNewArticle,
     EditChange,
     EditPriceChange,
@@ -109,6 +111,8 @@ struct CommandState {
     bool loaded = false;            // a collection is open
     bool writable = false;          // ... and may be changed
     bool modified = false;          // ... and has changes not saved
+    bool canUndo = false;           // its history has a step to undo (never when write-protected)
+    bool canRedo = false;           // ... or to redo
     bool shown = false;             // a view of it is in the grid
     bool rows = false;              // the grid shows an article (one is always selected then)
     bool categoryView = false;      // the view is one category (new and pasted articles go there)
@@ -144,7 +148,7 @@ struct CommandEntry {
     MenuId menu;
     const char* objectName;
     const char* text;              // UTF-8
-    const char* keys;              // portable key text ("Ctrl+N", "F8", "Ins"), or empty
+    const char* keys;              // portable key text ("Ctrl+N", "F8", "Ins"; "Ctrl+Y;Ctrl+Z"), or empty
     unsigned flags;                // CommandFlag
     CommandRule enabled;           // null: always enabled
     CommandRule checked;           // null: the check is not a rule's

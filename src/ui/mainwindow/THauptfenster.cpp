@@ -73,6 +73,19 @@ THauptfenster::THauptfenster(MainWindowStart start, QWidget* parent)
     o.systemCurrency = locale_.currencySymbol;
     o.shortDateFormat = locale_.shortDateFormat;
     doc_ = std::make_unique<Document>(*prompt_, *dialogs_, static_cast<DocumentView&>(*this), o);
+    // Undo and redo: the grid's article, forgetting articles before a step, showing it after.
+    undo_ = std::make_unique<UndoCommands>(*doc_, this,
+                                           UndoHost{[this] { return SelectedArticle(); },
+                                                    [this] {
+                                                        search_.Reset();
+                                                        articleGrid_->Clear();
+                                                    },
+                                                    [this](int32_t view, ArticleHandle a) {
+                                                        BuildCategoryCommands();
+                                                        SelectView(view);
+                                                        if (a) SelectArticle(a);
+                                                        UpdateCommands();
+                                                    }});
     doc_->progress = progress_.get();
     session_ = std::make_unique<MainWindowSession>(this, Guard(&THauptfenster::SpeicherIntervallTimer));
 
@@ -93,6 +106,8 @@ THauptfenster::THauptfenster(MainWindowStart start, QWidget* parent)
     articleGrid_ =
         new ArticleGrid(this, *doc_, settings_, locale_, viewState_, filter_, std::move(gridHooks));
     articleGrid_->SetPopup(commands_->Popup());
+    articleGrid_->SetUndo(undo_.get());
+    undo_->Attach(commands_->Actions(CommandId::EditUndo), commands_->Actions(CommandId::EditRedo));
     grid_ = articleGrid_->View();
     model_ = articleGrid_->Model();
     setCentralWidget(grid_);
@@ -359,10 +374,11 @@ void THauptfenster::MenuAnsichtFelderClick() {
     TDatAnz dialog(
         ActiveLayout(c), [formatter](int id) { return formatter->Header(id); }, this);
     if (dialog.exec() != QDialog::Accepted) return;
+    undo_->Begin();
     ActiveLayout(c) = dialog.Result();
     articleGrid_->ApplyEqualisingRule();
     c.RecomputeMarks();
-    doc_->SetModified(true);
+    undo_->End("choice of columns");
     SelectView(kRefreshView);
 }
 
@@ -419,10 +435,11 @@ void THauptfenster::MenuAnsichtSortierungClick() {
     for (int n = 1; n <= 11; ++n) extra[static_cast<std::size_t>(n - 1)] = formatter->ExtraCaption(n);
     TSortFenster dialog(c.sortKeys, c.StandardSort(), extra, this);
     if (dialog.exec() != QDialog::Accepted) return;
+    undo_->Begin();
     c.sortKeys = dialog.Keys(); // all three empty: the standard order
     SortArticles(false);
     SelectView(kRefreshView);
-    doc_->SetModified(true);
+    undo_->End("sort");
 }
 
 void THauptfenster::Resort() {

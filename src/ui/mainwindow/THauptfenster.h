@@ -29,6 +29,7 @@
 #include "ui/article/DetailPictureWindows.h"
 #include "ui/article/PictureWindows.h"
 #include "ui/article/TFensterEingabeFenster.h"
+#include "ui/history/UndoCommands.h"
 #include "ui/mainwindow/ArticleGrid.h"
 #include "ui/mainwindow/ArticleTableModel.h"
 #include "ui/mainwindow/MainStatusBar.h"
@@ -197,6 +198,13 @@ private:
     void ImportText(const std::filesystem::path& file) override;
     void ExportText(const std::filesystem::path& file, ExchangeFormat format) override;
     void FileUsed(const std::filesystem::path& file) override;
+    // Undo and redo: passed on to UndoCommands.
+    ArticleHandle HistorySelection() override { return undo_ ? undo_->Selection() : nullptr; }
+    void BeforeHistoryStep() override { undo_->BeforeStep(); }
+    void HistoryStepApplied(int32_t view, ArticleHandle a) override { undo_->StepApplied(view, a); }
+    void HistoryChanged() override {
+        if (undo_) undo_->Update();
+    }
     // ProgressView
     void ShowProgressText(const std::string& text) override;
     // ArticleCommandHost (Resort and SelectView above)
@@ -259,6 +267,7 @@ private:
     DocumentDialogs* dialogs_ = nullptr;
     std::unique_ptr<ProgressDisplay> progress_;
     std::unique_ptr<Document> doc_;
+    std::unique_ptr<UndoCommands> undo_; // the Edit menu's undo and redo
     TAddressLists addresses_;
     THilfsDBLists lookups_;
     std::filesystem::path subsidiaryPath_;

@@ -18,12 +18,13 @@ void THauptfenster::MenuExtrasKategorienClick() {
     o.collectorCatalogueName = settings_.Sammlerkatalog;
     TDefKat dialog(c, o, *prompt_, *choose_, shell_, this);
     if (dialog.exec() != QDialog::Accepted) return;
+    undo_->Begin(CategoryField());
     dialog.ApplyTo(c);
     // A search template names its category by number: after renumbering it would name another.
     search_.Reset();
     c.RecomputeMarks();
     c.RecomputeExtraCaptions();
-    doc_->SetModified(true);
+    undo_->End("category definition");
     BuildCategoryCommands();
     SelectAllArticles();
     UpdateCommands();
@@ -38,10 +39,11 @@ void THauptfenster::MenuExtrasKategorienUebernahmeClick() {
     for (const TKategorie& k : candidates) names.push_back(k.Name);
     TKatZuf dialog(names, QString::fromStdString((start_.programFolder / "english.lng").string()), this);
     if (dialog.exec() != QDialog::Accepted) return;
+    undo_->Begin();
     if (!AdoptCategories(c, candidates, dialog.Ticked(), EqualisesLayouts(settings_))) return;
     BuildCategoryCommands();
     SelectAllArticles();
-    doc_->SetModified(true);
+    undo_->End("adoption of categories");
     UpdateCommands();
 }
 

@@ -59,6 +59,8 @@ const std::vector<ToolButtonEntry>& ToolButtons() {
         {"Zwischenablage", "SpeedAusschneiden", "Ausschneiden", CommandId::EditCut, false},
         {"Zwischenablage", "SpeedKopieren", "Kopieren", CommandId::EditCopy, false},
         {"Zwischenablage", "SpeedEinfuegen", "Einfügen", CommandId::EditPaste, false},
+        {"Zwischenablage", "SpeedUndo", "Undo", CommandId::EditUndo, false},
+        {"Zwischenablage", "SpeedRedo", "Redo", CommandId::EditRedo, false},
         {"Kategorie", "SpeedAlles", "Alle Artikel", CommandId::CategoryAll, false},
         {"Pseudokategorien", "SpeedLoks", "Alle Loks", CommandId::CategoryLocomotives, false},
         {"Pseudokategorien", "SpeedWagen", "Alle Wagen", CommandId::CategoryWagons, false},
@@ -164,8 +166,13 @@ std::vector<CommandEntry> THauptfenster::CommandTable() {
         {C::FileExit, M::File, "MenuDateiBeenden", "&Beenden", "", sep, nullptr, nullptr, nullptr,
          [this] { close(); }},
 
-        // Edit. A new article needs a category; the all-articles view offers none to paste into.
-        {C::EditNewArticle, M::Edit, "MenuBearbeitenNeu", "&Neuer Artikel...", "Ins", 0,
+        // Edit. Undo and redo name their step (UndoCommands sets the texts).
+        {C::EditUndo, M::Edit, "MenuBearbeitenUndo", "Undo", "Ctrl+Z", 0, [](S s) { return s.canUndo; },
+         nullptr, nullptr, [this] { undo_->Undo(); }},
+        {C::EditRedo, M::Edit, "MenuBearbeitenRedo", "Redo", "Ctrl+Shift+Z;Ctrl+Y", 0,
+         [](S s) { return s.canRedo; }, nullptr, nullptr, [this] { undo_->Redo(); }},
+        // A new article needs a category; the all-articles view offers none to paste into.
+        {C::EditNewArticle, M::Edit, "MenuBearbeitenNeu", "&Neuer Artikel...", "Ins", sep,
          [](S s) { return s.categoryView && s.writable; }, nullptr, nullptr,
          slot(&THauptfenster::MenuBearbeitenNeuClick)},
         {C::EditChange, M::Edit, "MenuBearbeitenAendern", "&Ändern...", "F12", 0, RowsWritable, nullptr,
@@ -174,7 +181,6 @@ std::vector<CommandEntry> THauptfenster::CommandTable() {
          RowsWritable, nullptr, nullptr, slot(&THauptfenster::MenuBearbeitenPreisaendernClick)},
         {C::EditDelete, M::Edit, "MenuBearbeitenLoeschen", "&Löschen...", "Del", 0, RowsWritable, nullptr,
          nullptr, slot(&THauptfenster::MenuBearbeitenLoeschenClick)},
-        // (Commands that undo and redo go here, before the clipboard's.)
         {C::EditCut, M::Edit, "MenuBearbeitenAusschneiden", "&Ausschneiden...", "Ctrl+X", sep, RowsWritable,
          nullptr, nullptr, slot(&THauptfenster::MenuBearbeitenAusschneidenClick)},
         {C::EditCopy, M::Edit, "MenuBearbeitenKopieren", "&Kopieren", "Ctrl+C", 0, RowsWritable, nullptr,
@@ -355,6 +361,8 @@ CommandState THauptfenster::CurrentCommandState() const {
     s.loaded = doc_->Loaded();
     s.writable = s.loaded && doc_->Writable();
     s.modified = doc_->Modified();
+    s.canUndo = doc_->CanUndo();
+    s.canRedo = doc_->CanRedo();
     s.shown = s.loaded && c.currentCategory != kNoView;
     s.rows = s.shown && model_->rowCount() > 0;
     s.categoryView = s.shown && IsCategoryView(c, c.currentCategory);

@@ -5,6 +5,7 @@
 
 #include "core/exchange/TextImport.h"
 #include "core/fileio/FileErrors.h"
+#include "core/history/CollectionStep.h"
 #include "ui/mainwindow/DateOrderDialog.h"
 #include "ui/mainwindow/TErsatzfenster.h"
 #include "ui/mainwindow/TKategoriefenster.h"
@@ -63,11 +64,12 @@ void TextExchangeCommands::Import(const std::filesystem::path& file) {
     QtImportDialogs dialogs(parent_);
     ImportSettings s;
     s.shortDateFormat = host_.locale().shortDateFormat;
+    StepRecorder step(doc_);
     std::optional<ImportResult> r =
         RunTextImport(doc_.collection, doc_.Loaded() && doc_.Writable(), file, prompt_, dialogs, s);
     if (!r) return;
-    doc_.SetModified(true);
     host_.imported();
+    step.Commit("text import");
 }
 
 } // namespace kv

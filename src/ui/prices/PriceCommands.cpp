@@ -1,5 +1,8 @@
 #include "ui/prices/PriceCommands.h"
 
+#include <set>
+
+#include "core/history/CollectionStep.h"
 #include "core/prices/PriceChange.h"
 #include "core/text/NumberFormat.h"
 #include "ui/prices/TPreisfenster.h"
@@ -18,15 +21,19 @@ void PriceCommands::Run() {
     TPreisfenster dialog(prompt_, parent_);
     const LocaleFormats loc = host_.locale();
     ArticleHandle last = a;
+    // The whole run is one step, which keeps the old prices of the articles it changed.
+    StepRecorder step(doc_);
+    step.WatchNumbers(PriceFields());
+    std::set<ArticleHandle> changed;
     while (a) {
         last = a;
         dialog.ShowArticle(*a, FormatNumber(a->Preis, 2, loc), host_.currencySymbol());
         if (!walk.HasNext()) dialog.DisableNext();
         const int outcome = dialog.exec();
         if (outcome == TPreisfenster::Cancelled) break;
-        if (dialog.NewPrice()) {
+        if (dialog.NewPrice() && *dialog.NewPrice() != a->Preis) {
             a->Preis = *dialog.NewPrice();
-            doc_.SetModified(true);
+            changed.insert(a);
         }
         if (outcome != TPreisfenster::NextArticle) break;
         a = walk.Next();
@@ -35,6 +42,7 @@ void PriceCommands::Run() {
     // A changed price may move the article: the list is sorted again as it is rebuilt.
     c.sortPending = true;
     host_.rebuildAndSelect(last);
+    step.Commit(CountedName("price change", changed.size()), last);
 }
 
 } // namespace kv

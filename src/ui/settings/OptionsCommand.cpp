@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "core/history/CollectionStep.h"
 #include "core/prices/PriceChange.h"
 #include "core/settings/CurrencyTable.h"
 #include "core/settings/SettingsPersistence.h"
@@ -43,12 +44,14 @@ void OptionsCommand::Run() {
     if (host_.settingsChanged) host_.settingsChanged();
     if (change) {
         Collection& c = doc_.collection;
+        StepRecorder step(doc_);
+        step.WatchNumbers(CurrencyFields());
         c.currency = dialog.NewCurrency();
         QApplication::setOverrideCursor(Qt::WaitCursor);
         ConvertCurrency(c, settings_.UmrAlt, settings_.UmrNeu, host_.progress);
         QApplication::restoreOverrideCursor();
         if (host_.progressView) host_.progressView->ShowProgressText(kCurrencyReady);
-        doc_.SetModified(true);
+        step.Commit("currency conversion");
         if (host_.progressView) host_.progressView->ShowProgressText("");
     }
     if (settings_.Hilfsdatenbanken != oldSubsidiary && host_.subsidiaryPathChanged)

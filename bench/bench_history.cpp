@@ -1,0 +1,127 @@
+// Undo and redo of the two largest steps a collection makes: a price change over 100,000 articles
+// (the step keeps the old prices) and a sort of 400,000 articles by three text keys (the step keeps
+// the old order). Each run times one undo or one redo; the counter bytes_per_article is the memory
+// the step holds, divided by the number of articles.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/document/Document.h"
+#include "core/fileformat/CollectionFile.h"
+#include "core/fileformat/SampleCollection.h"
+#include "core/history/CollectionStep.h"
+#include "core/sort/CollectionSort.h"
+
+namespace fs = std::filesystem;
+using namespace kv;
+
+namespace {
+
+struct Silent : Prompter {
+    Answer Ask(std::string_view, MessageKind, Buttons) override { return Answer::OK; }
+};
+
+struct NoDialogs : DocumentDialogs {
+    std::optional<OpenChoice> ChooseCollectionToOpen(const fs::path&) override { return std::nullopt; }
+    std::optional<SaveChoice> ChooseSaveTarget(const fs::path&) override { return std::nullopt; }
+    void ChooseGauge(GaugeChoice&) override {}
+    PasswordResult AskPassword(PasswordUse, int16_t) override { return {}; }
+};
+
+struct Sample {
+    Silent prompter;
+    NoDialogs dialogs;
+    DocumentView view;
+    Document doc{prompter, dialogs, view};
+};
+
+std::unique_ptr<Sample> MakeSample(int articles) {
+    auto s = std::make_unique<Sample>();
+    LoadCollection(fs::path(KV_DATA_DIR) / "normally.fvv", s->doc.collection);
+    AddSampleArticles(s->doc.collection, articles, 1);
+    return s;
+}
+
+// A price change of every article: one step.
+std::unique_ptr<Sample> PriceChanged(int articles) {
+    auto s = MakeSample(articles);
+    StepRecorder step(s->doc);
+    step.WatchNumbers(PriceFields());
+    for (ArticleHandle a = s->doc.collection.articles.First(); a; a = a->Naechster)
+        a->Preis = a->Preis * 1.1 + 1;
+    step.Commit(CountedName("price change", static_cast<std::size_t>(articles)));
+    return s;
+}
+
+// A shuffled collection sorted by manufacturer, railway company and description: one step.
+std::unique_ptr<Sample> Sorted(int articles) {
+    auto s = MakeSample(articles);
+    Collection& c = s->doc.collection;
+    std::vector<ArticleHandle> order = c.articles.InStoredOrder();
+    std::shuffle(order.begin(), order.end(), std::mt19937(42));
+    c.articles.Reorder(order);
+    StepRecorder step(s->doc);
+    c.sortKeys = {1, 9, 12};
+    SortCollection(c);
+    step.Commit("sort");
+    return s;
+}
+
+// Times undo (`undo`) or redo; the other one runs untimed between the timed ones.
+void Run(benchmark::State& state, Sample& s, bool undo) {
+    Document& doc = s.doc;
+    const double articles = static_cast<double>(doc.collection.ArticleCount());
+    state.counters["bytes_per_article"] = static_cast<double>(doc.Steps().Bytes()) / articles;
+    for (auto _ : state) {
+        if (undo) {
+            doc.Undo();
+            state.PauseTiming();
+            doc.Redo();
+            state.ResumeTiming();
+        } else {
+            state.PauseTiming();
+            doc.Undo();
+            state.ResumeTiming();
+            doc.Redo();
+        }
+        benchmark::DoNotOptimize(doc.collection.articles.First());
+    }
+    if (doc.Steps().Count() != 1 || !doc.CanUndo()) state.SkipWithError("the step is missing");
+}
+
+Sample& PriceSample() {
+    static std::unique_ptr<Sample> s = PriceChanged(100000);
+    return *s;
+}
+
+Sample& SortSample() {
+    static std::unique_ptr<Sample> s = Sorted(400000);
+    return *s;
+}
+
+void BM_UndoPriceChange100k(benchmark::State& state) {
+    Run(state, PriceSample(), true);
+}
+void BM_RedoPriceChange100k(benchmark::State& state) {
+    Run(state, PriceSample(), false);
+}
+void BM_UndoSort400k(benchmark::State& state) {
+    Run(state, SortSample(), true);
+}
+void BM_RedoSort400k(benchmark::State& state) {
+    Run(state, SortSample(), false);
+}
+
+BENCHMARK(BM_UndoPriceChange100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedoPriceChange100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoSort400k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedoSort400k)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,423 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/articlecommands/ArticleCommands.h"
+#include "core/categories/CategoryAdoption.h"
+#include "core/fileformat/CollectionFile.h"
+#include "core/history/CollectionStep.h"
+#include "core/online/PictureSearchTarget.h"
+#include "core/prices/PriceChange.h"
+#include "core/records/InventoryNumbers.h"
+#include "core/roster/RosterImport.h"
+#include "core/sort/CollectionSort.h"
+#include "core/support/Fakes.h"
+#include "core/support/TempDir.h"
+#include "core/view/LayoutEditing.h"
+#include "core/view/ViewState.h"
+
+namespace kv {
+namespace {
+
+// The edit window: every ShowModal answers OK (or cancels) and the edit is applied on taking.
+struct Editor : ArticleEditor {
+    std::deque<EditorResult> results;
+    std::function<void(TDaten&)> edit;
+    TDaten working;
+    void SetMode(EditorMode) override {}
+    void SetCaption(const std::string&) override {}
+    void SetCategory(int32_t) override {}
+    void ClearDefaultsApplied() override {}
+    void LoadArticle(const TDaten& a) override {
+        working.EnsureText();
+        working.Assign(a);
+        if (!a.Text) working.Text->Text.clear();
+    }
+    EditorResult ShowModal() override {
+        if (results.empty()) return {};
+        EditorResult r = results.front();
+        results.pop_front();
+        return r;
+    }
+    void TakeArticle(TDaten& target) override {
+        if (edit) edit(working);
+        target.Assign(working);
+    }
+};
+
+struct Clipboard : ClipboardPort {
+    std::optional<std::string> block;
+    void PutArticleBlock(const std::string& b) override { block = b; }
+    std::optional<std::string> ArticleBlock() override { return block; }
+};
+
+// The main window as far as the history sees it: the selected article and the step shown.
+struct View : DocumentView, ArticleCommandHost {
+    Collection* c = nullptr;
+    ArticleHandle selected = nullptr;
+    int32_t shownView = 0;
+    int historyChanges = 0;
+    ArticleHandle HistorySelection() override { return selected; }
+    void HistoryStepApplied(int32_t view, ArticleHandle a) override {
+        shownView = view;
+        ApplyViewCode(*c, view);
+        selected = a;
+    }
+    void HistoryChanged() override { ++historyChanges; }
+    void BeforeHistoryStep() override { selected = nullptr; }
+    void Resort() override { SortCollection(*c); }
+    void SelectView(int32_t v) override { ApplyViewCode(*c, v); }
+    void SelectArticle(ArticleHandle a) override { selected = a; }
+    bool IsRow(const TDaten& a) override {
+        return IsAllArticlesView(c->currentCategory) || a.Kategorie == c->currentCategory;
+    }
+    std::string ViewTitle() override { return "view"; }
+    void ArticleRemoved(ArticleHandle a) override {
+        if (selected == a) selected = nullptr;
+    }
+};
+
+struct Shelf {
+    test::ScriptedPrompter prompter;
+    test::ScriptedDialogs dialogs;
+    View view;
+    test::FakeClock clock;
+    Document doc{prompter, dialogs, view};
+    Editor editor;
+    Clipboard clipboard;
+    ArticleCommands cmd{doc, view, editor, prompter, clock, clipboard};
+    Collection& c = doc.collection;
+
+    Shelf() {
+        view.c = &c;
+        c.version = kVersion250;
+        c.categories.clear();
+        for (const char* name : {"Loks", "Wagen", "Gleise"}) {
+            c.categories.emplace_back();
+            c.categories.back().Name = name;
+            c.categories.back().KatNummer = static_cast<int32_t>(c.categories.size());
+            c.categories.back().Zellen = DefaultAllArticlesLayout();
+        }
+        const struct {
+            int32_t cat;
+            const char* firm;
+            const char* number;
+            double price;
+        } rows[] = {{1, "GR", "10231", 120.5}, {2, "HA", "4711", 33},   {1, "GR", "10055", 99},
+                    {3, "PX", "200", 7.25},    {2, "GR", "4400", 48.1}, {1, "AB", "310", 230}};
+        for (const auto& r : rows) {
+            ArticleHandle a = c.AppendArticle();
+            a->Kategorie = r.cat;
+            a->Firma = r.firm;
+            a->Nummer = r.number;
+            a->Preis = r.price;
+            a->Beschreibung = "Tenderlok";
+            a->Inventarnummer = std::to_string(c.highestItemNumber + 1);
+            a->EnsureText().Text = std::string("text of ") + r.number + "\r\n";
+            RaiseHighestItemNumber(c, *a);
+        }
+        c.sortKeys = {1, kNoSortKey, kNoSortKey}; // by manufacturer
+        SortCollection(c);
+        c.currentCategory = 1;
+        view.selected = Nth(2);
+    }
+    ArticleHandle Nth(std::size_t n) { return c.articles.InStoredOrder().at(n); }
+    std::string Bytes() { return SerializeCollection(c); }
+};
+
+struct HistoryFixture : ::testing::Test, Shelf {};
+
+// Every kind of change, as the command that makes it does it.
+struct Kind {
+    const char* name;
+    std::function<void(Shelf&)> run;
+};
+
+void PriceRun(Shelf& f) {
+    StepRecorder step(f.doc);
+    step.WatchNumbers(PriceFields());
+    f.Nth(0)->Preis = 1;
+    f.Nth(4)->Preis = 2;
+    f.c.sortPending = true;
+    SortIfPending(f.c);
+    step.Commit(CountedName("price change", 2));
+}
+
+const std::vector<Kind>& Kinds() {
+    static const std::vector<Kind> kinds = {
+        {"new",
+         [](Shelf& f) {
+             f.editor.results = {{true, false, false, 1}};
+             f.editor.edit = [](TDaten& d) { d.Firma = "ZZ"; };
+             ASSERT_NE(f.cmd.New(), nullptr);
+         }},
+        {"change",
+         [](Shelf& f) {
+             f.editor.results = {{true, false, false, f.Nth(2)->Kategorie}};
+             f.editor.edit = [](TDaten& d) {
+                 d.Firma = "AA"; // moves it to the front
+                 d.EnsureText().Text = "new text\r\n";
+             };
+             ASSERT_NE(f.cmd.Change(f.Nth(2)), nullptr);
+         }},
+        {"move to another category",
+         [](Shelf& f) {
+             // The category is switched in the open window, then OK.
+             f.editor.results = {{false, false, true, 3}, {true, false, false, 3}};
+             ASSERT_NE(f.cmd.Change(f.Nth(1)), nullptr);
+         }},
+        {"delete",
+         [](Shelf& f) {
+             f.editor.results = {{true, false, false, 1}};
+             ASSERT_TRUE(f.cmd.Delete(f.Nth(5))); // the highest inventory number goes
+         }},
+        {"cut",
+         [](Shelf& f) {
+             f.editor.results = {{true, false, false, 1}};
+             ASSERT_TRUE(f.cmd.Cut(f.Nth(3)));
+         }},
+        {"paste",
+         [](Shelf& f) {
+             ASSERT_TRUE(f.cmd.Copy(f.Nth(1)));
+             ASSERT_NE(f.cmd.Paste(), nullptr);
+         }},
+        {"price change", PriceRun},
+        {"currency conversion",
+         [](Shelf& f) {
+             StepRecorder step(f.doc);
+             step.WatchNumbers(CurrencyFields());
+             f.c.currency = "EUR";
+             ConvertCurrency(f.c, 1.95583, 1);
+             step.Commit("currency conversion");
+         }},
+        {"category definition",
+         [](Shelf& f) {
+             // Categories 1 and 2 change places; their articles follow.
+             StepRecorder step(f.doc);
+             step.WatchNumbers(CategoryField());
+             std::swap(f.c.categories[0], f.c.categories[1]);
+             f.c.categories[0].KatNummer = 1;
+             f.c.categories[1].KatNummer = 2;
+             f.c.categories[2].Name = "Gleis";
+             for (ArticleHandle a : f.c.articles.InStoredOrder())
+                 if (a->Kategorie < 3) a->Kategorie = 3 - a->Kategorie;
+             step.Commit("category definition");
+         }},
+        {"adoption",
+         [](Shelf& f) {
+             StepRecorder step(f.doc);
+             TKategorie k;
+             k.Name = "Signale";
+             ASSERT_TRUE(AdoptCategories(f.c, {k}, {true}, true));
+             step.Commit("adoption of categories");
+         }},
+        {"text import",
+         [](Shelf& f) {
+             StepRecorder step(f.doc);
+             for (const char* n : {"1", "2"}) {
+                 ArticleHandle a = f.c.AppendArticle();
+                 a->Nummer = n;
+                 a->Firma = "BB";
+                 a->Inventarnummer = std::to_string(TakeNextItemNumber(f.c));
+             }
+             SortCollection(f.c);
+             step.Commit("text import");
+         }},
+        {"sort",
+         [](Shelf& f) {
+             StepRecorder step(f.doc);
+             f.c.sortKeys = {16, 1, 5}; // price, manufacturer, number
+             SortCollection(f.c);
+             step.Commit("sort");
+         }},
+        {"column layout",
+         [](Shelf& f) {
+             StepRecorder step(f.doc);
+             ColumnLayout& layout = ActiveLayout(f.c);
+             ASSERT_GE(layout.size(), 3u);
+             ASSERT_TRUE(MoveColumn(layout, 0, 2));
+             layout[1].Spaltenbreite += 40;
+             f.c.RecomputeMarks();
+             step.Commit("column layout");
+         }},
+        {"password",
+         [](Shelf& f) {
+             f.dialogs.passwords = {{PasswordAnswer::OK, "geheim"}};
+             f.doc.PasswordCommand();
+         }},
+        {"picture",
+         [](Shelf& f) {
+             StepRecorder step(f.doc);
+             step.WatchArticle(f.Nth(3));
+             ASSERT_TRUE(EnterFoundPicture(*f.Nth(3), "found.jpg"));
+             step.Commit("picture");
+         }},
+        {"roster import",
+         [](Shelf& f) {
+             RosterEntry e;
+             e.manufacturer = "RR";
+             e.catalogueNumber = "5000";
+             e.description = "Diesellok";
+             RosterImportPlan plan = PlanRosterImport(f.c, {e});
+             StepRecorder step(f.doc);
+             for (const RosterImportLine& l : plan.lines) step.WatchArticle(l.match);
+             RosterImportOutcome o = ApplyRosterImport(f.c, plan, 1, {}, 45000);
+             ASSERT_EQ(o.added, 1);
+             SortCollection(f.c);
+             step.Commit("roster import");
+         }},
+    };
+    return kinds;
+}
+
+TEST(History, EveryKindOfStepUndoesAndRedoesToTheSameBytes) {
+    for (const Kind& k : Kinds()) {
+        SCOPED_TRACE(k.name);
+        Shelf f;
+        f.doc.SetModified(false); // the state saved
+        const std::string before = f.Bytes();
+        ArticleHandle selected = f.view.selected;
+        const int32_t view = f.c.currentCategory;
+        k.run(f);
+        if (HasFatalFailure()) return;
+        const std::string after = f.Bytes();
+        ASSERT_NE(after, before);
+        ASSERT_EQ(f.doc.Steps().Count(), 1u) << "one step for one command";
+        EXPECT_TRUE(f.doc.Modified());
+        EXPECT_EQ(f.doc.UndoText().rfind("Undo ", 0), 0u);
+
+        f.doc.Undo();
+        EXPECT_TRUE(f.Bytes() == before) << "undo gives the collection before";
+        EXPECT_FALSE(f.doc.Modified()) << "back at the saved state";
+        EXPECT_EQ(f.view.shownView, view);
+        EXPECT_EQ(f.view.selected, selected);
+        EXPECT_TRUE(f.doc.CanRedo());
+
+        f.doc.Redo();
+        EXPECT_TRUE(f.Bytes() == after) << "redo gives the collection after" << [&] {
+            const std::string now = f.Bytes();
+            std::size_t i = 0;
+            while (i < now.size() && i < after.size() && now[i] == after[i]) ++i;
+            return " (first difference at byte " + std::to_string(i) + " of " + std::to_string(after.size()) +
+                   ")";
+        }();
+        EXPECT_TRUE(f.doc.Modified());
+
+        f.doc.SetModified(false); // saved after the step
+        f.doc.Undo();
+        EXPECT_TRUE(f.Bytes() == before);
+        EXPECT_TRUE(f.doc.Modified()) << "undone past the saved state";
+        f.doc.Redo();
+        EXPECT_FALSE(f.doc.Modified());
+        // Twice more, for steps that hold their other state after an exchange.
+        f.doc.Undo();
+        f.doc.Redo();
+        EXPECT_TRUE(f.Bytes() == after);
+    }
+}
+
+TEST_F(HistoryFixture, CommandsThatChangeNothingMakeNoStep) {
+    editor.results = {{false, false, false, 1}};
+    EXPECT_FALSE(cmd.Delete(Nth(0)));
+    StepRecorder sort(doc);
+    SortCollection(c); // already in order
+    EXPECT_FALSE(sort.Commit("sort"));
+    dialogs.passwords = {{PasswordAnswer::Delete, ""}}; // there is none
+    doc.PasswordCommand();
+    EXPECT_EQ(doc.Steps().Count(), 0u);
+    EXPECT_FALSE(doc.CanUndo());
+    EXPECT_EQ(doc.UndoText(), "Undo");
+}
+
+TEST_F(HistoryFixture, ADeletedArticleComesBackAtItsPlaceWithNumberAndText) {
+    ArticleHandle a = Nth(5);
+    const std::string inventory(a->Inventarnummer.view());
+    editor.results = {{true, false, false, 1}};
+    ASSERT_TRUE(cmd.Delete(a));
+    EXPECT_EQ(doc.UndoText(), "Undo delete of PX 200 Tenderlok");
+    doc.Undo();
+    EXPECT_EQ(Nth(5), a);
+    EXPECT_EQ(a->Inventarnummer, inventory);
+    EXPECT_EQ(a->TextOrEmpty(), "text of 200\r\n");
+    EXPECT_EQ(doc.RedoText(), "Redo delete of PX 200 Tenderlok");
+}
+
+TEST_F(HistoryFixture, TheHundredAndFirstStepDropsTheFirstAndFreesWhatOnlyItHeld) {
+    // The first step moves an article, the second deletes it: dropping the first must not free
+    // the article the second still holds.
+    editor.results = {{true, false, false, 1}};
+    editor.edit = [](TDaten& d) { d.Firma = "AA"; };
+    ArticleHandle moved = Nth(4);
+    ASSERT_NE(cmd.Change(moved), nullptr);
+    editor.edit = nullptr;
+    editor.results = {{true, false, false, 1}};
+    ASSERT_TRUE(cmd.Delete(moved));
+    for (int i = 0; i < 99; ++i) {
+        StepRecorder step(doc);
+        step.WatchNumbers(PriceFields());
+        Nth(0)->Preis = i + 1000;
+        ASSERT_TRUE(step.Commit("price"));
+    }
+    EXPECT_EQ(doc.Steps().Count(), 100u);
+    EXPECT_EQ(doc.Steps().Done(), 100u);
+    while (doc.CanUndo()) doc.Undo();
+    EXPECT_EQ(doc.Steps().Done(), 0u);
+    EXPECT_TRUE(c.articles.IsLinked(moved)) << "the delete, now the oldest step, is undone";
+    EXPECT_EQ(moved->Firma, "AA") << "the change stays: its step is gone";
+    EXPECT_TRUE(doc.Modified()) << "the state saved before the first step is out of reach";
+}
+
+struct BigStep : HistoryStep {
+    std::size_t bytes;
+    int* released;
+    BigStep(std::size_t b, int* r) : bytes(b), released(r) {}
+    void Apply(Collection&) override {}
+    void Release(Collection&) override { ++*released; }
+    std::size_t Bytes() const override { return bytes; }
+};
+
+TEST(History, AStepLargerThanTheBoundStaysAloneUntilTheNext) {
+    Collection c;
+    History h;
+    int released = 0;
+    h.Push(c, std::make_unique<BigStep>(1000, &released));
+    h.Push(c, std::make_unique<BigStep>(1000, &released));
+    h.Push(c, std::make_unique<BigStep>(History::kMaxBytes + 1, &released));
+    EXPECT_EQ(h.Count(), 1u);
+    EXPECT_EQ(released, 2);
+    EXPECT_TRUE(h.CanUndo());
+    h.Push(c, std::make_unique<BigStep>(1000, &released));
+    EXPECT_EQ(h.Count(), 1u);
+    EXPECT_EQ(h.Bytes(), 1000u);
+    // Undone steps go when a new step comes.
+    h.Undo(c);
+    h.Push(c, std::make_unique<BigStep>(10, &released));
+    EXPECT_EQ(released, 4);
+    EXPECT_FALSE(h.CanRedo());
+}
+
+TEST(History, AWriteProtectedCollectionHasNoUndo) {
+    test::TempDir dir;
+    test::ScriptedPrompter prompter;
+    test::ScriptedDialogs dialogs;
+    View view;
+    Document doc{prompter, dialogs, view};
+    view.c = &doc.collection;
+    ArticleHandle a = doc.collection.AppendArticle();
+    a->Nummer = "1";
+    const auto file = dir.path() / "c.fvd";
+    SaveCollection(file, doc.collection);
+    ASSERT_TRUE(doc.OpenFile(file, /*readOnly=*/true));
+    StepRecorder step(doc);
+    ArticleHandle gone = doc.collection.articles.First();
+    doc.collection.articles.Unlink(gone);
+    EXPECT_FALSE(step.Commit("delete")) << "the unlinked article is freed, not held";
+    EXPECT_FALSE(doc.CanUndo());
+    EXPECT_FALSE(doc.Modified());
+}
+
+} // namespace
+} // namespace kv
