@@ -42,8 +42,8 @@ struct Sample {
 
 std::unique_ptr<Sample> MakeSample(int articles) {
     auto s = std::make_unique<Sample>();
-    LoadCollection(fs::path(KV_DATA_DIR) / "normally.fvv", s->doc.collection);
-    AddSampleArticles(s->doc.collection, articles, 1);
+    LoadCollection(fs::path(KV_DATA_DIR) / "normally.fvv", s->doc.Unrecorded());
+    AddSampleArticles(s->doc.Unrecorded(), articles, 1);
     return s;
 }
 
@@ -61,7 +61,7 @@ std::unique_ptr<Sample> PriceChanged(int articles) {
 // A shuffled collection sorted by manufacturer, railway company and description: one step.
 std::unique_ptr<Sample> Sorted(int articles) {
     auto s = MakeSample(articles);
-    Collection& c = s->doc.collection;
+    Collection& c = s->doc.Unrecorded();
     std::vector<ArticleHandle> order = c.articles.InStoredOrder();
     std::shuffle(order.begin(), order.end(), std::mt19937(42));
     c.articles.Reorder(order);

@@ -79,7 +79,7 @@ private slots:
 
     void definitionDialogMovesACategoryAndTheMenusFollow() {
         auto w = Open(MakeCollection("Move.fvd"));
-        Collection& c = w->document().collection;
+        const Collection& c = w->document().collection;
         const std::string third = c.categories[2].Name;
         const std::string first = c.categories[0].Name;
         QVERIFY(w->Command("MenuExtrasKategorien")->isEnabled());
@@ -144,7 +144,7 @@ private slots:
 
     void closingTheDialogChangesNothing() {
         auto w = Open(MakeCollection("Close.fvd"));
-        Collection& c = w->document().collection;
+        const Collection& c = w->document().collection;
         const std::string first = c.categories[0].Name;
         const bool sammler = c.SammlerkatalogAktiv;
         ModalSteps steps({[&](QWidget& d) {
@@ -163,7 +163,7 @@ private slots:
 
     void newCategoryFromTheDialog() {
         auto w = Open(MakeCollection("New.fvd"));
-        Collection& c = w->document().collection;
+        const Collection& c = w->document().collection;
         const std::size_t before = c.categories.size();
         ModalSteps steps({[&](QWidget& d) {
             Click(d, "KatNeu");
@@ -235,7 +235,7 @@ private slots:
         }});
         auto w = Open(file);
         QVERIFY(steps.Done());
-        Collection& c = w->document().collection;
+        const Collection& c = w->document().collection;
         QCOMPARE(c.categories.size(), w->document().standardCategories.size());
         QVERIFY(!w->Command("MenuExtrasKategorienUebernahme")->isVisible());
         QCOMPARE(ArticleNumbers(c), (std::vector<int32_t>{1, 3, 1}));
@@ -243,7 +243,7 @@ private slots:
 
     void adoptionOffersTheMissingStandardCategories() {
         auto w = Open(MakeCollection("Adopt.fvd", 2));
-        Collection& c = w->document().collection;
+        const Collection& c = w->document().collection;
         const auto& standard = w->document().standardCategories;
         const std::size_t before = c.categories.size();
         QAction* adopt = w->Command("MenuExtrasKategorienUebernahme");

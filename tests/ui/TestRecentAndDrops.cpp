@@ -194,7 +194,7 @@ private slots:
         w.show();
         QTRY_VERIFY(w.StartupDone());
         QCOMPARE(w.document().options.shortDateFormat, std::string("dd.mm.yyyy"));
-        Collection& c = w.document().collection;
+        const Collection& c = w.document().collection;
         QCOMPARE(c.ArticleCount(), std::size_t{0});
 
         auto check = [](QWidget& d) {

@@ -90,12 +90,12 @@ private slots:
             exported = static_cast<std::size_t>(grid->model()->rowCount());
             QVERIFY(exported > 0);
             // A protected collection asks first; No writes nothing.
-            w.document().collection.protectionMode = kPasswordProtection;
+            w.document().Unrecorded().protectionMode = kPasswordProtection;
             dialogs.saves.push_back(SaveChoice{text, SaveFormat::TextTab});
             w.Command("MenuDateiExportieren")->trigger();
             QVERIFY(prompter.Saw(kExportProtectedWarning));
             QVERIFY(!fs::exists(text));
-            w.document().collection.protectionMode = kNoProtection;
+            w.document().Unrecorded().protectionMode = kNoProtection;
             dialogs.saves.push_back(SaveChoice{text, SaveFormat::TextTab});
             w.Command("MenuDateiExportieren")->trigger();
             QVERIFY(!w.document().Modified());
@@ -115,7 +115,7 @@ private slots:
         THauptfenster w(s);
         w.show();
         QTRY_VERIFY(w.StartupDone());
-        Collection& c = w.document().collection;
+        const Collection& c = w.document().collection;
         const std::size_t before = c.ArticleCount();
         const std::size_t categories = c.categories.size();
         prompter.answers = {Answer::Yes};
@@ -221,7 +221,7 @@ private slots:
         THauptfenster w(s);
         w.show();
         QTRY_VERIFY(w.StartupDone());
-        Collection& c = w.document().collection;
+        const Collection& c = w.document().collection;
         w.SelectView(1);
         ArticleHandle first = w.SelectedArticle();
         QVERIFY(first);
@@ -345,7 +345,7 @@ private slots:
         THauptfenster w(s);
         w.show();
         QTRY_VERIFY(w.StartupDone());
-        Collection& c = w.document().collection;
+        Collection& c = w.document().Unrecorded();
         c.currency = "DM";
         ArticleHandle a = c.articles.First();
         a->Preis = 19.56;

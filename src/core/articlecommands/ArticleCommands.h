@@ -63,7 +63,7 @@ private:
     void ApplyPictureFolderRule(TDaten& a);
     bool IsPictureFolder(std::string_view name) const;
 
-    Collection& C() { return doc_.collection; }
+    Collection& C() { return doc_.Unrecorded(); }
 
     Document& doc_;
     ArticleCommandHost& host_;

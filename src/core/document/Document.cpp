@@ -10,8 +10,10 @@
 #include "core/history/CollectionStep.h"
 #include "core/records/InventoryNumbers.h"
 #include "core/records/PictureNames.h"
+#include "core/sort/CollectionSort.h"
 #include "core/text/Ascii.h"
 #include "core/text/Cp1252.h"
+#include "core/view/ViewState.h"
 
 namespace fs = std::filesystem;
 
@@ -104,6 +106,14 @@ std::string Document::Title() const {
     return t;
 }
 
+void Document::ShowView(int32_t code) {
+    ApplyViewCode(data_, code);
+}
+
+void Document::SortArticles(const std::function<void()>& onKey) {
+    SortCollection(data_, onKey);
+}
+
 void Document::SetFileName(const fs::path& name) {
     fileName_ = name;
     named_ = !name.empty();
@@ -126,10 +136,10 @@ void Document::SetModified(bool flag) {
 bool Document::Record(std::unique_ptr<HistoryStep> step) {
     if (!step) return false;
     if (!writable_) {
-        step->Release(collection);
+        step->Release(data_);
         return false;
     }
-    history_.Push(collection, std::move(step));
+    history_.Push(data_, std::move(step));
     modified_ = true;
     view_.ModifiedChanged(true);
     view_.HistoryChanged();
@@ -147,27 +157,27 @@ std::string Document::RedoText() const {
 void Document::Undo() {
     if (!CanUndo()) return;
     view_.BeforeHistoryStep();
-    HistoryStepApplied(history_.Undo(collection), true);
+    HistoryStepApplied(history_.Undo(data_), true);
 }
 
 void Document::Redo() {
     if (!CanRedo()) return;
     view_.BeforeHistoryStep();
-    HistoryStepApplied(history_.Redo(collection), false);
+    HistoryStepApplied(history_.Redo(data_), false);
 }
 
 void Document::HistoryStepApplied(const HistoryStep* step, bool undone) {
     modified_ = !history_.IsClean();
     view_.ModifiedChanged(modified_);
-    view_.ProtectionChanged(!collection.password.empty());
+    view_.ProtectionChanged(!data_.password.empty());
     ArticleHandle selected = undone ? step->selectedBefore : step->selectedAfter;
-    if (selected && !collection.articles.IsLinked(selected)) selected = nullptr;
+    if (selected && !data_.articles.IsLinked(selected)) selected = nullptr;
     view_.HistoryStepApplied(undone ? step->view : step->viewAfter, selected);
     view_.HistoryChanged();
 }
 
 void Document::SetPassword(const std::string& password) {
-    collection.SetPassword(password);
+    data_.SetPassword(password);
     view_.ProtectionChanged(!password.empty());
 }
 
@@ -202,7 +212,7 @@ void Document::ReplaceCollection(Collection&& next) {
     view_.ResetView();
     // The steps go with the collection: the articles they hold are freed with it.
     history_.Clear();
-    collection = std::move(next);
+    data_ = std::move(next);
     ++generation_;
     view_.HistoryChanged();
 }
@@ -227,30 +237,29 @@ bool Document::LoadTemplate() {
         return false;
     }
     ReplaceCollection(std::move(fresh));
-    collection.version = kVersion250;
-    collection.currentCategory = 0;
+    data_.version = kVersion250;
+    data_.currentCategory = 0;
     SetFileName({}); // a template is new and unnamed
     return true;
 }
 
 void Document::BuildStandardCategories() {
     if (!LoadTemplate()) return;
-    standardCategories = collection.categories;
+    standardCategories = data_.categories;
     startupComplete = true;
     Discard();
     view_.CollectionReplaced();
 }
 
 void Document::ApplyGaugeChoice(const GaugeChoice& g) {
-    collection.MittelleiterAktiv = g.mittelleiter;
-    collection.SammlerkatalogAktiv = g.sammlerkatalog;
-    collection.gauge = g.gauge;
+    data_.MittelleiterAktiv = g.mittelleiter;
+    data_.SammlerkatalogAktiv = g.sammlerkatalog;
+    data_.gauge = g.gauge;
     const auto& gauges = OfferedGauges();
     auto it = std::find(gauges.begin(), gauges.end(), g.gauge);
-    collection.gaugeIndex =
-        it == gauges.end() ? GaugeIndexOf(g.gauge) : static_cast<int>(it - gauges.begin());
-    if (g.currency == CurrencyChoice::EuroIso) collection.currency = "EUR";
-    if (g.currency == CurrencyChoice::EuroSymbol) collection.currency = "\x80";
+    data_.gaugeIndex = it == gauges.end() ? GaugeIndexOf(g.gauge) : static_cast<int>(it - gauges.begin());
+    if (g.currency == CurrencyChoice::EuroIso) data_.currency = "EUR";
+    if (g.currency == CurrencyChoice::EuroSymbol) data_.currency = "\x80";
 }
 
 void Document::New() {
@@ -263,7 +272,7 @@ void Document::New() {
         view_.CollectionReplaced();
         return;
     }
-    if (startupComplete) collection.currency = options.systemCurrency.substr(0, 4);
+    if (startupComplete) data_.currency = options.systemCurrency.substr(0, 4);
     SetPassword("");
     loaded_ = true;
     if (startupComplete) {
@@ -274,7 +283,7 @@ void Document::New() {
         ApplyGaugeChoice(g);
         view_.SelectFirstCategory();
     }
-    collection.RecomputeExtraCaptions();
+    data_.RecomputeExtraCaptions();
     view_.CollectionReplaced();
 }
 
@@ -309,7 +318,7 @@ void Document::OpenChosen(const fs::path& file, bool readOnly) {
 bool Document::ImportOld(const fs::path& file) {
     // The old data becomes a new collection from the template, named like the old file.
     if (!LoadTemplate()) return false;
-    collection.currency = options.systemCurrency.substr(0, 4);
+    data_.currency = options.systemCurrency.substr(0, 4);
     GaugeChoice g;
     g.collectorCatalogueName = options.collectorCatalogueName;
     dialogs_.ChooseGauge(g);
@@ -319,14 +328,14 @@ bool Document::ImportOld(const fs::path& file) {
     lo.systemCurrency = options.systemCurrency;
     lo.shortDateFormat = options.shortDateFormat;
     try {
-        ImportOldFormat(file, collection, lo);
-        RecomputeHighestItemNumber(collection);
+        ImportOldFormat(file, data_, lo);
+        RecomputeHighestItemNumber(data_);
     } catch (const EFileFormatError& e) {
         if (std::string(e.what()) == kMsgUnknownSignature) {
             // A foreign text file: nothing of the import is kept.
             SetFileName({});
             LoadTemplate();
-            collection.articles.Clear();
+            data_.articles.Clear();
         }
         ShowError(e.what(), Buttons::Abort);
     } catch (const std::exception& e) {
@@ -362,7 +371,7 @@ bool Document::OpenFile(const fs::path& file, bool readOnly) {
         bool ok = ImportOld(file);
         loaded_ = ok;
         writable_ = !readOnly;
-        if (ok && collection.version < 250 &&
+        if (ok && data_.version < 250 &&
             prompter_.Ask(std::string(kAskStandardiseOld) + kStandardiseBody, MessageKind::Question,
                           Buttons::YesNo) == Answer::Yes)
             Standardise(false);
@@ -403,7 +412,7 @@ bool Document::OpenFile(const fs::path& file, bool readOnly) {
     ReplaceCollection(std::move(loaded));
     loaded_ = true;
     SetFileName(result.isTemplate ? fs::path() : target);
-    view_.ProtectionChanged(!collection.password.empty());
+    view_.ProtectionChanged(!data_.password.empty());
     if (result.damaged) {
         // Saving must not silently replace the original with what was left of it.
         named_ = false;
@@ -413,10 +422,10 @@ bool Document::OpenFile(const fs::path& file, bool readOnly) {
                        MessageKind::Warning);
     }
     writable_ = !readOnly;
-    if (collection.version < 250 && prompter_.Ask(std::string(kAskStandardiseOld) + kStandardiseBody,
-                                                  MessageKind::Question, Buttons::YesNo) == Answer::Yes)
+    if (data_.version < 250 && prompter_.Ask(std::string(kAskStandardiseOld) + kStandardiseBody,
+                                             MessageKind::Question, Buttons::YesNo) == Answer::Yes)
         Standardise(false);
-    collection.RecomputeExtraCaptions();
+    data_.RecomputeExtraCaptions();
     if (result.categoriesRepaired > 0)
         prompter_.Tell(CategoriesRepairedMessage(result.categoriesRepaired), MessageKind::Information);
     view_.CollectionReplaced();
@@ -434,7 +443,7 @@ bool Document::WriteTo(const fs::path& file) {
         return prompter_.Ask(kAskUpgrade, MessageKind::Question, Buttons::YesNo) == Answer::Yes;
     };
     try {
-        SaveCollection(file, collection, so);
+        SaveCollection(file, data_, so);
     } catch (const EWriteError& e) {
         prompter_.Tell(e.what(), MessageKind::Warning, Buttons::Abort);
         return false;
@@ -478,10 +487,10 @@ bool Document::SaveAsChosen(const SaveChoice& choice) {
         break;
     case SaveFormat::Version170:
         if (prompter_.Ask(kAskOldFormat, MessageKind::Warning, Buttons::YesNo) != Answer::Yes) return false;
-        collection.version = kVersion170;
+        data_.version = kVersion170;
         break;
     case SaveFormat::Current:
-        collection.version = kVersion250;
+        data_.version = kVersion250;
         break;
     }
 
@@ -490,7 +499,7 @@ bool Document::SaveAsChosen(const SaveChoice& choice) {
                  prompter_.Ask(kAskCopyPictures, MessageKind::Question, Buttons::YesNo) == Answer::Yes);
     if (!copy && !oldPictureFolder.empty()) {
         // The new collection still finds the pictures where they are.
-        for (ArticleHandle a = collection.articles.First(); a; a = a->Naechster) {
+        for (ArticleHandle a = data_.articles.First(); a; a = a->Naechster) {
             a->Bild1 = AbsolutePictureName(a->Bild1, oldPictureFolder);
             a->Bild2 = AbsolutePictureName(a->Bild2, oldPictureFolder);
         }
@@ -528,7 +537,7 @@ void Document::Standardise(bool ask) {
     if (ask && prompter_.Ask(kStandardiseBody, MessageKind::Warning, Buttons::YesNo) != Answer::Yes) return;
     StepRecorder step(*this);
     for (const TKategorie& standard : standardCategories) {
-        for (TKategorie& k : collection.categories) {
+        for (TKategorie& k : data_.categories) {
             if (k.Name != standard.Name) continue;
             int32_t number = k.KatNummer;
             auto extra = k.Zusatz;
@@ -539,14 +548,14 @@ void Document::Standardise(bool ask) {
             k.ZusatzB = captions;
         }
     }
-    collection.RecomputeMarks();
-    collection.RecomputeExtraCaptions();
+    data_.RecomputeMarks();
+    data_.RecomputeExtraCaptions();
     view_.SelectFirstCategory();
-    collection.sortKeys = {kNoSortKey, kNoSortKey, kNoSortKey};
+    data_.sortKeys = {kNoSortKey, kNoSortKey, kNoSortKey};
     view_.Resort();
     step.Commit("standardisation");
     // The adoption is a step of its own.
-    if (standardCategories.size() > collection.categories.size()) view_.AdoptNewCategories();
+    if (standardCategories.size() > data_.categories.size()) view_.AdoptNewCategories();
     prompter_.Tell(kStandardised, MessageKind::Plain);
     if (progress) progress->Start("");
 }
@@ -591,11 +600,11 @@ Document::PictureCopyOutcome Document::CopyCollectionPicture(const fs::path& sou
 void Document::CopyPictures(const fs::path& oldFolder, const fs::path& newFolder) {
     if (oldFolder.empty() || (oldFolder / "").lexically_normal() == (newFolder / "").lexically_normal())
         return;
-    const long long count = static_cast<long long>(collection.ArticleCount());
+    const long long count = static_cast<long long>(data_.ArticleCount());
     long long number = 0, copiedCount = 0;
     std::vector<std::string> notCopied;
     bool ignoreAll = false, aborted = false;
-    for (ArticleHandle a = collection.articles.First(); a; a = a->Naechster) {
+    for (ArticleHandle a = data_.articles.First(); a; a = a->Naechster) {
         ++number;
         if (progress && !aborted)
             progress->Start(Printf("Searching pictures. Item %lld of %lld. Please wait", number, count));

@@ -83,10 +83,33 @@ public:
 };
 
 class Document {
+    Collection data_; // the open collection (first: `collection` refers to it)
+
 public:
     Document(Prompter& prompter, DocumentDialogs& dialogs, DocumentView& view, DocumentOptions options = {});
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
 
-    Collection collection;
+    // The open collection, to read. It changes only through commands that record their undo step
+    // (a StepRecorder's Edit(), the article commands, the document's own commands), through the
+    // view choices below, and through Unrecorded().
+    const Collection& collection = data_;
+
+    // The view shown (a category number or kAllCategories; the refresh codes keep the view) and
+    // the wish-model state: where the list stands, not a change of the collection.
+    void ShowView(int32_t code);
+    void SetWishFilter(WishFilter filter) { data_.wishFilter = filter; }
+    // Sorts the articles by the collection's sort keys (`onKey` is called as the sort goes on):
+    // inside the step of the command that set the keys or left the sort pending.
+    void SortArticles(const std::function<void()>& onKey = {});
+    // A change that joins the newest step of the history, one that keeps the header values
+    // before it (a column width dragged on: undo still brings back the width before the drag).
+    Collection& AmendNewestStep() { return data_; }
+    // The collection to change. The commands of core that record their own step use it (a
+    // StepRecorder, the article commands), and so do tests building a collection; a change made
+    // here alone is no step of the history. The windows call it only to switch the view for a
+    // moment and back (publishing a catalogue); every change of theirs goes through a step.
+    Collection& Unrecorded() { return data_; }
     // A copy of the template's categories, for the standardisation and for adopting categories.
     std::vector<TKategorie> standardCategories;
     DocumentOptions options;

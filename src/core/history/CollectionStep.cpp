@@ -234,8 +234,12 @@ void StepRecorder::WatchArticle(ArticleHandle a) {
     step_->articles.push_back(std::move(copy));
 }
 
+Collection& StepRecorder::Edit() {
+    return doc_.Unrecorded();
+}
+
 bool StepRecorder::Commit(const std::string& name, ArticleHandle selected) {
-    Collection& c = doc_.collection;
+    Collection& c = doc_.Unrecorded();
     CollectionStep& s = *step_;
     s.name = name;
     if (!headerBefore_.SameAs(c)) s.header = std::move(headerBefore_);

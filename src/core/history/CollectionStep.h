@@ -99,6 +99,8 @@ public:
     void WatchNumbers(std::vector<NumberField> fields);
     // Also keep every field and the text of this article (an article the command may change).
     void WatchArticle(ArticleHandle a);
+    // The collection to change while this step records.
+    Collection& Edit();
 
     // After the command: records a step named `name` when the collection changed (true), else
     // nothing. Articles the command unlinked are freed when no step keeps them. `selected`: the

@@ -50,10 +50,11 @@ void UndoCommands::Update() {
     }
 }
 
-void UndoCommands::Begin(std::vector<NumberField> numbers) {
+Collection& UndoCommands::Begin(std::vector<NumberField> numbers) {
     pending_ = std::make_unique<StepRecorder>(doc_);
     if (!numbers.empty()) pending_->WatchNumbers(std::move(numbers));
     pendingGeneration_ = doc_.Generation();
+    return pending_->Edit();
 }
 
 bool UndoCommands::End(const std::string& name) {
@@ -63,17 +64,17 @@ bool UndoCommands::End(const std::string& name) {
     return step->Commit(name);
 }
 
-void UndoCommands::ColumnResize(const std::function<void()>& change) {
+void UndoCommands::ColumnResize(const std::function<void(Collection&)>& change) {
     const bool sameDrag = resizeRest_.isActive() && resizeStep_ && doc_.Steps().NextUndo() == resizeStep_ &&
                           !doc_.Steps().CanRedo();
     resizeRest_.start();
     if (sameDrag) {
-        change(); // the step's layout before the drag stays what undo brings back
+        // The step's layout before the drag stays what undo brings back.
+        change(doc_.AmendNewestStep());
         return;
     }
     resizeStep_ = nullptr;
-    Begin();
-    change();
+    change(Begin());
     if (End("change of a column width")) resizeStep_ = doc_.Steps().NextUndo();
 }
 

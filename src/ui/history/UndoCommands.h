@@ -45,14 +45,14 @@ public:
     // Names and enabled state after the history or the write protection changed.
     void Update();
 
-    // A change the main window makes itself: Begin notes the collection, End records the step
-    // (nothing when nothing changed). A Begin without End is dropped by the next Begin.
-    // `numbers`: numbers of every article the change may touch (category numbers).
-    void Begin(std::vector<NumberField> numbers = {});
+    // A change the main window makes itself: Begin notes the collection and gives it to change,
+    // End records the step (nothing when nothing changed). A Begin without End is dropped by the
+    // next Begin. `numbers`: numbers of every article the change may touch (category numbers).
+    Collection& Begin(std::vector<NumberField> numbers = {});
     bool End(const std::string& name);
     // A column width change (`change` makes it): the widths dragged until the mouse rests are one
     // step (it keeps the layout before the drag; later widths of the same drag add nothing).
-    void ColumnResize(const std::function<void()>& change);
+    void ColumnResize(const std::function<void(Collection&)>& change);
 
     void Undo();
     void Redo();

@@ -127,10 +127,10 @@ void ArticleGrid::OnSectionMoved(int, int oldVisual, int newVisual) {
         QSignalBlocker block(grid_->horizontalHeader());
         grid_->horizontalHeader()->moveSection(newVisual, oldVisual);
     }
-    undo_->Begin();
-    if (MoveColumn(ActiveLayout(doc_->collection), static_cast<std::size_t>(oldVisual),
+    Collection& c = undo_->Begin();
+    if (MoveColumn(ActiveLayout(c), static_cast<std::size_t>(oldVisual),
                    static_cast<std::size_t>(newVisual))) {
-        doc_->collection.RecomputeMarks();
+        c.RecomputeMarks();
         undo_->End("move of a column");
     }
     RebuildList();
@@ -138,15 +138,15 @@ void ArticleGrid::OnSectionMoved(int, int oldVisual, int newVisual) {
 
 void ArticleGrid::OnSectionResized(int logical, int, int newSize) {
     if (rebuilding_ || !model_->Formatter()) return;
-    ColumnLayout& layout = ActiveLayout(doc_->collection);
+    const ColumnLayout& layout = ActiveLayout(doc_->collection);
     if (logical < 0 || static_cast<std::size_t>(logical) >= layout.size()) return;
     if (layout[static_cast<std::size_t>(logical)].Spaltenbreite == newSize) return;
-    undo_->ColumnResize([&] { layout[static_cast<std::size_t>(logical)].Spaltenbreite = newSize; });
+    undo_->ColumnResize(
+        [&](Collection& c) { ActiveLayout(c)[static_cast<std::size_t>(logical)].Spaltenbreite = newSize; });
     resized_ = true;
 }
 
-void ArticleGrid::ApplyEqualisingRule() {
-    Collection& c = doc_->collection;
+void ArticleGrid::ApplyEqualisingRule(Collection& c) {
     bool copy = EqualisesLayouts(settings_);
     if (copy && AsksBeforeEqualising(settings_, c))
         copy = hooks_.prompter().Ask(kEqualiseQuestion, MessageKind::Question, Buttons::YesNo) == Answer::Yes;
@@ -170,7 +170,7 @@ bool ArticleGrid::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease && watched == grid_->horizontalHeader()->viewport() &&
         resized_) {
         resized_ = false;
-        undo_->ColumnResize([this] { ApplyEqualisingRule(); }); // joins the drag's step
+        undo_->ColumnResize([this](Collection& c) { ApplyEqualisingRule(c); }); // joins the drag's step
         RebuildList();
     }
     return QObject::eventFilter(watched, event);

@@ -56,8 +56,9 @@ public:
     // An article of the list is about to be freed: the list lets go of it, and the next rebuild
     // comes back to the same row.
     void ArticleRemoved();
-    // After the active layout changed: copies it to all layouts when the options say so.
-    void ApplyEqualisingRule();
+    // After the active layout of `c` changed (inside the step that changed it): copies it to all
+    // layouts when the options say so.
+    void ApplyEqualisingRule(Collection& c);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

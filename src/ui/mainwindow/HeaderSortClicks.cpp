@@ -46,7 +46,7 @@ void HeaderSortClicks::Clicked(int column) {
         return;
     }
     StepRecorder step(doc_);
-    doc_.collection.sortKeys = *keys;
+    step.Edit().sortKeys = *keys;
     sortAndShow_();
     step.Commit("sort");
     ShowArrow();

@@ -116,7 +116,7 @@ void RosterCommands::Import() {
     StepRecorder step(doc_);
     for (const RosterImportLine& line : plan.lines) step.WatchArticle(line.match);
     const RosterImportOutcome o =
-        ApplyRosterImport(doc_.collection, plan, *category, doc_.PictureFolder(), Now());
+        ApplyRosterImport(step.Edit(), plan, *category, doc_.PictureFolder(), Now());
     if (host_.imported) host_.imported(o.addedArticles);
     step.Commit(CountedName("import of locomotives", static_cast<std::size_t>(o.added + o.updated)));
     std::string message = ImportMessage(o);

@@ -229,8 +229,8 @@ void THauptfenster::SelectAllArticles() {
 }
 
 void THauptfenster::SelectView(int32_t code) {
-    Collection& c = doc_->collection;
-    if (doc_->Loaded()) ApplyViewCode(c, code);
+    const Collection& c = doc_->collection;
+    if (doc_->Loaded()) doc_->ShowView(code);
     const int32_t view = doc_->Loaded() ? c.currentCategory : kNoView;
     UpdateCaption();
     // The check marks of the views follow in the update of the commands after the rebuild.
@@ -370,13 +370,12 @@ void THauptfenster::MenuExtrasDatenstrukturClick() {
 void THauptfenster::MenuAnsichtFelderClick() {
     const CellFormatter* formatter = model_->Formatter();
     if (!formatter) return;
-    Collection& c = doc_->collection;
     TDatAnz dialog(
-        ActiveLayout(c), [formatter](int id) { return formatter->Header(id); }, this);
+        ActiveLayout(doc_->collection), [formatter](int id) { return formatter->Header(id); }, this);
     if (dialog.exec() != QDialog::Accepted) return;
-    undo_->Begin();
+    Collection& c = undo_->Begin();
     ActiveLayout(c) = dialog.Result();
-    articleGrid_->ApplyEqualisingRule();
+    articleGrid_->ApplyEqualisingRule(c);
     c.RecomputeMarks();
     undo_->End("choice of columns");
     SelectView(kRefreshView);
@@ -399,7 +398,7 @@ void THauptfenster::MenuAnsichtArtikelOeffnenClick() {
     if (!doc_->Loaded()) return;
     ArticleHandle a = model_->ArticleAt(grid_->currentIndex().row());
     if (!a) return;
-    Collection& c = doc_->collection;
+    const Collection& c = doc_->collection;
     TAnsicht view(settings_, locale_, *prompt_, shell_, this,
                   QString::fromStdString((start_.programFolder / "english.lng").string()));
     view.SetViewMode();
@@ -430,13 +429,12 @@ void THauptfenster::MenuAnsichtArtikelOeffnenClick() {
 void THauptfenster::MenuAnsichtSortierungClick() {
     const CellFormatter* formatter = model_->Formatter();
     if (!doc_->Loaded() || !formatter) return;
-    Collection& c = doc_->collection;
+    const Collection& c = doc_->collection;
     std::array<std::string, 11> extra;
     for (int n = 1; n <= 11; ++n) extra[static_cast<std::size_t>(n - 1)] = formatter->ExtraCaption(n);
     TSortFenster dialog(c.sortKeys, c.StandardSort(), extra, this);
     if (dialog.exec() != QDialog::Accepted) return;
-    undo_->Begin();
-    c.sortKeys = dialog.Keys(); // all three empty: the standard order
+    undo_->Begin().sortKeys = dialog.Keys(); // all three empty: the standard order
     SortArticles(false);
     SelectView(kRefreshView);
     undo_->End("sort");
@@ -447,15 +445,14 @@ void THauptfenster::Resort() {
 }
 
 void THauptfenster::SortArticles(bool onlyWhenPending) {
-    Collection& c = doc_->collection;
-    if (onlyWhenPending && !c.sortPending) return;
+    if (onlyWhenPending && !doc_->collection.sortPending) return;
     QLabel* panel = status_->Panel(0);
     const QString before = panel->text();
     auto spin = [panel] {
         panel->setText(ToQt(SortSpinner::Next(FromQt(panel->text()))));
         panel->repaint();
     };
-    SortCollection(c, spin);
+    doc_->SortArticles(spin);
     // The spinner is a sign of work going on; once sorted, the panel shows what it showed before.
     panel->setText(before);
 }

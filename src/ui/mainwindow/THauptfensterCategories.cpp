@@ -12,13 +12,12 @@ namespace kv {
 
 void THauptfenster::MenuExtrasKategorienClick() {
     if (!doc_->Loaded() || !doc_->Writable()) return;
-    Collection& c = doc_->collection;
     DefKatOptions o;
     o.programFolder = start_.programFolder;
     o.collectorCatalogueName = settings_.Sammlerkatalog;
-    TDefKat dialog(c, o, *prompt_, *choose_, shell_, this);
+    TDefKat dialog(doc_->collection, o, *prompt_, *choose_, shell_, this);
     if (dialog.exec() != QDialog::Accepted) return;
-    undo_->Begin(CategoryField());
+    Collection& c = undo_->Begin(CategoryField());
     dialog.ApplyTo(c);
     // A search template names its category by number: after renumbering it would name another.
     search_.Reset();
@@ -32,14 +31,14 @@ void THauptfenster::MenuExtrasKategorienClick() {
 
 void THauptfenster::MenuExtrasKategorienUebernahmeClick() {
     if (!doc_->Loaded() || !doc_->Writable()) return;
-    Collection& c = doc_->collection;
-    const std::vector<TKategorie> candidates = AdoptionCandidates(doc_->standardCategories, c.categories);
+    const std::vector<TKategorie> candidates =
+        AdoptionCandidates(doc_->standardCategories, doc_->collection.categories);
     if (candidates.empty()) return;
     std::vector<std::string> names;
     for (const TKategorie& k : candidates) names.push_back(k.Name);
     TKatZuf dialog(names, QString::fromStdString((start_.programFolder / "english.lng").string()), this);
     if (dialog.exec() != QDialog::Accepted) return;
-    undo_->Begin();
+    Collection& c = undo_->Begin();
     if (!AdoptCategories(c, candidates, dialog.Ticked(), EqualisesLayouts(settings_))) return;
     BuildCategoryCommands();
     SelectAllArticles();

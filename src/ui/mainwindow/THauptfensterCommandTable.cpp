@@ -212,13 +212,13 @@ std::vector<CommandEntry> THauptfenster::CommandTable() {
         {C::ViewOnlyWishModels, M::View, "MenuAnsichtNurWunschmodelle", "Nur &Wunschmodelle", "", sep | check,
          Loaded, [](S s) { return s.onlyWishModels; }, nullptr,
          [this] {
-             doc_->collection.wishFilter = ToggledOnlyWishModels(doc_->collection.wishFilter);
+             doc_->SetWishFilter(ToggledOnlyWishModels(doc_->collection.wishFilter));
              SelectView(kRefreshView);
          }},
         {C::ViewNoWishModels, M::View, "MenuAnsichtKeineWunschmodelle", "&Keine Wunschmodelle", "", check,
          Loaded, [](S s) { return s.noWishModels; }, nullptr,
          [this] {
-             doc_->collection.wishFilter = ToggledNoWishModels(doc_->collection.wishFilter);
+             doc_->SetWishFilter(ToggledNoWishModels(doc_->collection.wishFilter));
              SelectView(kRefreshView);
          }},
         {C::ViewSort, M::View, "MenuAnsichtSortierung", "&Sortierung...", "Ctrl+T", sep, Loaded, nullptr,

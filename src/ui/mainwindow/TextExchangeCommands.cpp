@@ -39,7 +39,7 @@ TextExchangeCommands::TextExchangeCommands(Document& doc, Prompter& prompter, QW
     : doc_(doc), prompt_(prompter), parent_(parent), host_(std::move(host)) {}
 
 void TextExchangeCommands::Export(const std::filesystem::path& file, ExchangeFormat format) {
-    Collection& c = doc_.collection;
+    const Collection& c = doc_.collection;
     if (c.protectionMode != kNoProtection &&
         prompt_.Ask(kExportProtectedWarning, MessageKind::Question, Buttons::YesNo) != Answer::Yes)
         return;
@@ -66,7 +66,7 @@ void TextExchangeCommands::Import(const std::filesystem::path& file) {
     s.shortDateFormat = host_.locale().shortDateFormat;
     StepRecorder step(doc_);
     std::optional<ImportResult> r =
-        RunTextImport(doc_.collection, doc_.Loaded() && doc_.Writable(), file, prompt_, dialogs, s);
+        RunTextImport(step.Edit(), doc_.Loaded() && doc_.Writable(), file, prompt_, dialogs, s);
     if (!r) return;
     host_.imported();
     step.Commit("text import");

@@ -17,7 +17,6 @@ void PriceCommands::Run() {
     PriceWalk walk(host_.rows(), host_.selected());
     ArticleHandle a = walk.Current();
     if (!a) return;
-    Collection& c = doc_.collection;
     TPreisfenster dialog(prompt_, parent_);
     const LocaleFormats loc = host_.locale();
     ArticleHandle last = a;
@@ -40,7 +39,7 @@ void PriceCommands::Run() {
         if (a) host_.rebuildAndSelect(a);
     }
     // A changed price may move the article: the list is sorted again as it is rebuilt.
-    c.sortPending = true;
+    step.Edit().sortPending = true;
     host_.rebuildAndSelect(last);
     step.Commit(CountedName("price change", changed.size()), last);
 }

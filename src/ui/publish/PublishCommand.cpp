@@ -35,7 +35,7 @@ std::filesystem::path PublishCommand::ProposedFolder(const std::filesystem::path
 
 bool PublishCommand::Run() {
     if (!doc_.Loaded()) return false;
-    Collection& c = doc_.collection;
+    const Collection& c = doc_.collection;
     if (c.protectionMode == kPasswordProtection &&
         prompt_.Ask(kMsgPublishProtected, MessageKind::Warning, Buttons::YesNo) != Answer::Yes)
         return false;
@@ -63,8 +63,9 @@ bool PublishCommand::Run() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     PublishResult r;
     try {
-        r = PublishCatalogue(c, doc_.PictureFolder(), choice->folder, settings_, loc, o, pictures,
-                             progress_ ? *progress_ : static_cast<ProgressSink&>(quiet));
+        // The catalogue switches the view while it writes and puts it back: no change.
+        r = PublishCatalogue(doc_.Unrecorded(), doc_.PictureFolder(), choice->folder, settings_, loc, o,
+                             pictures, progress_ ? *progress_ : static_cast<ProgressSink&>(quiet));
     } catch (const std::exception& e) {
         QApplication::restoreOverrideCursor();
         prompt_.Tell(Utf8ToCp1252(e.what()), MessageKind::Error);

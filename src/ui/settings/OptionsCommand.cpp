@@ -43,8 +43,8 @@ void OptionsCommand::Run() {
     if (SaveSettings(settings_, store_, secrets_) == StoreOutcome::CannotOpen) QApplication::beep();
     if (host_.settingsChanged) host_.settingsChanged();
     if (change) {
-        Collection& c = doc_.collection;
         StepRecorder step(doc_);
+        Collection& c = step.Edit();
         step.WatchNumbers(CurrencyFields());
         c.currency = dialog.NewCurrency();
         QApplication::setOverrideCursor(Qt::WaitCursor);

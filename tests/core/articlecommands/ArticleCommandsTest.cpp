@@ -107,7 +107,7 @@ struct CommandsFixture : ::testing::Test {
     FakeClipboard clipboard;
     FakeHost host;
     ArticleCommands cmd{doc, host, editor, prompter, clock, clipboard};
-    Collection& c = doc.collection;
+    Collection& c = doc.Unrecorded();
 
     CommandsFixture() {
         host.c = &c;

@@ -88,7 +88,7 @@ TEST_F(DocumentFlow, MayDiscardInAllItsBranches) {
         o.autoSaveOnEnd = c.autoSaveEnd;
         o.askOnQuit = c.askOnQuit;
         Document doc2(p, d, v, o);
-        doc2.collection.categories.emplace_back();
+        doc2.Unrecorded().categories.emplace_back();
         if (c.named) doc2.SetFileName(Path("m.fvd"));
         doc2.SetModified(c.modified);
         p.answers.assign(c.answers.begin(), c.answers.end());
@@ -101,7 +101,7 @@ TEST_F(DocumentFlow, MayDiscardInAllItsBranches) {
 }
 
 TEST_F(DocumentFlow, MayDiscardStopsWhenTheSaveFails) {
-    doc.collection.categories.emplace_back();
+    doc.Unrecorded().categories.emplace_back();
     doc.SetFileName(dir.path() / "missing-folder" / "x.fvd");
     doc.SetModified(true);
     prompter.answers = {Answer::Yes};
@@ -153,7 +153,7 @@ TEST_F(DocumentFlow, SaveOnAnUnnamedCollectionAsksForANameAndKeepsTheBackup) {
     EXPECT_EQ(doc.Title(), "KV Rolvenda - Loks");
     std::string first = ReadWholeFile(Path("Loks.fvd"));
 
-    AddSampleArticles(doc.collection, 2, 1);
+    AddSampleArticles(doc.Unrecorded(), 2, 1);
     doc.SetModified(true);
     EXPECT_TRUE(doc.Save());
     EXPECT_EQ(ReadWholeFile(Path("Loks.sicherungskopie.fvd")), first);
@@ -389,7 +389,7 @@ TEST_F(DocumentFlow, SaveAsPictureFailuresNameTheFileAndAbortOrIgnoreAll) {
 }
 
 TEST_F(DocumentFlow, PasswordCommandAndDialogRules) {
-    doc.collection.categories.emplace_back();
+    doc.Unrecorded().categories.emplace_back();
     dialogs.passwords = {PasswordResult{PasswordAnswer::OK, "abc"}};
     doc.PasswordCommand();
     EXPECT_EQ(doc.collection.protectionMode, kPasswordProtection);

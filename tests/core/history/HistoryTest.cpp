@@ -89,7 +89,7 @@ struct Shelf {
     Editor editor;
     Clipboard clipboard;
     ArticleCommands cmd{doc, view, editor, prompter, clock, clipboard};
-    Collection& c = doc.collection;
+    Collection& c = doc.Unrecorded();
 
     Shelf() {
         view.c = &c;
@@ -405,15 +405,15 @@ TEST(History, AWriteProtectedCollectionHasNoUndo) {
     test::ScriptedDialogs dialogs;
     View view;
     Document doc{prompter, dialogs, view};
-    view.c = &doc.collection;
-    ArticleHandle a = doc.collection.AppendArticle();
+    view.c = &doc.Unrecorded();
+    ArticleHandle a = doc.Unrecorded().AppendArticle();
     a->Nummer = "1";
     const auto file = dir.path() / "c.fvd";
-    SaveCollection(file, doc.collection);
+    SaveCollection(file, doc.Unrecorded());
     ASSERT_TRUE(doc.OpenFile(file, /*readOnly=*/true));
     StepRecorder step(doc);
     ArticleHandle gone = doc.collection.articles.First();
-    doc.collection.articles.Unlink(gone);
+    doc.Unrecorded().articles.Unlink(gone);
     EXPECT_FALSE(step.Commit("delete")) << "the unlinked article is freed, not held";
     EXPECT_FALSE(doc.CanUndo());
     EXPECT_FALSE(doc.Modified());
