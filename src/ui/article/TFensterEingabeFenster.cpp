@@ -177,6 +177,12 @@ void TFensterEingabeFenster::SetMode(EditMode mode, bool confirmCut) {
         tmpl && c_.tabs->currentWidget() == c_.pages[EditWindowControls::kSuchoptionen]);
 }
 
+void TFensterEingabeFenster::SetBulk() {
+    const int at = c_.tabs->indexOf(c_.pages[EditWindowControls::kSuchoptionen]);
+    if (at >= 0) c_.tabs->removeTab(at);
+    c_.pages[EditWindowControls::kSuchoptionen]->setVisible(false);
+}
+
 void TFensterEingabeFenster::SetExtraCaptions(const std::array<std::string, kExtraFieldCount>& captions) {
     for (int n = 0; n < kExtraFieldCount; ++n)
         SetControlText("EingabeZusatz" + QString::number(n + 1) + "Text", ToQt(captions[n]));

@@ -49,6 +49,7 @@ class QMenu;
 namespace kv {
 
 class ArticleCommands;
+class SelectionCommands;
 class FileDrops;
 class RecentCollections;
 class RecentFilesMenu;
@@ -139,6 +140,11 @@ public:
     void MenuBearbeitenKopierenClick();
     void MenuBearbeitenAusschneidenClick();
     void MenuBearbeitenEinfuegenClick();
+    // Many articles at once: select the whole view, change the prices of the selection (or of
+    // the view), write fields to every selected article (THauptfensterSelection.cpp).
+    void MenuBearbeitenAllesAuswaehlenClick();
+    void MenuBearbeitenPreiseAendernClick();
+    void MenuBearbeitenAuswahlAendernClick();
     // Filter, maintenance view and search by example.
     void SpeedFilterClick();
     void MenuExtrasWartungClick();
@@ -150,6 +156,8 @@ public:
     const ArticleSearch& Search() const { return search_; }
     // The article of the grid's current row, or null.
     ArticleHandle SelectedArticle() const;
+    // The grid's selection (its focused row is the selected article).
+    const ArticleSelection& Selection() const { return articleGrid_->Selection(); }
     // The two picture windows; a detail view borrows them while it is open (PictureWindows.h).
     PictureWindows& pictureWindows() { return *pictures_; }
     // After the selection changed: with "always" the picture windows show the selected article's
@@ -221,6 +229,10 @@ private:
     void ShowSearchOutcome(ArticleHandle hit, int32_t viewToSelect);
     // Runs an article command with the real edit window, then updates the commands.
     void WithArticleCommands(const std::function<void(ArticleCommands&)>& run);
+    // The same for a command on several articles (THauptfensterSelection.cpp).
+    void WithSelectionCommands(const std::function<void(SelectionCommands&)>& run);
+    // The selected articles when more than one row is selected, else none.
+    std::vector<ArticleHandle> SeveralSelected() const;
 
     // The commands: their table, the menus and toolbars built from it, and the one update that
     // enables and checks every command for the state shown (THauptfensterCommandTable.cpp).

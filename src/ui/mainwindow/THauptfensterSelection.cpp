@@ -1,0 +1,88 @@
+// THauptfenster: the commands on many articles at once: select all, change prices, change the
+// selected articles, and the selection's delete, cut, copy and paste (SelectionCommands). Each
+// command that changes the collection makes one call into core.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/article/EditWindowSetup.h"
+#include "core/articlecommands/ArticleCommands.h"
+#include "core/bulk/BulkEdit.h"
+#include "core/bulk/BulkPrice.h"
+#include "core/bulk/SelectionCommands.h"
+#include "ui/article/EditWindowRun.h"
+#include "ui/bulk/PriceChangeDialog.h"
+#include "ui/mainwindow/THauptfenster.h"
+
+namespace kv {
+
+std::vector<ArticleHandle> THauptfenster::SeveralSelected() const {
+    const ArticleSelection& s = articleGrid_->Selection();
+    return s.Count() > 1 ? s.SelectedArticles() : std::vector<ArticleHandle>();
+}
+
+void THauptfenster::WithSelectionCommands(const std::function<void(SelectionCommands&)>& run) {
+    WithArticleCommands([&](ArticleCommands& single) {
+        SelectionCommands commands(*doc_, static_cast<ArticleCommandHost&>(*this), *prompt_, clipboard_,
+                                   single);
+        run(commands);
+    });
+}
+
+void THauptfenster::MenuBearbeitenAllesAuswaehlenClick() {
+    if (!doc_->Loaded()) return;
+    articleGrid_->SelectAll();
+}
+
+void THauptfenster::MenuBearbeitenPreiseAendernClick() {
+    if (!doc_->Loaded() || !doc_->Writable() || !model_->Formatter()) return;
+    const ArticleSelection& s = articleGrid_->Selection();
+    const std::vector<ArticleHandle> articles = s.SelectionOrView();
+    if (articles.empty()) return;
+    const std::string what = s.Count() > 1
+                                 ? std::to_string(articles.size()) + " selected articles"
+                                 : "the " + std::to_string(articles.size()) + " articles of the view";
+    PriceChangeDialog dialog(articles, what, model_->Formatter()->Money(), locale_, this);
+    if (dialog.exec() != QDialog::Accepted || !dialog.Plan()) return;
+    // The one call that changes the collection (an undo step keeps what it returns).
+    ApplyPriceChange(doc_->collection, *dialog.Plan());
+    doc_->SetModified(true);
+    SelectView(kRefreshView);
+}
+
+void THauptfenster::MenuBearbeitenAuswahlAendernClick() {
+    const std::vector<ArticleHandle> articles = SeveralSelected();
+    if (!doc_->Loaded() || !doc_->Writable() || articles.empty()) return;
+    Collection& c = doc_->collection;
+    // The edit window as a filter template: every box starts empty, the yes/no boxes grey.
+    TDaten blank;
+    PrepareTemplate(blank);
+    EditRequest request;
+    request.mode = EditMode::Filter;
+    std::unique_ptr<TFensterEingabeFenster> window =
+        PrepareEditWindow(c, blank, request, EditContext(), this);
+    window->SetHooks(EditHooks());
+    window->SetBulk();
+    window->setWindowTitle(QStringLiteral("Change selected articles - %1 articles").arg(articles.size()));
+    window->exec();
+    if (!window->IsAccepted()) return;
+    ArticleFormOptions options;
+    options.mode = EditMode::Filter;
+    options.locale = locale_;
+    BulkEdit edit = BulkEditFromForm(window->Form(), options, -1);
+    window.reset();
+    BulkEditPlanResult planned = PlanBulkEdit(c, articles, std::move(edit), clock_.Now());
+    if (!planned.plan) {
+        prompt_->Tell(planned.error, MessageKind::Information);
+        return;
+    }
+    if (prompt_->Ask(BulkEditConfirmation(*planned.plan, locale_), MessageKind::Question, Buttons::YesNo) !=
+        Answer::Yes)
+        return;
+    // The one call that changes the collection (an undo step keeps what it returns).
+    ApplyBulkEdit(c, *planned.plan);
+    if (!planned.plan->articles.empty()) doc_->SetModified(true);
+    SelectView(kRefreshView);
+}
+
+} // namespace kv
