@@ -198,6 +198,33 @@ private slots:
         QCOMPARE(std::string(pasted[0]->Inventarnummer) == std::string(pasted[1]->Inventarnummer), false);
         QCOMPARE(w->document().collection.articles.Count(), std::size_t(8));
     }
+
+    void exportOffersOnlyTheSelection() {
+        QVERIFY(OpenLocomotives("Export.fvd"));
+        ClickRow(1, Qt::NoModifier);
+        ClickRow(3, Qt::ControlModifier);
+        const fs::path only = Dir() / "only.txt", all = Dir() / "all.txt";
+        dialogs.saves = {SaveChoice{only, SaveFormat::TextTab, true}};
+        w->Command("MenuDateiExportieren")->trigger();
+        QCOMPARE(dialogs.offeredSelection, std::size_t(2));
+        // One row selected: nothing is offered, the view is exported.
+        ClickRow(0, Qt::NoModifier);
+        dialogs.saves = {SaveChoice{all, SaveFormat::TextTab, true}};
+        w->Command("MenuDateiExportieren")->trigger();
+        QCOMPARE(dialogs.offeredSelection, std::size_t(0));
+        auto lines = [](const fs::path& f) {
+            QFile file(QString::fromStdString(f.string()));
+            if (!file.open(QIODevice::ReadOnly)) return QList<QByteArray>();
+            QList<QByteArray> l = file.readAll().split('\n');
+            l.removeAll(QByteArray());
+            l.removeAll(QByteArray("\r"));
+            return l;
+        };
+        const QList<QByteArray> selected = lines(only);
+        QCOMPARE(selected.size(), 3); // the header and the two selected articles
+        QVERIFY(selected[1].contains("2000") && selected[2].contains("4000"));
+        QCOMPARE(lines(all).size(), 6);
+    }
 };
 
 QTEST_MAIN(TestManyArticles)

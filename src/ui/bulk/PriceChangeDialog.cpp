@@ -78,6 +78,7 @@ PriceChangeDialog::PriceChangeDialog(std::span<const ArticleHandle> articles, co
     connect(step_, &QButtonGroup::idClicked, this, &PriceChangeDialog::Recompute);
     connect(value_, &QLineEdit::textChanged, this, &PriceChangeDialog::Recompute);
     Recompute();
+    value_->setFocus();
 }
 
 void PriceChangeDialog::Recompute() {

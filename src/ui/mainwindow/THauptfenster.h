@@ -313,6 +313,8 @@ private:
     // After the options dialog: the document's options, the date format and the save timer.
     void ApplyChangedSettings();
     std::unique_ptr<TextExchangeCommands> exchange_;
+    // While a text export of only the selection runs: whether an article is selected.
+    std::function<bool(const TDaten&)> exportOnly_;
     std::unique_ptr<PriceCommands> prices_;
     std::unique_ptr<OptionsCommand> options_;
 
