@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -197,6 +198,27 @@ private slots:
         QCOMPARE(pasted[1]->Kategorie, 3);
         QCOMPARE(std::string(pasted[0]->Inventarnummer) == std::string(pasted[1]->Inventarnummer), false);
         QCOMPARE(w->document().collection.articles.Count(), std::size_t(8));
+    }
+
+    void selectedArticlesMoveToAnotherCategory() {
+        QVERIFY(OpenLocomotives("Move.fvd"));
+        ClickRow(0, Qt::NoModifier);
+        ClickRow(4, Qt::ControlModifier);
+        QString coaches;
+        ModalSteps steps({[&](QWidget& d) {
+            auto& input = static_cast<QInputDialog&>(d);
+            coaches = input.comboBoxItems().value(2);
+            input.setTextValue(coaches);
+            input.accept();
+        }});
+        prompter.answers = {Answer::Yes};
+        w->Command("MenuBearbeitenKategorie")->trigger();
+        QVERIFY(steps.Done());
+        QVERIFY(prompter.Saw("Change 2 articles?"));
+        QCOMPARE(Numbers(), (QStringList{"2000", "3000", "4000"}));
+        QCOMPARE(ByNumber("1000")->Kategorie, 3);
+        QCOMPARE(ByNumber("5000")->Kategorie, 3);
+        QCOMPARE(std::string(ByNumber("5000")->Inventarnummer), "5");
     }
 
     void exportOffersOnlyTheSelection() {

@@ -41,6 +41,7 @@ constexpr CommandPicture kPictures[] = {
     {"MenuBearbeitenAllesAuswaehlen", "edit-select-all", "articles-select"},
     {"MenuBearbeitenPreiseAendern", nullptr, "prices-percent"},
     {"MenuBearbeitenAuswahlAendern", nullptr, "articles-edit"},
+    {"MenuBearbeitenKategorie", nullptr, "categories"},
     {"MenuKategorieAlleartikel", nullptr, "all-articles"},
     {"MenuKategorieAlleLoks", nullptr, "all-locomotives"},
     {"MenuKategorieAlleWagen", nullptr, "all-wagons"},

@@ -48,6 +48,7 @@ enum class CommandId : int {
     EditSelectAll,
     EditChangePrices,
     EditBulkChange,
+    EditMoveToCategory,
     // Category: the fixed items; the collection's categories follow them.
     CategoryAll,
     CategoryLocomotives,

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/articlecommands/ArticleCommandHost.h"
+#include "core/bulk/BulkEdit.h"
 #include "core/document/Document.h"
 #include "core/platform/Progress.h"
 #include "core/search/ArticleSearch.h"
@@ -145,6 +146,7 @@ public:
     void MenuBearbeitenAllesAuswaehlenClick();
     void MenuBearbeitenPreiseAendernClick();
     void MenuBearbeitenAuswahlAendernClick();
+    void MenuBearbeitenKategorieClick();
     // Filter, maintenance view and search by example.
     void SpeedFilterClick();
     void MenuExtrasWartungClick();
@@ -233,6 +235,9 @@ private:
     void WithSelectionCommands(const std::function<void(SelectionCommands&)>& run);
     // The selected articles when more than one row is selected, else none.
     std::vector<ArticleHandle> SeveralSelected() const;
+    // Plans a bulk change of `articles`, asks the one question naming the count and the fields,
+    // and applies it.
+    void ApplyBulkEditAsked(const std::vector<ArticleHandle>& articles, BulkEdit edit);
 
     // The commands: their table, the menus and toolbars built from it, and the one update that
     // enables and checks every command for the state shown (THauptfensterCommandTable.cpp).

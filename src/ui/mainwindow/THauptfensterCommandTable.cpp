@@ -93,6 +93,7 @@ const std::vector<PopupEntry>& PopupItems() {
         {"DatenPopupEinfuegen", "Ein&fügen", CommandId::EditPaste},
         {"DatenPopUpAuswahlAendern", "Change selected ar&ticles...", CommandId::EditBulkChange},
         {"DatenPopUpPreiseAendern", "Change p&rices...", CommandId::EditChangePrices},
+        {"DatenPopUpKategorie", "&Move to category...", CommandId::EditMoveToCategory},
     };
     return items;
 }
@@ -194,6 +195,9 @@ std::vector<CommandEntry> THauptfenster::CommandTable() {
         {C::EditBulkChange, M::Edit, "MenuBearbeitenAuswahlAendern", "Change selected ar&ticles...",
          "Shift+F12", 0, [](S s) { return s.rows && s.writable && s.selected > 1; }, nullptr, nullptr,
          slot(&THauptfenster::MenuBearbeitenAuswahlAendernClick)},
+        {C::EditMoveToCategory, M::Edit, "MenuBearbeitenKategorie", "&Move to category...", "", 0,
+         [](S s) { return s.rows && s.writable && s.selected > 1; }, nullptr, nullptr,
+         slot(&THauptfenster::MenuBearbeitenKategorieClick)},
 
         // Category: the fixed items; the categories follow the separator.
         {C::CategoryAll, M::Category, "MenuKategorieAlleartikel", "&Alle Artikel", "Ctrl+A", check, Loaded,

@@ -1,8 +1,11 @@
 // THauptfenster: the commands on many articles at once: select all, change prices, change the
 // selected articles, and the selection's delete, cut, copy and paste (SelectionCommands). Each
 // command that changes the collection makes one call into core.
+#include <QInputDialog>
+#include <QStringList>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "core/article/EditWindowSetup.h"
@@ -13,6 +16,7 @@
 #include "ui/article/EditWindowRun.h"
 #include "ui/bulk/PriceChangeDialog.h"
 #include "ui/mainwindow/THauptfenster.h"
+#include "ui/platform/QtText.h"
 
 namespace kv {
 
@@ -71,6 +75,42 @@ void THauptfenster::MenuBearbeitenAuswahlAendernClick() {
     options.locale = locale_;
     BulkEdit edit = BulkEditFromForm(window->Form(), options, -1);
     window.reset();
+    // A picture named with another folder goes through the picture-folder rule once, for all.
+    for (BulkFieldValue& f : edit.fields) {
+        auto* name = std::get_if<std::string>(&f.value);
+        if (!name || (f.field->name != "Bild1" && f.field->name != "Bild2")) continue;
+        TDaten picture;
+        picture.Bild1 = *name;
+        WithArticleCommands([&](ArticleCommands& single) { single.PreparePasted(picture); });
+        *name = std::string(picture.Bild1);
+    }
+    ApplyBulkEditAsked(articles, std::move(edit));
+}
+
+void THauptfenster::MenuBearbeitenKategorieClick() {
+    const std::vector<ArticleHandle> articles = SeveralSelected();
+    if (!doc_->Loaded() || !doc_->Writable() || articles.empty()) return;
+    const Collection& c = doc_->collection;
+    QStringList names;
+    for (const TKategorie& k : c.categories) names << ToQt(k.Name);
+    QInputDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("MoveToCategory"));
+    dialog.setWindowTitle(QStringLiteral("Move to category"));
+    dialog.setLabelText(
+        QStringLiteral("Move the %1 selected articles to the category:").arg(articles.size()));
+    dialog.setComboBoxItems(names);
+    dialog.setComboBoxEditable(false);
+    if (IsCategoryView(c, c.currentCategory)) dialog.setTextValue(names.value(c.currentCategory - 1));
+    if (dialog.exec() != QDialog::Accepted) return;
+    const auto chosen = static_cast<int32_t>(names.indexOf(dialog.textValue()));
+    if (chosen < 0) return;
+    BulkEdit edit;
+    edit.category = chosen + 1;
+    ApplyBulkEditAsked(articles, std::move(edit));
+}
+
+void THauptfenster::ApplyBulkEditAsked(const std::vector<ArticleHandle>& articles, BulkEdit edit) {
+    Collection& c = doc_->collection;
     BulkEditPlanResult planned = PlanBulkEdit(c, articles, std::move(edit), clock_.Now());
     if (!planned.plan) {
         prompt_->Tell(planned.error, MessageKind::Information);
