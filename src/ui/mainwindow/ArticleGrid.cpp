@@ -190,9 +190,10 @@ void ArticleGrid::SelectArticle(ArticleHandle a) {
 
 void ArticleGrid::ArticleRemoved() {
     // The grid must not show the article while it is freed; the rebuild that follows comes back
-    // to the same row.
-    // Of several articles removed at once, the first one's row counts (the list is empty after it).
-    if (model_->Formatter()) rowAfterRebuild_ = grid_->currentIndex().row();
+    // to the same row. Of several articles removed at once the first empties the list: the rest
+    // find nothing left to let go of.
+    if (!model_->Formatter()) return;
+    rowAfterRebuild_ = grid_->currentIndex().row();
     model_->Rebuild(nullptr, settings_, locale_, kNoPseudoMask);
 }
 
