@@ -2,6 +2,7 @@
 // deleted with one question, select all, three selected articles given one new dealer through
 // the edit window in its bulk mode, the prices of a selection raised by a percentage, and several
 // articles copied and pasted with their texts.
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -115,6 +116,26 @@ private slots:
         ClickRow(3, Qt::ShiftModifier);
         QCOMPARE(w->Selection().SelectedRows(), (std::vector<int>{1, 2, 3}));
         QCOMPARE(Selected(), QStringLiteral("4000"));
+    }
+
+    void detailViewStepsThroughTheSelection() {
+        QVERIFY(OpenLocomotives("Detail.fvd"));
+        ClickRow(0, Qt::NoModifier);
+        ClickRow(2, Qt::ControlModifier);
+        ClickRow(4, Qt::ControlModifier);
+        ClickRow(0, Qt::ControlModifier); // off, the focus stays on it
+        ClickRow(0, Qt::ControlModifier); // on again
+        QStringList shown;
+        auto next = [&](QWidget& d) {
+            shown << Selected();
+            d.findChild<QAbstractButton*>(QStringLiteral("Next"))->click();
+        };
+        ModalSteps steps({next, next, next});
+        w->Command("MenuAnsichtArtikelOeffnen")->trigger();
+        QVERIFY(steps.Done());
+        // ">" after the last selected article closes the view; the selection stays.
+        QCOMPARE(shown, (QStringList{"1000", "3000", "5000"}));
+        QCOMPARE(w->Selection().SelectedRows(), (std::vector<int>{0, 2, 4}));
     }
 
     void oneFieldOfThreeSelectedArticles() {
