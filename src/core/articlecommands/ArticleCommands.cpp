@@ -214,14 +214,18 @@ ArticleHandle ArticleCommands::Paste() {
     a->Kategorie = PasteCategory(a->Kategorie);
     a->Inventarnummer = std::to_string(TakeNextItemNumber(c));
     c.articles.PutFirst(a);
-    ApplyPictureFolderRule(*a);
-    for (CompactString* p : {&a->Bild1, &a->Bild2})
-        if (Trim(PictureFileName(*p)).empty()) p->clear();
+    PreparePasted(*a);
     host_.Resort();
     host_.SelectView(a->Kategorie);
     host_.SelectArticle(a);
     step.Commit("paste of " + ArticleLabel(*a), a);
     return a;
+}
+
+void ArticleCommands::PreparePasted(TDaten& a) {
+    ApplyPictureFolderRule(a);
+    for (CompactString* p : {&a.Bild1, &a.Bild2})
+        if (Trim(PictureFileName(*p)).empty()) p->clear();
 }
 
 // ---- pictures -----------------------------------------------------------------------------------

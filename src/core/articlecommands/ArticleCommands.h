@@ -53,6 +53,9 @@ public:
 
     // The category rule of pasting: the category the pasted article goes to (asks when needed).
     int32_t PasteCategory(int32_t articleCategory);
+    // What a pasted article goes through once it is in the collection: the picture-folder rule,
+    // and a picture name without a file is dropped.
+    void PreparePasted(TDaten& a);
 
 private:
     bool DeleteArticle(ArticleHandle a, bool cut);

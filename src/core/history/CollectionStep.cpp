@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <unordered_set>
 #include <utility>
 
 #include "core/document/Document.h"
@@ -232,6 +233,22 @@ void StepRecorder::WatchArticle(ArticleHandle a) {
     copy.hasText = a->Text != nullptr;
     if (copy.hasText) copy.text = a->Text->Text;
     step_->articles.push_back(std::move(copy));
+}
+
+void StepRecorder::WatchArticles(std::span<const ArticleHandle> articles) {
+    std::unordered_set<ArticleHandle> kept;
+    kept.reserve(step_->articles.size() + articles.size());
+    for (const CollectionStep::ArticleCopy& copy : step_->articles) kept.insert(copy.article);
+    step_->articles.reserve(step_->articles.size() + articles.size());
+    for (ArticleHandle a : articles) {
+        if (!a || !kept.insert(a).second) continue;
+        CollectionStep::ArticleCopy copy;
+        copy.article = a;
+        copy.fields = *a;
+        copy.hasText = a->Text != nullptr;
+        if (copy.hasText) copy.text = a->Text->Text;
+        step_->articles.push_back(std::move(copy));
+    }
 }
 
 Collection& StepRecorder::Edit() {

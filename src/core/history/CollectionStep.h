@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,8 @@ public:
     void WatchNumbers(std::vector<NumberField> fields);
     // Also keep every field and the text of this article (an article the command may change).
     void WatchArticle(ArticleHandle a);
+    // The same for many articles at once (a bulk change): each kept once, in linear time.
+    void WatchArticles(std::span<const ArticleHandle> articles);
     // The collection to change while this step records.
     Collection& Edit();
 

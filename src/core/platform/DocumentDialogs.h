@@ -1,6 +1,7 @@
 #pragma once
 // The dialogs the document commands need: choosing a collection to open or a place to save it,
 // the gauge and currency dialog of a new collection, and the password dialog.
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -26,6 +27,7 @@ enum class SaveFormat {
 struct SaveChoice {
     std::filesystem::path file;
     SaveFormat format = SaveFormat::Current;
+    bool onlySelection = false; // a text export of the selected articles only (when offered)
 };
 
 // What the gauge and currency dialog starts with and gives back.
@@ -66,6 +68,8 @@ public:
     // dialog with its text entry (import).
     virtual void PresetSaveFormat(SaveFormat format) { (void)format; }
     virtual void PresetOpenText() {}
+    // The next save dialog offers "only the selection" (`selected` articles; below 2 it does not).
+    virtual void OfferSelection(std::size_t selected) { (void)selected; }
 };
 
 } // namespace kv

@@ -177,6 +177,17 @@ void TFensterEingabeFenster::SetMode(EditMode mode, bool confirmCut) {
         tmpl && c_.tabs->currentWidget() == c_.pages[EditWindowControls::kSuchoptionen]);
 }
 
+void TFensterEingabeFenster::SetBulk() {
+    const int at = c_.tabs->indexOf(c_.pages[EditWindowControls::kSuchoptionen]);
+    if (at >= 0) c_.tabs->removeTab(at);
+    c_.pages[EditWindowControls::kSuchoptionen]->setVisible(false);
+    // An inventory number names one article: it is never written to many.
+    Control(QStringLiteral("EingabeInventarnummer"))->setEnabled(false);
+    SetControlText(
+        QStringLiteral("HinweisGrau"),
+        QStringLiteral("Note: empty boxes and \"grey\" check boxes leave every article as it is."));
+}
+
 void TFensterEingabeFenster::SetExtraCaptions(const std::array<std::string, kExtraFieldCount>& captions) {
     for (int n = 0; n < kExtraFieldCount; ++n)
         SetControlText("EingabeZusatz" + QString::number(n + 1) + "Text", ToQt(captions[n]));

@@ -149,6 +149,11 @@ public:
     bool IsNextRequested() const { return next_; }
     bool IsCategoryChanged() const { return categoryChanged_; }
     SearchOptions SearchOptionsResult() const;
+    // Many articles at once: a filter template's boxes (empty boxes and grey check boxes leave a
+    // field as it is) without the options page. Call after SetMode(EditMode::Filter).
+    void SetBulk();
+    // The boxes as they stand (after OK: what the user filled in).
+    ArticleForm Form() const { return CollectForm(); }
 
     // Controls by objectName (also for the lookups of other parts).
     QWidget* Control(const QString& name) const { return c_.Control(name); }

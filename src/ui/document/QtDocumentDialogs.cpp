@@ -72,6 +72,21 @@ std::optional<SaveChoice> QtDocumentDialogs::ChooseSaveTarget(const std::filesys
         dialog.selectNameFilter(filters.value(static_cast<int>(*presetSave_) - 1, kCollectionFilter));
     presetSave_.reset();
     dialog.setDefaultSuffix(suffixOf(dialog.selectedNameFilter()));
+    // Several articles selected: a box below the file list exports only them (the program's own
+    // file dialog, which has room for it).
+    QCheckBox* onlySelection = nullptr;
+    if (offeredSelection_ > 1) {
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+            onlySelection = new QCheckBox(
+                QStringLiteral("&Only the %1 selected articles (text export)").arg(offeredSelection_),
+                &dialog);
+            onlySelection->setObjectName(QStringLiteral("NurAuswahl"));
+            onlySelection->setChecked(true);
+            grid->addWidget(onlySelection, grid->rowCount(), 0, 1, grid->columnCount());
+        }
+    }
+    offeredSelection_ = 0;
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                      [&dialog, suffixOf](const QString& f) { dialog.setDefaultSuffix(suffixOf(f)); });
     TranslateWindow(dialog);
@@ -80,6 +95,7 @@ std::optional<SaveChoice> QtDocumentDialogs::ChooseSaveTarget(const std::filesys
     c.file = std::filesystem::path(dialog.selectedFiles().front().toStdString());
     const int index = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
     c.format = index < 0 ? SaveFormat::Current : static_cast<SaveFormat>(index + 1);
+    c.onlySelection = onlySelection && onlySelection->isChecked();
     return c;
 }
 

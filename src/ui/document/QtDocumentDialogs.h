@@ -18,11 +18,13 @@ public:
     PasswordResult AskPassword(PasswordUse use, int16_t mode) override;
     void Pause(int milliseconds) override;
     void PresetSaveFormat(SaveFormat format) override { presetSave_ = format; }
+    void OfferSelection(std::size_t selected) override { offeredSelection_ = selected; }
     void PresetOpenText() override { presetOpenText_ = true; }
 
 private:
     QPointer<QWidget> parent_;
     std::optional<SaveFormat> presetSave_;
+    std::size_t offeredSelection_ = 0;
     bool presetOpenText_ = false;
 };
 

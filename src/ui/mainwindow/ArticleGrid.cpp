@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
@@ -47,7 +48,8 @@ ArticleGrid::ArticleGrid(QWidget* parent, Document& doc, Settings& settings, con
     model_ = new ArticleTableModel(grid_);
     grid_->setModel(model_);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Shift+click and Shift+arrows extend the selection, Ctrl+click toggles a row.
+    grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setTextElideMode(Qt::ElideNone); // texts are clipped at the cell, as in a plain grid
     grid_->verticalHeader()->hide();
@@ -66,6 +68,79 @@ ArticleGrid::ArticleGrid(QWidget* parent, Document& doc, Settings& settings, con
     // A click on a column header sorts by its field, as the sort dialog does.
     new HeaderSortClicks(*grid_->horizontalHeader(), *model_, *doc_, [this] { hooks_.sortedByHeader(); });
     grid_->setEnabled(false);
+    // The selection follows every reset of the rows at once, before any article of the old rows
+    // can be freed (a removal resets the rows to none first).
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { resetting_ = true; });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        selection_.Rebase(model_->ShownRows());
+        resetting_ = false;
+    });
+    connect(grid_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &ArticleGrid::ReadSelection);
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &ArticleGrid::ReadSelection);
+}
+
+void ArticleGrid::ReadSelection() {
+    if (resetting_) return;
+    const int before = selection_.Count();
+    std::vector<int> rows;
+    for (const QItemSelectionRange& range : grid_->selectionModel()->selection())
+        for (int r = range.top(); r <= range.bottom(); ++r) rows.push_back(r);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    selection_.Assign(rows, grid_->currentIndex().row());
+    if ((before > 1 || selection_.Count() > 1 || before != selection_.Count()) && hooks_.selectionChanged)
+        hooks_.selectionChanged();
+}
+
+void ArticleGrid::ShowSelection() {
+    QItemSelection shown;
+    const std::vector<int> rows = selection_.SelectedRows();
+    const int columns = std::max(1, model_->columnCount()) - 1;
+    for (std::size_t i = 0; i < rows.size();) {
+        std::size_t j = i;
+        while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1) ++j;
+        shown.select(model_->index(rows[i], 0), model_->index(rows[j], columns));
+        i = j + 1;
+    }
+    const int focus = selection_.Focus();
+    grid_->selectionModel()->setCurrentIndex(model_->index(focus, 0), QItemSelectionModel::NoUpdate);
+    grid_->selectionModel()->select(shown, QItemSelectionModel::ClearAndSelect);
+    grid_->scrollTo(model_->index(focus, 0));
+}
+
+void ArticleGrid::SelectOnlyRow(int row) {
+    const QModelIndex index = model_->index(row, 0);
+    if (!index.isValid()) return;
+    grid_->selectionModel()->setCurrentIndex(index,
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    grid_->scrollTo(index);
+}
+
+void ArticleGrid::SelectArticles(const std::vector<ArticleHandle>& articles) {
+    std::vector<int> rows;
+    for (ArticleHandle a : articles)
+        if (const int row = model_->RowOf(a); row >= 0) rows.push_back(row);
+    if (rows.empty()) return;
+    const int focus = rows.front();
+    std::sort(rows.begin(), rows.end());
+    selection_.Assign(rows, focus);
+    ShowSelection();
+}
+
+void ArticleGrid::FocusRow(int row) {
+    const QModelIndex index = model_->index(row, 0);
+    if (!index.isValid()) return;
+    grid_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    grid_->scrollTo(index);
+}
+
+void ArticleGrid::SelectAll() {
+    if (model_->rowCount() == 0) return;
+    if (!grid_->currentIndex().isValid())
+        grid_->selectionModel()->setCurrentIndex(model_->index(0, 0), QItemSelectionModel::NoUpdate);
+    grid_->selectAll();
 }
 
 void ArticleGrid::RebuildList() {
@@ -88,11 +163,14 @@ void ArticleGrid::RebuildList() {
     grid_->setEnabled(loaded);
     // The grid is the window's only input: it takes the keys as soon as there is something to show.
     if (loaded) grid_->setFocus();
-    if (model_->rowCount() > 0) {
+    // Several selected articles still shown stay selected, the focus on its article or the
+    // nearest of them.
+    if (model_->rowCount() > 0 && selection_.Count() > 1 && selection_.Focus() >= 0) {
+        ShowSelection();
+    } else if (model_->rowCount() > 0) {
         int row = keep ? model_->RowOf(keep) : -1;
         if (row < 0) row = removedRow >= 0 ? std::min(removedRow, model_->rowCount() - 1) : 0;
-        grid_->selectRow(row);
-        grid_->scrollTo(model_->index(row, 0));
+        SelectOnlyRow(row);
     }
     rebuilding_ = false;
     hooks_.rebuilt();
@@ -108,14 +186,14 @@ ArticleHandle ArticleGrid::CurrentArticle() const {
 
 void ArticleGrid::SelectArticle(ArticleHandle a) {
     const int row = a ? model_->RowOf(a) : -1;
-    if (row < 0) return;
-    grid_->selectRow(row);
-    grid_->scrollTo(model_->index(row, 0));
+    if (row >= 0) SelectOnlyRow(row);
 }
 
 void ArticleGrid::ArticleRemoved() {
     // The grid must not show the article while it is freed; the rebuild that follows comes back
-    // to the same row.
+    // to the same row. Of several articles removed at once the first empties the list: the rest
+    // find nothing left to let go of.
+    if (!model_->Formatter()) return;
     rowAfterRebuild_ = grid_->currentIndex().row();
     model_->Rebuild(nullptr, settings_, locale_, kNoPseudoMask);
 }
@@ -159,8 +237,14 @@ void ArticleGrid::ApplyEqualisingRule(Collection& c) {
 
 void ArticleGrid::ShowDataPopup(const QPoint& pos) {
     // Only below the header row (the viewport starts there); the row under the mouse becomes current.
+    // A row of the selection takes the focus and the selection stays; another row is selected alone.
     QModelIndex index = grid_->indexAt(pos);
-    if (index.isValid()) grid_->setCurrentIndex(index);
+    if (index.isValid()) {
+        if (selection_.IsSelected(index.row()))
+            grid_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        else
+            SelectOnlyRow(index.row());
+    }
     if (dataPopup_) dataPopup_->exec(grid_->viewport()->mapToGlobal(pos));
 }
 

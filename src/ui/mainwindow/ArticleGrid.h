@@ -1,12 +1,15 @@
 #pragma once
 // The main window's article grid ("Datenbereich"): the table view and its model, the rebuild of
-// the list for the view chosen (the selected article kept selected), selecting rows, column moves
+// the list for the view chosen (the selected articles kept selected), selecting rows (one, or
+// several with Shift and Ctrl, kept in an ArticleSelection whose focused row is "the selected
+// article"), column moves
 // and widths written to the active layout (with the options' rule that equalises the layouts),
 // and the popup menu of the rows.
 #include <QObject>
 #include <QPoint>
 #include <functional>
 
+#include "core/bulk/Selection.h"
 #include "core/document/Document.h"
 #include "core/platform/Prompter.h"
 #include "core/search/FilterState.h"
@@ -31,6 +34,8 @@ struct ArticleGridHooks {
     std::function<void()> sortedByHeader;
     // After each rebuild: the status texts, the pictures and the commands follow the list.
     std::function<void()> rebuilt;
+    // The selected rows changed (not the focused row alone: the grid's current row signal tells that).
+    std::function<void()> selectionChanged;
 };
 
 class ArticleGrid : public QObject {
@@ -52,7 +57,18 @@ public:
     void Clear();
     // The article of the current row, or null.
     ArticleHandle CurrentArticle() const;
+    // Selects only the article's row (when the list shows it) and focuses it.
     void SelectArticle(ArticleHandle a);
+    // Selects only `row` and focuses it, whatever keys are held.
+    void SelectOnlyRow(int row);
+    // Selects the rows of these articles (those the list shows), the first of them focused.
+    void SelectArticles(const std::vector<ArticleHandle>& articles);
+    // Moves the focus to `row`; the selection stays as it is.
+    void FocusRow(int row);
+    // Selects every row of the view; the focused row stays.
+    void SelectAll();
+    // The selected rows and the focused row, as the grid shows them.
+    const ArticleSelection& Selection() const { return selection_; }
     // An article of the list is about to be freed: the list lets go of it, and the next rebuild
     // comes back to the same row.
     void ArticleRemoved();
@@ -67,6 +83,10 @@ private:
     void OnSectionMoved(int logical, int oldVisual, int newVisual);
     void OnSectionResized(int logical, int oldSize, int newSize);
     void ShowDataPopup(const QPoint& pos);
+    // The grid's selection changed: the ArticleSelection follows it.
+    void ReadSelection();
+    // Shows the ArticleSelection in the grid (after a rebuild).
+    void ShowSelection();
 
     Document* doc_;
     Settings& settings_;
@@ -81,6 +101,8 @@ private:
     bool rebuilding_ = false;
     bool resized_ = false;     // a column was resized while the mouse button is down
     int rowAfterRebuild_ = -1; // the row to select after the next rebuild (an article was removed)
+    ArticleSelection selection_;
+    bool resetting_ = false; // the model is being reset: the grid's selection means nothing yet
 };
 
 } // namespace kv

@@ -37,6 +37,8 @@ public:
     const ViewSums& Sums() const { return rows_.Sums(); }
     // Every row's article, in the grid's order.
     const std::vector<ArticleHandle>& Rows() const { return rows_.Rows(); }
+    // The rows as the view keeps them (what a selection of the grid is attached to).
+    const ViewRows& ShownRows() const { return rows_; }
     const ColumnLayout& Layout() const;
     const CellFormatter* Formatter() const { return formatter_.get(); }
     // The field id of a column, 0 outside the layout.

@@ -74,8 +74,17 @@ QString MainStatusBar::PanelText(int panel) const {
 }
 
 void MainStatusBar::ShowSums(const ArticleTableModel& model, const Settings& settings,
-                             const LocaleFormats& locale) {
+                             const LocaleFormats& locale, const ArticleSelection* selection) {
     const bool loaded = model.Formatter() != nullptr;
+    if (loaded && selection) {
+        if (const std::optional<SelectionStatus> texts = SelectionStatusTexts(
+                *selection, settings.StatusCount, settings.StatusPrice, model.Formatter()->Money(), locale)) {
+            panels_[1]->setText(ToQt(texts->count));
+            panels_[2]->setText(ToQt(texts->money));
+            SizePanels();
+            return;
+        }
+    }
     const ViewSums& sums = model.Sums();
     panels_[1]->setText(loaded ? ToQt(CountStatusText(sums, settings.StatusCount, locale)) : QString());
     panels_[2]->setText(

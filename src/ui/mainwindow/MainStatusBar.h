@@ -9,6 +9,7 @@
 #include <QString>
 #include <functional>
 
+#include "core/bulk/Selection.h"
 #include "core/settings/Settings.h"
 #include "core/text/LocaleFormats.h"
 #include "ui/mainwindow/ArticleTableModel.h"
@@ -33,8 +34,10 @@ public:
     void SetPanelText(int panel, const QString& text) { Panel(panel)->setText(text); }
     // The text of a panel; out of range: the progress text while it shows.
     QString PanelText(int panel) const;
-    // The count and the sum of the list shown, as the settings choose them.
-    void ShowSums(const ArticleTableModel& model, const Settings& settings, const LocaleFormats& locale);
+    // The count and the sum of the list shown, as the settings choose them; with more than one
+    // row of `selection` selected, those of the selection.
+    void ShowSums(const ArticleTableModel& model, const Settings& settings, const LocaleFormats& locale,
+                  const ArticleSelection* selection = nullptr);
     // Empty: the panels again; otherwise the text in place of the panels.
     void ShowProgressText(const QString& text);
     void SizePanels();

@@ -47,6 +47,10 @@ enum class CommandId : int {
     EditCut,
     EditCopy,
     EditPaste,
+    EditSelectAll,
+    EditChangePrices,
+    EditBulkChange,
+    EditMoveToCategory,
     // Category: the fixed items; the collection's categories follow them.
     CategoryAll,
     CategoryLocomotives,
@@ -115,6 +119,7 @@ struct CommandState {
     bool canRedo = false;           // ... or to redo
     bool shown = false;             // a view of it is in the grid
     bool rows = false;              // the grid shows an article (one is always selected then)
+    int selected = 0;               // rows selected in the grid
     bool categoryView = false;      // the view is one category (new and pasted articles go there)
     bool clipboardArticle = false;  // the clipboard holds an article
     bool searchCanContinue = false; // a search by example has more to find

@@ -103,6 +103,10 @@ THauptfenster::THauptfenster(MainWindowStart start, QWidget* parent)
         ShowSelectedPictures();
         UpdateCommands();
     };
+    gridHooks.selectionChanged = [this] {
+        UpdateStatusTexts();
+        UpdateCommands();
+    };
     articleGrid_ =
         new ArticleGrid(this, *doc_, settings_, locale_, viewState_, filter_, std::move(gridHooks));
     articleGrid_->SetPopup(commands_->Popup());
@@ -315,7 +319,7 @@ void THauptfenster::ShowProgressText(const std::string& text) {
 }
 
 void THauptfenster::UpdateStatusTexts() {
-    status_->ShowSums(*model_, settings_, locale_);
+    status_->ShowSums(*model_, settings_, locale_, &articleGrid_->Selection());
 }
 
 void THauptfenster::BuildToolsMenu() {
@@ -408,16 +412,26 @@ void THauptfenster::MenuAnsichtArtikelOeffnenClick() {
     std::unique_ptr<PictureWindows::Lending> lent = EquipDetailView(view);
     const std::unique_ptr<ViewFilter> filter = filter_.MakeViewFilter(c.currentCategory, &c);
     const ViewPredicate inView(c, viewState_.pseudoMask, filter.get());
+    // With several rows selected, "<" and ">" step through the selection (which stays as it is).
+    const ArticleSelection& selection = articleGrid_->Selection();
+    const bool inSelection = selection.Count() > 1;
+    auto step = [&](ArticleHandle from, bool forward) {
+        if (inSelection) return model_->ArticleAt(selection.NextSelected(model_->RowOf(from), forward));
+        return StepInView(from, forward ? StepDirection::Next : StepDirection::Previous, inView);
+    };
     while (a) {
-        grid_->selectRow(model_->RowOf(a));
+        if (inSelection)
+            articleGrid_->FocusRow(model_->RowOf(a));
+        else
+            articleGrid_->SelectOnlyRow(model_->RowOf(a));
         view.SetPictures(a->Bild1, a->Bild2, doc_->PictureFolder());
         view.SetCategoryNumber(a->Kategorie);
         view.ShowArticle(*a, c.CategoryOf(*a), addresses_, lookups_);
         view.exec();
         if (view.NextRequested())
-            a = StepInView(a, StepDirection::Next, inView);
+            a = step(a, true);
         else if (view.PreviousRequested())
-            a = StepInView(a, StepDirection::Previous, inView);
+            a = step(a, false);
         else
             a = nullptr;
     }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/articlecommands/ArticleCommandHost.h"
+#include "core/bulk/BulkEdit.h"
 #include "core/document/Document.h"
 #include "core/platform/Progress.h"
 #include "core/search/ArticleSearch.h"
@@ -50,6 +51,7 @@ class QMenu;
 namespace kv {
 
 class ArticleCommands;
+class SelectionCommands;
 class FileDrops;
 class RecentCollections;
 class RecentFilesMenu;
@@ -140,6 +142,12 @@ public:
     void MenuBearbeitenKopierenClick();
     void MenuBearbeitenAusschneidenClick();
     void MenuBearbeitenEinfuegenClick();
+    // Many articles at once: select the whole view, change the prices of the selection (or of
+    // the view), write fields to every selected article (THauptfensterSelection.cpp).
+    void MenuBearbeitenAllesAuswaehlenClick();
+    void MenuBearbeitenPreiseAendernClick();
+    void MenuBearbeitenAuswahlAendernClick();
+    void MenuBearbeitenKategorieClick();
     // Filter, maintenance view and search by example.
     void SpeedFilterClick();
     void MenuExtrasWartungClick();
@@ -151,6 +159,8 @@ public:
     const ArticleSearch& Search() const { return search_; }
     // The article of the grid's current row, or null.
     ArticleHandle SelectedArticle() const;
+    // The grid's selection (its focused row is the selected article).
+    const ArticleSelection& Selection() const { return articleGrid_->Selection(); }
     // The two picture windows; a detail view borrows them while it is open (PictureWindows.h).
     PictureWindows& pictureWindows() { return *pictures_; }
     // After the selection changed: with "always" the picture windows show the selected article's
@@ -229,6 +239,13 @@ private:
     void ShowSearchOutcome(ArticleHandle hit, int32_t viewToSelect);
     // Runs an article command with the real edit window, then updates the commands.
     void WithArticleCommands(const std::function<void(ArticleCommands&)>& run);
+    // The same for a command on several articles (THauptfensterSelection.cpp).
+    void WithSelectionCommands(const std::function<void(SelectionCommands&)>& run);
+    // The selected articles when more than one row is selected, else none.
+    std::vector<ArticleHandle> SeveralSelected() const;
+    // Plans a bulk change of `articles`, asks the one question naming the count and the fields,
+    // and applies it.
+    void ApplyBulkEditAsked(const std::vector<ArticleHandle>& articles, BulkEdit edit);
 
     // The commands: their table, the menus and toolbars built from it, and the one update that
     // enables and checks every command for the state shown (THauptfensterCommandTable.cpp).
@@ -310,6 +327,8 @@ private:
     // After the options dialog: the document's options, the date format and the save timer.
     void ApplyChangedSettings();
     std::unique_ptr<TextExchangeCommands> exchange_;
+    // While a text export of only the selection runs: whether an article is selected.
+    std::function<bool(const TDaten&)> exportOnly_;
     std::unique_ptr<PriceCommands> prices_;
     std::unique_ptr<OptionsCommand> options_;
 

@@ -56,6 +56,7 @@ const std::vector<ToolButtonEntry>& ToolButtons() {
         {"Datensatz", "SpeedNeu", "Neuer Artikel", CommandId::EditNewArticle, false},
         {"Datensatz", "SpeedAendern", "Artikel ändern", CommandId::EditChange, false},
         {"Datensatz", "SpeedLoeschen", "Artikel löschen", CommandId::EditDelete, false},
+        {"Datensatz", "SpeedPreiseAendern", "Change prices", CommandId::EditChangePrices, false},
         {"Zwischenablage", "SpeedAusschneiden", "Ausschneiden", CommandId::EditCut, false},
         {"Zwischenablage", "SpeedKopieren", "Kopieren", CommandId::EditCopy, false},
         {"Zwischenablage", "SpeedEinfuegen", "Einfügen", CommandId::EditPaste, false},
@@ -92,6 +93,9 @@ const std::vector<PopupEntry>& PopupItems() {
         {"DatenPopupAusschneiden", "A&usschneiden...", CommandId::EditCut},
         {"DatenPopUpKopieren", "&Kopieren", CommandId::EditCopy},
         {"DatenPopupEinfuegen", "Ein&fügen", CommandId::EditPaste},
+        {"DatenPopUpAuswahlAendern", "Change selected ar&ticles...", CommandId::EditBulkChange},
+        {"DatenPopUpPreiseAendern", "Change p&rices...", CommandId::EditChangePrices},
+        {"DatenPopUpKategorie", "&Move to category...", CommandId::EditMoveToCategory},
     };
     return items;
 }
@@ -188,6 +192,18 @@ std::vector<CommandEntry> THauptfenster::CommandTable() {
         {C::EditPaste, M::Edit, "MenuBearbeitenEinfuegen", "&Einfügen", "Ctrl+V", 0,
          [](S s) { return s.categoryView && s.writable && s.clipboardArticle; }, nullptr, nullptr,
          slot(&THauptfenster::MenuBearbeitenEinfuegenClick)},
+        // Many articles at once (THauptfensterSelection.cpp). Ctrl+A stays the all-articles view.
+        {C::EditSelectAll, M::Edit, "MenuBearbeitenAllesAuswaehlen", "Select &all", "Ctrl+Shift+A", sep,
+         [](S s) { return s.rows; }, nullptr, nullptr,
+         slot(&THauptfenster::MenuBearbeitenAllesAuswaehlenClick)},
+        {C::EditChangePrices, M::Edit, "MenuBearbeitenPreiseAendern", "Change p&rices...", "Shift+F11", 0,
+         RowsWritable, nullptr, nullptr, slot(&THauptfenster::MenuBearbeitenPreiseAendernClick)},
+        {C::EditBulkChange, M::Edit, "MenuBearbeitenAuswahlAendern", "Change selected ar&ticles...",
+         "Shift+F12", 0, [](S s) { return s.rows && s.writable && s.selected > 1; }, nullptr, nullptr,
+         slot(&THauptfenster::MenuBearbeitenAuswahlAendernClick)},
+        {C::EditMoveToCategory, M::Edit, "MenuBearbeitenKategorie", "&Move to category...", "", 0,
+         [](S s) { return s.rows && s.writable && s.selected > 1; }, nullptr, nullptr,
+         slot(&THauptfenster::MenuBearbeitenKategorieClick)},
 
         // Category: the fixed items; the categories follow the separator.
         {C::CategoryAll, M::Category, "MenuKategorieAlleartikel", "&Alle Artikel", "Ctrl+A", check, Loaded,
@@ -365,6 +381,7 @@ CommandState THauptfenster::CurrentCommandState() const {
     s.canRedo = doc_->CanRedo();
     s.shown = s.loaded && c.currentCategory != kNoView;
     s.rows = s.shown && model_->rowCount() > 0;
+    s.selected = s.rows ? articleGrid_->Selection().Count() : 0;
     s.categoryView = s.shown && IsCategoryView(c, c.currentCategory);
     s.clipboardArticle = clipboardArticle_;
     s.searchCanContinue = search_.CanContinue();

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "core/articlecommands/ArticleCommands.h"
+#include "core/bulk/SelectionCommands.h"
 #include "core/search/FilterCommands.h"
 #include "core/view/ViewPredicate.h"
 #include "ui/article/BorrowedPictureWindows.h"
@@ -144,27 +145,44 @@ void THauptfenster::MenuBearbeitenAendernClick() {
     WithArticleCommands([a](ArticleCommands& c) { c.Change(a); });
 }
 
+// Delete, cut and copy take every selected article when several rows are selected
+// (THauptfensterSelection.cpp), the selected article otherwise.
 void THauptfenster::MenuBearbeitenLoeschenClick() {
     ArticleHandle a = SelectedArticle();
     if (!a || !doc_->Writable()) return;
-    WithArticleCommands([a](ArticleCommands& c) { c.Delete(a); });
+    if (const std::vector<ArticleHandle> several = SeveralSelected(); !several.empty())
+        WithSelectionCommands([&](SelectionCommands& s) { s.Delete(several); });
+    else
+        WithArticleCommands([a](ArticleCommands& c) { c.Delete(a); });
 }
 
 void THauptfenster::MenuBearbeitenKopierenClick() {
     ArticleHandle a = SelectedArticle();
     if (!a) return;
-    WithArticleCommands([a](ArticleCommands& c) { c.Copy(a); });
+    if (const std::vector<ArticleHandle> several = SeveralSelected(); !several.empty())
+        WithSelectionCommands([&](SelectionCommands& s) { s.Copy(several); });
+    else
+        WithArticleCommands([a](ArticleCommands& c) { c.Copy(a); });
 }
 
 void THauptfenster::MenuBearbeitenAusschneidenClick() {
     ArticleHandle a = SelectedArticle();
     if (!a || !doc_->Writable()) return;
-    WithArticleCommands([a](ArticleCommands& c) { c.Cut(a); });
+    if (const std::vector<ArticleHandle> several = SeveralSelected(); !several.empty())
+        WithSelectionCommands([&](SelectionCommands& s) { s.Cut(several); });
+    else
+        WithArticleCommands([a](ArticleCommands& c) { c.Cut(a); });
 }
 
+// Several articles on the clipboard are pasted all at once and come out selected.
 void THauptfenster::MenuBearbeitenEinfuegenClick() {
     const Collection& c = doc_->collection;
     if (!doc_->Loaded() || !doc_->Writable() || !IsCategoryView(c, c.currentCategory)) return;
+    if (clipboard_.ArticlesBlock()) {
+        WithSelectionCommands(
+            [this](SelectionCommands& s) { articleGrid_->SelectArticles(s.Paste().inserted); });
+        return;
+    }
     WithArticleCommands([](ArticleCommands& commands) { commands.Paste(); });
 }
 

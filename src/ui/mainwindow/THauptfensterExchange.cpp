@@ -20,7 +20,8 @@ namespace kv {
 
 void THauptfenster::BuildExchangeCommands() {
     TextExchangeHost ex;
-    ex.isRow = [this](const TDaten& a) { return IsRow(a); };
+    // An export of "only the selection" takes the selected articles instead of the view's rows.
+    ex.isRow = [this](const TDaten& a) { return exportOnly_ ? exportOnly_(a) : IsRow(a); };
     ex.extraCaption = [this](int n) {
         const CellFormatter* f = model_->Formatter();
         return f ? f->ExtraCaption(n) : "Extra " + std::to_string(n);
@@ -92,9 +93,16 @@ void THauptfenster::MenuDateiExportierenClick() {
     // The save dialog with its tab-separated entry chosen; a text entry exports straight away, a
     // collection format chosen here saves the collection as Save As does.
     dialogs_->PresetSaveFormat(SaveFormat::TextTab);
+    dialogs_->OfferSelection(SeveralSelected().size());
     std::optional<SaveChoice> choice = dialogs_->ChooseSaveTarget(doc_->DialogFolder());
     if (!choice) return;
     if (std::optional<ExchangeFormat> format = ExchangeFormatOf(choice->format)) {
+        struct Forget {
+            std::function<bool(const TDaten&)>& only;
+            ~Forget() { only = nullptr; }
+        } forget{exportOnly_};
+        if (choice->onlySelection && articleGrid_->Selection().Count() > 1)
+            exportOnly_ = articleGrid_->Selection().Membership();
         exchange_->Export(choice->file, *format);
         return;
     }

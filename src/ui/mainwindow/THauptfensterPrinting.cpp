@@ -34,6 +34,7 @@ void THauptfenster::BuildPrintCommands() {
     // The menu item and its tool button (the button prints at once).
     const QList<QAction*>& print = commands_->Actions(CommandId::FilePrint);
     printCommands_->Install(commands_->Menu(MenuId::File), print.front(), print.value(1));
+    printCommands_->SetSelection([this] { return SeveralSelected(); });
 }
 
 void THauptfenster::OpenStatistics(bool currentCategory) {

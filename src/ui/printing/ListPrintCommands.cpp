@@ -70,7 +70,11 @@ PrintLayout ListPrintCommands::Layout(std::shared_ptr<ListPrintInput> in) {
 
 void ListPrintCommands::MenuDateiDruckenClick() {
     auto in = std::make_shared<ListPrintInput>(input_());
-    runner_.PrintWithDialog(Layout(in));
+    PrintLayout l = Layout(in);
+    auto selected = std::make_shared<const std::vector<ArticleHandle>>(
+        selection_ ? selection_() : std::vector<ArticleHandle>());
+    if (selected->size() > 1) l.onlySelection = [in, selected] { in->rows = selected.get(); };
+    runner_.PrintWithDialog(l);
     if (printed_) printed_();
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/printing/ListPrintout.h"
 #include "ui/printing/PrintRunner.h"
@@ -26,6 +27,10 @@ public:
     // Wires the menu item and the tool button and adds the preview and PDF items after the
     // menu item; they are enabled together with it.
     void Install(QMenu* menu, QAction* drucken, QAction* speedDruck);
+    // The selected rows when more than one is selected (the print dialog then offers them).
+    void SetSelection(std::function<std::vector<ArticleHandle>()> selection) {
+        selection_ = std::move(selection);
+    }
 
     void MenuDateiDruckenClick();
     void SpeedDruckClick();
@@ -44,6 +49,7 @@ private:
     ProgressSink* progress_;
     std::function<ListPrintInput()> input_;
     std::function<void()> printed_;
+    std::function<std::vector<ArticleHandle>()> selection_;
 };
 
 } // namespace kv

@@ -83,7 +83,13 @@ void PrintRunner::PrintWithDialog(const PrintLayout& layout) {
         dialog_ = new QPrintDialog(&printer, parent_);
         dialog_->setObjectName(QStringLiteral("DialogDrucker"));
     }
+    dialog_->setOption(QAbstractPrintDialog::PrintSelection, static_cast<bool>(layout.onlySelection));
+    if (layout.onlySelection)
+        printer.setPrintRange(QPrinter::Selection);
+    else if (printer.printRange() == QPrinter::Selection)
+        printer.setPrintRange(QPrinter::AllPages);
     if (dialog_->exec() != QDialog::Accepted) return;
+    if (layout.onlySelection && printer.printRange() == QPrinter::Selection) layout.onlySelection();
     Run(printer, layout, true);
 }
 

@@ -36,6 +36,9 @@ struct PrintLayout {
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     bool forceOrientation = false; // the layout always prints in `orientation`
     std::string pdfName;           // the name the PDF save dialog proposes
+    // Set when the print dialog offers "Selection": the printout then takes only the selected
+    // articles (this is called before it draws).
+    std::function<void()> onlySelection;
 };
 
 class PrintRunner {

@@ -46,6 +46,8 @@ public:
     int gaugeShown = 0;
     std::function<void()> whileGaugeShown;      // runs while the dialog is open
     std::vector<std::filesystem::path> folders; // where each open or save dialog started
+    std::size_t offeredSelection = 0;           // the last save dialog offered a selection this large
+    void OfferSelection(std::size_t selected) override { offeredSelection = selected; }
     std::optional<OpenChoice> ChooseCollectionToOpen(const std::filesystem::path& folder) override {
         folders.push_back(folder);
         return Next(opens);
