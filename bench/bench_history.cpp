@@ -2,6 +2,9 @@
 // (the step keeps the old prices) and a sort of 400,000 articles by three text keys (the step keeps
 // the old order). Each run times one undo or one redo; the counter bytes_per_article is the memory
 // the step holds, divided by the number of articles.
+// The commands on many articles as the window runs them, each with its undo: "Change selected
+// articles..." writing the dealer to 100,000 articles (the step keeps the articles it changes) and
+// "Change prices..." +8 % on 100,000 catalogue prices (the step keeps the old prices).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "core/bulk/BulkEdit.h"
+#include "core/bulk/BulkPrice.h"
 #include "core/document/Document.h"
 #include "core/fileformat/CollectionFile.h"
 #include "core/fileformat/SampleCollection.h"
@@ -117,6 +122,47 @@ void BM_RedoSort400k(benchmark::State& state) {
     Run(state, SortSample(), false);
 }
 
+// One command on every article as one step, then its undo (the collection is as before again).
+void BM_BulkChangeAndUndo100k(benchmark::State& state) {
+    static std::unique_ptr<Sample> s = MakeSample(100000);
+    Document& doc = s->doc;
+    const std::vector<ArticleHandle> articles = doc.collection.articles.InStoredOrder();
+    std::size_t held = 0;
+    int n = 0;
+    for (auto _ : state) {
+        BulkEdit e;
+        e.Set("Haendler", std::string(++n % 2 ? "Modellbahnladen am Markt" : "Spielwaren Huber"));
+        BulkEditPlanResult r = PlanBulkEdit(doc.collection, articles, std::move(e), 46000.5);
+        StepRecorder step(doc);
+        step.WatchArticles(r.plan->articles);
+        ApplyBulkEdit(step.Edit(), *r.plan);
+        step.Commit(CountedName("change", r.plan->articles.size()));
+        held = doc.Steps().Bytes();
+        doc.Undo();
+    }
+    state.counters["bytes_per_article"] = static_cast<double>(held) / static_cast<double>(articles.size());
+}
+
+void BM_PriceChangeAndUndo100k(benchmark::State& state) {
+    static std::unique_ptr<Sample> s = MakeSample(100000);
+    Document& doc = s->doc;
+    const std::vector<ArticleHandle> articles = doc.collection.articles.InStoredOrder();
+    std::size_t held = 0;
+    for (auto _ : state) {
+        PricePlanResult r =
+            PlanPriceChange(articles, PriceChangeSpec{PriceField::Catalogue, PriceStep::Percent, 8});
+        StepRecorder step(doc);
+        step.WatchNumbers({NumberField{&TDatenFelder::Preis, nullptr}});
+        ApplyPriceChange(step.Edit(), *r.plan);
+        step.Commit(CountedName("price change", r.plan->changing));
+        held = doc.Steps().Bytes();
+        doc.Undo();
+    }
+    state.counters["bytes_per_article"] = static_cast<double>(held) / static_cast<double>(articles.size());
+}
+
+BENCHMARK(BM_BulkChangeAndUndo100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PriceChangeAndUndo100k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoPriceChange100k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedoPriceChange100k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoSort400k)->Unit(benchmark::kMillisecond);
