@@ -134,8 +134,9 @@ void BM_BulkChangeAndUndo100k(benchmark::State& state) {
         e.Set("Haendler", std::string(++n % 2 ? "Modellbahnladen am Markt" : "Spielwaren Huber"));
         BulkEditPlanResult r = PlanBulkEdit(doc.collection, articles, std::move(e), 46000.5);
         StepRecorder step(doc);
-        step.WatchArticles(r.plan->articles);
-        ApplyBulkEdit(step.Edit(), *r.plan);
+        BulkEditUndo undo = ApplyBulkEdit(step.Edit(), *r.plan);
+        step.Include(std::make_unique<BulkEditStep>(*r.plan, std::move(undo)));
+        doc.SortArticles();
         step.Commit(CountedName("change", r.plan->articles.size()));
         held = doc.Steps().Bytes();
         doc.Undo();
@@ -154,6 +155,7 @@ void BM_PriceChangeAndUndo100k(benchmark::State& state) {
         StepRecorder step(doc);
         step.WatchNumbers({NumberField{&TDatenFelder::Preis, nullptr}});
         ApplyPriceChange(step.Edit(), *r.plan);
+        doc.SortArticles();
         step.Commit(CountedName("price change", r.plan->changing));
         held = doc.Steps().Bytes();
         doc.Undo();

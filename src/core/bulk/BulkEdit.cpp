@@ -281,4 +281,24 @@ void RestoreBulkEdit(Collection& c, const BulkEditUndo& u) {
     if (!u.Empty()) c.sortPending = true;
 }
 
+void BulkEditStep::Apply(Collection& c) {
+    if (done_)
+        RestoreBulkEdit(c, undo_);
+    else
+        undo_ = ApplyBulkEdit(c, plan_);
+    done_ = !done_;
+}
+
+std::size_t BulkEditStep::Bytes() const {
+    std::size_t n = sizeof(*this) + name.capacity();
+    n += (plan_.articles.capacity() + undo_.articles.capacity()) * sizeof(ArticleHandle);
+    n += undo_.fields.capacity() * sizeof(const ArticleField*) + undo_.changed.capacity() * sizeof(double) +
+         undo_.categories.capacity() * sizeof(int32_t) + undo_.values.capacity() * sizeof(BulkOldValue);
+    for (const BulkOldValue& v : undo_.values)
+        if (const auto* text = std::get_if<CompactString>(&v)) n += text->size();
+    for (const BulkFieldValue& f : plan_.edit.fields)
+        if (const auto* text = std::get_if<std::string>(&f.value)) n += text->capacity();
+    return n;
+}
+
 } // namespace kv

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "core/article/ArticleForm.h"
+#include "core/history/History.h"
 #include "core/records/Collection.h"
 #include "core/records/FieldTable.h"
 
@@ -104,5 +105,21 @@ struct BulkEditUndo {
 
 BulkEditUndo ApplyBulkEdit(Collection& c, const BulkEditPlan& plan);
 void RestoreBulkEdit(Collection& c, const BulkEditUndo& undo);
+
+// A bulk change as part of an undo step (StepRecorder::Include), made after ApplyBulkEdit with its
+// plan and what it returned: Apply restores the old values, the next Apply writes the plan again,
+// and so on. It holds the old values of the fields written, not whole articles.
+class BulkEditStep : public HistoryStep {
+public:
+    BulkEditStep(BulkEditPlan plan, BulkEditUndo undo) : plan_(std::move(plan)), undo_(std::move(undo)) {}
+    void Apply(Collection& c) override;
+    void Release(Collection&) override {}
+    std::size_t Bytes() const override;
+
+private:
+    BulkEditPlan plan_;
+    BulkEditUndo undo_;
+    bool done_ = true;
+};
 
 } // namespace kv

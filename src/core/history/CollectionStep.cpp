@@ -181,6 +181,7 @@ void CollectionStep::Apply(Collection& c) {
         for (ArticleHandle h : leaving) c.articles.Unlink(h);
         c.articles.Relink(next);
     }
+    if (inner) inner->Apply(c);
     c.sortPending = false;
     done = !done;
 }
@@ -191,6 +192,7 @@ void CollectionStep::Release(Collection& c) {
         if (!c.articles.IsLinked(h)) c.articles.Destroy(h);
     removed.clear();
     added.clear();
+    if (inner) inner->Release(c);
 }
 
 std::size_t CollectionStep::Bytes() const {
@@ -200,6 +202,7 @@ std::size_t CollectionStep::Bytes() const {
              sizeof(ArticleHandle) +
          numbers.capacity() * sizeof(double) + numberFields.capacity() * sizeof(NumberField);
     for (const ArticleCopy& copy : articles) n += sizeof(ArticleCopy) + copy.text.capacity();
+    if (inner) n += inner->Bytes();
     return n;
 }
 
@@ -253,6 +256,10 @@ void StepRecorder::WatchArticles(std::span<const ArticleHandle> articles) {
 
 Collection& StepRecorder::Edit() {
     return doc_.Unrecorded();
+}
+
+void StepRecorder::Include(std::unique_ptr<HistoryStep> change) {
+    step_->inner = std::move(change);
 }
 
 bool StepRecorder::Commit(const std::string& name, ArticleHandle selected) {

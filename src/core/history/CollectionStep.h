@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -85,8 +86,11 @@ public:
     };
     std::vector<ArticleCopy> articles;
     bool done = true; // the collection is in the state after the step
+    // A change the command made with its own way of reversing it (a bulk change keeps only the
+    // fields it wrote), applied along with the rest.
+    std::unique_ptr<HistoryStep> inner;
 
-    bool Empty() const { return !header && !orderChanged && numbers.empty() && articles.empty(); }
+    bool Empty() const { return !header && !orderChanged && numbers.empty() && articles.empty() && !inner; }
 };
 
 class StepRecorder {
@@ -104,6 +108,9 @@ public:
     void WatchArticles(std::span<const ArticleHandle> articles);
     // The collection to change while this step records.
     Collection& Edit();
+    // A change made through Edit() that reverses itself (its Apply undoes it first, then does it
+    // again, and so on): it becomes part of this step. Empty when it changed nothing.
+    void Include(std::unique_ptr<HistoryStep> change);
 
     // After the command: records a step named `name` when the collection changed (true), else
     // nothing. Articles the command unlinked are freed when no step keeps them. `selected`: the

@@ -71,6 +71,7 @@ void THauptfenster::MenuBearbeitenPreiseAendernClick() {
     StepRecorder step(*doc_);
     step.WatchNumbers({PriceNumberField(plan.spec.field)});
     ApplyPriceChange(step.Edit(), plan);
+    SortArticles(true); // the price may be a sort key: the new order is part of the step
     step.Commit(CountedName("price change", plan.changing));
     SelectView(kRefreshView);
 }
@@ -140,13 +141,17 @@ void THauptfenster::ApplyBulkEditAsked(const std::vector<ArticleHandle>& article
     if (prompt_->Ask(BulkEditConfirmation(*planned.plan, locale_), MessageKind::Question, Buttons::YesNo) !=
         Answer::Yes)
         return;
-    // One undo step, which keeps the articles it changes as they were.
+    // One undo step, which keeps the old values of the fields written and the order before the
+    // sort that a written sort key asks for.
     const BulkEditPlan& plan = *planned.plan;
-    StepRecorder step(*doc_);
-    step.WatchArticles(plan.articles);
-    ApplyBulkEdit(step.Edit(), plan);
     const bool moveOnly = plan.edit.fields.empty() && !plan.edit.tenderBox && plan.edit.category;
-    step.Commit(CountedName(moveOnly ? "move to another category" : "change", plan.articles.size()));
+    const std::string name =
+        CountedName(moveOnly ? "move to another category" : "change", plan.articles.size());
+    StepRecorder step(*doc_);
+    BulkEditUndo undo = ApplyBulkEdit(step.Edit(), plan);
+    if (!undo.Empty()) step.Include(std::make_unique<BulkEditStep>(plan, std::move(undo)));
+    SortArticles(true);
+    step.Commit(name);
     SelectView(kRefreshView);
 }
 

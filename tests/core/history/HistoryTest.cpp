@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/articlecommands/ArticleCommands.h"
+#include "core/bulk/BulkEdit.h"
+#include "core/bulk/BulkPrice.h"
 #include "core/categories/CategoryAdoption.h"
 #include "core/fileformat/CollectionFile.h"
 #include "core/history/CollectionStep.h"
@@ -268,6 +270,31 @@ const std::vector<Kind>& Kinds() {
              ASSERT_EQ(o.added, 1);
              SortCollection(f.c);
              step.Commit("roster import");
+         }},
+        {"change of several articles",
+         [](Shelf& f) {
+             // The manufacturer is the first sort key: the written value moves the articles.
+             BulkEdit e;
+             ASSERT_TRUE(e.Set("Firma", std::string("ZZ")));
+             ASSERT_TRUE(e.Set("Haendler", std::string("Neuer Laden")));
+             BulkEditPlanResult r = PlanBulkEdit(f.c, std::vector{f.Nth(0), f.Nth(2)}, std::move(e), 46000.5);
+             ASSERT_TRUE(r.plan);
+             StepRecorder step(f.doc);
+             BulkEditUndo undo = ApplyBulkEdit(step.Edit(), *r.plan);
+             step.Include(std::make_unique<BulkEditStep>(*r.plan, std::move(undo)));
+             f.doc.SortArticles();
+             step.Commit("change (2 articles)");
+         }},
+        {"price change of several articles",
+         [](Shelf& f) {
+             PricePlanResult r = PlanPriceChange(
+                 f.c.articles.InStoredOrder(), PriceChangeSpec{PriceField::Catalogue, PriceStep::Percent, 8});
+             ASSERT_TRUE(r.plan);
+             StepRecorder step(f.doc);
+             step.WatchNumbers({NumberField{&TDatenFelder::Preis, nullptr}});
+             ApplyPriceChange(step.Edit(), *r.plan);
+             f.doc.SortArticles();
+             step.Commit("price change");
          }},
     };
     return kinds;
