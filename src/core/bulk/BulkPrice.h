@@ -31,7 +31,7 @@ struct PriceChangeSpec {
     double value = 0; // per cent (8 raises by 8 %, -10 lowers by 10 %) or an amount of money
 };
 
-// The amount the spec changes in an article.
+// The price of an article that a change of field `f` writes.
 double& PriceOf(TDatenFelder& a, PriceField f);
 double PriceOf(const TDatenFelder& a, PriceField f);
 // A price after the change: rounded to hundredths, ties to even; below 0 it becomes 0.
