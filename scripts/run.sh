@@ -2,8 +2,7 @@
 # Builds the program and starts it on the generated demo collection.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --parallel
+bash scripts/build.sh
 if [ -x build/bin/kvrolvenda ]; then
   if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     echo "No display found. Start the program under a virtual display instead:"

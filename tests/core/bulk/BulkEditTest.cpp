@@ -189,11 +189,21 @@ TEST(BulkEditForm, EmptyBoxesAndGreyCheckBoxesLeaveFieldsAsTheyAre) {
     EXPECT_EQ(names, (std::vector<std::string>{"Haendler", "Kaufdatum", "Kinematik", "Lieferbar", "Preis",
                                                "Stueck", "Zustand"}));
     for (const BulkFieldValue& fv : e.fields) {
-        if (fv.field->name == "Kinematik") EXPECT_EQ(std::get<bool>(fv.value), true);
-        if (fv.field->name == "Lieferbar") EXPECT_EQ(std::get<bool>(fv.value), false);
-        if (fv.field->name == "Stueck") EXPECT_EQ(std::get<int32_t>(fv.value), 2);
-        if (fv.field->name == "Preis") EXPECT_EQ(std::get<double>(fv.value), 0.0);
-        if (fv.field->name == "Kaufdatum") EXPECT_EQ(std::get<double>(fv.value), EncodeDate(2026, 3, 14));
+        if (fv.field->name == "Kinematik") {
+            EXPECT_EQ(std::get<bool>(fv.value), true);
+        }
+        if (fv.field->name == "Lieferbar") {
+            EXPECT_EQ(std::get<bool>(fv.value), false);
+        }
+        if (fv.field->name == "Stueck") {
+            EXPECT_EQ(std::get<int32_t>(fv.value), 2);
+        }
+        if (fv.field->name == "Preis") {
+            EXPECT_EQ(std::get<double>(fv.value), 0.0);
+        }
+        if (fv.field->name == "Kaufdatum") {
+            EXPECT_EQ(std::get<double>(fv.value), EncodeDate(2026, 3, 14));
+        }
     }
     EXPECT_EQ(e.tenderBox, "2'2 T 31");
     EXPECT_EQ(e.category, 2);

@@ -293,7 +293,9 @@ TEST(CliExchange, NamesEveryLineItCouldNotRead) {
         LoadCollection(out, r);
         EXPECT_EQ(r.ArticleCount(), 1 + c.articles);
         for (ArticleHandle a = r.articles.First(); a; a = a->Naechster) {
-            if (a->Firma == "A") EXPECT_EQ(a->Preis, 120000.0);
+            if (a->Firma == "A") {
+                EXPECT_EQ(a->Preis, 120000.0);
+            }
             if (std::string(a->Firma) == "Acme" && c.name != "cr.txt")
                 EXPECT_EQ(std::string(a->Beschreibung), "Loco, red");
         }
