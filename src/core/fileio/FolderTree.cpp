@@ -106,7 +106,16 @@ UniqueFd OpenWithoutLinks(const std::filesystem::path& path, int flags) {
             errno = ELOOP;
             return UniqueFd();
         }
-        folder = UniqueFd(::openat(folder.Get(), name.c_str(), kFolderFlags));
+        UniqueFd next(::openat(folder.Get(), name.c_str(), kFolderFlags));
+        if (!next.Valid() && errno == ENOTDIR) {
+            // A link on the way says so (the system answers as for a file).
+            struct stat st {};
+            if (::fstatat(folder.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+                errno = ELOOP;
+            else
+                errno = ENOTDIR;
+        }
+        folder = std::move(next);
         start = end + 1;
     }
     return UniqueFd();

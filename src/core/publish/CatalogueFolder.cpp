@@ -94,8 +94,8 @@ std::vector<std::string> PublisherFilesIn(const fs::path& dir) {
          it.increment(ec)) {
         std::error_code e;
         if (it->is_directory(e) && !it->is_symlink(e)) continue;
-        const std::string rel = fs::relative(it->path(), dir, e).generic_string();
-        if (!e && PublisherName(rel)) out.push_back(rel);
+        const std::string rel = it->path().lexically_relative(dir).generic_string();
+        if (PublisherName(rel)) out.push_back(rel);
     }
     return out;
 }
@@ -242,8 +242,7 @@ void CatalogueFolder::ClearOldCatalogue(LockedFolder& old) {
             continue;
         for (auto it = fs::recursive_directory_iterator(dir / top, ec);
              !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-            std::error_code e;
-            const std::string rel = fs::relative(it->path(), dir, e).generic_string();
+            const std::string rel = it->path().lexically_relative(dir).generic_string();
             if (!ours(rel, *it)) {
                 foreign.push_back(it->path());
                 it.disable_recursion_pending(); // a folder of others goes over whole
@@ -251,7 +250,7 @@ void CatalogueFolder::ClearOldCatalogue(LockedFolder& old) {
         }
     }
     for (const fs::path& f : foreign) {
-        const fs::path rel = fs::relative(f, dir, ec);
+        const fs::path rel = f.lexically_relative(dir); // never through a link
         const fs::path to = target_ / rel;
         if (fs::exists(fs::symlink_status(to, ec))) {
             notes_.push_back("\"" + rel.string() +

@@ -48,6 +48,7 @@ TEST(RosterLinks, NeverLeadTheImportOutOfItsFolders) {
     const fs::path jmri = dir / "jmri", elsewhere = dir / "elsewhere", pictures = dir / "pictures";
     Put(elsewhere / "passwd", "root:x:0:0");
     fs::create_directories(pictures);
+    fs::create_directories(jmri);
     fs::create_directory_symlink(elsewhere, jmri / "roster");
     Put(jmri / "roster.xml", "<roster-config><roster><locomotive id=\"x\" "
                              "imageFilePath=\"preference:roster/passwd\"><decoder family=\"\" model=\"\"/>"
