@@ -45,24 +45,24 @@ TEST(FolderTree, RemovesBelowAFolderOnlyThroughRealFolders) {
     const struct {
         const char* name;
         bool gone;  // what RemoveBelow answers
-        bool stays; // the entry is still there afterwards
+        bool stays; // the name still leads somewhere afterwards
     } rows[] = {
         {"file.txt", true, false},
         {"deep/a/b.txt", true, false},
-        {"linked/thesis.odt", false, false}, // through a link: refused, "linked" itself is not touched
-        {"deep/sub/x.txt", false, false},
+        {"linked/thesis.odt", false, true}, // through a link: refused
+        {"deep/sub/x.txt", false, true},
         {"to-thesis", true, false}, // a link goes as a link
         {"empty", true, false},
         {"full", false, true},
         {"fifo", false, true},
         {"missing.txt", true, false},
-        {"../outside/thesis.odt", false, false},
-        {"", false, false},
+        {"../outside/thesis.odt", false, true},
+        {"", false, true},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
         EXPECT_EQ(RemoveBelow(fd.Get(), r.name), r.gone);
-        if (r.stays) EXPECT_TRUE(fs::exists(fs::symlink_status(tree / r.name)));
+        EXPECT_EQ(fs::exists(fs::symlink_status(tree / r.name)), r.stays);
     }
     EXPECT_EQ(Get(outside / "thesis.odt"), "chapter 1");
     EXPECT_EQ(Get(outside / "sub" / "x.txt"), "x");
