@@ -163,8 +163,9 @@ std::vector<LockedFolder> ClaimStaleStagedFolders(const fs::path& target) {
         if (!fd.Valid()) continue;
         // A running writer holds its folder for as long as it writes and swaps.
         if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) continue;
+        // Removed meanwhile, or another user's: not ours to clear.
         struct stat st {};
-        if (::fstat(fd.Get(), &st) != 0 || st.st_nlink == 0) continue;
+        if (::fstat(fd.Get(), &st) != 0 || st.st_nlink == 0 || st.st_uid != ::geteuid()) continue;
         out.push_back(LockedFolder{parent / name, std::move(fd)});
     }
     return out;

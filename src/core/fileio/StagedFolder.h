@@ -63,7 +63,8 @@ private:
 std::string StagingPrefixFor(const std::filesystem::path& target);
 
 // The staged folders of `target` (beside it) that no running writer holds, each locked for the
-// caller, who decides what to keep of them. Links and files with such a name are left alone.
+// caller, who decides what to keep of them. Links and files with such a name, and folders of
+// other users, are left alone.
 std::vector<LockedFolder> ClaimStaleStagedFolders(const std::filesystem::path& target);
 
 // Removes a claimed folder with everything in it (following no link). True when it is gone.
