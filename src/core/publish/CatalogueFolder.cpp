@@ -144,11 +144,6 @@ std::vector<std::string> ReadCatalogueManifest(int folderFd) {
     return out;
 }
 
-std::vector<std::string> ReadCatalogueManifest(const fs::path& folder) {
-    const UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return fd.Valid() ? ReadCatalogueManifest(fd.Get()) : std::vector<std::string>{};
-}
-
 CatalogueFolder::CatalogueFolder(fs::path target) {
     target = target.lexically_normal();
     if (!target.has_filename()) target = target.parent_path();

@@ -60,9 +60,8 @@ private:
     std::vector<std::string> notes_;
 };
 
-// The relative names a manifest lists, keeping only safe ones (no absolute names, no ".."). A
-// manifest that is no regular file (a link, for one) lists nothing.
-std::vector<std::string> ReadCatalogueManifest(const std::filesystem::path& folder);
+// The relative names the manifest of the folder open as `folderFd` lists, keeping only safe ones
+// (no absolute names, no ".."). A manifest that is no regular file (a link, for one) lists nothing.
 std::vector<std::string> ReadCatalogueManifest(int folderFd);
 
 } // namespace kv

@@ -136,7 +136,8 @@ std::string TakePicture(const fs::path& source, const fs::path& folder, RosterIm
     }
     const UniqueFd in = OpenWithoutLinks(source, O_RDONLY | O_NONBLOCK);
     struct stat st {};
-    if (!in.Valid()) return failed(errno == ELOOP ? "a link leads to it" : std::strerror(errno));
+    if (!in.Valid())
+        return failed(errno == ELOOP ? "a symbolic link stands on its way" : std::strerror(errno));
     if (::fstat(in.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return failed("it is no regular file");
     AtomicFile out(folder / source.filename(), AtomicFile::Existing::Keep);
     if (!out.Open()) return failed(out.Message());
