@@ -1,21 +1,29 @@
 #include "core/publish/CatalogueFolder.h"
 
 #include <fcntl.h>
-#include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <set>
+
+#include "core/fileio/FolderTree.h"
+#include "core/fileio/StagedFolder.h"
+#include "core/publish/WebCatalogue.h"
 
 namespace kv {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// No name in a manifest is longer; longer lines are skipped without being kept.
+constexpr std::size_t kMaxManifestLine = 4096;
+constexpr std::size_t kMaxManifestLines = 10'000'000;
+constexpr std::string_view kKeptManifest =
+    "# Files of others from an earlier KV Rolvenda web catalogue; none of them is the publisher's.\n";
 
 bool SafeRelative(std::string_view name) {
     if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos ||
@@ -44,10 +52,10 @@ void WriteFile(const fs::path& file, std::string_view bytes) {
         throw EPublishError("Cannot write \"" + file.string() + "\": " + std::strerror(errno));
 }
 
-void SyncFolder(const fs::path& folder, bool wholeFileSystem = false) {
+void SyncWholeFileSystem(const fs::path& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
-    (void)(wholeFileSystem ? ::syncfs(fd) : ::fsync(fd));
+    (void)::syncfs(fd);
     ::close(fd);
 }
 
@@ -56,17 +64,83 @@ bool FolderEmpty(const fs::path& folder) {
     return fs::is_empty(folder, ec) && !ec;
 }
 
+bool HasManifest(int folderFd) {
+    struct stat st {};
+    return ::fstatat(folderFd, std::string(kCatalogueManifest).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool Digits(std::string_view s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A name the publisher writes: the page's files and "pictures/N-P.jpg", "pictures/N-Ps.jpg".
+bool PublisherName(std::string_view rel) {
+    if (rel == "data.js" || rel == "details.js") return true;
+    for (const WebAsset& asset : WebCatalogueAssets())
+        if (rel == asset.name) return true;
+    if (!rel.starts_with("pictures/") || !rel.ends_with(".jpg")) return false;
+    std::string_view stem = rel.substr(9, rel.size() - 13);
+    if (stem.ends_with("s")) stem.remove_suffix(1);
+    const std::size_t dash = stem.find('-');
+    return dash != std::string_view::npos && Digits(stem.substr(0, dash)) && Digits(stem.substr(dash + 1));
+}
+
+// The files of a folder without a manifest (left by a publish killed while writing, or kept by an
+// earlier version of the program) that bear a name the publisher writes: the rest is not ours.
+std::vector<std::string> PublisherFilesIn(const fs::path& dir) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        std::error_code e;
+        if (it->is_directory(e) && !it->is_symlink(e)) continue;
+        const std::string rel = it->path().lexically_relative(dir).generic_string();
+        if (PublisherName(rel)) out.push_back(rel);
+    }
+    return out;
+}
+
+// True when the folder holds nothing but its manifest.
+bool OnlyManifestLeft(const fs::path& dir) {
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename() != kCatalogueManifest) return false;
+    return !ec;
+}
+
 } // namespace
 
-std::vector<std::string> ReadCatalogueManifest(const fs::path& folder) {
+std::vector<std::string> ReadCatalogueManifest(int folderFd) {
     std::vector<std::string> out;
-    std::ifstream in(folder / std::string(kCatalogueManifest));
+    UniqueFd fd(::openat(folderFd, std::string(kCatalogueManifest).c_str(),
+                         O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (!fd.Valid() || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return out;
     std::string line;
+    bool tooLong = false;
     std::size_t lines = 0;
-    while (std::getline(in, line) && ++lines < 10'000'000) {
-        if (line.starts_with("#")) continue;
-        if (SafeRelative(line)) out.push_back(line);
+    auto take = [&] {
+        if (!tooLong && !line.starts_with("#") && SafeRelative(line)) out.push_back(line);
+        line.clear();
+        tooLong = false;
+        return ++lines < kMaxManifestLines;
+    };
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        for (ssize_t i = 0; i < n; ++i) {
+            if (buffer[i] == '\n') {
+                if (!take()) return out;
+            } else if (line.size() < kMaxManifestLine) {
+                line += buffer[i];
+            } else {
+                tooLong = true;
+            }
+        }
     }
+    if (!line.empty()) take();
     return out;
 }
 
@@ -96,25 +170,36 @@ CatalogueFolder::CatalogueFolder(fs::path target) {
     const fs::path parent = target_.parent_path();
     if (!fs::is_directory(parent, ec))
         throw EPublishError("The folder \"" + parent.string() + "\" does not exist.");
-    std::string pattern = (parent / ("." + target_.filename().string() + ".kvpublish-XXXXXX")).string();
-    if (!::mkdtemp(pattern.data()))
-        throw EPublishError("Cannot write in \"" + parent.string() + "\": " + std::strerror(errno));
-    staging_ = pattern;
-    fs::permissions(staging_,
-                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                        fs::perms::others_read | fs::perms::others_exec,
-                    ec);
+    ClearLeftovers();
+    staging_ = std::make_unique<StagedFolder>(target_);
+    if (!staging_->Open()) throw EPublishError(staging_->Message());
 }
 
-CatalogueFolder::~CatalogueFolder() {
-    if (committed_ || staging_.empty()) return;
-    RemoveListedFiles(staging_, written_);
+// The staged folder removes itself unless it took the target's place.
+CatalogueFolder::~CatalogueFolder() = default;
+
+const fs::path& CatalogueFolder::Staging() const {
+    return staging_->Path();
+}
+
+void CatalogueFolder::ClearLeftovers() {
+    std::error_code ec;
+    const bool targetExists = fs::is_directory(fs::symlink_status(target_, ec));
+    // A leftover is a new catalogue never finished or never swapped in, or an earlier one swapped
+    // out: each is cleared like the old folder of a publish, files of others going into the
+    // current catalogue (once there is one).
+    for (LockedFolder& left : ClaimStaleStagedFolders(target_)) {
+        if (targetExists)
+            ClearOldCatalogue(left);
+        else
+            pendingLeftovers_.push_back(std::move(left));
+    }
 }
 
 void CatalogueFolder::Add(std::string_view relative, std::string_view bytes) {
     if (!SafeRelative(relative) || relative == kCatalogueManifest)
         throw EPublishError("bad file name in the catalogue");
-    const fs::path file = staging_ / fs::path(relative);
+    const fs::path file = staging_->Path() / fs::path(relative);
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
     if (ec) throw EPublishError("Cannot write \"" + file.parent_path().string() + "\": " + ec.message());
@@ -122,108 +207,93 @@ void CatalogueFolder::Add(std::string_view relative, std::string_view bytes) {
     WriteFile(file, bytes);
 }
 
-void CatalogueFolder::RemoveListedFiles(const fs::path& folder, const std::vector<std::string>& listed) {
+void CatalogueFolder::ClearOldCatalogue(LockedFolder& old) {
+    const fs::path dir = old.path;
+    const bool manifest = HasManifest(old.fd.Get());
+    const std::vector<std::string> oldFiles =
+        manifest ? ReadCatalogueManifest(old.fd.Get()) : PublisherFilesIn(dir);
     std::error_code ec;
-    std::set<fs::path> parents;
-    for (const std::string& name : listed) {
-        const fs::path file = folder / fs::path(name);
-        if (fs::is_regular_file(fs::symlink_status(file, ec))) fs::remove(file, ec);
-        for (fs::path p = fs::path(name).parent_path(); !p.empty(); p = p.parent_path()) parents.insert(p);
-    }
-    fs::remove(folder / std::string(kCatalogueManifest), ec);
-    // Deepest folders first; only empty ones go.
-    std::vector<fs::path> ordered(parents.begin(), parents.end());
-    std::sort(ordered.begin(), ordered.end(),
-              [](const fs::path& a, const fs::path& b) { return a.string().size() > b.string().size(); });
-    for (const fs::path& p : ordered)
-        if (FolderEmpty(folder / p)) fs::remove(folder / p, ec);
-    if (FolderEmpty(folder)) fs::remove(folder, ec);
-}
 
-void CatalogueFolder::Commit() {
-    std::string manifest = "# Files of a KV Rolvenda web catalogue; publishing again replaces only these.\n";
-    for (const std::string& name : written_) manifest += name + "\n";
-    WriteFile(staging_ / std::string(kCatalogueManifest), manifest);
-    // Every file on the disk before the new folder takes the old one's place (one call for the
-    // thousands of files a large catalogue has).
-    SyncFolder(staging_, true);
-
-    std::error_code ec;
-    if (!fs::exists(target_, ec)) {
-        if (::rename(staging_.c_str(), target_.c_str()) != 0)
-            throw EPublishError("Cannot put the catalogue in place at \"" + target_.string() +
-                                "\": " + std::strerror(errno));
-        committed_ = true;
-        SyncFolder(target_.parent_path());
-        return;
-    }
-    const std::vector<std::string> oldFiles = ReadCatalogueManifest(target_);
-    // Both folders trade places in one step; where the file system cannot do that, the old one
-    // steps aside first.
-    fs::path old = staging_;
-    if (::renameat2(AT_FDCWD, staging_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) != 0) {
-        std::string aside =
-            (target_.parent_path() / ("." + target_.filename().string() + ".kvold-XXXXXX")).string();
-        if (!::mkdtemp(aside.data()))
-            throw EPublishError("Cannot write in \"" + target_.parent_path().string() +
-                                "\": " + std::strerror(errno));
-        old = fs::path(aside) / "catalogue";
-        if (::rename(target_.c_str(), old.c_str()) != 0) {
-            fs::remove(aside, ec);
-            throw EPublishError("Cannot replace \"" + target_.string() + "\": " + std::strerror(errno));
-        }
-        if (::rename(staging_.c_str(), target_.c_str()) != 0) {
-            const int e = errno;
-            (void)::rename(old.c_str(), target_.c_str());
-            fs::remove(aside, ec);
-            throw EPublishError("Cannot replace \"" + target_.string() + "\": " + std::strerror(e));
-        }
-    }
-    committed_ = true;
-    SyncFolder(target_.parent_path());
-
-    // Files of others go over into the new catalogue; the old catalogue's own files go away.
+    // Files of others go over into the new catalogue; the old catalogue's own files go away. A link
+    // is never ours to enter: where one of our folders was it goes as a link, elsewhere it goes over.
     std::set<std::string> listed(oldFiles.begin(), oldFiles.end());
-    std::set<std::string> topLevelOurs;
-    for (const std::string& name : oldFiles) topLevelOurs.insert(fs::path(name).begin()->string());
+    std::set<std::string> parents; // the folders the listed files lie in
+    for (const std::string& name : oldFiles)
+        for (fs::path p = fs::path(name).parent_path(); !p.empty(); p = p.parent_path())
+            parents.insert(p.generic_string());
+    auto ours = [&](const std::string& rel, const fs::directory_entry& entry) {
+        std::error_code e;
+        if (listed.count(rel)) return true;
+        return parents.count(rel) && (entry.is_symlink(e) || entry.is_directory(e));
+    };
     std::vector<fs::path> foreign;
-    for (const auto& entry : fs::directory_iterator(old, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name == kCatalogueManifest) continue;
-        if (topLevelOurs.count(name) && (listed.count(name) || entry.is_directory(ec))) continue;
-        foreign.push_back(entry.path());
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name != kCatalogueManifest && !ours(name, *it)) foreign.push_back(it->path());
     }
     // Inside our own subfolders, whatever the manifest does not list is someone else's too.
-    for (const std::string& top : topLevelOurs) {
-        if (!fs::is_directory(old / top, ec) || fs::is_symlink(old / top, ec)) continue;
-        for (auto it = fs::recursive_directory_iterator(old / top, ec);
-             it != fs::recursive_directory_iterator(); it.increment(ec)) {
-            if (ec) break;
-            if (it->is_directory(ec) && !it->is_symlink(ec)) continue;
-            const std::string rel = fs::relative(it->path(), old, ec).generic_string();
-            if (!listed.count(rel)) foreign.push_back(it->path());
+    for (const std::string& top : parents) {
+        if (top.find('/') != std::string::npos || !fs::is_directory(fs::symlink_status(dir / top, ec)))
+            continue;
+        for (auto it = fs::recursive_directory_iterator(dir / top, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+            const std::string rel = it->path().lexically_relative(dir).generic_string();
+            if (!ours(rel, *it)) {
+                foreign.push_back(it->path());
+                it.disable_recursion_pending(); // a folder of others goes over whole
+            }
         }
     }
     for (const fs::path& f : foreign) {
-        const fs::path rel = fs::relative(f, old, ec);
+        const fs::path rel = f.lexically_relative(dir); // never through a link
         const fs::path to = target_ / rel;
         if (fs::exists(fs::symlink_status(to, ec))) {
             notes_.push_back("\"" + rel.string() +
                              "\" was not written by the publisher and has the name of a new "
                              "catalogue file: it was kept in \"" +
-                             old.string() + "\".");
+                             dir.string() + "\".");
             continue;
         }
         fs::create_directories(to.parent_path(), ec);
         if (::rename(f.c_str(), to.c_str()) != 0)
             notes_.push_back("\"" + rel.string() +
                              "\" could not be moved into the new catalogue: it was kept in \"" +
-                             old.string() + "\".");
+                             dir.string() + "\".");
     }
-    RemoveListedFiles(old, oldFiles);
-    if (old.filename() == "catalogue" && FolderEmpty(old.parent_path())) fs::remove(old.parent_path(), ec);
-    if (fs::exists(old, ec))
-        notes_.push_back("The earlier catalogue's folder \"" + old.string() + "\" was kept.");
+
+    // The listed files, reached through real folders only; then the folders they leave empty,
+    // deepest first.
+    for (const std::string& name : oldFiles) RemoveBelow(old.fd.Get(), name);
+    std::vector<std::string> ordered(parents.begin(), parents.end());
+    std::sort(ordered.begin(), ordered.end(),
+              [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    for (const std::string& p : ordered) RemoveBelow(old.fd.Get(), p);
+    // A folder that keeps files of others keeps its manifest too, so that the next publish knows
+    // them for what they are and tries again to move them.
+    if (OnlyManifestLeft(dir)) {
+        RemoveBelow(old.fd.Get(), kCatalogueManifest);
+    } else if (!manifest) {
+        const UniqueFd list(::openat(old.fd.Get(), std::string(kCatalogueManifest).c_str(),
+                                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+        if (list.Valid()) (void)!::write(list.Get(), kKeptManifest.data(), kKeptManifest.size());
+    }
+    if (::rmdir(dir.c_str()) != 0 && errno != ENOENT)
+        notes_.push_back("The earlier catalogue's folder \"" + dir.string() + "\" was kept.");
+    old.fd.Reset();
+}
+
+void CatalogueFolder::Commit() {
+    std::string manifest = "# Files of a KV Rolvenda web catalogue; publishing again replaces only these.\n";
+    for (const std::string& name : written_) manifest += name + "\n";
+    WriteFile(staging_->Path() / std::string(kCatalogueManifest), manifest);
+    // Every file on the disk before the new folder takes the old one's place (one call for the
+    // thousands of files a large catalogue has).
+    SyncWholeFileSystem(staging_->Path());
+
+    if (!staging_->Commit(0755)) throw EPublishError(staging_->Message());
+    if (staging_->Previous().Valid()) ClearOldCatalogue(staging_->Previous());
+    for (LockedFolder& left : pendingLeftovers_) ClearOldCatalogue(left);
+    pendingLeftovers_.clear();
 }
 
 } // namespace kv

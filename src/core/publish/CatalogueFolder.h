@@ -1,16 +1,22 @@
 #pragma once
 // The folder a web catalogue is published into. Everything is written into a new folder beside
-// it first; only when that is complete does it take the old folder's place (in one step where the
-// file system can exchange two folders), so a reader sees either the old catalogue or the new one.
+// it first; only when that is complete does it take the old folder's place (the StagedFolder of
+// fileio does the swap), so a reader sees either the old catalogue or the new one.
 //
 // A list of the files written (the manifest) stays in the folder. Publishing again removes only
-// the files the earlier manifest lists; anything else found in the old folder is moved into the
-// new one. A folder that exists, is not empty and holds no manifest is never used.
+// the files the earlier manifest lists, and only when they are regular files, links (removed as
+// links) or empty folders reached through real folders of the old catalogue; anything else found
+// in the old folder is moved into the new one. A folder that exists, is not empty and holds no
+// manifest is never used. Folders a killed publish left beside the target are cleared the same
+// way by the next publish of that target.
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/fileio/StagedFolder.h"
 
 namespace kv {
 
@@ -23,8 +29,9 @@ inline constexpr std::string_view kCatalogueManifest = ".kvrolvenda-catalogue";
 
 class CatalogueFolder {
 public:
-    // Checks the target and creates the new folder beside it. Throws EPublishError when the target
-    // is a file, a folder of other files, or when nothing can be written beside it.
+    // Checks the target, clears away what killed publishes of it left behind and creates the new
+    // folder beside it. Throws EPublishError when the target is a file, a folder of other files,
+    // or when nothing can be written beside it.
     explicit CatalogueFolder(std::filesystem::path target);
     // Removes what was written when Commit() did not succeed.
     ~CatalogueFolder();
@@ -37,21 +44,24 @@ public:
     void Commit();
 
     const std::filesystem::path& Target() const { return target_; }
-    const std::filesystem::path& Staging() const { return staging_; }
+    const std::filesystem::path& Staging() const;
     // What the user should know after Commit() (files kept, an old folder left behind).
     const std::vector<std::string>& Notes() const { return notes_; }
 
 private:
-    void RemoveListedFiles(const std::filesystem::path& folder, const std::vector<std::string>& listed);
+    void ClearLeftovers();
+    // Moves the files of others from an earlier catalogue into the target and removes its own.
+    void ClearOldCatalogue(LockedFolder& old);
 
     std::filesystem::path target_;
-    std::filesystem::path staging_;
+    std::unique_ptr<StagedFolder> staging_;
+    std::vector<LockedFolder> pendingLeftovers_; // earlier catalogues waiting for the new folder
     std::vector<std::string> written_;
     std::vector<std::string> notes_;
-    bool committed_ = false;
 };
 
-// The relative names a manifest lists, keeping only safe ones (no absolute names, no "..").
-std::vector<std::string> ReadCatalogueManifest(const std::filesystem::path& folder);
+// The relative names the manifest of the folder open as `folderFd` lists, keeping only safe ones
+// (no absolute names, no ".."). A manifest that is no regular file (a link, for one) lists nothing.
+std::vector<std::string> ReadCatalogueManifest(int folderFd);
 
 } // namespace kv

@@ -191,7 +191,7 @@ std::string DecoderOf(const XmlElement& loco) {
     return model.empty() ? family : family + " " + model;
 }
 
-RosterEntry EntryOf(const XmlElement& loco, const fs::path& rosterFolder) {
+RosterEntry EntryOf(const XmlElement& loco, const fs::path& rosterFolder, const fs::path& within) {
     RosterEntry e;
     e.id = FromFile(loco.AttributeOr("id"));
     e.fileName = loco.AttributeOr("fileName");
@@ -218,8 +218,8 @@ RosterEntry EntryOf(const XmlElement& loco, const fs::path& rosterFolder) {
     const std::string icon = loco.AttributeOr("iconFilePath");
     e.pictureName = Utf8ToCp1252(image);
     try {
-        e.picture = JmriPicture(image, rosterFolder);
-        e.picture2 = JmriPicture(icon, rosterFolder);
+        e.picture = JmriPicture(image, rosterFolder, within);
+        e.picture2 = JmriPicture(icon, rosterFolder, within);
     } catch (const RosterError& err) {
         throw RosterError("\"" + loco.AttributeOr("id") + "\": " + err.what());
     }
@@ -282,7 +282,7 @@ void WriteJmriRoster(const fs::path& dir, std::vector<RosterEntry>& entries, dou
     summary.written = static_cast<int>(entries.size());
 }
 
-fs::path JmriPicture(const std::string& reference, const fs::path& rosterFolder) {
+fs::path JmriPicture(const std::string& reference, const fs::path& rosterFolder, const fs::path& within) {
     std::string ref = Trim(reference);
     if (ref.empty()) return {};
     const std::string leaving = "The picture reference \"" + ref + "\" leaves the roster folder.";
@@ -305,8 +305,12 @@ fs::path JmriPicture(const std::string& reference, const fs::path& rosterFolder)
     }
     std::error_code ec;
     if (p == rosterFolder || !fs::exists(p, ec)) return {};
-    if (!LiesInside(p, rosterFolder)) throw RosterError(leaving);
-    return p;
+    // Links followed, it must lie in the roster folder, and so must that folder in the folder of the
+    // file that was chosen (a roster/ that is a link to elsewhere leads out).
+    if (!LiesInside(p, rosterFolder) || !LiesInside(p, within)) throw RosterError(leaving);
+    // The name without links: the copy opens exactly this file and no link put on its way since.
+    const fs::path real = fs::canonical(p, ec);
+    return ec ? fs::path() : real;
 }
 
 std::vector<RosterEntry> ReadJmriRoster(const fs::path& source) {
@@ -330,8 +334,9 @@ std::vector<RosterEntry> ReadJmriRoster(const fs::path& source) {
                           root.name + "\").");
     }
     if (rosterFolder.empty()) rosterFolder = ".";
+    const fs::path within = source.parent_path().empty() ? fs::path(".") : source.parent_path();
     std::vector<RosterEntry> entries;
-    for (const XmlElement* l : locos) entries.push_back(EntryOf(*l, rosterFolder));
+    for (const XmlElement* l : locos) entries.push_back(EntryOf(*l, rosterFolder, within));
     return entries;
 }
 

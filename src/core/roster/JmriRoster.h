@@ -28,8 +28,10 @@ void WriteJmriRoster(const std::filesystem::path& dir, std::vector<RosterEntry>&
 std::vector<RosterEntry> ReadJmriRoster(const std::filesystem::path& source);
 
 // The picture a reference names: "preference:roster/x.jpg" or a name relative to the roster
-// folder. Empty for no reference or a missing file; throws RosterError for a reference that
-// leaves the roster folder (another prefix, an absolute path, "..", a link leading out).
-std::filesystem::path JmriPicture(const std::string& reference, const std::filesystem::path& rosterFolder);
+// folder, as a name without links. Empty for no reference or a missing file; throws RosterError
+// for a reference that leaves the roster folder (another prefix, an absolute path, "..", a link
+// leading out) or, links followed, the folder `within` (that of the file chosen).
+std::filesystem::path JmriPicture(const std::string& reference, const std::filesystem::path& rosterFolder,
+                                  const std::filesystem::path& within);
 
 } // namespace kv

@@ -105,7 +105,8 @@ fs::path PictureOf(const std::string& image, const fs::path& folder) {
     for (const fs::path& dir : {folder / "images", folder}) {
         std::error_code ec;
         const fs::path p = dir / name;
-        if (fs::is_regular_file(p, ec) && LiesInside(p, folder)) return p;
+        // Without links in the name: the copy opens exactly this file.
+        if (fs::is_regular_file(p, ec) && LiesInside(p, folder)) return fs::canonical(p, ec);
     }
     return {};
 }

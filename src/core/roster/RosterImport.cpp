@@ -1,9 +1,17 @@
 #include "core/roster/RosterImport.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <system_error>
 
+#include "core/fileio/AtomicFile.h"
 #include "core/fileio/FileCopy.h"
+#include "core/fileio/FolderTree.h"
 #include "core/records/InventoryNumbers.h"
 #include "core/roster/JmriRoster.h"
 #include "core/roster/RocrailLocos.h"
@@ -102,23 +110,53 @@ RosterImportPlan PlanRosterImport(const Collection& c, std::vector<RosterEntry> 
 namespace {
 
 // Copies a picture into the picture folder under its own name, or the name with a number when
-// another file has it; returns the name the article keeps, empty when the copy failed.
+// another file has it; returns the name the article keeps, empty when the copy failed. The source
+// is the name the roster was checked with (without links): it is opened following no link, so a
+// link put on its way since the roster was read is refused, and the copy never replaces a file or
+// writes through a link in the picture folder.
 std::string TakePicture(const fs::path& source, const fs::path& folder, RosterImportOutcome& o) {
+    auto failed = [&](const std::string& why) {
+        o.notes.push_back("Picture " + source.string() + " not copied: " + why);
+        return std::string();
+    };
     std::error_code ec;
     fs::create_directories(folder, ec);
     const std::string stem = source.stem().string(), ext = source.extension().string();
-    fs::path target = folder / source.filename();
-    for (int n = 2; fs::exists(target, ec) && !SameFile(source, target); ++n)
-        target = folder / (stem + "_" + std::to_string(n) + ext);
-    if (!SameFile(source, target)) {
-        const FileCopyResult r = CopyFileInBlocks(source, target);
-        if (!r.Ok()) {
-            o.notes.push_back("Picture " + source.string() + " not copied: " + Cp1252ToUtf8(r.message));
-            return {};
+    auto nameAt = [&](int n) {
+        return n == 1 ? source.filename().string() : stem + "_" + std::to_string(n) + ext;
+    };
+    constexpr int kNames = 1000;
+    for (int n = 1; n <= kNames; ++n) {
+        // Already in the picture folder (the roster's pictures are the collection's).
+        if (SameFile(source, folder / nameAt(n))) {
+            ++o.picturesCopied;
+            return Utf8ToCp1252(nameAt(n));
         }
+        if (!fs::exists(fs::symlink_status(folder / nameAt(n), ec))) break;
     }
-    ++o.picturesCopied;
-    return Utf8ToCp1252(target.filename().string());
+    const UniqueFd in = OpenWithoutLinks(source, O_RDONLY | O_NONBLOCK);
+    struct stat st {};
+    if (!in.Valid())
+        return failed(errno == ELOOP ? "a symbolic link stands on its way" : std::strerror(errno));
+    if (::fstat(in.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return failed("it is no regular file");
+    AtomicFile out(folder / source.filename(), AtomicFile::Existing::Keep);
+    if (!out.Open()) return failed(out.Message());
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(in.Get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return failed(std::strerror(errno));
+        if (n == 0) break;
+        if (!out.Write(std::string_view(buffer, static_cast<std::size_t>(n)))) return failed(out.Message());
+    }
+    for (int n = 1; n <= kNames; ++n) {
+        if (out.CommitNew(nameAt(n))) {
+            ++o.picturesCopied;
+            return Utf8ToCp1252(nameAt(n));
+        }
+        if (!out.NameTaken()) return failed(out.Message());
+    }
+    return failed("every name is taken");
 }
 
 } // namespace

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <set>
+
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "core/article/JpegDecoder.h"
 #include "core/article/TPCXBitmap.h"
@@ -249,9 +255,10 @@ struct PublishFixture : CatalogueFixture {
     CorePictureReader reader;
     NullProgress progress;
 
-    PublishResult Publish(CataloguePictureReader& r) {
+    PublishResult Publish(CataloguePictureReader& r, const CataloguePrivacy& privacy = {}) {
         PublishOptions o;
         o.title = "Sammlung";
+        o.privacy = privacy;
         return PublishCatalogue(c, pictures, target, s, loc, o, r, progress);
     }
     PublishResult Publish() { return Publish(reader); }
@@ -333,6 +340,125 @@ TEST_F(PublishFixture, RefusesFoldersThatAreNotCatalogues) {
     fs::remove(target);
     fs::create_directory(target);
     EXPECT_NO_THROW(Publish()) << "an empty folder is fine";
+}
+
+// Every entry below `root` with its bytes (a link: where it points), following no link.
+std::map<std::string, std::string> Snapshot(const fs::path& root) {
+    std::map<std::string, std::string> out;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+        const std::string rel = fs::relative(it->path(), root).generic_string();
+        if (it->is_symlink())
+            out[rel] = "-> " + fs::read_symlink(it->path()).string();
+        else if (it->is_regular_file())
+            out[rel] = ReadBytes(it->path());
+        else
+            out[rel] = "(folder)";
+    }
+    return out;
+}
+
+// Links put into a published catalogue lead to someone else's files: republishing removes a link
+// standing for a listed file or one of the catalogue's folders as a link, never what it leads to,
+// and moves other links along as they are.
+TEST_F(PublishFixture, RepublishingNeverFollowsALinkOutOfTheCatalogue) {
+    WriteBytes(pictures / "lok.jpg", EncodeJpeg(TwoColours(40, 20)));
+    loco->Bild1 = "lok.jpg";
+    Publish();
+    const fs::path outside = dir / "outside";
+    WriteBytes(outside / "thesis.odt", "chapter 1");
+    WriteBytes(outside / "letter.txt", "dear");
+    WriteBytes(outside / CataloguePictureName(0, 1, false), "their picture");
+    WriteBytes(outside / CataloguePictureName(0, 1, true), "their thumbnail");
+    fs::create_directory_symlink(outside, target / "linked");
+    fs::create_directory_symlink(outside, target / "elsewhere");
+    fs::remove_all(target / "pictures");
+    fs::create_directory_symlink(outside / "pictures", target / "pictures");
+    fs::remove(target / "catalogue.css");
+    fs::create_symlink(outside / "letter.txt", target / "catalogue.css");
+    std::ofstream(target / ".kvrolvenda-catalogue", std::ios::app) << "linked/thesis.odt\n";
+    const auto before = Snapshot(outside);
+
+    const PublishResult r = Publish();
+    EXPECT_EQ(Snapshot(outside), before);
+    EXPECT_TRUE(r.messages.empty()) << r.messages.front();
+    EXPECT_FALSE(fs::exists(fs::symlink_status(target / "linked")));
+    EXPECT_TRUE(fs::is_symlink(target / "elsewhere")) << "a link of someone's goes over as it is";
+    EXPECT_FALSE(fs::is_symlink(target / "pictures"));
+    EXPECT_FALSE(fs::is_symlink(target / "catalogue.css"));
+    EXPECT_EQ(DecodeJpeg(ReadBytes(target / CataloguePictureName(0, 1, true))).width, 40);
+    for (const std::string& name : Tree()) EXPECT_FALSE(name.starts_with(".web.")) << name << " left behind";
+}
+
+// Publishes killed at random moments leave the old or the new catalogue whole, and the next
+// publish of the same folder clears away what they left beside it (also a finished catalogue with
+// prices next to one published without them), never a folder a running publish holds, and never
+// through a link.
+TEST_F(PublishFixture, TheNextPublishClearsWhatKilledPublishesLeft) {
+    WriteBytes(pictures / "lok.jpg", EncodeJpeg(TwoColours(400, 200)));
+    loco->Bild1 = "lok.jpg";
+    const auto start = std::chrono::steady_clock::now();
+    Publish();
+    const auto took =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    const CataloguePrivacy open{true, true, true, true};
+    std::mt19937 rng(7);
+    for (int trial = 0; trial < 12; ++trial) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            try {
+                for (bool withPrices = true;; withPrices = !withPrices)
+                    Publish(reader, withPrices ? open : CataloguePrivacy{});
+            } catch (...) {
+            }
+            ::_exit(1);
+        }
+        ::usleep(static_cast<useconds_t>(std::uniform_int_distribution<long long>(0, took.count() * 2)(rng)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "trial " << trial;
+        const json d = ParseData(ReadBytes(target / "data.js")); // complete, old or new
+        EXPECT_EQ(d["articles"].size(), 2u);
+    }
+    // What a publish killed right after the swap leaves: the earlier catalogue, with files of the
+    // user's still in it; and what one killed while writing leaves, here with links to outside.
+    CatalogueFolder running(target); // still writing: its folder is no leftover
+    running.Add("data.js", "running");
+    const std::string prefix = StagingPrefixFor(target);
+    const fs::path swappedOut = dir / (prefix + "Old001"), unfinished = dir / (prefix + "New001");
+    fs::copy(target, swappedOut, fs::copy_options::recursive);
+    WriteBytes(swappedOut / "mine.txt", "my notes");
+    WriteBytes(swappedOut / "clash.txt", "older notes");
+    WriteBytes(target / "clash.txt", "newer notes");
+    WriteBytes(dir / "outside" / "secret.txt", "keep");
+    WriteBytes(unfinished / "data.js", "window.KV_CATALOGUE = {};");
+    fs::create_directories(unfinished / "pictures");
+    fs::create_symlink(dir / "outside" / "secret.txt", unfinished / "pictures" / "0-1.jpg");
+    fs::create_directory_symlink(dir / "outside", unfinished / "pictures" / "0-2.jpg");
+    fs::create_directory_symlink(dir / "outside", dir / (prefix + "Link01")); // no leftover
+    const auto outside = Snapshot(dir / "outside");
+    auto leftovers = [&] {
+        std::set<std::string> left;
+        for (const auto& e : fs::directory_iterator(dir.path()))
+            if (e.path().filename().string().starts_with(prefix)) left.insert(e.path().filename().string());
+        return left;
+    };
+
+    for (int again = 0; again < 2; ++again) {
+        SCOPED_TRACE(again);
+        Publish();
+        EXPECT_EQ(Snapshot(dir / "outside"), outside);
+        EXPECT_EQ(ReadBytes(target / "mine.txt"), "my notes") << "the user's file went into the catalogue";
+        EXPECT_EQ(ReadBytes(target / "clash.txt"), "newer notes");
+        EXPECT_EQ(ReadBytes(swappedOut / "clash.txt"), "older notes") << "kept where it was";
+        EXPECT_EQ(ReadBytes(running.Staging() / "data.js"), "running");
+        EXPECT_EQ(leftovers(), (std::set<std::string>{prefix + "Link01", prefix + "Old001",
+                                                      running.Staging().filename().string()}));
+    }
+    const std::string data = ReadBytes(target / "data.js") + ReadBytes(target / "details.js");
+    for (const char* secret : {"Meier", "Keller", "Zeile 1"})
+        EXPECT_EQ(data.find(secret), std::string::npos) << secret;
 }
 
 } // namespace
