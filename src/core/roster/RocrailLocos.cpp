@@ -118,10 +118,17 @@ void WriteRocrailLocos(const fs::path& dir, std::vector<RosterEntry>& entries, c
     const fs::path file = dir / kRocrailLocoFile;
     std::error_code ec;
     if (fs::exists(file, ec)) {
+        std::string bytes;
+        try {
+            bytes = ReadXmlFile(file.string());
+        } catch (const XmlError& e) {
+            throw RosterError("The loco list \"" + file.string() +
+                              "\" already in the folder cannot be read: " + e.what() +
+                              " Nothing was written.");
+        }
         bool ours = false;
         try {
-            const XmlElement old = ParseXml(ReadXmlFile(file.string()));
-            ours = old.AttributeOr("title") == kRocrailPlanTitle;
+            ours = ParseXml(bytes).AttributeOr("title") == kRocrailPlanTitle;
         } catch (const XmlError&) {
         }
         if (!ours)
