@@ -228,11 +228,13 @@ int Build(const Args& a) {
         throw EReadError(a.positional[0] + ": " + e.what());
     }
     Collection c;
+    std::vector<std::string> notes;
     try {
-        cli::CollectionFromJson(j, c);
+        notes = cli::CollectionFromJson(j, c);
     } catch (const std::exception& e) {
         throw EReadError(a.positional[0] + ": " + e.what());
     }
+    for (const std::string& n : notes) std::cerr << "warning: " << n << ".\n";
     SaveOptions so;
     so.asTemplate = a.Has("--template");
     SaveCollection(a.positional[1], c, so);

@@ -230,6 +230,10 @@ RosterEntry EntryOf(const XmlElement& loco, const fs::path& rosterFolder) {
     } catch (const RosterError& err) {
         throw RosterError("\"" + loco.AttributeOr("id") + "\": " + err.what());
     }
+    if (!Trim(image).empty() && e.picture.empty())
+        e.missingPictures.push_back("imageFilePath \"" + Trim(image) + "\"");
+    if (!Trim(icon).empty() && e.picture2.empty() && Trim(icon) != Trim(image))
+        e.missingPictures.push_back("iconFilePath \"" + Trim(icon) + "\"");
     if (!e.picture2.empty() && e.picture2 == e.picture) e.picture2.clear();
     return e;
 }

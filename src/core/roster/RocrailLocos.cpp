@@ -194,6 +194,8 @@ std::vector<RosterEntry> ReadRocrailLocos(const fs::path& source) {
             e.numberSuffix = FromFile(lc->AttributeOr("cataloguesuffix"));
             e.pictureName = FromFile(lc->AttributeOr("image"));
             e.picture = PictureOf(lc->AttributeOr("image"), folder);
+            if (e.picture.empty() && !Trim(lc->AttributeOr("image")).empty())
+                e.missingPictures.push_back("image \"" + Trim(lc->AttributeOr("image")) + "\"");
             entries.push_back(std::move(e));
         }
     return entries;
