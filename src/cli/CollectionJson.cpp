@@ -1,8 +1,11 @@
 #include "cli/CollectionJson.h"
 
+#include <cstdio>
 #include <stdexcept>
+#include <vector>
 
 #include "core/records/FieldTable.h"
+#include "core/text/Ascii.h"
 #include "core/text/Cp1252.h"
 
 namespace kv::cli {
@@ -15,9 +18,38 @@ namespace {
 std::string U(std::string_view cp1252) {
     return Cp1252ToUtf8(cp1252);
 }
-std::string C(const json& j) {
-    return Utf8ToCp1252(j.get<std::string>());
-}
+
+// Texts of one record (the collection, a category, an article) taken into Windows-1252, and the
+// fields where characters that code page cannot hold became "?".
+class TextTaker {
+public:
+    std::string operator()(const json& j, std::string_view field) {
+        std::vector<char32_t> lost;
+        std::string text = Utf8ToCp1252(j.get<std::string>(), lost);
+        if (!lost.empty()) {
+            std::string chars;
+            for (std::size_t i = 0; i < lost.size() && i < 5; ++i) {
+                char buf[16];
+                std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(lost[i]));
+                chars += (i > 0 ? ", " : "") + std::string(buf);
+            }
+            if (lost.size() > 5) chars += ", ...";
+            fields_.push_back("field \"" + std::string(field) + "\": " + chars);
+        }
+        return text;
+    }
+    // One note per field that lost characters, naming `record`.
+    void Report(const std::string& record, std::vector<std::string>& notes) {
+        for (const std::string& f : fields_)
+            notes.push_back(record + ", " + f +
+                            " cannot be stored in the collection's code page "
+                            "(Windows-1252) and became \"?\"");
+        fields_.clear();
+    }
+
+private:
+    std::vector<std::string> fields_;
+};
 
 ordered_json LayoutToJson(const ColumnLayout& l) {
     ordered_json a = ordered_json::array();
@@ -41,12 +73,12 @@ const KategorieFlag& FlagNamed(const std::string& name) {
     return *f;
 }
 
-void CategoryFromJson(const json& j, TKategorie& k) {
+void CategoryFromJson(const json& j, TKategorie& k, TextTaker& take) {
     if (j.contains("Zellen")) k.Zellen = LayoutFromJson(j["Zellen"]);
     if (j.contains("KatNummer")) k.KatNummer = j["KatNummer"].get<int32_t>();
-    if (j.contains("Name")) k.Name = C(j["Name"]);
-    if (j.contains("Kurz")) k.Kurz = C(j["Kurz"]);
-    if (j.contains("Piktogramm")) k.Piktogramm = C(j["Piktogramm"]);
+    if (j.contains("Name")) k.Name = take(j["Name"], "Name");
+    if (j.contains("Kurz")) k.Kurz = take(j["Kurz"], "Kurz");
+    if (j.contains("Piktogramm")) k.Piktogramm = take(j["Piktogramm"], "Piktogramm");
     if (j.contains("Buttonerz")) k.Buttonerz = j["Buttonerz"].get<bool>();
     if (j.contains("Menueaufnahme")) k.Menueaufnahme = j["Menueaufnahme"].get<bool>();
     if (j.contains("KatArt")) k.KatArt = j["KatArt"].get<int32_t>();
@@ -71,17 +103,18 @@ void CategoryFromJson(const json& j, TKategorie& k) {
     }
     if (j.contains("ZusatzB")) {
         const json& b = j["ZusatzB"];
-        for (std::size_t i = 0; i < b.size() && i < k.ZusatzB.size(); ++i) k.ZusatzB[i] = C(b[i]);
+        for (std::size_t i = 0; i < b.size() && i < k.ZusatzB.size(); ++i)
+            k.ZusatzB[i] = take(b[i], "ZusatzB " + std::to_string(i + 1));
     }
 }
 
-void ArticleFromJson(const json& j, TDaten& d) {
+void ArticleFromJson(const json& j, TDaten& d, TextTaker& take) {
     for (const ArticleField& f : ArticleFields()) {
         if (!j.contains(f.name)) continue;
         const json& v = j[std::string(f.name)];
         switch (f.type) {
         case FieldType::Text:
-            f.Text(d) = C(v);
+            f.Text(d) = take(v, f.name);
             break;
         case FieldType::Int:
             f.Int(d) = v.get<int32_t>();
@@ -95,7 +128,7 @@ void ArticleFromJson(const json& j, TDaten& d) {
             break;
         }
     }
-    d.EnsureText().Text = j.contains("Text") ? C(j["Text"]) : std::string();
+    d.EnsureText().Text = j.contains("Text") ? take(j["Text"], "Text") : std::string();
 }
 
 } // namespace
@@ -293,12 +326,16 @@ ordered_json CollectionToJson(const Collection& c, std::string_view signature, b
     return j;
 }
 
-void CollectionFromJson(const json& j, Collection& c) {
+std::vector<std::string> CollectionFromJson(const json& j, Collection& c) {
     if (!j.is_object()) throw std::runtime_error("the JSON text must be an object");
+    std::vector<std::string> notes;
+    TextTaker take;
+    std::size_t articles = 0;
     c.version = j.value("version", static_cast<int16_t>(250));
-    if (j.contains("password")) c.SetPassword(C(j["password"]));
-    if (j.contains("currency")) c.currency = C(j["currency"]);
-    if (j.contains("gauge")) c.gauge = C(j["gauge"]);
+    if (j.contains("password")) c.SetPassword(take(j["password"], "password"));
+    if (j.contains("currency")) c.currency = take(j["currency"], "currency");
+    if (j.contains("gauge")) c.gauge = take(j["gauge"], "gauge");
+    take.Report("The collection", notes);
     c.gaugeIndex = GaugeIndexOf(c.gauge);
     c.MittelleiterAktiv = j.value("MittelleiterAktiv", false);
     c.SammlerkatalogAktiv = j.value("SammlerkatalogAktiv", false);
@@ -311,8 +348,9 @@ void CollectionFromJson(const json& j, Collection& c) {
     if (j.contains("categories"))
         for (const json& jk : j["categories"]) {
             TKategorie k;
-            CategoryFromJson(jk, k);
+            CategoryFromJson(jk, k, take);
             c.categories.push_back(std::move(k));
+            take.Report("Category " + std::to_string(c.categories.size()), notes);
         }
     c.currentCategory = j.value("currentCategory", kAllCategories);
     c.equalLayout = j.value("equalLayout", false);
@@ -320,9 +358,17 @@ void CollectionFromJson(const json& j, Collection& c) {
         for (std::size_t i = 0; i < 3 && i < j["sortKeys"].size(); ++i)
             c.sortKeys[i] = j["sortKeys"][i].get<int32_t>();
     if (j.contains("articles"))
-        for (const json& ja : j["articles"]) ArticleFromJson(ja, *c.AppendArticle());
+        for (const json& ja : j["articles"]) {
+            TDaten& a = *c.AppendArticle();
+            ArticleFromJson(ja, a, take);
+            const std::string item = Trim(Cp1252ToUtf8(a.Inventarnummer));
+            take.Report("Article " + std::to_string(++articles) +
+                            (item.empty() ? std::string() : " (inventory number " + item + ")"),
+                        notes);
+        }
     c.RecomputeMarks();
     c.RecomputeExtraCaptions();
+    return notes;
 }
 
 } // namespace kv::cli

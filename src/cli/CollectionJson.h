@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "core/fileformat/CollectionFile.h"
 #include "core/records/Collection.h"
@@ -23,7 +24,9 @@ void WriteCollectionJson(std::ostream& out, const Collection& c, std::string_vie
 
 // Builds a collection from the JSON form. Members that are missing keep their defaults; a
 // category may list "used" (only these field flags set) or "unused" (these cleared) instead of
-// a full "flags" object. Throws std::runtime_error with a readable message on bad input.
-void CollectionFromJson(const nlohmann::json& j, Collection& c);
+// a full "flags" object. Throws std::runtime_error with a readable message on bad input. Returns
+// one note per text field that held characters Windows-1252 cannot store (they became "?"),
+// naming the record (collection, category or article) and the field.
+std::vector<std::string> CollectionFromJson(const nlohmann::json& j, Collection& c);
 
 } // namespace kv::cli

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -21,6 +20,7 @@
 #include "core/fileformat/OldFormatImport.h"
 #include "core/fileformat/SampleCollection.h"
 #include "core/fileio/FileErrors.h"
+#include "core/fileio/RegularFile.h"
 #include "core/program/ProgramFolder.h"
 #include "core/sort/CollectionSort.h"
 #include "core/text/Cp1252.h"
@@ -31,6 +31,8 @@ using namespace kv;
 namespace {
 
 constexpr int kExitOk = 0, kExitWrite = 1, kExitUsage = 2, kExitRead = 3, kExitPassword = 4;
+// The largest JSON description `build` reads; a larger file is refused before it is read.
+constexpr std::size_t kMaxJsonBytes = std::size_t{1} << 30;
 
 const char* const kUsage =
     "usage:\n"
@@ -136,10 +138,7 @@ LoadResult LoadAny(const fs::path& file, Collection& c, cli::PasswordSource pass
 
 std::string SignatureOf(const fs::path& file, FileSignature s) {
     if (s != FileSignature::OldFormat) return std::string(SignatureText(s));
-    std::ifstream in(file, std::ios::binary);
-    char buf[10] = {};
-    in.read(buf, 10);
-    return std::string(buf, static_cast<std::size_t>(in.gcount()));
+    return RegularFileHead(file, 10);
 }
 
 int Dump(const Args& a) {
@@ -220,20 +219,22 @@ int Generate(const Args& a) {
 
 int Build(const Args& a) {
     if (a.positional.size() != 2) throw UsageError("build takes IN.json and OUT");
-    std::ifstream in(a.positional[0]);
-    if (!in) throw EReadError("Cannot open file \"" + a.positional[0] + "\"");
+    // Only a regular file, and only so much of it (a named pipe or a device would never end).
+    const std::string text = ReadRegularFile(a.positional[0], kMaxJsonBytes);
     nlohmann::json j;
     try {
-        j = nlohmann::json::parse(in);
+        j = nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
         throw EReadError(a.positional[0] + ": " + e.what());
     }
     Collection c;
+    std::vector<std::string> notes;
     try {
-        cli::CollectionFromJson(j, c);
+        notes = cli::CollectionFromJson(j, c);
     } catch (const std::exception& e) {
         throw EReadError(a.positional[0] + ": " + e.what());
     }
+    for (const std::string& n : notes) std::cerr << "warning: " << n << ".\n";
     SaveOptions so;
     so.asTemplate = a.Has("--template");
     SaveCollection(a.positional[1], c, so);

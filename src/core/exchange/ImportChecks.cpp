@@ -10,6 +10,7 @@
 
 #include "core/exchange/TextImport.h"
 #include "core/fileio/FileErrors.h"
+#include "core/fileio/RegularFile.h"
 #include "core/text/Ascii.h"
 #include "core/text/DecimalInput.h"
 
@@ -63,18 +64,11 @@ std::string Quoted(std::string_view text) {
 } // namespace
 
 std::string ReadImportFile(const std::filesystem::path& file, std::size_t maxBytes) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(file.c_str(), "rb"), &std::fclose);
-    if (!f) throw EReadError("Cannot open file \"" + file.string() + "\". " + std::strerror(errno));
-    std::string bytes;
-    char buf[1 << 16];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) {
-        if (n > maxBytes - std::min(maxBytes, bytes.size()))
-            throw EImportRefused("The file is too large to be imported.");
-        bytes.append(buf, n);
+    try {
+        return ReadRegularFile(file, maxBytes);
+    } catch (const EFileTooLarge&) {
+        throw EImportRefused("The file is too large to be imported.");
     }
-    if (std::ferror(f.get())) throw EReadError("Cannot read file \"" + file.string() + "\".");
-    return bytes;
 }
 
 char LineEndOf(std::string_view bytes) {

@@ -12,8 +12,9 @@
 
 namespace kv {
 
-// Reads the file, stopping as soon as it grows past `maxBytes` (a device or a pipe that never
-// ends included). Throws EImportRefused "The file is too large to be imported." and EReadError.
+// Reads the file, stopping as soon as it grows past `maxBytes`; only a regular file is read (a
+// device or a named pipe is refused at once). Throws EImportRefused "The file is too large to be
+// imported." and EReadError.
 std::string ReadImportFile(const std::filesystem::path& file, std::size_t maxBytes);
 
 // Throws EImportRefused when `bytes` is not text the import can read: empty, UTF-16, holding zero

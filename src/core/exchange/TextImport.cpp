@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
+#include <optional>
 #include <system_error>
 
 #include "core/exchange/ImportChecks.h"
 #include "core/exchange/ImportDates.h"
 #include "core/exchange/TextColumns.h"
+#include "core/fileio/RegularFile.h"
 #include "core/records/InventoryNumbers.h"
 #include "core/text/Ascii.h"
 #include "core/text/Cp1252.h"
@@ -541,26 +542,31 @@ std::optional<ImportResult> RunTextImport(Collection& c, bool collectionOpenAndW
         return std::nullopt;
     std::string bytes;
     {
-        std::error_code ec;
-        const auto size = std::filesystem::file_size(file, ec);
-        if (!ec && size > s.maxBytes) {
-            prompter.Tell("The file is too large to be imported.", MessageKind::Error);
+        // Only a regular file is read: a named pipe or a device is refused at once, not waited for.
+        std::optional<RegularFileReader> in;
+        try {
+            in.emplace(file);
+        } catch (const ENotAFile& e) {
+            prompter.Tell(e.what(), MessageKind::Error);
             return std::nullopt;
-        }
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
+        } catch (const EReadError&) {
             prompter.Tell(kImportReadError2, MessageKind::Error);
             return std::nullopt;
         }
-        char buf[1 << 16];
-        while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-            bytes.append(buf, static_cast<std::size_t>(in.gcount()));
-            if (bytes.size() > s.maxBytes) {
-                prompter.Tell("The file is too large to be imported.", MessageKind::Error);
-                return std::nullopt;
-            }
+        if (in->Size() > s.maxBytes) {
+            prompter.Tell("The file is too large to be imported.", MessageKind::Error);
+            return std::nullopt;
         }
-        if (in.bad()) {
+        try {
+            char buf[1 << 16];
+            while (const std::size_t n = in->Read(buf, sizeof buf)) {
+                if (n > s.maxBytes - bytes.size()) {
+                    prompter.Tell("The file is too large to be imported.", MessageKind::Error);
+                    return std::nullopt;
+                }
+                bytes.append(buf, n);
+            }
+        } catch (const EReadError&) {
             prompter.Tell(kImportReadError1, MessageKind::Error);
             return std::nullopt;
         }

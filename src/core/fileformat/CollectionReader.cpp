@@ -7,6 +7,7 @@
 #include "core/fileformat/CollectionRecords.h"
 #include "core/fileformat/Scrambler.h"
 #include "core/fileio/FileErrors.h"
+#include "core/fileio/RegularFile.h"
 #include "core/records/InventoryNumbers.h"
 #include "core/text/Ascii.h"
 
@@ -56,41 +57,21 @@ std::string_view SignatureText(FileSignature s) {
 }
 
 FileSignature ReadFileSignature(const std::filesystem::path& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return FileSignature::Unknown;
-    char buf[12];
-    std::size_t n = std::fread(buf, 1, sizeof buf, f);
-    std::fclose(f);
-    return ClassifySignature(std::string_view(buf, n));
+    return ClassifySignature(RegularFileHead(path, 12));
 }
 
 namespace {
 
-// A file read in pieces by the streaming ByteReader.
+// A file read in pieces by the streaming ByteReader; only a regular file is read (a named pipe
+// or a device is refused instead of waited for).
 class FileSource : public ByteSource {
 public:
-    explicit FileSource(const std::filesystem::path& path) : path_(path), f_(std::fopen(path.c_str(), "rb")) {
-        if (!f_) throw EReadError("Cannot open file \"" + path.string() + "\". " + std::strerror(errno));
-    }
-    ~FileSource() override { std::fclose(f_); }
-    FileSource(const FileSource&) = delete;
-    FileSource& operator=(const FileSource&) = delete;
-
-    std::size_t Size() const {
-        std::error_code ec;
-        const auto size = std::filesystem::file_size(path_, ec);
-        if (ec) throw EReadError("Cannot read file \"" + path_.string() + "\".");
-        return static_cast<std::size_t>(size);
-    }
-    std::size_t Read(char* out, std::size_t n) override {
-        const std::size_t got = std::fread(out, 1, n, f_);
-        if (got == 0 && std::ferror(f_)) throw EReadError("Cannot read file \"" + path_.string() + "\".");
-        return got;
-    }
+    explicit FileSource(const std::filesystem::path& path) : file_(path) {}
+    std::size_t Size() const { return file_.Size(); }
+    std::size_t Read(char* out, std::size_t n) override { return file_.Read(out, n); }
 
 private:
-    std::filesystem::path path_;
-    std::FILE* f_;
+    RegularFileReader file_;
 };
 
 LoadResult Load(ByteReader& r, Collection& out, const LoadOptions& options);

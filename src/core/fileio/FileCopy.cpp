@@ -1,14 +1,14 @@
 #include "core/fileio/FileCopy.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/fileio/AtomicFile.h"
+#include "core/fileio/RegularFile.h"
 #include "core/text/Cp1252.h"
 
 namespace fs = std::filesystem;
@@ -23,12 +23,6 @@ std::string SystemText(int error) {
     return Utf8ToCp1252(std::strerror(error));
 }
 
-struct FileCloser {
-    void operator()(std::FILE* f) const {
-        if (f) std::fclose(f);
-    }
-};
-
 } // namespace
 
 bool SameFile(const fs::path& a, const fs::path& b) {
@@ -39,17 +33,24 @@ bool SameFile(const fs::path& a, const fs::path& b) {
 
 FileCopyResult CopyFileInBlocks(const fs::path& source, const fs::path& target) {
     try {
-        std::unique_ptr<std::FILE, FileCloser> in(std::fopen(source.c_str(), "rb"));
-        if (!in) return {FileCopyError::SourceUnreadable, SystemText(errno)};
+        // Only a regular file is copied: a named pipe or a device would keep the copy waiting.
+        std::optional<RegularFileReader> in;
+        try {
+            in.emplace(source);
+        } catch (const EUnreadableFile& e) {
+            return {FileCopyError::SourceUnreadable, Utf8ToCp1252(e.Reason())};
+        }
 
         AtomicFile out(target);
         bool ok = out.Open();
         char buffer[kBlock];
         std::size_t n = 0;
-        while (ok && (n = std::fread(buffer, 1, sizeof buffer, in.get())) > 0)
-            ok = out.Write(std::string_view(buffer, n));
-        if (ok && std::ferror(in.get()))
-            return {FileCopyError::SourceUnreadable, SystemText(errno ? errno : EIO)};
+        try {
+            while (ok && (n = in->Read(buffer, sizeof buffer)) > 0)
+                ok = out.Write(std::string_view(buffer, n));
+        } catch (const EUnreadableFile& e) {
+            return {FileCopyError::SourceUnreadable, Utf8ToCp1252(e.Reason())};
+        }
         if (ok && out.Commit()) return {};
         // A full disk has a message of its own; anything else names the file and the reason.
         if (out.DiskFull()) return {FileCopyError::InputOutput, SystemText(out.Error())};

@@ -1,11 +1,10 @@
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <limits>
 
 #include "core/fileformat/CollectionFile.h"
 #include "core/fileio/AtomicFile.h"
 #include "core/fileio/FileErrors.h"
 #include "core/fileio/FileIo.h"
+#include "core/fileio/RegularFile.h"
 #include "core/text/Ascii.h"
 #include "core/text/Cp1252.h"
 
@@ -20,19 +19,7 @@ constexpr std::string_view kBackupMarkers[] = {".sicherungskopie.", ".backup."};
 } // namespace
 
 std::string ReadWholeFile(const fs::path& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) throw EReadError("Cannot open file \"" + path.string() + "\". " + std::strerror(errno));
-    std::string data;
-    std::error_code ec;
-    auto size = fs::file_size(path, ec);
-    if (!ec && size < (std::size_t(1) << 40)) data.reserve(static_cast<std::size_t>(size));
-    char buf[1 << 16];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
-    bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) throw EReadError("Cannot read file \"" + path.string() + "\".");
-    return data;
+    return ReadRegularFile(path, std::numeric_limits<std::size_t>::max());
 }
 
 void WriteFileAtomically(const fs::path& path, std::string_view bytes, const fs::path* backupName) {

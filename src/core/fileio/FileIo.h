@@ -11,6 +11,7 @@
 #include "core/fileio/AtomicFile.h"
 #include "core/fileio/FileCopy.h"
 #include "core/fileio/FileErrors.h"
+#include "core/fileio/RegularFile.h"
 
 namespace kv {
 
@@ -29,7 +30,8 @@ std::optional<std::string>
 WriteNewFileAtomically(const std::filesystem::path& folder, std::string_view bytes,
                        const std::function<std::optional<std::string>(int)>& names);
 
-// Reads a whole file; throws EReadError when it cannot be opened or read.
+// Reads a whole file; throws EReadError when it cannot be opened or read, or is no regular file
+// (RegularFile.h).
 std::string ReadWholeFile(const std::filesystem::path& path);
 
 } // namespace kv

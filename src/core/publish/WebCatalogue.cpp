@@ -1,12 +1,12 @@
 #include "core/publish/WebCatalogue.h"
 
 #include <algorithm>
-#include <fstream>
 #include <new>
 #include <set>
 
 #include "core/article/DetailTexts.h"
 #include "core/article/TPCXBitmap.h"
+#include "core/fileio/RegularFile.h"
 #include "core/publish/CatalogueFolder.h"
 #include "core/records/PictureNames.h"
 #include "core/text/Ascii.h"
@@ -19,14 +19,6 @@ namespace {
 constexpr std::size_t kMaxListedMessages = 10;
 // A JPEG file's Exif block comes before its picture data, within its first 64 KiB.
 constexpr std::size_t kExifHead = 128 * 1024;
-
-std::string FileHead(const std::filesystem::path& file, std::size_t n) {
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes(n, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(n));
-    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
-    return bytes;
-}
 
 } // namespace
 
@@ -65,7 +57,7 @@ PublishResult PublishCatalogue(Collection& c, const std::filesystem::path& pictu
                 const std::filesystem::path file = ResolvePicture(name, pictureFolder);
                 RgbImage img = pictures.Read(file);
                 if (jpeg == ".jpg" || jpeg == ".jpeg")
-                    img = Upright(img, JpegOrientation(FileHead(file, kExifHead)));
+                    img = Upright(img, JpegOrientation(RegularFileHead(file, kExifHead)));
                 img = ScaledToFit(img, kCataloguePictureSide);
                 folder.Add(CataloguePictureName(i, n, false), EncodeJpeg(img));
                 folder.Add(CataloguePictureName(i, n, true),

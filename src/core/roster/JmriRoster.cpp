@@ -125,6 +125,13 @@ void Header(XmlWriter& w, const char* stylesheet, const char* root, const char* 
     w.Comment("Written by " + std::string(kRosterWriterName) + " on " + Timestamp(now));
 }
 
+// Whether an index file is one of our exports: our note stands in its head, before the list.
+bool WrittenByUs(std::string_view index) {
+    const std::size_t note = index.find("<!--Written by " + std::string(kRosterWriterName) + " ");
+    const std::size_t list = index.find("<roster>");
+    return note != std::string_view::npos && (list == std::string_view::npos || note < list);
+}
+
 // --- reading ------------------------------------------------------------------------------------
 
 std::string Pair(const XmlElement& loco, std::string_view key) {
@@ -223,6 +230,10 @@ RosterEntry EntryOf(const XmlElement& loco, const fs::path& rosterFolder, const 
     } catch (const RosterError& err) {
         throw RosterError("\"" + loco.AttributeOr("id") + "\": " + err.what());
     }
+    if (!Trim(image).empty() && e.picture.empty())
+        e.missingPictures.push_back("imageFilePath \"" + Trim(image) + "\"");
+    if (!Trim(icon).empty() && e.picture2.empty() && Trim(icon) != Trim(image))
+        e.missingPictures.push_back("iconFilePath \"" + Trim(icon) + "\"");
     if (!e.picture2.empty() && e.picture2 == e.picture) e.picture2.clear();
     return e;
 }
@@ -247,12 +258,16 @@ void WriteJmriRoster(const fs::path& dir, std::vector<RosterEntry>& entries, dou
     const fs::path index = dir / "roster.xml";
     std::error_code ec;
     if (fs::exists(index, ec)) {
+        // The index is read whole (a large roster included) up to the reader's bound; one that
+        // cannot be read is reported as such, never taken for another program's.
         std::string old;
         try {
-            old = ReadXmlFile(index.string(), 1u << 16);
-        } catch (const XmlError&) {
+            old = ReadXmlFile(index.string());
+        } catch (const XmlError& e) {
+            throw RosterError("The roster \"" + index.string() + "\" already in the folder cannot be read: " +
+                              e.what() + " Nothing was written.");
         }
-        if (old.find("Written by " + std::string(kRosterWriterName)) == std::string::npos)
+        if (!WrittenByUs(old))
             throw RosterError(
                 "The folder \"" + dir.string() +
                 "\" already holds a roster of another program (roster.xml); choose an empty folder.");

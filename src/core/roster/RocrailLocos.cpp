@@ -119,10 +119,17 @@ void WriteRocrailLocos(const fs::path& dir, std::vector<RosterEntry>& entries, c
     const fs::path file = dir / kRocrailLocoFile;
     std::error_code ec;
     if (fs::exists(file, ec)) {
+        std::string bytes;
+        try {
+            bytes = ReadXmlFile(file.string());
+        } catch (const XmlError& e) {
+            throw RosterError("The loco list \"" + file.string() +
+                              "\" already in the folder cannot be read: " + e.what() +
+                              " Nothing was written.");
+        }
         bool ours = false;
         try {
-            const XmlElement old = ParseXml(ReadXmlFile(file.string()));
-            ours = old.AttributeOr("title") == kRocrailPlanTitle;
+            ours = ParseXml(bytes).AttributeOr("title") == kRocrailPlanTitle;
         } catch (const XmlError&) {
         }
         if (!ours)
@@ -188,6 +195,8 @@ std::vector<RosterEntry> ReadRocrailLocos(const fs::path& source) {
             e.numberSuffix = FromFile(lc->AttributeOr("cataloguesuffix"));
             e.pictureName = FromFile(lc->AttributeOr("image"));
             e.picture = PictureOf(lc->AttributeOr("image"), folder);
+            if (e.picture.empty() && !Trim(lc->AttributeOr("image")).empty())
+                e.missingPictures.push_back("image \"" + Trim(lc->AttributeOr("image")) + "\"");
             entries.push_back(std::move(e));
         }
     return entries;

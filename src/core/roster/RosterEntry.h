@@ -30,7 +30,10 @@ struct RosterEntry {
     std::filesystem::path picture;  // export: the article's picture 1; import: the file it names
     std::filesystem::path picture2; // import only: JMRI's icon when it is another file
     std::string pictureName;        // the name the file gives the picture (for messages)
-    bool carDecoder = false;        // Rocrail: a function decoder of a car, no locomotive
+    // import only: the references to pictures whose file is not there, as the file writes them
+    // with the attribute that holds them: "imageFilePath \"preference:roster/x.jpg\"" (UTF-8)
+    std::vector<std::string> missingPictures;
+    bool carDecoder = false; // Rocrail: a function decoder of a car, no locomotive
 };
 
 // The fields other programs carry, taken from an article. The picture is resolved in the
@@ -77,11 +80,12 @@ using PngConverter =
 struct ExportSummary {
     std::filesystem::path file; // roster.xml or the loco list file
     int written = 0;
-    int analogueLeftOut = 0; // JMRI has no place for a vehicle without an address
-    int noNumberLeftOut = 0; // JMRI: the address box holds no number
-    int notLocomotives = 0;  // articles of other categories in the view or selection
+    int analogueLeftOut = 0;  // JMRI has no place for a vehicle without an address
+    int noNumberLeftOut = 0;  // JMRI: the address box holds no number
+    int noNumberAnalogue = 0; // Rocrail: the address box holds no number, written as analogue
+    int notLocomotives = 0;   // articles of other categories in the view or selection
     int picturesCopied = 0;
-    std::vector<std::string> notes; // pictures not found or not copied
+    std::vector<std::string> notes; // addresses that are no number, pictures not found or not copied
 };
 
 } // namespace kv

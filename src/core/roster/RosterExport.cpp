@@ -53,9 +53,16 @@ ExportSummary ExportRoster(const Collection& c, const std::vector<const TDaten*>
             ++s.analogueLeftOut;
             continue;
         }
-        if (format == RosterFormat::Jmri && !e.address.numeric) {
-            ++s.noNumberLeftOut;
-            continue;
+        if (e.address.digital && !e.address.numeric) {
+            // Named one by one, so that the box can be put right.
+            const bool jmri = format == RosterFormat::Jmri;
+            s.notes.push_back("\"" + Cp1252ToUtf8(e.id) + "\" (inventory number " +
+                              Cp1252ToUtf8(Trim(a->Inventarnummer)) + "): the digital address \"" +
+                              Cp1252ToUtf8(e.address.text) + "\" is no address number (1 to " +
+                              std::to_string(kMaxDccAddress) + "); " +
+                              (jmri ? "left out." : "written as analogue."));
+            ++(jmri ? s.noNumberLeftOut : s.noNumberAnalogue);
+            if (jmri) continue;
         }
         e.id = Unique(e.id, ids);
         if (format == RosterFormat::Jmri) {
@@ -83,6 +90,9 @@ std::string ExportMessage(const ExportSummary& s) {
              " analogue (without a digital address) left out: JMRI has no place for them.";
     if (s.noNumberLeftOut > 0)
         m += " " + std::to_string(s.noNumberLeftOut) + " left out because their address is no number.";
+    if (s.noNumberAnalogue > 0)
+        m += " " + std::to_string(s.noNumberAnalogue) +
+             " written as analogue because their address is no number.";
     if (s.notLocomotives > 0)
         m += " " + std::to_string(s.notLocomotives) + " articles of other categories left out.";
     for (const std::string& n : s.notes) m += "\n" + n;

@@ -186,6 +186,10 @@ RosterImportOutcome ApplyRosterImport(Collection& c, const RosterImportPlan& pla
                 if (!l.entry.picture.empty()) a.Bild1 = TakePicture(l.entry.picture, pictureFolder, o);
                 if (!l.entry.picture2.empty()) a.Bild2 = TakePicture(l.entry.picture2, pictureFolder, o);
             }
+            for (const std::string& missing : l.entry.missingPictures)
+                o.notes.push_back("\"" + Cp1252ToUtf8(l.entry.id) + "\" (new inventory number " +
+                                  a.Inventarnummer + "): picture not found (" + missing +
+                                  "); imported without it.");
             o.addedArticles.push_back(&a);
             ++o.added;
         }

@@ -28,7 +28,7 @@ struct RosterImportPlan {
 struct RosterImportOutcome {
     int added = 0, updated = 0, unchanged = 0, skipped = 0, picturesCopied = 0;
     std::vector<ArticleHandle> addedArticles;
-    std::vector<std::string> notes; // pictures that could not be copied
+    std::vector<std::string> notes; // pictures that were not found or could not be copied
 };
 
 // Reads a JMRI roster.xml (or locomotive file) or a Rocrail plan or loco list. Throws RosterError.

@@ -1,8 +1,8 @@
 #include "core/roster/XmlTree.h"
 
 #include <cstdint>
-#include <fstream>
 
+#include "core/fileio/RegularFile.h"
 #include "core/text/Ascii.h"
 
 namespace kv {
@@ -308,16 +308,18 @@ XmlElement ParseXml(std::string_view bytes, const XmlLimits& limits) {
 }
 
 std::string ReadXmlFile(const std::string& path, std::size_t maxBytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw XmlError("The file \"" + path + "\" cannot be opened.", 0);
-    std::string bytes;
-    char buf[65536];
-    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-        bytes.append(buf, static_cast<std::size_t>(in.gcount()));
-        if (bytes.size() > maxBytes) throw XmlError("The file \"" + path + "\" is too large.", 0);
+    try {
+        return ReadRegularFile(path, maxBytes);
+    } catch (const EFileTooLarge&) {
+        const bool mib = maxBytes >= (1u << 20) && maxBytes % (1u << 20) == 0;
+        throw XmlError("the file is larger than " + (mib ? std::to_string(maxBytes >> 20) + " MiB."
+                                                         : std::to_string(maxBytes) + " bytes."),
+                       0);
+    } catch (const EUnreadableFile& e) {
+        throw XmlError(e.Reason() + ".", 0);
+    } catch (const EReadError& e) {
+        throw XmlError(e.what(), 0);
     }
-    if (in.bad()) throw XmlError("The file \"" + path + "\" cannot be read.", 0);
-    return bytes;
 }
 
 std::string XmlEscape(std::string_view text, bool attribute) {

@@ -48,8 +48,9 @@ struct XmlElement {
 // The root element of a whole document.
 XmlElement ParseXml(std::string_view bytes, const XmlLimits& limits = {});
 
-// Reads a whole file of at most `maxBytes`; throws XmlError (line 0) when it cannot be read or is
-// larger.
+// Reads a whole regular file of at most `maxBytes`; throws XmlError (line 0) when it cannot be
+// read, is no regular file (a named pipe is refused, not waited for) or is larger. The message
+// says why without naming the file ("it is a named pipe, not a file."), for the caller to add it.
 std::string ReadXmlFile(const std::string& path, std::size_t maxBytes = XmlLimits{}.maxBytes);
 
 // Writes an indented document: UTF-8, double-quoted attributes, only the five named entities

@@ -53,6 +53,11 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
 }
 
 std::string Utf8ToCp1252(std::string_view s) {
+    std::vector<char32_t> lost;
+    return Utf8ToCp1252(s, lost);
+}
+
+std::string Utf8ToCp1252(std::string_view s, std::vector<char32_t>& lost) {
     std::string out;
     out.reserve(s.size());
     std::size_t i = 0;
@@ -82,7 +87,9 @@ std::string Utf8ToCp1252(std::string_view s) {
             ++i;
             continue;
         }
-        out.push_back(FromCodePoint(cp));
+        const char c = FromCodePoint(cp);
+        if (c == '?' && cp != U'?') lost.push_back(cp);
+        out.push_back(c);
         i += len;
     }
     return out;

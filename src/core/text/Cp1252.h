@@ -4,11 +4,14 @@
 // code point of the same value, so every byte string survives a round trip.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kv {
 
 std::string Cp1252ToUtf8(std::string_view bytes);
 // Characters that Windows-1252 cannot hold become '?'. Malformed UTF-8 bytes are taken as Latin-1.
 std::string Utf8ToCp1252(std::string_view utf8);
+// The same, and every character that became '?' is added to `lost` (in the order of the text).
+std::string Utf8ToCp1252(std::string_view utf8, std::vector<char32_t>& lost);
 
 } // namespace kv

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sys/wait.h>
 
@@ -149,4 +150,27 @@ TEST(Cli, DumpIsExactlyTheLibrarysText) {
     CliRun d = Cli("dump " + file.string(), dir.path());
     ASSERT_EQ(d.code, 0) << d.err;
     EXPECT_EQ(d.out, nlohmann::ordered_json::parse(d.out).dump() + "\n");
+}
+
+// Characters the collection's code page cannot hold are stored as "?", and each field that lost
+// some is named with its record; the file is still written.
+TEST(Cli, BuildNamesEveryFieldThatLostCharacters) {
+    test::TempDir dir;
+    const fs::path json = dir.path() / "in.json", out = dir.path() / "out.fvd";
+    std::ofstream(json) << R"({"currency": "\u20ac", "categories": [{"Name": "Loks \ud83d\ude82"}],
+        "articles": [{"Inventarnummer": "12", "Beschreibung": "a\u2028b\u2029c", "Firma": "M\u00e4rklin"},
+                     {"Text": "\u0141\u00f3d\u017a", "Bahngesell": "\u2028"}]})";
+    const CliRun r = Cli("build " + json.string() + " " + out.string(), dir.path());
+    ASSERT_EQ(r.code, 0) << r.err;
+    const char* const kLost =
+        " cannot be stored in the collection's code page (Windows-1252) and became \"?\".\n";
+    EXPECT_EQ(r.err, std::string("warning: Category 1, field \"Name\": U+1F682") + kLost +
+                         "warning: Article 1 (inventory number 12), field \"Beschreibung\": U+2028, U+2029" +
+                         kLost + "warning: Article 2, field \"Bahngesell\": U+2028" + kLost +
+                         "warning: Article 2, field \"Text\": U+0141, U+017A" + kLost);
+    Collection c;
+    LoadCollection(out, c);
+    EXPECT_EQ(c.currency, "\x80");
+    EXPECT_EQ(std::string(c.articles.First()->Beschreibung), "a?b?c");
+    EXPECT_EQ(std::string(c.articles.First()->Firma), "M\xE4rklin");
 }

@@ -221,6 +221,9 @@ TEST(CliExchange, RefusesMisuseAndChangesNothing) {
     std::string noise(4096, '\0');
     for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 2654435761u) >> 13);
     const std::string good = write("good.txt", "Mf.\tDescription\r\nAcme\tLoco\r\n");
+    // Larger than the import takes, without taking the disk space (a device is no file at all).
+    const std::string sparse = write("sparse.txt", "Mf.\r\n");
+    fs::resize_file(sparse, (std::uintmax_t{256} << 20) + 1);
 
     struct Case {
         std::string args;
@@ -237,7 +240,7 @@ TEST(CliExchange, RefusesMisuseAndChangesNothing) {
         {"import " + file + " " + write("prose.txt", "Dear collector,\r\nhere are my models.\r\n"),
          "names no column the import knows"},
         {"import " + file + " " + write("empty.txt", "\r\n"), "The file is empty"},
-        {"import " + file + " /dev/zero", "too large"},
+        {"import " + file + " " + sparse, "too large"},
         {"import " + templ.string() + " " + good, "not imported into a template"},
     };
     const std::string before = ReadWholeFile(file), otherBefore = ReadWholeFile(other),

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 
+#include "core/fileio/FileIo.h"
 #include "core/roster/DigitalAddress.h"
 #include "core/roster/JmriRoster.h"
 #include "core/roster/RocrailLocos.h"
@@ -269,4 +271,109 @@ TEST(RosterExport, ARoundTripThroughEitherFormatKeepsDigitalFieldsAndIdentities)
             EXPECT_EQ(std::string(l.match->Inventarnummer), l.entry.articleId);
         }
     }
+}
+
+// An export of ours is replaced however large it grew; what is in the way otherwise is refused with
+// what is wrong with it, and left as it was.
+TEST(RosterExport, ARepeatedExportReplacesOurOwnFileHoweverLargeAndNamesWhatIsInTheWay) {
+    test::TempDir dir;
+    Collection c;
+    test::AddRosterCategories(c);
+    for (int i = 1; i <= 400; ++i) {
+        const std::string n = std::to_string(i);
+        test::AddLoco(c, {n.c_str(), "Roco", n.c_str(), "DB", ("218 " + n).c_str(), n.c_str()});
+    }
+    const auto all = LocomotiveArticles(c);
+    // JMRI's index takes far more bytes per locomotive (and each has a file of its own).
+    const std::vector<const TDaten*> some(all.begin(), all.begin() + 120);
+    for (const RosterFormat format : {RosterFormat::Jmri, RosterFormat::Rocrail}) {
+        const auto& articles = format == RosterFormat::Jmri ? some : all;
+        const fs::path out = dir / (format == RosterFormat::Jmri ? "jmri" : "rocrail");
+        const ExportSummary first = ExportRoster(c, articles, {}, out, format, 46000);
+        ASSERT_GT(fs::file_size(first.file), 64u << 10);
+        const ExportSummary again = ExportRoster(c, articles, {}, out, format, 46001);
+        EXPECT_EQ(again.written, static_cast<int>(articles.size()));
+    }
+
+    auto indexFile = [](const fs::path& folder, RosterFormat f) {
+        return folder / (f == RosterFormat::Jmri ? "roster.xml" : kRocrailLocoFile);
+    };
+    // Another program's roster that only mentions us further down is still another program's.
+    const std::string foreign = "<roster-config><!--JMRI--><roster><locomotive id=\"a\" comment=\"" +
+                                std::string(100'000, 'x') +
+                                "\"/><!--Written by KV Rolvenda on 2020-01-01--></roster></roster-config>";
+    const struct Row {
+        const char* name;
+        RosterFormat format;
+        std::function<void(const fs::path&)> make;
+        const char* message;
+    } rows[] = {
+        {"foreign roster", RosterFormat::Jmri, [&](const fs::path& p) { std::ofstream(p) << foreign; },
+         "already holds a roster of another program"},
+        {"roster.xml is a folder", RosterFormat::Jmri, [](const fs::path& p) { fs::create_directories(p); },
+         "cannot be read: it is a folder, not a file."},
+        {"locos.xml is a folder", RosterFormat::Rocrail, [](const fs::path& p) { fs::create_directories(p); },
+         "cannot be read: it is a folder, not a file."},
+        {"roster.xml beyond the bound", RosterFormat::Jmri,
+         [](const fs::path& p) {
+             std::ofstream(p).close();
+             fs::resize_file(p, (64u << 20) + 1);
+         },
+         "cannot be read: the file is larger than 64 MiB."},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const fs::path folder = dir / r.name;
+        fs::create_directories(folder);
+        r.make(indexFile(folder, r.format));
+        const auto before = fs::is_regular_file(indexFile(folder, r.format))
+                                ? ReadWholeFile(indexFile(folder, r.format))
+                                : "";
+        try {
+            ExportRoster(c, all, {}, folder, r.format, 46000);
+            ADD_FAILURE() << "written";
+        } catch (const RosterError& e) {
+            EXPECT_NE(std::string(e.what()).find(r.message), std::string::npos) << e.what();
+        }
+        if (fs::is_regular_file(indexFile(folder, r.format))) {
+            EXPECT_EQ(ReadWholeFile(indexFile(folder, r.format)), before);
+        }
+        EXPECT_FALSE(fs::exists(folder / "roster"));
+    }
+}
+
+// A digital address box that holds no usable number is named with its article: JMRI leaves the
+// vehicle out, Rocrail writes it as analogue.
+TEST(RosterExport, AnAddressThatIsNoNumberIsNamedWithItsArticle) {
+    test::TempDir dir;
+    Collection c;
+    test::AddRosterCategories(c);
+    test::AddLoco(c, {"7", "Roco", "1", "DB", "218 001", "abc"});
+    test::AddLoco(c, {"8", "Piko", "2", "DB", "103 001", "3"});
+    const struct Row {
+        RosterFormat format;
+        int written;
+        const char* note;
+        const char* summary;
+    } rows[] = {
+        {RosterFormat::Jmri, 1,
+         "\"DB 218 001\" (inventory number 7): the digital address \"abc\" is no address number (1 to "
+         "10239); "
+         "left out.",
+         "1 left out because their address is no number."},
+        {RosterFormat::Rocrail, 2,
+         "\"DB 218 001\" (inventory number 7): the digital address \"abc\" is no address number (1 to "
+         "10239); "
+         "written as analogue.",
+         "1 written as analogue because their address is no number."},
+    };
+    for (const Row& r : rows) {
+        const ExportSummary s =
+            ExportRoster(c, LocomotiveArticles(c), {}, dir / std::to_string(r.written), r.format, 46000);
+        EXPECT_EQ(s.written, r.written);
+        EXPECT_EQ(s.notes, std::vector<std::string>{r.note});
+        EXPECT_NE(ExportMessage(s).find(r.summary), std::string::npos) << ExportMessage(s);
+    }
+    const XmlElement plan = ParseXml(ReadXmlFile((dir / "2" / kRocrailLocoFile).string()));
+    EXPECT_EQ(ById(*plan.Child("lclist"), "lc")["DB 218 001"]->AttributeOr("prot"), "A");
 }

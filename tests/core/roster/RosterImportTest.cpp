@@ -284,3 +284,56 @@ TEST(AddressClashList, ListsLocomotivesSharingAnAddressAndWarnsWhileTyping) {
     EXPECT_EQ(AddressClashWarning(c, 2, "3 MM", "", nullptr),
               "Address 3 (Motorola) is already used by M\xE4rklin 3 DB 44 001 (item 3).");
 }
+
+// A picture the file names but that is not there is reported with its entry, the new article and
+// the attribute that names it; the article is imported without it.
+TEST(RosterImportPictures, AMissingPictureIsNamedWithItsArticle) {
+    test::TempDir dir;
+    fs::create_directories(dir / "roster");
+    std::ofstream(dir / "roster" / "here.jpg") << "jpeg";
+    std::ofstream(dir / "here.png") << "png";
+    std::ofstream(dir / "roster.xml")
+        << "<roster-config><roster>"
+           "<locomotive id=\"A\" dccAddress=\"3\" imageFilePath=\"preference:roster/gone.jpg\""
+           " iconFilePath=\"preference:roster/here.jpg\"/>"
+           "<locomotive id=\"B\" dccAddress=\"4\" imageFilePath=\"preference:roster/here.jpg\""
+           " iconFilePath=\"lost.gif\"/>"
+           "<locomotive id=\"C\" dccAddress=\"5\" imageFilePath=\"gone.jpg\" iconFilePath=\"gone.jpg\"/>"
+           "</roster></roster-config>";
+    std::ofstream(dir / "plan.xml") << "<plan><lclist><lc id=\"D\" addr=\"6\" image=\"gone.png\"/>"
+                                       "<lc id=\"E\" addr=\"7\" image=\"here.png\"/></lclist></plan>";
+    const struct Row {
+        fs::path source;
+        RosterFormat format;
+        std::vector<std::string> notes;
+        const char* pictures; // which of picture 1 and 2 each new article has
+    } rows[] = {
+        {dir / "roster.xml",
+         RosterFormat::Jmri,
+         {"\"A\" (new inventory number 1): picture not found (imageFilePath \"preference:roster/gone.jpg\"); "
+          "imported without it.",
+          "\"B\" (new inventory number 2): picture not found (iconFilePath \"lost.gif\"); imported without "
+          "it.",
+          "\"C\" (new inventory number 3): picture not found (imageFilePath \"gone.jpg\"); imported without "
+          "it."},
+         "-2 1- --"},
+        {dir / "plan.xml",
+         RosterFormat::Rocrail,
+         {"\"D\" (new inventory number 1): picture not found (image \"gone.png\"); imported without it."},
+         "-- 1-"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.source.string());
+        Collection c;
+        test::AddRosterCategories(c);
+        const RosterImportOutcome o = ApplyRosterImport(
+            c, PlanRosterImport(c, ReadRoster(r.source, r.format)), 1, dir / "pictures", 46000);
+        EXPECT_EQ(o.notes, r.notes);
+        std::string pictures;
+        for (const TDaten* a = c.articles.First(); a; a = a->GetNaechster())
+            pictures += std::string(pictures.empty() ? "" : " ") + (a->Bild1.empty() ? "-" : "1") +
+                        (a->Bild2.empty() ? "-" : "2");
+        EXPECT_EQ(pictures, r.pictures);
+        for (const std::string& n : r.notes) EXPECT_NE(ImportMessage(o).find(n), std::string::npos);
+    }
+}
