@@ -299,8 +299,9 @@ TEST(CliExchange, NamesEveryLineItCouldNotRead) {
             if (a->Firma == "A") {
                 EXPECT_EQ(a->Preis, 120000.0);
             }
-            if (std::string(a->Firma) == "Acme" && c.name != "cr.txt")
+            if (std::string(a->Firma) == "Acme" && c.name != "cr.txt") {
                 EXPECT_EQ(std::string(a->Beschreibung), "Loco, red");
+            }
         }
     }
 }
