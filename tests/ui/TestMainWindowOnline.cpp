@@ -196,8 +196,6 @@ private slots:
                 edges << bar->findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(i))->geometry().left();
             return edges;
         };
-        QApplication::processEvents();
-        const QList<int> edgesBefore = panelEdges();
 
         QElapsedTimer clock;
         clock.start();
@@ -205,8 +203,14 @@ private slots:
         QCOMPARE(command->text(), QStringLiteral("Cancel picture search"));
         QVERIFY(command->isEnabled());
         QVERIFY(button->isVisible());
+        // The panels stand where they stood without the button (the status texts unchanged).
         QApplication::processEvents();
-        QCOMPARE(panelEdges(), edgesBefore);
+        const QList<int> edgesWithButton = panelEdges();
+        button->hide();
+        QApplication::processEvents();
+        QCOMPARE(panelEdges(), edgesWithButton);
+        button->show();
+        QApplication::processEvents();
         QVERIFY(button->geometry().right() < bar->findChild<QLabel*>(QStringLiteral("StatusPanel1"))->x());
         QVERIFY(QTest::qWaitFor([&] { return !w->online().Searching(); }, 20000));
         QVERIFY2(clock.elapsed() < 6000, qPrintable(QString::number(clock.elapsed())));

@@ -1,6 +1,7 @@
 #include "core/statistics/StatisticsTable.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "core/article/DetailTexts.h"
@@ -69,7 +70,9 @@ std::string StatisticsTexts::Increase(const StatSums& s) const {
 }
 
 bool ShowsLoss(StatColumn column, std::string_view cell) {
-    return column == StatColumn::Increase && cell.starts_with('-');
+    // A minus and a digit: "---" says there is no figure.
+    return column == StatColumn::Increase && cell.size() > 1 && cell[0] == '-' &&
+           std::isdigit(static_cast<unsigned char>(cell[1]));
 }
 
 std::string StatisticsTexts::Length(double mm) const {

@@ -68,7 +68,11 @@ void MainStatusBar::SizePanels() {
 }
 
 void MainStatusBar::AddHintButton(QWidget* button) {
-    // Right after panel 0, the only panel that stretches; no taller than the panels.
+    // Right after panel 0, the only panel that stretches, and which may shrink below its text for
+    // it; no taller than the panels.
+    QSizePolicy shrinks = panels_[0]->sizePolicy();
+    shrinks.setHorizontalPolicy(QSizePolicy::Ignored);
+    panels_[0]->setSizePolicy(shrinks);
     const int height = panels_[0]->fontMetrics().height() + 2 * panels_[0]->frameWidth();
     button->setMaximumHeight(height);
     bar_->insertWidget(1, button);
