@@ -102,8 +102,9 @@ TEST(FieldNames, EveryWindowNamesAFieldAsItsColumnAndNeverAsAnothersColumn) {
             const std::optional<std::string> text = english.Text(l.key);
             ASSERT_TRUE(text) << l.section << "/" << l.key;
             const std::string name = Normal(*text);
-            if (f.sameAsHeader)
+            if (f.sameAsHeader) {
                 EXPECT_EQ(name, Normal(std::string(own->header))) << l.section << "/" << l.key;
+            }
             for (int other = 1; other <= kMaxFieldId; ++other) {
                 const ListField* column = FindListField(other);
                 if (other == f.listId || !column) continue;
