@@ -5,7 +5,9 @@
 #include <QAction>
 #include <QBuffer>
 #include <QImage>
+#include <QLabel>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -183,6 +185,17 @@ private slots:
         QVERIFY(button);
         const QString text = command->text();
         QVERIFY(!button->isVisible());
+        // A real button (framed, with a stop sign), which takes its room from the hints panel.
+        QVERIFY(!button->autoRaise());
+        QVERIFY(!button->icon().isNull());
+        auto* bar = w->findChild<QStatusBar*>(QStringLiteral("Statuszeile"));
+        QVERIFY(bar);
+        auto panelEdges = [&] {
+            QList<int> edges{bar->height()};
+            for (int i = 1; i < 5; ++i)
+                edges << bar->findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(i))->geometry().left();
+            return edges;
+        };
 
         QElapsedTimer clock;
         clock.start();
@@ -190,6 +203,15 @@ private slots:
         QCOMPARE(command->text(), QStringLiteral("Cancel picture search"));
         QVERIFY(command->isEnabled());
         QVERIFY(button->isVisible());
+        // The panels stand where they stood without the button (the status texts unchanged).
+        QApplication::processEvents();
+        const QList<int> edgesWithButton = panelEdges();
+        button->hide();
+        QApplication::processEvents();
+        QCOMPARE(panelEdges(), edgesWithButton);
+        button->show();
+        QApplication::processEvents();
+        QVERIFY(button->geometry().right() < bar->findChild<QLabel*>(QStringLiteral("StatusPanel1"))->x());
         QVERIFY(QTest::qWaitFor([&] { return !w->online().Searching(); }, 20000));
         QVERIFY2(clock.elapsed() < 6000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(command->text(), text);

@@ -33,6 +33,11 @@ const THilfsDB* FindEntryByKuerzel(const THilfsDBList& list, std::string_view ku
     return nullptr;
 }
 
+// A length of 0 was never entered: the label stays empty rather than reading "0,00 mm".
+std::string SizeText(double length, Laengen measure, const LocaleFormats& loc) {
+    return length == 0 ? std::string() : FormatLength(length, measure, loc);
+}
+
 using K = TKategorie;
 using SW = CollectionSwitches;
 using Visible = bool (*)(const K&, const SW&);
@@ -48,7 +53,7 @@ struct PairRule {
 #define KV_FIELD(f) [](const TDaten& a, const DetailSources&) -> std::string { return a.f; }
 #define KV_MONEY(expr) [](const TDaten& a, const DetailSources& s) { return s.money.Format(expr); }
 #define KV_LENGTH(expr)                                                                                      \
-    [](const TDaten& a, const DetailSources& s) { return FormatLength(expr, s.settings.Measure, s.locale); }
+    [](const TDaten& a, const DetailSources& s) { return SizeText(expr, s.settings.Measure, s.locale); }
 #define KV_EXTRA(n)                                                                                          \
     {                                                                                                        \
         "AnzZusatz" #n, [](const K& k, const SW&) { return k.Zusatz[n - 1]; },                               \
@@ -280,6 +285,7 @@ std::string CatalogueText(const TDaten& a) {
 }
 
 std::string WeightText(const TDaten& a, const LocaleFormats& loc) {
+    if (a.Gewicht == 0) return {};
     return FormatNumber(a.Gewicht, 2, loc) + " g (total: " + FormatNumber(a.Gewicht * a.Stueck, 2, loc) +
            " g)";
 }

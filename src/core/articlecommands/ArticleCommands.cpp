@@ -41,6 +41,9 @@ ArticleHandle ArticleCommands::New() {
         a->EnsureText();
         a->Inventarnummer = std::to_string(static_cast<int64_t>(c.highestItemNumber) + 1);
         a->Kategorie = view;
+        // The record is made now: the text window shows this time as its creation until the
+        // article is stored, instead of midnight of a bare date.
+        a->Angelegt = a->Geaendert = clock_.Now();
         editor_.ClearDefaultsApplied();
         editor_.LoadArticle(*a);
         for (;;) {

@@ -1,6 +1,7 @@
 #include "core/statistics/StatisticsTable.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "core/article/DetailTexts.h"
@@ -61,11 +62,17 @@ std::string StatisticsTexts::Quantity(int64_t q) const {
     return std::to_string(q) + " ";
 }
 
-std::string StatisticsTexts::Increase(const StatSums& s, bool positiveOnly) const {
+std::string StatisticsTexts::Increase(const StatSums& s) const {
     if (!(s.purchase > 0)) return std::string(kNoValueText);
     const double increase = (s.value - s.purchase) / s.purchase * 100.0;
-    if (!std::isfinite(increase) || (positiveOnly && !(increase > 0))) return std::string(kNoValueText);
+    if (!std::isfinite(increase)) return std::string(kNoValueText);
     return Percent(increase, loc_);
+}
+
+bool ShowsLoss(StatColumn column, std::string_view cell) {
+    // A minus and a digit: "---" says there is no figure.
+    return column == StatColumn::Increase && cell.size() > 1 && cell[0] == '-' &&
+           std::isdigit(static_cast<unsigned char>(cell[1]));
 }
 
 std::string StatisticsTexts::Length(double mm) const {
@@ -74,7 +81,7 @@ std::string StatisticsTexts::Length(double mm) const {
     return FormatNumber(mm / 432.0, 3, loc_) + " yards";
 }
 
-std::vector<std::string> StatisticsTexts::Cells(const StatSums& s, bool categoryRow, bool hasLength) const {
+std::vector<std::string> StatisticsTexts::Cells(const StatSums& s, bool hasLength) const {
     std::vector<std::string> out;
     out.reserve(columns_.size());
     for (StatColumn col : columns_) {
@@ -92,7 +99,7 @@ std::vector<std::string> StatisticsTexts::Cells(const StatSums& s, bool category
             out.push_back(Money(s.purchase));
             break;
         case StatColumn::Increase:
-            out.push_back(Increase(s, categoryRow));
+            out.push_back(Increase(s));
             break;
         case StatColumn::Length:
             out.push_back(hasLength ? Length(s.length) : std::string());
@@ -130,21 +137,20 @@ StatTable StatisticsTexts::Table(const StatPlace& place) const {
     }
     const std::size_t whole = st_.WholeSlot();
     const StatSums& wholeSums = st_.sums[whole];
-    t.summary[0] = {"Entire collection", Cells(wholeSums, false, true), wholeSums, false, whole};
+    t.summary[0] = {"Entire collection", Cells(wholeSums, true), wholeSums, false, whole};
 
     if (place.kind == StatKind::Overview || place.slot >= st_.manufacturers.size() ||
         (place.slot >= st_.categories && place.slot != whole)) {
         t.title = kStatisticsTitle;
         for (std::size_t i = 0; i < st_.categories && i < c_.categories.size(); ++i) {
             const StatSums& s = st_.sums[i];
-            StatRow r{c_.categories[i].Name, Cells(s, true, (c_.categories[i].KatArt & kLengthKinds) != 0), s,
+            StatRow r{c_.categories[i].Name, Cells(s, (c_.categories[i].KatArt & kLengthKinds) != 0), s,
                       false, i};
             r.hidden = s_.OptAUK && s.articles == 0;
             t.rows.push_back(std::move(r));
         }
         const StatSums& rolling = st_.sums[st_.RollingStockSlot()];
-        t.summary[1] = {"Rolling stock only", Cells(rolling, false, true), rolling, false,
-                        st_.RollingStockSlot()};
+        t.summary[1] = {"Rolling stock only", Cells(rolling, true), rolling, false, st_.RollingStockSlot()};
         return t;
     }
 
@@ -152,15 +158,15 @@ StatTable StatisticsTexts::Table(const StatPlace& place) const {
     const std::string name = isWhole ? std::string() : c_.categories[place.slot].Name;
     t.title = isWhole ? std::string(kStatisticsTitle) : std::string(kStatisticsTitle) + " - " + name;
     const StatSums& slot = st_.sums[place.slot];
-    t.summary[1] = {isWhole ? std::string("Thereof all manufacturers") : "Thereof " + name,
-                    Cells(slot, false, true), slot, false, place.slot};
+    t.summary[1] = {isWhole ? std::string("Thereof all manufacturers") : "Thereof " + name, Cells(slot, true),
+                    slot, false, place.slot};
     const StatBreakdown& b =
         place.kind == StatKind::Manufacturers ? st_.manufacturers[place.slot] : st_.dealers[place.slot];
     for (const StatBreakdown::Row& row : b.Sorted()) {
         std::string rowName = row.key;
         if (place.kind == StatKind::Manufacturers && addresses_)
             rowName = ManufacturerDisplayName(row.key, *addresses_);
-        t.rows.push_back({rowName, Cells(row.sums, false, true), row.sums, false, place.slot});
+        t.rows.push_back({rowName, Cells(row.sums, true), row.sums, false, place.slot});
     }
     if (t.rows.empty())
         t.rows.push_back(
@@ -212,7 +218,7 @@ std::vector<StatShare> LargestManufacturers(const CollectionStatistics& st, std:
             anyOthers = true;
         }
     }
-    if (anyOthers) out.push_back({"Others", others});
+    if (anyOthers) out.push_back({"Others", others, true});
     return out;
 }
 

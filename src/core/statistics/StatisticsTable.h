@@ -3,6 +3,7 @@
 // of a drill-down by manufacturer or dealer, the two summary rows, the title and the labels
 // under the table, all as texts.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/records/Collection.h"
@@ -61,6 +62,8 @@ struct StatLabels {
 
 // The data columns in their order, as far as the options enable them.
 std::vector<StatColumn> StatisticsColumns(const Settings& s);
+// Whether a cell of `column` shows a loss, which the table paints red as the article list does.
+bool ShowsLoss(StatColumn column, std::string_view cell);
 
 class StatisticsTexts {
 public:
@@ -74,13 +77,13 @@ public:
     // "%.2n %s" or "%s %.2n" by where the system puts the currency symbol.
     std::string Money(double amount) const;
     std::string Quantity(int64_t q) const;
-    // The value increase in per cent, "---" when there is no purchase sum (and, with
-    // `positiveOnly`, when it is not above 0).
-    std::string Increase(const StatSums& s, bool positiveOnly) const;
+    // The value increase in per cent, a loss as a negative figure; "---" when there is no
+    // purchase sum.
+    std::string Increase(const StatSums& s) const;
     std::string Length(double millimetres) const;
 
 private:
-    std::vector<std::string> Cells(const StatSums& s, bool categoryRow, bool hasLength) const;
+    std::vector<std::string> Cells(const StatSums& s, bool hasLength) const;
 
     const Collection& c_;
     const CollectionStatistics& st_;
@@ -96,6 +99,7 @@ private:
 struct StatShare {
     std::string name;
     double value = 0;
+    bool others = false; // the rest, beyond the largest
 };
 std::vector<StatShare> LargestManufacturers(const CollectionStatistics& st, std::size_t slot,
                                             const TAddressLists* addresses, std::size_t count = 10);

@@ -43,6 +43,11 @@ std::string ExtraDefault(int n) {
     return "Extra " + std::to_string(n);
 }
 
+// A length or weight of 0 was never entered: its cell stays empty rather than reading "0,00 mm".
+bool NoSize(double v) {
+    return v == 0;
+}
+
 } // namespace
 
 std::string_view ConditionName(int32_t zustand) {
@@ -127,8 +132,10 @@ std::string CellFormatter::Text(const TDaten& a, int id) const {
         case Computed::TotalEstimate:
             return money_.Format(a.TotalEstimate());
         case Computed::TotalLength:
+            if (NoSize(a.Laenge * a.Stueck)) return {};
             return FormatLength(a.Laenge * a.Stueck, s_.Measure, loc_);
         case Computed::TotalWeight:
+            if (NoSize(a.Gewicht * a.Stueck)) return {};
             return FormatWeight(a.Gewicht * a.Stueck, loc_);
         case Computed::None:
             break;
@@ -149,8 +156,10 @@ std::string CellFormatter::Text(const TDaten& a, int id) const {
     case 28:
     case 79:
     case 80:
+        if (NoSize(f.Real(a))) return {};
         return FormatLength(f.Real(a), s_.Measure, loc_);
     case 29:
+        if (NoSize(a.Gewicht)) return {};
         return FormatWeight(a.Gewicht, loc_);
     case 44: {
         const std::string_view name = ConditionName(a.Zustand);

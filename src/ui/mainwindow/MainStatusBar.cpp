@@ -67,6 +67,17 @@ void MainStatusBar::SizePanels() {
     panels_[4]->setFixedWidth(p4);
 }
 
+void MainStatusBar::AddHintButton(QWidget* button) {
+    // Right after panel 0, the only panel that stretches, and which may shrink below its text for
+    // it; no taller than the panels.
+    QSizePolicy shrinks = panels_[0]->sizePolicy();
+    shrinks.setHorizontalPolicy(QSizePolicy::Ignored);
+    panels_[0]->setSizePolicy(shrinks);
+    const int height = panels_[0]->fontMetrics().height() + 2 * panels_[0]->frameWidth();
+    button->setMaximumHeight(height);
+    bar_->insertWidget(1, button);
+}
+
 QString MainStatusBar::PanelText(int panel) const {
     if (panel < 0 || panel >= panels_.size())
         return progressLabel_->isVisible() ? progressLabel_->text() : QString();

@@ -40,6 +40,10 @@ public:
                   const ArticleSelection* selection = nullptr);
     // Empty: the panels again; otherwise the text in place of the panels.
     void ShowProgressText(const QString& text);
+    // A button that shows now and then (the picture search's cancel button) stands at the right
+    // end of the hints panel and takes its room from it alone: the other panels keep their places
+    // and the bar its height when it appears.
+    void AddHintButton(QWidget* button);
     void SizePanels();
 
 protected:

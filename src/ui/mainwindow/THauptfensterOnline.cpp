@@ -1,6 +1,7 @@
 // THauptfenster: the menu "Online" with the picture search and the update check.
 #include <QAction>
 #include <QStatusBar>
+#include <QToolButton>
 
 #include "ui/mainwindow/THauptfenster.h"
 #include "ui/online/MainWindowOnline.h"
@@ -21,7 +22,8 @@ void THauptfenster::BuildOnlineCommands() {
     };
     h.updateCommands = [this] { UpdateCommands(); };
     online_ = new MainWindowOnline(*doc_, settings_, addresses_, *prompt_, shell_, std::move(h), this);
-    online_->AttachCommand(commands_->Action(CommandId::OnlinePictureSearch), status_->Bar());
+    status_->AddHintButton(
+        online_->AttachCommand(commands_->Action(CommandId::OnlinePictureSearch), status_->Bar()));
 }
 
 } // namespace kv

@@ -1,7 +1,8 @@
 #include "ui/online/MainWindowOnline.h"
 
 #include <QAction>
-#include <QStatusBar>
+#include <QIcon>
+#include <QStyle>
 #include <QToolButton>
 #include <QWidget>
 #include <system_error>
@@ -30,16 +31,23 @@ bool MainWindowOnline::PictureSearchAvailable() const {
     return doc_.Loaded() && doc_.Writable() && !Searching();
 }
 
-void MainWindowOnline::AttachCommand(QAction* command, QStatusBar* bar) {
+QToolButton* MainWindowOnline::AttachCommand(QAction* command, QWidget* parent) {
     command_ = command;
-    cancelButton_ = new QToolButton(bar);
+    cancelButton_ = new QToolButton(parent);
     cancelButton_->setObjectName(QStringLiteral("PictureSearchCancel"));
     cancelButton_->setText(QString::fromLatin1(kCancelPictureSearch));
-    cancelButton_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    cancelButton_->setAutoRaise(true);
-    bar->addWidget(cancelButton_);
+    cancelButton_->setToolTip(QString::fromLatin1(kCancelPictureSearch));
+    // A button, not a word in the status bar: its own frame and a stop sign beside the text.
+    cancelButton_->setIcon(QIcon::fromTheme(QStringLiteral("process-stop"),
+                                            cancelButton_->style()->standardIcon(QStyle::SP_BrowserStop)));
+    cancelButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    cancelButton_->setAutoRaise(false);
+    cancelButton_->setFocusPolicy(Qt::NoFocus);
+    const int icon = cancelButton_->fontMetrics().height() - 2;
+    cancelButton_->setIconSize(QSize(icon, icon));
     cancelButton_->hide();
     connect(cancelButton_, &QToolButton::clicked, this, &MainWindowOnline::CancelPictureSearch);
+    return cancelButton_;
 }
 
 void MainWindowOnline::ShowSearching(bool searching) {

@@ -17,7 +17,6 @@
 #include "core/subsidiary/TAddressLists.h"
 
 class QAction;
-class QStatusBar;
 class QToolButton;
 class QWidget;
 
@@ -53,9 +52,9 @@ public:
 
     // Starts a search for the selected article, or cancels the one that runs.
     void MenuOnlineBildsucheClick();
-    // While a search runs, `command` reads "Cancel picture search" and a button of that name
-    // shows in `bar`; both cancel the search.
-    void AttachCommand(QAction* command, QStatusBar* bar);
+    // While a search runs, `command` reads "Cancel picture search" and the button returned (a
+    // child of `parent`, for the status bar, hidden until then) shows; both cancel the search.
+    QToolButton* AttachCommand(QAction* command, QWidget* parent);
     void OnlineCheckUpdatesClick();
     void CheckForUpdatesAtStart();
     // Whether "Bild suchen" can start now: a writable collection and no search running.

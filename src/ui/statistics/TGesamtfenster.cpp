@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPieSeries>
+#include <QPieSlice>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -23,6 +24,7 @@
 #include <algorithm>
 
 #include "core/platform/Prompter.h"
+#include "core/statistics/ChartStyle.h"
 #include "core/statistics/StatisticsPrintout.h"
 #include "core/text/DateTime.h"
 #include "ui/platform/QtPrintCanvas.h"
@@ -51,6 +53,10 @@ QLabel* MakeLink(QWidget* parent, const char* name, const QString& text = {}) {
     p.setColor(QPalette::WindowText, QColor(0, 0, 0xC0));
     l->setPalette(p);
     return l;
+}
+
+QColor ToQColor(ChartColour c) {
+    return QColor(c.r, c.g, c.b);
 }
 
 QTableWidget* MakeGrid(QWidget* parent, const char* name) {
@@ -254,11 +260,19 @@ void TGesamtfenster::FillGrids() {
         }
         return item;
     };
+    // A loss in the increase column is red, as in the article list.
+    auto dataCell = [this, &cell](const StatRow& row, int c, bool bold) {
+        const std::string& text = row.cells[static_cast<std::size_t>(c - 1)];
+        QTableWidgetItem* item = cell(text, false, bold);
+        if (ShowsLoss(table_.columns[static_cast<std::size_t>(c - 1)], text))
+            item->setForeground(QColor(0xFF, 0, 0));
+        return item;
+    };
     for (int r = 0; r < static_cast<int>(table_.rows.size()); ++r) {
         const StatRow& row = table_.rows[static_cast<std::size_t>(r)];
         grid_->setItem(r, 0, cell(row.name, true));
         for (int c = 1; c < columns && static_cast<std::size_t>(c - 1) < row.cells.size(); ++c)
-            grid_->setItem(r, c, cell(row.cells[static_cast<std::size_t>(c - 1)], false));
+            grid_->setItem(r, c, dataCell(row, c, false));
         grid_->setRowHidden(r, row.hidden);
     }
     summe_->clear();
@@ -274,7 +288,7 @@ void TGesamtfenster::FillGrids() {
         const StatRow& row = table_.summary[r];
         summe_->setItem(r, 0, cell(row.name, true, true));
         for (int c = 1; c < columns && static_cast<std::size_t>(c - 1) < row.cells.size(); ++c)
-            summe_->setItem(r, c, cell(row.cells[static_cast<std::size_t>(c - 1)], false, r == 1));
+            summe_->setItem(r, c, dataCell(row, c, r == 1));
     }
     for (const QTableWidget* g : {grid_, summe_})
         for (int r = 0; r < g->rowCount(); ++r)
@@ -326,10 +340,13 @@ void TGesamtfenster::FillCharts() {
             names << ToQt(r.name);
         }
     double top = 0;
+    std::size_t colour = 0;
     for (const Money& m : money) {
         if (std::find(table_.columns.begin(), table_.columns.end(), m.column) == table_.columns.end())
             continue;
         auto* set = new QBarSet(QString::fromLatin1(m.name));
+        set->setColor(ToQColor(SliceColour(colour++)));
+        set->setBorderColor(ToQColor(SliceColour(colour - 1)));
         for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
             const double value = (*it)->sums.*m.value;
             *set << value;
@@ -347,9 +364,13 @@ void TGesamtfenster::FillCharts() {
     axisNames->setTruncateLabels(false);
     chart->addAxis(axisNames, Qt::AlignLeft);
     bars->attachAxis(axisNames);
+    // Round steps (1, 2, 2.5 or 5 times a power of ten) in the system's digits.
+    const AxisSteps steps = RoundAxisSteps(top);
+    chart->setLocalizeNumbers(true);
     auto* values = new QValueAxis;
-    values->setRange(0, top > 0 ? top * 1.05 : 1);
-    values->setLabelFormat(QStringLiteral("%.0f"));
+    values->setRange(0, steps.max);
+    values->setTickCount(steps.ticks);
+    values->setLabelFormat(QStringLiteral("%.") + QString::number(steps.decimals) + QStringLiteral("f"));
     chart->addAxis(values, Qt::AlignBottom);
     bars->attachAxis(values);
     chart->legend()->setAlignment(Qt::AlignBottom);
@@ -360,16 +381,22 @@ void TGesamtfenster::FillCharts() {
     // The share of the largest manufacturers in the table's slot.
     const std::size_t slot = place_.kind == StatKind::Overview ? stats_->WholeSlot() : place_.slot;
     auto* pie = new QPieSeries;
-    for (const StatShare& s : LargestManufacturers(*stats_, slot, start_.addresses))
-        pie->append(ToQt(s.name.empty() ? std::string("?") : s.name), s.value);
+    const std::vector<StatShare> shares = LargestManufacturers(*stats_, slot, start_.addresses);
+    for (std::size_t i = 0; i < shares.size(); ++i) {
+        const StatShare& s = shares[i];
+        QPieSlice* slice = pie->append(ToQt(s.name.empty() ? std::string("?") : s.name), s.value);
+        // Each manufacturer its own colour (the theme would shade one colour); "Others" is grey.
+        slice->setBrush(ToQColor(s.others ? kOthersColour : SliceColour(i)));
+        slice->setBorderColor(Qt::white);
+    }
     // The legend names the slices: labels around the pie would leave it no room.
     pie->setLabelsVisible(false);
-    auto* shares = new QChart;
-    shares->setTitle(QStringLiteral("Largest manufacturers (catalogue value)"));
-    shares->addSeries(pie);
-    shares->legend()->setAlignment(Qt::AlignRight);
+    auto* shareChart = new QChart;
+    shareChart->setTitle(QStringLiteral("Largest manufacturers (catalogue value)"));
+    shareChart->addSeries(pie);
+    shareChart->legend()->setAlignment(Qt::AlignRight);
     QChart* oldShare = shareChart_->chart();
-    shareChart_->setChart(shares);
+    shareChart_->setChart(shareChart);
     delete oldShare;
 }
 

@@ -138,6 +138,14 @@ TEST(DetailTexts, LightingConditionLengthsWeightAndDates) {
     EXPECT_EQ(text["AnzLaenge"], "100,00 lines");
     EXPECT_EQ(text["AnzGLaenge"], "200,00 lines");
     EXPECT_EQ(text["AnzGewicht"], "1.234,50 g (total: 2.469,00 g)");
+    // Sizes never entered leave their labels empty.
+    a.Laenge = a.Gewicht = 0;
+    a.Breite = 30;
+    text.clear();
+    for (const DetailPair& p : DetailPairs(a, src)) text[p.label] = p.text;
+    for (const char* label : {"AnzLaenge", "AnzGLaenge", "AHoehe", "AnzGewicht"})
+        EXPECT_EQ(text[label], "") << label;
+    EXPECT_EQ(text["ABreite"], "30,00 lines");
 
     // Dates: the no-date value and nonsense show "?"; time stamps use the short date format.
     EXPECT_EQ(DetailDateText(kNoDate, "dd.mm.yyyy"), "?");

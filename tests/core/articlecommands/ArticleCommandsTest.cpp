@@ -30,6 +30,7 @@ struct ScriptedEditor : ArticleEditor {
     std::vector<std::string> captions;
     std::vector<EditorMode> modes;
     int loads = 0;
+    std::vector<double> loadedStamps; // Angelegt of each record loaded
     TDaten working;
     std::function<void(TDaten&)> pendingEdit;
 
@@ -39,6 +40,7 @@ struct ScriptedEditor : ArticleEditor {
     void ClearDefaultsApplied() override {}
     void LoadArticle(const TDaten& a) override {
         ++loads;
+        loadedStamps.push_back(a.Angelegt);
         working.EnsureText();
         working.Assign(a);
         if (!a.Text) working.Text->Text.clear();
@@ -160,6 +162,8 @@ TEST_F(CommandsFixture, NewArticlesAreNumberedAfterTheHighest) {
     EXPECT_TRUE(doc.Modified());
     EXPECT_EQ(editor.captions.front(), "New article - Loks");
     EXPECT_EQ(editor.loads, 3) << "not loaded again after the category switch";
+    // The text window of a record not yet stored shows the time it was made, not midnight.
+    EXPECT_EQ(editor.loadedStamps, std::vector<double>(3, clock.Now()));
     EXPECT_EQ(host.selected, last);
 }
 

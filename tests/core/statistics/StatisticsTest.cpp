@@ -97,14 +97,22 @@ TEST_F(StatisticsTest, SumsPerCategoryAndForTheSummarySlots) {
     EXPECT_EQ(t.summary[1].cells[0], "3 ");
 }
 
-TEST_F(StatisticsTest, IncreaseShowsDashesWhereItCannotOrMustNotShowANumber) {
+TEST_F(StatisticsTest, ALossShowsAsANegativeFigureInEveryTable) {
     Add(1, 1, 50, 100, 0, "ABC"); // a loss
+    Add(2, 1, 5, 5, 0, "ABC");    // neither gain nor loss
     const StatTable overview = Table();
-    EXPECT_EQ(overview.rows[0].cells[4], "---"); // category rows show only gains
-    EXPECT_EQ(overview.summary[0].cells[4], "-50,00 %");
+    EXPECT_EQ(overview.rows[0].cells[4], "-50,00 %"); // the category row as the drill-down below
+    EXPECT_EQ(overview.rows[1].cells[4], "0,00 %");
+    EXPECT_EQ(overview.rows[2].cells[4], "---"); // no purchase: no figure
+    EXPECT_EQ(overview.summary[0].cells[4], "-47,62 %");
     const StatTable drill = texts->Table({StatKind::Manufacturers, 0});
     EXPECT_EQ(drill.rows[0].cells[4], "-50,00 %");
     EXPECT_EQ(drill.summary[1].cells[4], "-50,00 %");
+    // Losses are painted red, nothing else is.
+    EXPECT_TRUE(ShowsLoss(StatColumn::Increase, overview.rows[0].cells[4]));
+    for (const char* cell : {"0,00 %", "---", "12,00 %", ""})
+        EXPECT_FALSE(ShowsLoss(StatColumn::Increase, cell)) << cell;
+    EXPECT_FALSE(ShowsLoss(StatColumn::Value, "-3,00 EUR")) << "only the increase column";
 }
 
 TEST_F(StatisticsTest, DrillDownMergesKeysIgnoringCaseAndNamesManufacturers) {
@@ -203,6 +211,8 @@ TEST_F(StatisticsTest, LargestManufacturersWithTheRestAsOthers) {
     ASSERT_EQ(shares.size(), 11u);
     EXPECT_EQ(shares[0].name, "M11");
     EXPECT_EQ(shares[10].name, "Others");
+    EXPECT_TRUE(shares[10].others);
+    EXPECT_FALSE(shares[9].others);
     EXPECT_DOUBLE_EQ(shares[10].value, 100 + 101);
 }
 

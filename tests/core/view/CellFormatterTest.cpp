@@ -175,6 +175,19 @@ TEST_F(CellFixture, IncreaseInValueAndConditionEdges) {
     EXPECT_EQ(Cell(loco, 28), "215,50 lines");
 }
 
+TEST_F(CellFixture, SizesNeverEnteredShowEmptyCells) {
+    // Length, width, height and weight of 0 (and their totals) were never entered: no "0,00 mm".
+    loco->Laenge = loco->Breite = loco->Hoehe = loco->Gewicht = 0;
+    for (int id : {28, 79, 80, 93, 29, 94}) EXPECT_EQ(Cell(loco, id), "") << id;
+    // A wish model with a length has no total length, but its own length shows.
+    loco->Laenge = 215.5;
+    loco->Hoehe = -1;
+    loco->Stueck = 0;
+    EXPECT_EQ(Cell(loco, 28), "215,50 mm");
+    EXPECT_EQ(Cell(loco, 93), "");
+    EXPECT_EQ(Cell(loco, 80), "-1,00 mm") << "only 0 means empty";
+}
+
 TEST_F(CellFixture, HeadersWithCatalogueNameAndExtraCaptions) {
     CellFormatter f(c, s, loc);
     EXPECT_EQ(f.Header(6), "Catalogue no.");
