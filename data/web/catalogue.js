@@ -88,7 +88,11 @@
   const makers = new Column(data.makers, count, "\n");
   const pictures = str(data.pictures);
   const picturesOf = (n) => (pictures.charCodeAt(n) - 48) & 3;
-  const collator = new Intl.Collator(undefined, { numeric: true, sensitivity: "base" });
+  // The locale's collation and number format are made when first needed (making them takes
+  // longer than showing the first rows): counts show plain digits until the first rows are shown.
+  let collator = null;
+  let numbers = null;
+  const number = (n) => (numbers ? numbers.format(n) : String(n));
 
   // Each article's category (0: none), how many articles each category holds and each article's
   // place among its category's: its row in the cells of a category layout.
@@ -198,7 +202,7 @@
     b.dataset.view = String(i);
     b.title = str(v.name);
     b.appendChild(el("span", "name", str(v.name)));
-    b.appendChild(el("span", "n", viewCount(v).toLocaleString()));
+    b.appendChild(el("span", "n", number(viewCount(v))));
     b.addEventListener("click", () => {
       selectView(i, "push");
       closeDrawer();
@@ -290,6 +294,7 @@
       // The texts are collated once per distinct text; the rows then sort by that rank.
       const distinct = new Map();
       for (const t of texts) distinct.set(t, 0);
+      if (!collator) collator = new Intl.Collator(undefined, { numeric: true, sensitivity: "base" });
       const sorted = [...distinct.keys()].sort(collator.compare);
       sorted.forEach((t, k) => distinct.set(t, k > 0 && collator.compare(sorted[k - 1], t) === 0 ?
         distinct.get(sorted[k - 1]) : k));
@@ -333,10 +338,13 @@
     }
     state.query = q;
     $("list-body").style.height = state.shown.length * state.rowHeight + "px";
+    showCount();
+    render(true);
+  }
+  function showCount() {
     const total = state.base.length;
     $("count").textContent =
-      q === "" ? total.toLocaleString() + " items" : state.shown.length.toLocaleString() + " of " + total.toLocaleString();
-    render(true);
+      state.query === "" ? number(total) + " items" : number(state.shown.length) + " of " + number(total);
   }
 
   const search = $("search");
@@ -624,4 +632,10 @@
   list.classList.toggle("cards", state.cards);
   readHash();
   started = true;
+  requestAnimationFrame(() =>
+    setTimeout(() => {
+      numbers = new Intl.NumberFormat();
+      navButtons.forEach((b, i) => (b.querySelector(".n").textContent = number(viewCount(views[i]))));
+      showCount();
+    }, 0));
 })();
