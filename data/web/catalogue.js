@@ -40,28 +40,45 @@
   }
 
   // A column of the data: the texts of `rows` rows in one string, found by their offsets, which
-  // are worked out when the column is first read.
+  // are worked out as far as the rows read so far (the first rows show before the rest is known).
   class Column {
     constructor(text, rows, sep) {
       this.text = str(text);
       this.rows = rows;
       this.sep = sep;
-      this.starts = null;
+      this.starts = null; // starts[0..known]: where rows 0..known begin
+      this.known = 0;
       this.lower = null;
       this.lowerStarts = null;
     }
+    // Works out the offsets up to row `r` and the start of the row after it.
+    reach(r) {
+      if (!this.starts) this.starts = new Uint32Array(this.rows + 1);
+      const t = this.text, s = this.starts, last = Math.min(r, this.rows - 1);
+      let at = s[this.known];
+      for (; this.known <= last; this.known++) {
+        s[this.known] = at;
+        const i = at <= t.length ? t.indexOf(this.sep, at) : -1;
+        at = i === -1 ? t.length + 1 : i + 1;
+      }
+      s[this.known] = at;
+    }
     cell(r) {
-      if (!this.starts) this.starts = rowStarts(this.text, this.rows, this.sep);
-      return r >= 0 && r < this.rows ? this.text.slice(this.starts[r], this.starts[r + 1] - 1) : "";
+      if (!(r >= 0 && r < this.rows)) return "";
+      if (r >= this.known) this.reach(r);
+      return this.text.slice(this.starts[r], this.starts[r + 1] - 1);
+    }
+    // The lower-case copy the search looks in.
+    prepareSearch() {
+      if (this.lower) return;
+      this.reach(this.rows);
+      this.lower = this.text.toLowerCase();
+      this.lowerStarts =
+        this.lower.length === this.text.length ? this.starts : rowStarts(this.lower, this.rows, this.sep);
     }
     // Marks hit[r] for every row whose text holds `q` (lower case, without a separator).
     search(q, hit) {
-      if (!this.lower) {
-        this.cell(0);
-        this.lower = this.text.toLowerCase();
-        this.lowerStarts =
-          this.lower.length === this.text.length ? this.starts : rowStarts(this.lower, this.rows, this.sep);
-      }
+      this.prepareSearch();
       const t = this.lower, s = this.lowerStarts, rows = this.rows;
       let r = 0;
       for (let i = t.indexOf(q); i !== -1; ) {
@@ -284,29 +301,39 @@
     } else {
       const keys = columns()[i] && columns()[i].n ? src.keys[i] : null;
       const m = base.length;
-      const texts = new Array(m);
-      const nums = new Float64Array(m);
-      for (let j = 0; j < m; j++) {
-        texts[j] = cellOf(col, base[j]);
-        const k = cellOf(keys, base[j]);
-        nums[j] = k === "" ? NaN : Number(k);
+      // Numbers where the column has them; the texts are needed only when a row lacks one.
+      const nums = new Float64Array(m).fill(NaN);
+      let allNumbers = !!(keys && keys.col);
+      if (allNumbers) {
+        for (let j = 0; j < m; j++) {
+          const k = cellOf(keys, base[j]);
+          nums[j] = k === "" ? NaN : Number(k);
+          if (isNaN(nums[j])) allNumbers = false;
+        }
       }
-      // The texts are collated once per distinct text; the rows then sort by that rank.
-      const distinct = new Map();
-      for (const t of texts) distinct.set(t, 0);
-      if (!collator) collator = new Intl.Collator(undefined, { numeric: true, sensitivity: "base" });
-      const sorted = [...distinct.keys()].sort(collator.compare);
-      sorted.forEach((t, k) => distinct.set(t, k > 0 && collator.compare(sorted[k - 1], t) === 0 ?
-        distinct.get(sorted[k - 1]) : k));
+      let texts = null;
       const ranks = new Int32Array(m);
-      for (let j = 0; j < m; j++) ranks[j] = distinct.get(texts[j]);
+      if (!allNumbers) {
+        texts = new Array(m);
+        for (let j = 0; j < m; j++) texts[j] = cellOf(col, base[j]);
+        // The texts are collated once per distinct text; the rows then sort by that rank.
+        const distinct = new Map();
+        for (const t of texts) distinct.set(t, 0);
+        if (!collator) collator = new Intl.Collator(undefined, { numeric: true, sensitivity: "base" });
+        const sorted = [...distinct.keys()].sort(collator.compare);
+        sorted.forEach((t, k) => distinct.set(t, k > 0 && collator.compare(sorted[k - 1], t) === 0 ?
+          distinct.get(sorted[k - 1]) : k));
+        for (let j = 0; j < m; j++) ranks[j] = distinct.get(texts[j]);
+      }
       const dir = state.sortDescending ? -1 : 1;
       // Empty cells last in both directions; equal cells keep the collection's order.
       const order = new Int32Array(m);
       for (let j = 0; j < m; j++) order[j] = j;
       order.sort((x, y) => {
-        const ex = texts[x] === "", ey = texts[y] === "";
-        if (ex !== ey) return ex ? 1 : -1;
+        if (texts) {
+          const ex = texts[x] === "", ey = texts[y] === "";
+          if (ex !== ey) return ex ? 1 : -1;
+        }
         let r;
         if (!isNaN(nums[x]) && !isNaN(nums[y])) r = nums[x] - nums[y];
         else r = ranks[x] - ranks[y];
@@ -348,6 +375,14 @@
   }
 
   const search = $("search");
+  // The search's copies are made when the box is entered, before the first keystroke.
+  search.addEventListener("focus", () => {
+    for (const e of sourceOf(views[state.view].layout).columns) if (e.col) e.col.prepareSearch();
+    if (state.cards) {
+      titles.prepareSearch();
+      makers.prepareSearch();
+    }
+  });
   search.addEventListener("input", (e) => {
     const started = e.timeStamp || performance.now();
     applyQuery();

@@ -363,6 +363,10 @@ def measure(cli, count, work, shots, loads=3):
     parts = glob.glob(os.path.join(folder, "details", "*.js"))
     print(f"{count} items: data.js {size / 1e6:.1f} MB, details/ {len(parts)} parts of "
           f"{sum(map(os.path.getsize, parts)) / len(parts) / 1e3:.0f} kB, published in {published:.1f} s")
+    measure_folder(folder, work, shots, loads)
+
+
+def measure_folder(folder, work, shots, loads=3):
     try:
         print("load average: " + " ".join(f"{x:.1f}" for x in os.getloadavg()))
     except OSError:
