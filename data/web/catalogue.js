@@ -126,8 +126,6 @@
 
   // The all-items cells: per column, every article's cell.
   const allCells = (Array.isArray(data.cells[0]) ? data.cells[0] : []).map((t) => new Column(t, count, "\n"));
-  const allKeys = (Array.isArray(data.keys) && Array.isArray(data.keys[0]) ? data.keys[0] : []).map((t) =>
-    str(t) !== "" ? new Column(t, count, ",") : null);
   // The titles, or the number of the all-items column that shows them.
   const titles = typeof data.titles === "number" && allCells[data.titles] ?
     allCells[data.titles] : new Column(data.titles, count, "\n");
@@ -140,24 +138,39 @@
     const l = layouts[layout];
     const own = layout > 0 && isCategory(layout) && l && l.own && Array.isArray(data.cells[layout]);
     const at = own ? layout : 0;
-    if (!sources[at]) {
-      if (!own) {
-        sources[at] = {
-          own, columns: allCells.map((col) => ({ col, byRank: false })),
-          keys: allCells.map((_, i) => ({ col: allKeys[i] || null, byRank: false })),
-        };
-      } else {
-        const rows = catCount[at];
-        const keys = Array.isArray(data.keys) && Array.isArray(data.keys[at]) ? data.keys[at] : [];
-        const read = (t, all, sep) => typeof t === "number" ? { col: all[t] || null, byRank: false } :
-          { col: str(t) !== "" ? new Column(t, rows, sep) : null, byRank: true };
-        sources[at] = {
-          own, columns: data.cells[at].map((t) => read(t, allCells, "\n")),
-          keys: data.cells[at].map((_, i) => read(keys[i], allKeys, ",")),
-        };
-      }
-    }
+    if (!sources[at]) sources[at] = { at, own, columns: readColumns(data.cells[at], at, allCells, "\n") };
     return sources[at];
+  }
+  // The columns of layout `at` from `texts` (strings, or numbers of all-items columns in `all`).
+  function readColumns(texts, at, all, sep) {
+    const rows = at ? catCount[at] : count;
+    return (Array.isArray(texts) ? texts : []).map((t) =>
+      typeof t === "number" ? { col: all[t] || null, byRank: false } :
+        { col: str(t) !== "" ? new Column(t, rows, sep) : null, byRank: at !== 0 });
+  }
+
+  // The numbers to sort by (keys.js: KV_KEYS, laid out like the cells), read when a column is
+  // first sorted: null until then, a promise while it loads, then per layout its key columns.
+  let keys = null;
+  function loadKeys() {
+    if (!keys)
+      keys = new Promise((resolve) => {
+        const script = document.createElement("script");
+        script.src = "keys.js";
+        const done = () => {
+          const k = Array.isArray(window.KV_KEYS) ? window.KV_KEYS : [];
+          delete window.KV_KEYS;
+          script.remove();
+          const all = readColumns(k[0], 0, [], ",").map((e) => e.col);
+          keys = k.map((t, at) => (at === 0 ? all.map((col) => ({ col, byRank: false })) :
+            Array.isArray(t) ? readColumns(t, at, all, ",") : []));
+          resolve();
+        };
+        script.onload = done;
+        script.onerror = done;
+        document.body.appendChild(script);
+      });
+    return keys;
   }
   // The text of column entry `e` for article `n`.
   const cellOf = (e, n) => (e && e.col ? e.col.cell(e.byRank ? rank[n] : n) : "");
@@ -293,20 +306,31 @@
       state.sortColumn = i;
       state.sortDescending = false;
     }
+    applySort(performance.now());
+  }
+  function applySort(started) {
+    const i = state.sortColumn;
+    const numeric = !!(columns()[i] && columns()[i].n);
+    if (numeric && !Array.isArray(keys)) {
+      // The numbers first; the sort asked for last is done when they are there.
+      buildHeader();
+      loadKeys().then(() => applySort(started));
+      return;
+    }
     const base = members(views[state.view]);
     const src = sourceOf(views[state.view].layout);
     const col = src.columns[i];
     if (i < 0 || !col) {
       state.base = base;
     } else {
-      const keys = columns()[i] && columns()[i].n ? src.keys[i] : null;
+      const numbers = numeric ? (keys[src.at] || [])[i] : null;
       const m = base.length;
       // Numbers where the column has them; the texts are needed only when a row lacks one.
       const nums = new Float64Array(m).fill(NaN);
-      let allNumbers = !!(keys && keys.col);
+      let allNumbers = !!(numbers && numbers.col);
       if (allNumbers) {
         for (let j = 0; j < m; j++) {
-          const k = cellOf(keys, base[j]);
+          const k = cellOf(numbers, base[j]);
           nums[j] = k === "" ? NaN : Number(k);
           if (isNaN(nums[j])) allNumbers = false;
         }
@@ -343,6 +367,7 @@
     }
     buildHeader();
     applyQuery();
+    timings.sorts = (timings.sorts || []).concat([{ column: i, ms: performance.now() - started }]);
   }
 
   // --- find as you type ------------------------------------------------------------------------

@@ -195,6 +195,13 @@ def check(d, url, name, shots):
         d.find_elements(By.CSS_SELECTOR, "#list-header button")[1].click()
         assert d.find_elements(By.CSS_SELECTOR, "#list-header button")[1].get_attribute("aria-sort") == "descending"
         sorted_rows(True)
+        # A column of numbers sorts by its numbers (read from keys.js on the first such sort).
+        number = d.execute_script("return KV_CATALOGUE.layouts[0].columns.findIndex(c => c.n)")
+        assert number >= 0, "a column of numbers"
+        d.find_elements(By.CSS_SELECTOR, "#list-header button")[number].click()
+        wait(d, "return (KV_TIMINGS.sorts || []).length === 3", "the numbers to sort by")
+        values = [float(t) for t in (d.execute_script(CELL, number, n) for n in drawn_in_order(d)) if t != ""]
+        assert len(values) > 3 and values == sorted(values), values
     d.save_screenshot(os.path.join(shots, f"{name}-list.png"))
 
     # An item with a picture: back to the collection's order, scroll to it, click it.
@@ -380,9 +387,10 @@ def measure_folder(folder, work, shots, loads=3):
             d.get(url)
             wait(d, "return window.KV_TIMINGS && KV_TIMINGS.firstRows !== null", "the first rows", timeout=120)
             t = d.execute_script("return KV_TIMINGS")
-            cpu = sum(p["cpu"] for p in renderer_processes(profile)[:1])
+            tab = renderer_processes(profile)[:1]
             print(f"load {load + 1}: data read {t['script']:.0f} ms, first rows {t['firstRows']:.0f} ms after "
-                  f"navigation (renderer CPU {cpu:.2f} s so far)")
+                  f"navigation (renderer CPU {sum(p['cpu'] for p in tab):.2f} s so far"
+                  + (f", {tab[0]['rss'] / 1024:.0f} MB resident)" if tab else ")"))
             if load + 1 < loads:
                 continue
             box = d.find_element(By.ID, "search")
@@ -402,9 +410,11 @@ def measure_folder(folder, work, shots, loads=3):
             heads = d.execute_script("return [...document.querySelectorAll('#list-header button')].map(b => b.textContent)")
             for caption in ("Price", "Description"):
                 if caption in heads:
-                    ms = d.execute_script("""const b = document.querySelectorAll('#list-header button')[arguments[0]];
-                        const t = performance.now(); b.click(); return performance.now() - t""", heads.index(caption))
-                    print(f"  sorted by {caption}: {ms:.0f} ms")
+                    before = d.execute_script("return (KV_TIMINGS.sorts || []).length")
+                    d.find_elements(By.CSS_SELECTOR, "#list-header button")[heads.index(caption)].click()
+                    wait(d, f"return (KV_TIMINGS.sorts || []).length > {before}", "the sort", timeout=60)
+                    ms = d.execute_script("return KV_TIMINGS.sorts[KV_TIMINGS.sorts.length - 1].ms")
+                    print(f"  sorted by {caption}: {ms:.0f} ms" + (" (keys.js read first)" if caption == "Price" else ""))
             d.execute_script("document.querySelector('#list-body .row').click()")
             wait(d, "return document.querySelectorAll('#article-fields dt').length > 0", "a sheet", timeout=30)
             d.find_element(By.ID, "article-close").click()

@@ -50,8 +50,8 @@ constexpr std::string_view kPairSeparator = "\xEE\x80\x81";
 // Cells of a column are separated by a line feed, written as its escape in the script.
 constexpr std::string_view kCellSeparator = "\\n";
 // The columns the page's card of an article shows in its own lines (title, manufacturer and
-// number): manufacturer, number prefix, number, number suffix, description.
-constexpr int kCardColumns[] = {1, 2, 3, 4, 12};
+// number): manufacturer, number prefix, number, number suffix, kinematics mark, description.
+constexpr int kCardColumns[] = {1, 2, 3, 4, 5, 12};
 
 bool IsMoneyColumn(int id) {
     if (id == 17 || id == 19 || id == 45) return true;
@@ -427,8 +427,7 @@ CatalogueScripts Writer::Build(const std::vector<const TDaten*>& articles) {
     keys += "]";
 
     std::string& list = out.list;
-    list.reserve(titles.size() + makers.size() + cells.size() + keys.size() + categoryOf.size() +
-                 pictures.size() + 65536);
+    list.reserve(titles.size() + makers.size() + cells.size() + categoryOf.size() + pictures.size() + 65536);
     list += "window.KV_CATALOGUE = {\"version\":2,\"title\":" + JsString(in_.title) +
             ",\"published\":" + JsString(in_.publishedAt) +
             ",\"privacy\":{\"prices\":" + (in_.privacy.prices ? "true" : "false") +
@@ -451,9 +450,8 @@ CatalogueScripts Writer::Build(const std::vector<const TDaten*>& articles) {
     list += makers;
     list += "\",\n\"cells\":";
     list += cells;
-    list += ",\n\"keys\":";
-    list += keys;
     list += "};\n";
+    out.keys = "window.KV_KEYS = " + keys + ";\n";
     return out;
 }
 

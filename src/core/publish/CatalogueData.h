@@ -11,8 +11,10 @@
 // number, its title, its manufacturer and number and its pictures (a digit: bit 1 picture 1, bit 2
 // picture 2). Per layout: the cells of each column (layout 0 over all articles; a category layout
 // with columns of its own over that category's articles in list order; 0 when the category shows
-// the all-items cells) and per column the numbers to sort by, separated by commas ("" for a text
-// column).
+// the all-items cells).
+//
+// The numbers to sort by (keys.js: KV_KEYS), read when a column is first sorted: per layout as
+// above, per column the numbers separated by commas ("" for a text column).
 //
 // The item sheets' data travels in parts of kCatalogueDetailsPart articles (details/K.js:
 // KV_DETAILS_K), read when a sheet of one of their articles opens: per article its details
@@ -77,6 +79,7 @@ inline constexpr std::size_t kCatalogueDetailsPart = 500;
 
 struct CatalogueScripts {
     std::string list;                 // data.js: "window.KV_CATALOGUE = {...};"
+    std::string keys;                 // keys.js: "window.KV_KEYS = [...];"
     std::vector<std::string> details; // details/K.js: "window.KV_DETAILS_K = [...];"
 };
 

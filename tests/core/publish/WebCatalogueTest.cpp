@@ -137,7 +137,9 @@ struct CatalogueFixture : ::testing::Test {
 
 TEST_F(CatalogueFixture, ViewsLayoutsAndCellsFollowTheMenuAndTheGrid) {
     c.currentCategory = 2;
-    const json d = ParseData(Data({}).list);
+    const CatalogueScripts scripts = Data({});
+    const json d = ParseData(scripts.list);
+    const json keys = ParseData(scripts.keys);
     EXPECT_EQ(c.currentCategory, 2) << "the view is put back";
 
     std::vector<std::string> names;
@@ -167,14 +169,14 @@ TEST_F(CatalogueFixture, ViewsLayoutsAndCellsFollowTheMenuAndTheGrid) {
     ASSERT_EQ(d["cells"][0].size(), 2u);
     EXPECT_EQ(Column(d["cells"][0][0]), (std::vector<std::string>{"Kovo", "Gleisbau"}));
     EXPECT_EQ(Column(d["cells"][0][1]), (std::vector<std::string>{f.Text(*loco, 3), f.Text(*track, 3)}));
-    EXPECT_EQ(d["keys"][0], (std::vector<std::string>{"", ""})) << "no column sorts by a number";
+    EXPECT_EQ(keys[0], (std::vector<std::string>{"", ""})) << "no column sorts by a number";
     // Loks formats its own cells, over its one article, but the number column shows what the
     // all-items number column shows and is not written again; Gleise and the hidden category
     // share the all-items cells.
     c.currentCategory = 1;
     ASSERT_EQ(d["cells"][1].size(), 2u);
     EXPECT_EQ(d["cells"][1][0], 1);
-    EXPECT_EQ(d["keys"][1][0], 1);
+    EXPECT_EQ(keys[1][0], 1);
     EXPECT_EQ(Column(d["cells"][1][1]), (std::vector<std::string>{f.Text(*loco, 12)}));
     EXPECT_EQ(d["cells"][2], 0);
     EXPECT_EQ(d["cells"][3], 0);
@@ -188,8 +190,10 @@ TEST_F(CatalogueFixture, PrivacySwitchesDecideWhatEntersTheData) {
 
     const CatalogueScripts closed = Data({}, &english);
     ASSERT_EQ(closed.details.size(), 1u);
-    for (const char* secret : {"Meier", "Keller", "Zeile 1", "Dealer:", "Catalogue value:", "1.234,50"}) {
+    for (const char* secret :
+         {"Meier", "Keller", "Zeile 1", "Dealer:", "Catalogue value:", "1.234,50", "1234.5", "1000"}) {
         EXPECT_EQ(closed.list.find(secret), std::string::npos) << secret;
+        EXPECT_EQ(closed.keys.find(secret), std::string::npos) << secret;
         EXPECT_EQ(closed.details[0].find(secret), std::string::npos) << secret;
     }
 
@@ -202,7 +206,7 @@ TEST_F(CatalogueFixture, PrivacySwitchesDecideWhatEntersTheData) {
     const json& all = d["layouts"][0]["columns"];
     ASSERT_EQ(all.size(), 6u);
     EXPECT_EQ(Column(d["cells"][0][2])[0], f.Text(*loco, 17));
-    const json& keys = d["keys"][0];
+    const json keys = ParseData(open.keys)[0];
     EXPECT_EQ(keys[0], "") << "text columns have no numbers";
     EXPECT_EQ(Split(keys[2], ",")[0], "1234.5") << "money sorts by its number";
     EXPECT_EQ(Split(keys[4], ",")[0], "1000");
@@ -230,7 +234,7 @@ TEST_F(CatalogueFixture, PrivacySwitchesDecideWhatEntersTheData) {
 TEST_F(CatalogueFixture, CollectionTextsNeverEndTheScriptOrAString) {
     loco->Bahngesell = "\x80\x8c"; // Windows-1252 euro sign and OE ligature, beyond Latin-1
     const CatalogueScripts scripts = Data({true, true, true, true});
-    std::string script = scripts.list;
+    std::string script = scripts.list + scripts.keys;
     for (const std::string& part : scripts.details) script += part;
     EXPECT_EQ(script.find("</"), std::string::npos);
     EXPECT_EQ(script.find("<b>"), std::string::npos);
@@ -329,7 +333,8 @@ TEST_F(PublishFixture, WritesPagePicturesAndLeavesOutWhatCannotBeDecoded) {
     ASSERT_EQ(r.messages.size(), 1u);
     EXPECT_NE(r.messages[0].find("kaputt.jpg"), std::string::npos);
 
-    for (const char* f : {"index.html", "catalogue.js", "catalogue.css", "data.js", "details/0.js"})
+    for (const char* f :
+         {"index.html", "catalogue.js", "catalogue.css", "data.js", "keys.js", "details/0.js"})
         EXPECT_TRUE(fs::is_regular_file(target / f)) << f;
     const RgbImage thumb = DecodeJpeg(ReadBytes(target / CataloguePictureName(0, 1, true)));
     EXPECT_EQ(std::pair(thumb.width, thumb.height), std::pair(160, 320));
