@@ -33,6 +33,8 @@ from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select, WebDriverWait
 
 SIZES = {"phone": (360, 740), "desktop": (1280, 800)}
+# Where each browser gets a fresh profile: the run's temporary folder.
+PROFILES = None
 
 
 def browser(width, height, phone=False, profile=None):
@@ -40,7 +42,7 @@ def browser(width, height, phone=False, profile=None):
     for arg in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage", "--disable-quic",
                 "--no-first-run", "--disable-background-networking", "--disable-component-update",
                 "--disable-sync", "--force-device-scale-factor=1", f"--window-size={width},{height}",
-                "--user-data-dir=" + (profile or tempfile.mkdtemp(prefix="kvweb-profile-"))):
+                "--user-data-dir=" + (profile or tempfile.mkdtemp(prefix="kvweb-profile-", dir=PROFILES))):
         o.add_argument(arg)
     o.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     d = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=o)
@@ -442,7 +444,9 @@ def main():
     p.add_argument("--large", type=int, default=0)
     a = p.parse_args()
     os.makedirs(a.shots, exist_ok=True)
+    global PROFILES
     with tempfile.TemporaryDirectory(prefix="kvweb-") as work:
+        PROFILES = work
         if a.large:
             measure(a.cli, a.large, work, a.shots)
             return
