@@ -1,7 +1,8 @@
-// The web catalogue of a KV Rolvenda collection. Reads the data script (window.KV_CATALOGUE),
-// shows the views of the category menu, a list that draws only the rows in sight, find as you
-// type over the shown texts, sorting by a click on a column header and an item sheet.
-// Every text of the collection goes into the page as text (textContent), never as markup.
+// The web catalogue of a KV Rolvenda collection. Reads the list's data script (window.KV_CATALOGUE),
+// shows the views of the category menu, a list that draws only the rows in sight (a table, or on a
+// narrow screen one card per item), find as you type over the shown texts, sorting by a column and
+// an item sheet whose data is read in parts (details/K.js) when a sheet of the part opens.
+// Every text of the collection goes into the page as text (textContent, title), never as markup.
 "use strict";
 (function () {
   const timings = (window.KV_TIMINGS = { script: performance.now(), firstRows: null, keystrokes: [] });
@@ -13,70 +14,214 @@
     if (text !== undefined) e.textContent = text;
     return e;
   };
+  const str = (x) => (typeof x === "string" ? x : "");
 
-  if (!data || !Array.isArray(data.articles)) {
+  if (!data || data.version !== 2 || !Array.isArray(data.category) || !Array.isArray(data.cells)) {
     const m = $("message");
     m.textContent = "The catalogue's data file (data.js) is missing or damaged. Publish the collection again.";
     m.hidden = false;
     return;
   }
 
-  // Article: [category, title, cells, sort numbers, own cells or 0, own sort numbers or 0, pictures].
-  // Cells and numbers are strings split at U+E000 (a page reads strings far faster than arrays).
-  // The item sheets' data (details.js: KV_DETAILS) is read after the first rows show: per article
-  // its details ("field U+E001 value" pairs split at U+E000) and its text.
-  const A_CAT = 0, A_TITLE = 1, A_ALL = 2, A_OWN = 4, A_PICS = 6;
-  const SEP = "\uE000", PAIR = "\uE001";
-  const articles = data.articles;
-  const categories = data.categories || [];
-  const layouts = data.layouts || [];
-  const views = data.views || [];
-  const collator = new Intl.Collator(undefined, { numeric: true, sensitivity: "base" });
+  // --- columns: every row's text in one string ---------------------------------------------------
+
+  // Where each of `rows` rows starts in `text` (rows separated by `sep`); one more entry: the end
+  // of the last row plus one. A text with fewer separators than rows gives empty rows at its end.
+  function rowStarts(text, rows, sep) {
+    const starts = new Uint32Array(rows + 1);
+    let at = 0;
+    for (let r = 0; r < rows; r++) {
+      starts[r] = at;
+      const i = at <= text.length ? text.indexOf(sep, at) : -1;
+      at = i === -1 ? text.length + 1 : i + 1;
+    }
+    starts[rows] = at;
+    return starts;
+  }
+
+  // A column of the data: the texts of `rows` rows in one string, found by their offsets, which
+  // are worked out as far as the rows read so far (the first rows show before the rest is known).
+  class Column {
+    constructor(text, rows, sep) {
+      this.text = str(text);
+      this.rows = rows;
+      this.sep = sep;
+      this.starts = null; // starts[0..known]: where rows 0..known begin
+      this.known = 0;
+      this.lower = null;
+      this.lowerStarts = null;
+    }
+    // Works out the offsets up to row `r` and the start of the row after it.
+    reach(r) {
+      if (!this.starts) this.starts = new Uint32Array(this.rows + 1);
+      const t = this.text, s = this.starts, last = Math.min(r, this.rows - 1);
+      let at = s[this.known];
+      for (; this.known <= last; this.known++) {
+        s[this.known] = at;
+        const i = at <= t.length ? t.indexOf(this.sep, at) : -1;
+        at = i === -1 ? t.length + 1 : i + 1;
+      }
+      s[this.known] = at;
+    }
+    cell(r) {
+      if (!(r >= 0 && r < this.rows)) return "";
+      if (r >= this.known) this.reach(r);
+      return this.text.slice(this.starts[r], this.starts[r + 1] - 1);
+    }
+    // The lower-case copy the search looks in.
+    prepareSearch() {
+      if (this.lower) return;
+      this.reach(this.rows);
+      this.lower = this.text.toLowerCase();
+      this.lowerStarts =
+        this.lower.length === this.text.length ? this.starts : rowStarts(this.lower, this.rows, this.sep);
+    }
+    // Marks hit[r] for every row whose text holds `q` (lower case, without a separator).
+    search(q, hit) {
+      this.prepareSearch();
+      const t = this.lower, s = this.lowerStarts, rows = this.rows;
+      let r = 0;
+      for (let i = t.indexOf(q); i !== -1; ) {
+        while (r < rows && s[r + 1] <= i) r++;
+        if (r >= rows) break;
+        hit[r] = 1;
+        // The rest of this row needs no look, nor do rows found already.
+        do r++;
+        while (r < rows && hit[r]);
+        if (r >= rows) break;
+        i = t.indexOf(q, s[r]);
+      }
+    }
+  }
+
+  const count = data.category.length;
+  const categories = Array.isArray(data.categories) ? data.categories : [];
+  const layouts = Array.isArray(data.layouts) ? data.layouts : [];
+  const views = (Array.isArray(data.views) ? data.views : []).filter((v) => v && typeof v === "object");
+  if (!views.length) views.push({ name: "All items", layout: 0 });
+  const groupNames = Array.isArray(data.groups) ? data.groups : [];
+  const fieldsOfSheets = Array.isArray(data.fields) ? data.fields : [];
+  const partSize = Number.isInteger(data.parts) && data.parts > 0 ? data.parts : 500;
+  const makers = new Column(data.makers, count, "\n");
+  const pictures = str(data.pictures);
+  const picturesOf = (n) => (pictures.charCodeAt(n) - 48) & 3;
+  // The locale's collation and number format are made when first needed (making them takes
+  // longer than showing the first rows): counts show plain digits until the first rows are shown.
+  let collator = null;
+  let numbers = null;
+  const number = (n) => (numbers ? numbers.format(n) : String(n));
+
+  // Each article's category (0: none), how many articles each category holds and each article's
+  // place among its category's: its row in the cells of a category layout.
+  const cat = new Int32Array(count);
+  const catCount = new Int32Array(categories.length + 1);
+  const rank = new Int32Array(count);
+  for (let n = 0; n < count; n++) {
+    const k = data.category[n];
+    cat[n] = Number.isInteger(k) && k > 0 && k <= categories.length ? k : 0;
+    rank[n] = catCount[cat[n]]++;
+  }
+  const kindOf = (k) => (categories[k - 1] ? categories[k - 1].kind | 0 : 0);
+  const isCategory = (k) => Number.isInteger(k) && k > 0 && k <= categories.length;
+
+  // The all-items cells: per column, every article's cell.
+  const allCells = (Array.isArray(data.cells[0]) ? data.cells[0] : []).map((t) => new Column(t, count, "\n"));
+  // The titles, or the number of the all-items column that shows them.
+  const titles = typeof data.titles === "number" && allCells[data.titles] ?
+    allCells[data.titles] : new Column(data.titles, count, "\n");
+
+  // The cells a layout reads: the all-items cells, or a category's own, whose columns are the
+  // category's articles (rows by `rank`) or the number of an all-items column with the same texts.
+  // A column is read through { col, byRank }.
+  const sources = [];
+  function sourceOf(layout) {
+    const l = layouts[layout];
+    const own = layout > 0 && isCategory(layout) && l && l.own && Array.isArray(data.cells[layout]);
+    const at = own ? layout : 0;
+    if (!sources[at]) sources[at] = { at, own, columns: readColumns(data.cells[at], at, allCells, "\n") };
+    return sources[at];
+  }
+  // The columns of layout `at` from `texts` (strings, or numbers of all-items columns in `all`).
+  function readColumns(texts, at, all, sep) {
+    const rows = at ? catCount[at] : count;
+    return (Array.isArray(texts) ? texts : []).map((t) =>
+      typeof t === "number" ? { col: all[t] || null, byRank: false } :
+        { col: str(t) !== "" ? new Column(t, rows, sep) : null, byRank: at !== 0 });
+  }
+
+  // The numbers to sort by (keys.js: KV_KEYS, laid out like the cells), read when a column is
+  // first sorted: null until then, a promise while it loads, then per layout its key columns.
+  let keys = null;
+  function loadKeys() {
+    if (!keys)
+      keys = new Promise((resolve) => {
+        const script = document.createElement("script");
+        script.src = "keys.js";
+        const done = () => {
+          const k = Array.isArray(window.KV_KEYS) ? window.KV_KEYS : [];
+          delete window.KV_KEYS;
+          script.remove();
+          const all = readColumns(k[0], 0, [], ",").map((e) => e.col);
+          keys = k.map((t, at) => (at === 0 ? all.map((col) => ({ col, byRank: false })) :
+            Array.isArray(t) ? readColumns(t, at, all, ",") : []));
+          resolve();
+        };
+        script.onload = done;
+        script.onerror = done;
+        document.body.appendChild(script);
+      });
+    return keys;
+  }
+  // The text of column entry `e` for article `n`.
+  const cellOf = (e, n) => (e && e.col ? e.col.cell(e.byRank ? rank[n] : n) : "");
 
   const state = {
-    view: 0, base: [], shown: [], query: "", sortColumn: -1, sortDescending: false,
-    rowHeight: 30, open: -1,
+    view: 0, base: new Int32Array(0), shown: new Int32Array(0), query: "", sortColumn: -1,
+    sortDescending: false, cards: false, rowHeight: 30, open: -1,
   };
-  // Texts the search looks in, per article and cell set (0: all-items cells, 1: own cells).
-  const searchTexts = [null, null];
 
-  document.title = data.title || "Collection";
-  $("title").textContent = data.title || "Collection";
+  document.title = str(data.title) || "Collection";
+  $("title").textContent = str(data.title) || "Collection";
+  $("title").title = str(data.title);
   const hidden = [];
   if (!data.privacy || !data.privacy.prices) hidden.push("prices");
   if (!data.privacy || !data.privacy.dealers) hidden.push("dealers");
   if (!data.privacy || !data.privacy.storage) hidden.push("storage places");
   if (!data.privacy || !data.privacy.texts) hidden.push("texts");
   $("footer").textContent =
-    "Published " + (data.published || "") + " with KV Rolvenda" +
+    "Published " + str(data.published) + " with KV Rolvenda" +
     (hidden.length ? " \u2013 not shown: " + hidden.join(", ") : "");
 
   // --- views -----------------------------------------------------------------------------------
 
-  function kindOf(a) {
-    const k = categories[a[A_CAT] - 1];
-    return k ? k.kind : 0;
-  }
-  function inView(v, a) {
-    if (v.category !== undefined) return a[A_CAT] === v.category;
-    if (v.mask !== undefined) return (kindOf(a) & v.mask) !== 0;
+  function inView(v, n) {
+    if (v.category !== undefined) return cat[n] === v.category;
+    if (v.mask !== undefined) return (kindOf(cat[n]) & v.mask) !== 0;
     return true;
   }
-  // Where an article's cells for view `v` are: A_ALL or A_OWN (+1: their sort numbers).
-  function cellSlot(a, v) {
-    const layout = layouts[v.layout] || { own: 0 };
-    return layout.own && a[A_OWN] ? A_OWN : A_ALL;
+  function viewCount(v) {
+    if (v.category !== undefined) return isCategory(v.category) ? catCount[v.category] : 0;
+    if (v.mask === undefined) return count;
+    let c = 0;
+    for (let k = 1; k <= categories.length; k++) if (kindOf(k) & v.mask) c += catCount[k];
+    return c;
   }
-  const cellsOf = (a, v) => a[cellSlot(a, v)].split(SEP);
-  function cellSet(v) {
-    const layout = layouts[v.layout] || { own: 0 };
-    return layout.own ? 1 : 0;
+  // The view that shows an article: its category's, or all items when the menu lacks it.
+  function ownView(n) {
+    const i = views.findIndex((v) => cat[n] > 0 && v.category === cat[n]);
+    return i >= 0 ? i : 0;
   }
-
-  const counts = views.map(() => 0);
-  for (let i = 0; i < articles.length; i++) {
-    const a = articles[i];
-    for (let v = 0; v < views.length; v++) if (inView(views[v], a)) counts[v]++;
+  // A view's articles in the collection's order.
+  function members(v) {
+    if (v.category === undefined && v.mask === undefined) {
+      const all = new Int32Array(count);
+      for (let n = 0; n < count; n++) all[n] = n;
+      return all;
+    }
+    const out = new Int32Array(viewCount(v));
+    let m = 0;
+    for (let n = 0; n < count && m < out.length; n++) if (inView(v, n)) out[m++] = n;
+    return out.subarray(0, m);
   }
 
   const nav = $("views");
@@ -85,37 +230,35 @@
     const b = el("button");
     b.type = "button";
     b.dataset.view = String(i);
-    b.appendChild(el("span", "", v.name));
-    b.appendChild(el("span", "n", counts[i].toLocaleString()));
+    b.title = str(v.name);
+    b.appendChild(el("span", "name", str(v.name)));
+    b.appendChild(el("span", "n", number(viewCount(v))));
     b.addEventListener("click", () => {
-      selectView(i);
+      selectView(i, "push");
       closeDrawer();
     });
     nav.appendChild(b);
     return b;
   });
 
-  function selectView(i) {
+  function selectView(i, how) {
     if (!views[i]) i = 0;
     state.view = i;
     navButtons.forEach((b, n) => b.setAttribute("aria-current", n === i ? "true" : "false"));
     state.sortColumn = -1;
     state.sortDescending = false;
-    const v = views[i];
-    const base = [];
-    for (let n = 0; n < articles.length; n++) if (inView(v, articles[n])) base.push(n);
-    state.base = base;
+    state.base = members(views[i]);
     buildHeader();
-    applyQuery(true);
-    $("list").scrollTop = 0;
-    writeHash();
+    applyQuery();
+    list.scrollTop = 0;
+    record(how);
   }
 
   // --- header and sorting ----------------------------------------------------------------------
 
   function columns() {
     const l = layouts[views[state.view].layout];
-    return l ? l.columns : [];
+    return l && Array.isArray(l.columns) ? l.columns : [];
   }
   function alignClass(c) {
     return c.a === 1 ? " r" : c.a === 2 ? " c" : "";
@@ -124,11 +267,31 @@
   function buildHeader() {
     const header = $("list-header");
     header.textContent = "";
+    if (state.cards) {
+      // Cards have no columns to click: a choice of the column and a button for the direction.
+      const label = el("label", "sort", "Sort by ");
+      const choice = el("select");
+      choice.id = "sort-by";
+      choice.appendChild(el("option", "", "List order")).value = "-1";
+      columns().forEach((c, i) => (choice.appendChild(el("option", "", str(c.c))).value = String(i)));
+      choice.value = String(state.sortColumn);
+      choice.addEventListener("change", () => sortBy(Number(choice.value)));
+      label.appendChild(choice);
+      const direction = el("button", "", state.sortDescending ? "\u25BC" : "\u25B2");
+      direction.id = "sort-direction";
+      direction.type = "button";
+      direction.title = state.sortDescending ? "Descending" : "Ascending";
+      direction.disabled = state.sortColumn < 0;
+      direction.addEventListener("click", () => sortBy(state.sortColumn));
+      header.appendChild(label);
+      header.appendChild(direction);
+      return;
+    }
     columns().forEach((c, i) => {
-      const b = el("button", "head" + alignClass(c), c.c);
+      const b = el("button", "head" + alignClass(c), str(c.c));
       b.type = "button";
-      b.style.width = c.w + "px";
-      b.title = "Sort by " + c.c;
+      b.style.width = (c.w | 0) + "px";
+      b.title = "Sort by " + str(c.c);
       b.setAttribute("role", "columnheader");
       if (i === state.sortColumn) b.setAttribute("aria-sort", state.sortDescending ? "descending" : "ascending");
       b.addEventListener("click", () => sortBy(i));
@@ -136,74 +299,118 @@
     });
   }
 
+  // Sorts by column `i` (again: reversed; -1: the collection's order).
   function sortBy(i) {
-    if (state.sortColumn === i) state.sortDescending = !state.sortDescending;
+    if (i >= 0 && state.sortColumn === i) state.sortDescending = !state.sortDescending;
     else {
       state.sortColumn = i;
       state.sortDescending = false;
     }
-    const v = views[state.view];
+    applySort(performance.now());
+  }
+  function applySort(started) {
+    const i = state.sortColumn;
     const numeric = !!(columns()[i] && columns()[i].n);
-    const dir = state.sortDescending ? -1 : 1;
-    // Empty cells last in both directions; equal cells keep the collection's order.
-    const keyed = state.base.map((n) => {
-      const a = articles[n];
-      const slot = cellSlot(a, v);
-      const t = a[slot].split(SEP)[i] || "";
-      const k = numeric && a[slot + 1] ? a[slot + 1].split(SEP)[i] : "";
-      return { n, empty: t === "", t, k: k === "" || k === undefined ? NaN : Number(k) };
-    });
-    keyed.sort((x, y) => {
-      if (x.empty !== y.empty) return x.empty ? 1 : -1;
-      let r;
-      if (!isNaN(x.k) && !isNaN(y.k)) r = x.k - y.k;
-      else r = collator.compare(x.t, y.t);
-      return r ? r * dir : x.n - y.n;
-    });
-    state.base = keyed.map((k) => k.n);
+    if (numeric && !Array.isArray(keys)) {
+      // The numbers first; the sort asked for last is done when they are there.
+      buildHeader();
+      loadKeys().then(() => applySort(started));
+      return;
+    }
+    const base = members(views[state.view]);
+    const src = sourceOf(views[state.view].layout);
+    const col = src.columns[i];
+    if (i < 0 || !col) {
+      state.base = base;
+    } else {
+      const numbers = numeric ? (keys[src.at] || [])[i] : null;
+      const m = base.length;
+      // Numbers where the column has them; the texts are needed only when a row lacks one.
+      const nums = new Float64Array(m).fill(NaN);
+      let allNumbers = !!(numbers && numbers.col);
+      if (allNumbers) {
+        for (let j = 0; j < m; j++) {
+          const k = cellOf(numbers, base[j]);
+          nums[j] = k === "" ? NaN : Number(k);
+          if (isNaN(nums[j])) allNumbers = false;
+        }
+      }
+      let texts = null;
+      const ranks = new Int32Array(m);
+      if (!allNumbers) {
+        texts = new Array(m);
+        for (let j = 0; j < m; j++) texts[j] = cellOf(col, base[j]);
+        // The texts are collated once per distinct text; the rows then sort by that rank.
+        const distinct = new Map();
+        for (const t of texts) distinct.set(t, 0);
+        if (!collator) collator = new Intl.Collator(undefined, { numeric: true, sensitivity: "base" });
+        const sorted = [...distinct.keys()].sort(collator.compare);
+        sorted.forEach((t, k) => distinct.set(t, k > 0 && collator.compare(sorted[k - 1], t) === 0 ?
+          distinct.get(sorted[k - 1]) : k));
+        for (let j = 0; j < m; j++) ranks[j] = distinct.get(texts[j]);
+      }
+      const dir = state.sortDescending ? -1 : 1;
+      // Empty cells last in both directions; equal cells keep the collection's order.
+      const order = new Int32Array(m);
+      for (let j = 0; j < m; j++) order[j] = j;
+      order.sort((x, y) => {
+        if (texts) {
+          const ex = texts[x] === "", ey = texts[y] === "";
+          if (ex !== ey) return ex ? 1 : -1;
+        }
+        let r;
+        if (!isNaN(nums[x]) && !isNaN(nums[y])) r = nums[x] - nums[y];
+        else r = ranks[x] - ranks[y];
+        return r ? r * dir : x - y;
+      });
+      state.base = order.map((j) => base[j]);
+    }
     buildHeader();
-    applyQuery(true);
+    applyQuery();
+    timings.sorts = (timings.sorts || []).concat([{ column: i, ms: performance.now() - started }]);
   }
 
   // --- find as you type ------------------------------------------------------------------------
 
-  function textsFor(set) {
-    if (!searchTexts[set]) {
-      const t = new Array(articles.length);
-      for (let n = 0; n < articles.length; n++) {
-        const a = articles[n];
-        t[n] = (set === 1 && a[A_OWN] ? a[A_OWN] : a[A_ALL]).toLowerCase();
-      }
-      searchTexts[set] = t;
-    }
-    return searchTexts[set];
-  }
-
-  function applyQuery(fromBase) {
-    const q = $("search").value.trim().toLowerCase();
-    const narrower = !fromBase && state.query !== "" && q.startsWith(state.query);
-    const from = narrower ? state.shown : state.base;
+  function applyQuery() {
+    const q = search.value.trim().toLowerCase().replace(/[\r\n]+/g, " ");
     if (q === "") state.shown = state.base;
     else {
-      const texts = textsFor(cellSet(views[state.view]));
-      const out = [];
-      for (let i = 0; i < from.length; i++) if (texts[from[i]].indexOf(q) !== -1) out.push(from[i]);
-      state.shown = out;
+      const src = sourceOf(views[state.view].layout);
+      // Hits by article, and by place in the category for a category's own cells.
+      const hit = new Uint8Array(count);
+      const hitOwn = src.own ? new Uint8Array(catCount[views[state.view].layout]) : null;
+      for (const e of src.columns) if (e.col) e.col.search(q, e.byRank ? hitOwn : hit);
+      // A card shows the title and the manufacturer with the number too.
+      if (state.cards) {
+        titles.search(q, hit);
+        makers.search(q, hit);
+      }
+      state.shown = state.base.filter((n) => hit[n] || (hitOwn && hitOwn[rank[n]]));
     }
     state.query = q;
-    const body = $("list-body");
-    body.style.height = state.shown.length * state.rowHeight + "px";
+    $("list-body").style.height = state.shown.length * state.rowHeight + "px";
+    showCount();
+    render(true);
+  }
+  function showCount() {
     const total = state.base.length;
     $("count").textContent =
-      q === "" ? total.toLocaleString() + " items" : state.shown.length.toLocaleString() + " of " + total.toLocaleString();
-    render(true);
+      state.query === "" ? number(total) + " items" : number(state.shown.length) + " of " + number(total);
   }
 
   const search = $("search");
-  search.addEventListener("focus", () => textsFor(cellSet(views[state.view])));
+  // The search's copies are made when the box is entered, before the first keystroke.
+  search.addEventListener("focus", () => {
+    for (const e of sourceOf(views[state.view].layout).columns) if (e.col) e.col.prepareSearch();
+    if (state.cards) {
+      titles.prepareSearch();
+      makers.prepareSearch();
+    }
+  });
   search.addEventListener("input", (e) => {
     const started = e.timeStamp || performance.now();
-    applyQuery(false);
+    applyQuery();
     const done = performance.now();
     requestAnimationFrame(() =>
       timings.keystrokes.push({ query: state.query, rows: state.shown.length, ms: done - started,
@@ -231,29 +438,63 @@
         drawn.delete(r);
       }
     }
-    const v = views[state.view];
+    const src = sourceOf(views[state.view].layout);
     const cols = columns();
     const frag = document.createDocumentFragment();
     for (let r = first; r < last; r++) {
       if (drawn.has(r)) continue;
-      const n = state.shown[r];
-      const cells = cellsOf(articles[n], v);
-      const row = el("div", "row" + (r % 2 ? " odd" : ""));
-      row.setAttribute("role", "row");
-      row.tabIndex = 0;
-      row.dataset.index = String(n);
+      const row = drawRow(state.shown[r], src, cols);
+      row.className = "row" + (r % 2 ? " odd" : "");
       row.style.top = r * state.rowHeight + "px";
-      for (let i = 0; i < cols.length; i++) {
-        const c = el("div", "cell" + alignClass(cols[i]), cells[i] === undefined ? "" : cells[i]);
-        c.style.width = cols[i].w + "px";
-        row.appendChild(c);
-      }
       drawn.set(r, row);
       frag.appendChild(row);
     }
     body.appendChild(frag);
     if (timings.firstRows === null && last > first) timings.firstRows = performance.now();
   }
+
+  function drawRow(n, src, cols) {
+    const row = el("div");
+    row.setAttribute("role", "row");
+    row.tabIndex = 0;
+    row.dataset.index = String(n);
+    const cell = (i) => cellOf(src.columns[i], n);
+    if (!state.cards) {
+      for (let i = 0; i < cols.length; i++) {
+        const c = el("div", "cell" + alignClass(cols[i]), cell(i));
+        c.style.width = (cols[i].w | 0) + "px";
+        row.appendChild(c);
+      }
+      return row;
+    }
+    // A card: the thumbnail, the title, manufacturer and number, then the view's other values.
+    const p = picturesOf(n);
+    if (p) {
+      const img = el("img", "thumb");
+      img.alt = "";
+      img.loading = "lazy";
+      img.src = "pictures/" + n + "-" + (p & 1 ? 1 : 2) + "s.jpg";
+      row.appendChild(img);
+    } else {
+      row.appendChild(el("div", "thumb"));
+    }
+    const card = el("div", "card");
+    card.appendChild(el("div", "card-title", titles.cell(n)));
+    card.appendChild(el("div", "card-maker", makers.cell(n)));
+    const values = el("div", "card-values");
+    for (let i = 0; i < cols.length; i++) {
+      const t = cols[i].k ? "" : cell(i);
+      if (t === "") continue;
+      const kv = el("span", "kv");
+      kv.appendChild(el("span", "k", str(cols[i].c)));
+      kv.appendChild(document.createTextNode("\u00A0" + t));
+      values.appendChild(kv);
+    }
+    card.appendChild(values);
+    row.appendChild(card);
+    return row;
+  }
+
   let pending = false;
   list.addEventListener("scroll", () => {
     if (pending) return;
@@ -266,20 +507,23 @@
   window.addEventListener("resize", () => render(true));
   $("list-body").addEventListener("click", (e) => {
     const row = e.target.closest(".row");
-    if (row) openArticle(Number(row.dataset.index), true);
+    if (row) openArticle(Number(row.dataset.index), "push");
   });
   $("list-body").addEventListener("keydown", (e) => {
     const row = e.target.closest(".row");
-    if (row && e.key === "Enter") openArticle(Number(row.dataset.index), true);
+    if (row && e.key === "Enter") openArticle(Number(row.dataset.index), "push");
   });
 
+  // Below 700 px the list shows cards, which need no sideways scrolling.
   const phone = window.matchMedia("(max-width: 700px)");
-  function applyRowHeight() {
-    state.rowHeight = phone.matches ? 40 : 30;
-    $("list-body").style.height = state.shown.length * state.rowHeight + "px";
-    render(true);
+  function applyWidth() {
+    state.cards = phone.matches;
+    state.rowHeight = state.cards ? 84 : 30;
+    list.classList.toggle("cards", state.cards);
+    buildHeader();
+    applyQuery();
   }
-  phone.addEventListener("change", applyRowHeight);
+  phone.addEventListener("change", applyWidth);
 
   // --- the drawer on small screens ---------------------------------------------------------------
 
@@ -294,34 +538,42 @@
 
   // --- the item sheet ----------------------------------------------------------------------------
 
-  // null while details.js loads, then its data, or false when it could not be read.
-  let sheets = null;
-  function loadSheets() {
+  // The parts of the sheets' data read so far: an array (per article its details and its text),
+  // null while the part loads, false when it could not be read. At most a few are kept.
+  const parts = new Map();
+  function partOf(n) {
+    const k = Math.floor(n / partSize);
+    if (parts.has(k)) return parts.get(k);
+    parts.set(k, null);
+    for (const old of parts.keys()) {
+      if (parts.size <= 12) break;
+      if (old !== k) parts.delete(old);
+    }
+    const name = "KV_DETAILS_" + k;
     const script = document.createElement("script");
-    script.src = "details.js";
-    script.onload = () => {
-      const d = window.KV_DETAILS;
-      sheets = d && Array.isArray(d.items) && Array.isArray(d.fields) ? d : false;
-      if (state.open >= 0) openArticle(state.open, false);
+    script.src = "details/" + k + ".js";
+    const done = (items) => {
+      parts.set(k, items);
+      delete window[name];
+      script.remove();
+      if (state.open >= 0 && Math.floor(state.open / partSize) === k) showArticle(state.open);
     };
-    script.onerror = () => {
-      sheets = false;
-      if (state.open >= 0) openArticle(state.open, false);
-    };
+    script.onload = () => done(Array.isArray(window[name]) ? window[name] : false);
+    script.onerror = () => done(false);
     document.body.appendChild(script);
+    return null;
   }
 
-  function openArticle(n, remember) {
-    const a = articles[n];
-    if (!a) return closeArticle();
-    state.open = n;
-    const k = categories[a[A_CAT] - 1];
-    $("article-category").textContent = k ? k.name : "";
-    $("article-title").textContent = a[A_TITLE] || "";
+  function showArticle(n) {
+    const k = categories[cat[n] - 1];
+    const category = $("article-category");
+    category.textContent = k ? str(k.name) : "";
+    category.title = category.textContent;
+    $("article-title").textContent = titles.cell(n);
     const pics = $("article-pictures");
     pics.textContent = "";
     for (const p of [1, 2]) {
-      if (!(a[A_PICS] & p)) continue;
+      if (!(picturesOf(n) & p)) continue;
       const link = el("a");
       link.href = "pictures/" + n + "-" + p + ".jpg";
       link.target = "_blank";
@@ -334,89 +586,116 @@
     }
     const fields = $("article-fields");
     fields.textContent = "";
-    const groups = (data.groups || []).map((g) => {
+    const groups = groupNames.map((g) => {
       const s = el("section");
-      s.appendChild(el("h3", "", g));
+      s.appendChild(el("h3", "", str(g)));
       const dl = el("dl");
       s.appendChild(dl);
       return { s, dl, used: false };
     });
-    const details = sheets ? sheets.items[2 * n] || "" : "";
-    for (const pair of details ? details.split(SEP) : []) {
-      const at = pair.indexOf(PAIR);
-      const f = sheets.fields[Number(pair.slice(0, at))];
+    const part = partOf(n);
+    const at = 2 * (n % partSize);
+    const details = part ? str(part[at]) : "";
+    for (const pair of details ? details.split("\uE000") : []) {
+      const sep = pair.indexOf("\uE001");
+      const f = fieldsOfSheets[Number(pair.slice(0, sep))];
       const g = f && groups[f.g];
-      if (at < 0 || !g) continue;
-      g.dl.appendChild(el("dt", "", f.c));
-      g.dl.appendChild(el("dd", "", pair.slice(at + 1)));
+      if (sep < 0 || !g) continue;
+      g.dl.appendChild(el("dt", "", str(f.c)));
+      g.dl.appendChild(el("dd", "", pair.slice(sep + 1)));
       g.used = true;
     }
     groups.forEach((g) => g.used && fields.appendChild(g.s));
-    if (!sheets)
-      fields.appendChild(el("p", "note", sheets === null ? "Loading\u2026" :
-        "The item details (details.js) could not be read. Publish the collection again."));
-    $("article-text").textContent = sheets ? sheets.items[2 * n + 1] || "" : "";
+    if (!part)
+      fields.appendChild(el("p", "note", part === null ? "Loading\u2026" :
+        "The item details (details/" + Math.floor(n / partSize) + ".js) could not be read. Publish the collection again."));
+    $("article-text").textContent = part ? str(part[at + 1]) : "";
+  }
+
+  // Opens the sheet of article `n`; `how` records it in the browser's history: "push" (a new
+  // entry, from the list), "replace" (stepping) or "none" (the history moved already).
+  function openArticle(n, how) {
+    if (!(Number.isInteger(n) && n >= 0 && n < count)) return;
+    state.open = n;
+    showArticle(n);
     const wasOpen = !$("article").hidden;
     $("article").hidden = false;
     if (!wasOpen) $("article-close").focus();
-    if (remember) writeHash();
+    record(how);
   }
-  function closeArticle() {
+  // Closes the sheet; `how` "user" returns to the history entry before the sheet.
+  function closeArticle(how) {
     if (state.open < 0) return;
     const n = state.open;
     state.open = -1;
     $("article").hidden = true;
-    writeHash();
+    if (how === "user") {
+      if (history.state && history.state.sheet) history.back();
+      else record("replace");
+    }
     const row = $("list-body").querySelector('.row[data-index="' + n + '"]');
     if (row) row.focus();
   }
   function step(by) {
     const at = state.shown.indexOf(state.open);
-    const to = state.shown[at + by];
-    if (at >= 0 && to !== undefined) openArticle(to, true);
+    const to = at >= 0 ? state.shown[at + by] : undefined;
+    if (to !== undefined) openArticle(to, "replace");
   }
-  $("article-close").addEventListener("click", closeArticle);
+  $("article-close").addEventListener("click", () => closeArticle("user"));
   $("article-prev").addEventListener("click", () => step(-1));
   $("article-next").addEventListener("click", () => step(1));
   $("article").addEventListener("click", (e) => {
-    if (e.target === $("article")) closeArticle();
+    if (e.target === $("article")) closeArticle("user");
   });
   document.addEventListener("keydown", (e) => {
     if (e.key === "Escape") {
-      if (state.open >= 0) closeArticle();
+      if (state.open >= 0) closeArticle("user");
       else closeDrawer();
     }
   });
 
   // --- the address: #v=VIEW&a=ITEM, so that a link or the back button finds the same place ------
+  // A view chosen and a sheet opened add an entry; stepping through sheets replaces it, and
+  // closing a sheet returns to the entry before it, so that Back always leaves the sheet.
 
-  let writingHash = false;
-  function writeHash() {
-    const h = "#v=" + state.view + (state.open >= 0 ? "&a=" + state.open : "");
-    if (location.hash !== h) {
-      writingHash = true;
-      location.hash = h;
-    }
+  const hashOf = () => "#v=" + state.view + (state.open >= 0 ? "&a=" + state.open : "");
+  function record(how) {
+    const h = hashOf();
+    if (how === "push" && location.hash !== h) history.pushState({ sheet: state.open >= 0 }, "", h);
+    else if (how === "replace" && location.hash !== h)
+      history.replaceState({ sheet: state.open >= 0 && !!(history.state && history.state.sheet) }, "", h);
   }
   function readHash() {
     const p = new URLSearchParams(location.hash.slice(1));
-    const v = Number(p.get("v") || 0);
+    let v = Number(p.get("v") || 0);
+    if (!Number.isInteger(v) || !views[v]) v = 0;
     const a = p.has("a") ? Number(p.get("a")) : -1;
-    if (v !== state.view || !state.base.length) selectView(Number.isInteger(v) ? v : 0);
-    if (a >= 0 && a !== state.open) openArticle(a, false);
-    else if (a < 0) closeArticle();
-  }
-  window.addEventListener("hashchange", () => {
-    if (writingHash) {
-      writingHash = false;
-      return;
+    const valid = Number.isInteger(a) && a >= 0 && a < count;
+    // An article asked for in a view that does not hold it shows in its own view.
+    if (valid && !inView(views[v], a)) v = ownView(a);
+    if (v !== state.view || !started) selectView(v, "none");
+    if (valid) {
+      if (a !== state.open) openArticle(a, "none");
+    } else {
+      closeArticle("none");
     }
-    readHash();
-  });
+    // What the address asked for and what is shown differ: the address says what is shown.
+    const h = hashOf();
+    if (location.hash !== h) history.replaceState(history.state, "", h);
+  }
+  window.addEventListener("popstate", readHash);
+  window.addEventListener("hashchange", readHash);
 
-  state.rowHeight = phone.matches ? 40 : 30;
+  let started = false;
+  state.cards = phone.matches;
+  state.rowHeight = state.cards ? 84 : 30;
+  list.classList.toggle("cards", state.cards);
   readHash();
-  if (!state.base.length && state.view === 0) selectView(0);
-  // The sheets' data after the first rows have been painted.
-  requestAnimationFrame(() => setTimeout(loadSheets, 0));
+  started = true;
+  requestAnimationFrame(() =>
+    setTimeout(() => {
+      numbers = new Intl.NumberFormat();
+      navButtons.forEach((b, i) => (b.querySelector(".n").textContent = number(viewCount(views[i]))));
+      showCount();
+    }, 0));
 })();

@@ -90,8 +90,9 @@ private slots:
         QVERIFY(dialogSeen);
         QVERIFY(prompter.Saw("The web catalogue is in"));
         QVERIFY(fs::exists(target / "index.html"));
-        const std::string data = ReadAll(target / "data.js");
-        QVERIFY(data.find("4321.5") != std::string::npos); // prices were asked for
+        QVERIFY(fs::exists(target / "data.js"));
+        const std::string keys = ReadAll(target / "keys.js");
+        QVERIFY(keys.find("4321.5") != std::string::npos); // prices were asked for: their numbers to sort by
 
         // The first item's picture, upright and bounded, transparency on white.
         QImage thumb(QString::fromStdString((target / CataloguePictureName(0, 1, true)).string()));

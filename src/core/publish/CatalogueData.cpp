@@ -24,10 +24,13 @@ namespace {
 constexpr std::string_view kAllItems = "All items";
 constexpr std::string_view kGroupNames[] = {"All locomotives", "All coaches and wagons", "All vehicles",
                                             "All accessories"};
-constexpr std::string_view kDetailGroups[] = {"General data", "Further data", "Spare parts"};
-// The first label of the detail view's second and third page.
+constexpr std::string_view kDetailGroups[] = {"General data", "Further data", "Spare parts",
+                                              "Created and changed"};
+// The first label of the detail view's second and third page, and of the time stamps beside the
+// spare parts.
 constexpr std::string_view kFirstOfFurther = "AnzOVP";
 constexpr std::string_view kFirstOfSpareParts = "AnzInnenbeleuchtung";
+constexpr std::string_view kFirstOfTimeStamps = "AAngelegt";
 // Labels that repeat what another label shows, or that the page shows in its own way.
 constexpr std::string_view kSkippedDetails[] = {"Anlagedatum", "AInventarnummer2"};
 constexpr std::string_view kMoneyDetails[] = {"AnzPreis",          "AnzGesamtPreis", "AnzSchaetzwert",
@@ -39,12 +42,16 @@ int ListIdOf(std::string_view fieldName) {
     return f ? f->listId : 0;
 }
 
-// Several texts of an article travel in one string (a page reads strings far faster than
-// arrays): cells and detail pairs are separated by U+E000, a detail's field from its value by
-// U+E001. Texts of the collection never hold these (no Windows-1252 byte maps into the private
-// use area).
+// The details of an article travel in one string: pairs are separated by U+E000, a detail's field
+// from its value by U+E001. Texts of the collection never hold these (no Windows-1252 byte maps
+// into the private use area).
 constexpr std::string_view kSeparator = "\xEE\x80\x80";
 constexpr std::string_view kPairSeparator = "\xEE\x80\x81";
+// Cells of a column are separated by a line feed, written as its escape in the script.
+constexpr std::string_view kCellSeparator = "\\n";
+// The columns the page's card of an article shows in its own lines (title, manufacturer and
+// number): manufacturer, number prefix, number, number suffix, kinematics mark, description.
+constexpr int kCardColumns[] = {1, 2, 3, 4, 5, 12};
 
 bool IsMoneyColumn(int id) {
     if (id == 17 || id == 19 || id == 45) return true;
@@ -116,6 +123,27 @@ LayoutColumns ShownColumns(const ColumnLayout& layout, const CataloguePrivacy& p
     return out;
 }
 
+// The cells of one layout, column by column, and the numbers they sort by. A column of a
+// category's layout that shows, for every article of the category, what the all-items column of
+// the same field shows is not written twice: `shared` names that column.
+struct ColumnCells {
+    LayoutColumns columns;
+    std::vector<std::string> cells;
+    std::vector<std::string> keys;
+    std::vector<bool> anyKey;
+    std::vector<int> shared; // the all-items column with the same texts, -1: none
+    std::size_t rows = 0;
+
+    explicit ColumnCells(LayoutColumns c)
+        : columns(std::move(c)), cells(columns.ids.size()), keys(columns.ids.size()),
+          anyKey(columns.ids.size(), false), shared(columns.ids.size(), -1) {}
+};
+
+// A value of a long column: separated from the one before unless it is the first.
+void NextValue(std::string& column, std::string_view separator, bool first) {
+    if (!first) column += separator;
+}
+
 class Writer {
 public:
     Writer(Collection& c, const Settings& s, const LocaleFormats& loc, const CatalogueInput& in)
@@ -125,7 +153,10 @@ public:
 
 private:
     void Layout(const ColumnLayout& layout, std::string& out);
-    void Cells(const TDaten& a, const LayoutColumns& cols, std::string& out);
+    // Appends the article's cells to `to`; `texts` receives them (may be null). `all` (may be
+    // null): the all-items cells of the article, against which `to.shared` is checked.
+    void Cells(const TDaten& a, ColumnCells& to, std::vector<std::string>* texts,
+               const std::vector<std::string>* all, const ColumnCells* allColumns);
     void Details(const TDaten& a, std::string& out);
     const std::vector<int>& FieldsOf(const TKategorie& k, const std::vector<DetailPair>& pairs);
     int FieldIndex(const std::string& caption, int group);
@@ -153,34 +184,40 @@ void Writer::Layout(const ColumnLayout& layout, std::string& out) {
         const bool numeric = !lf.field
                                  ? lf.computed != Computed::None
                                  : lf.field->type != FieldType::Text && lf.field->type != FieldType::Bool;
+        const bool onCard =
+            std::find(std::begin(kCardColumns), std::end(kCardColumns), z.Feld) != std::end(kCardColumns);
         out += "{\"c\":" + JsString(cells_.Header(z.Feld)) + ",\"a\":" + std::to_string(z.Ausrichtung) +
                ",\"w\":" + std::to_string(std::clamp(z.Spaltenbreite, 40, 1000)) +
-               ",\"n\":" + (numeric ? "1" : "0") + "}";
+               ",\"n\":" + (numeric ? "1" : "0") + (onCard ? ",\"k\":1" : "") + "}";
     }
     out += "]";
 }
 
-void Writer::Cells(const TDaten& a, const LayoutColumns& cols, std::string& out) {
-    // The texts, then the numbers to sort by ("" for text columns; nothing when no column sorts
-    // by a number).
-    std::string keys;
-    bool anyKey = false;
-    out += '"';
-    for (std::size_t i = 0; i < cols.fields.size(); ++i) {
-        if (i) {
-            out += kSeparator;
-            keys += kSeparator;
+void Writer::Cells(const TDaten& a, ColumnCells& to, std::vector<std::string>* texts,
+                   const std::vector<std::string>* all, const ColumnCells* allColumns) {
+    const bool first = to.rows++ == 0;
+    if (texts) texts->assign(to.columns.ids.size(), std::string());
+    for (std::size_t i = 0; i < to.columns.ids.size(); ++i) {
+        NextValue(to.cells[i], kCellSeparator, first);
+        NextValue(to.keys[i], ",", first);
+        std::string text = cells_.Text(a, to.columns.ids[i]);
+        AppendJsLine(to.cells[i], text);
+        if (const std::optional<double> key =
+                text.empty() ? std::nullopt : SortNumber(a, *to.columns.fields[i])) {
+            AppendNumber(to.keys[i], *key);
+            to.anyKey[i] = true;
         }
-        const std::string text = cells_.Text(a, cols.ids[i]);
-        AppendJsText(out, text);
-        if (const std::optional<double> key = text.empty() ? std::nullopt : SortNumber(a, *cols.fields[i])) {
-            AppendNumber(keys, *key);
-            anyKey = true;
+        if (all && allColumns) {
+            if (first) {
+                const auto& ids = allColumns->columns.ids;
+                const auto at = std::find(ids.begin(), ids.end(), to.columns.ids[i]);
+                to.shared[i] = at == ids.end() ? -1 : static_cast<int>(at - ids.begin());
+            }
+            if (to.shared[i] >= 0 && (*all)[static_cast<std::size_t>(to.shared[i])] != text)
+                to.shared[i] = -1;
         }
+        if (texts) (*texts)[i] = std::move(text);
     }
-    out += "\",\"";
-    if (anyKey) out += keys;
-    out += '"';
 }
 
 int Writer::FieldIndex(const std::string& caption, int group) {
@@ -202,6 +239,7 @@ const std::vector<int>& Writer::FieldsOf(const TKategorie& k, const std::vector<
     for (const DetailPair& p : pairs) {
         if (p.label == kFirstOfFurther) group = 1;
         if (p.label == kFirstOfSpareParts) group = 2;
+        if (p.label == kFirstOfTimeStamps) group = 3;
         int field = -1;
         const bool skipped = std::find(std::begin(kSkippedDetails), std::end(kSkippedDetails), p.label) !=
                              std::end(kSkippedDetails);
@@ -240,6 +278,24 @@ void Writer::Details(const TDaten& a, std::string& out) {
     out += '"';
 }
 
+// A layout's columns as the list script holds them: an array with a string per column, or the
+// number of the all-items column that holds the same texts.
+void AppendColumns(std::string& out, const std::vector<std::string>& columns,
+                   const std::vector<int>& shared) {
+    out += "[";
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (i) out += ",\n";
+        if (i < shared.size() && shared[i] >= 0) {
+            out += std::to_string(shared[i]);
+            continue;
+        }
+        out += '"';
+        out += columns[i];
+        out += '"';
+    }
+    out += "]";
+}
+
 CatalogueScripts Writer::Build(const std::vector<const TDaten*>& articles) {
     const int32_t savedView = c_.currentCategory;
     struct Restore {
@@ -249,13 +305,13 @@ CatalogueScripts Writer::Build(const std::vector<const TDaten*>& articles) {
     } restore{c_, savedView};
 
     // Layout 0 is the all-items layout; a category whose layout shows the same columns with the
-    // same marks formats its cells alike, so its articles carry one set of cells.
+    // same marks formats its cells alike, so its articles are read from the all-items cells.
     c_.currentCategory = kAllCategories;
-    const LayoutColumns allColumns = ShownColumns(c_.allArticlesLayout, in_.privacy);
+    std::vector<ColumnCells> layoutCells;
+    layoutCells.emplace_back(ShownColumns(c_.allArticlesLayout, in_.privacy));
     std::string layouts = "[{\"columns\":";
     Layout(c_.allArticlesLayout, layouts);
     layouts += ",\"own\":0}";
-    std::vector<LayoutColumns> categoryColumns(c_.categories.size());
     std::vector<bool> ownCells(c_.categories.size(), false);
     std::string views = "[{\"name\":" + JsString(kAllItems) + ",\"layout\":0}";
     for (std::size_t i = 0; i < kPseudoCategories.size(); ++i)
@@ -266,8 +322,10 @@ CatalogueScripts Writer::Build(const std::vector<const TDaten*>& articles) {
         const TKategorie& k = c_.categories[i];
         const int number = static_cast<int>(i) + 1;
         c_.currentCategory = number;
-        categoryColumns[i] = ShownColumns(k.Zellen, in_.privacy);
-        ownCells[i] = categoryColumns[i].ids != allColumns.ids || !(k.Marke == c_.allArticlesMarke);
+        layoutCells.emplace_back(ShownColumns(k.Zellen, in_.privacy));
+        // Only a view of the menu reads a category's own cells.
+        ownCells[i] = k.Menueaufnahme && (layoutCells.back().columns.ids != layoutCells[0].columns.ids ||
+                                          !(k.Marke == c_.allArticlesMarke));
         layouts += ",{\"columns\":";
         Layout(k.Zellen, layouts);
         layouts += std::string(",\"own\":") + (ownCells[i] ? "1" : "0") + "}";
@@ -281,39 +339,57 @@ CatalogueScripts Writer::Build(const std::vector<const TDaten*>& articles) {
     views += "]";
     layouts += "]";
 
-    std::string out;
-    out.reserve(articles.size() * 250 + 4096);
+    std::string categoryOf = "[";
+    std::string pictures;
+    std::string titles;
+    // The all-items column that shows every article's title, if one does: -1 none, -2 not known yet.
+    int titleColumn = -2;
+    std::vector<std::string> allTexts;
+    std::string makers;
+    CatalogueScripts out;
     std::string details;
-    details.reserve(articles.size() * 400);
-    out += "window.KV_CATALOGUE = {\"version\":1,\"title\":" + JsString(in_.title) +
-           ",\"published\":" + JsString(in_.publishedAt) +
-           ",\"privacy\":{\"prices\":" + (in_.privacy.prices ? "true" : "false") +
-           ",\"dealers\":" + (in_.privacy.dealers ? "true" : "false") +
-           ",\"storage\":" + (in_.privacy.storage ? "true" : "false") +
-           ",\"texts\":" + (in_.privacy.texts ? "true" : "false") + "},\n\"groups\":[";
-    for (std::size_t g = 0; g < std::size(kDetailGroups); ++g)
-        out += (g ? "," : "") + JsString(kDetailGroups[g]);
-    out += "],\n\"categories\":" + categories + ",\n\"views\":" + views + ",\n\"layouts\":" + layouts +
-           ",\n\"articles\":[\n";
     for (std::size_t n = 0; n < articles.size(); ++n) {
         const TDaten& a = *articles[n];
         const TKategorie& k = c_.CategoryOf(a);
         const std::size_t ci =
             c_.categories.empty() ? 0 : static_cast<std::size_t>(&k - c_.categories.data());
         const bool inList = !c_.categories.empty() && ci < c_.categories.size();
-        if (n) out += ",\n";
-        out += "[" + std::to_string(inList ? ci + 1 : 0) + "," + JsString(DetailCaption(a, k)) + ",";
+        if (n) categoryOf += ",";
+        categoryOf += std::to_string(inList ? ci + 1 : 0);
+        const std::string title = DetailCaption(a, k);
+        NextValue(titles, kCellSeparator, n == 0);
+        AppendJsLine(titles, title);
         c_.currentCategory = kAllCategories;
-        Cells(a, allColumns, out);
-        out += ",";
+        NextValue(makers, kCellSeparator, n == 0);
+        std::string maker = cells_.Text(a, 1);
+        const std::string number = ArticleNumberText(a);
+        if (!maker.empty() && !number.empty()) maker += " ";
+        AppendJsLine(makers, maker + number);
+        Cells(a, layoutCells[0], &allTexts, nullptr, nullptr);
+        if (titleColumn == -2) {
+            // The title is written as such unless one all-items column shows the same for every
+            // article: the description column usually does.
+            const auto at = std::find(allTexts.begin(), allTexts.end(), title);
+            titleColumn = at == allTexts.end() ? -1 : static_cast<int>(at - allTexts.begin());
+        } else if (titleColumn >= 0 && allTexts[static_cast<std::size_t>(titleColumn)] != title) {
+            titleColumn = -1;
+        }
         if (inList && ownCells[ci]) {
             c_.currentCategory = static_cast<int32_t>(ci + 1);
-            Cells(a, categoryColumns[ci], out);
-        } else {
-            out += "0,0";
+            Cells(a, layoutCells[ci + 1], nullptr, &allTexts, &layoutCells[0]);
         }
-        out += ",";
-        if (n) details += ",\n";
+        int shown = 0;
+        if (in_.hasPicture) {
+            if (in_.hasPicture(n, 1)) shown |= 1;
+            if (in_.hasPicture(n, 2)) shown |= 2;
+        }
+        pictures += static_cast<char>('0' + shown);
+
+        const std::size_t part = n / kCatalogueDetailsPart;
+        if (n % kCatalogueDetailsPart == 0)
+            details = "window.KV_DETAILS_" + std::to_string(part) + " = [\n";
+        else
+            details += ",\n";
         Details(a, details);
         std::string text;
         if (in_.privacy.texts) {
@@ -321,16 +397,62 @@ CatalogueScripts Writer::Build(const std::vector<const TDaten*>& articles) {
                 if (ch != '\r') text += ch;
         }
         details += "," + JsString(text);
-        int pictures = 0;
-        if (in_.hasPicture) {
-            if (in_.hasPicture(n, 1)) pictures |= 1;
-            if (in_.hasPicture(n, 2)) pictures |= 2;
+        if (n % kCatalogueDetailsPart == kCatalogueDetailsPart - 1 || n + 1 == articles.size()) {
+            details += "\n];\n";
+            out.details.push_back(std::move(details));
+            details.clear();
         }
-        out += std::to_string(pictures) + "]";
     }
-    out += "\n]};\n";
-    return {std::move(out),
-            "window.KV_DETAILS = {\"fields\":[" + fields_ + "],\n\"items\":[\n" + details + "\n]};\n"};
+    categoryOf += "]";
+
+    std::string cells = "[";
+    std::string keys = "[";
+    for (std::size_t l = 0; l < layoutCells.size(); ++l) {
+        if (l) {
+            cells += ",\n";
+            keys += ",\n";
+        }
+        ColumnCells& lc = layoutCells[l];
+        if (l && !ownCells[l - 1]) {
+            cells += "0";
+            keys += "0";
+            continue;
+        }
+        for (std::size_t i = 0; i < lc.keys.size(); ++i)
+            if (!lc.anyKey[i]) lc.keys[i].clear();
+        AppendColumns(cells, lc.cells, lc.shared);
+        AppendColumns(keys, lc.keys, lc.shared);
+    }
+    cells += "]";
+    keys += "]";
+
+    std::string& list = out.list;
+    list.reserve(titles.size() + makers.size() + cells.size() + categoryOf.size() + pictures.size() + 65536);
+    list += "window.KV_CATALOGUE = {\"version\":2,\"title\":" + JsString(in_.title) +
+            ",\"published\":" + JsString(in_.publishedAt) +
+            ",\"privacy\":{\"prices\":" + (in_.privacy.prices ? "true" : "false") +
+            ",\"dealers\":" + (in_.privacy.dealers ? "true" : "false") +
+            ",\"storage\":" + (in_.privacy.storage ? "true" : "false") +
+            ",\"texts\":" + (in_.privacy.texts ? "true" : "false") + "},\n\"groups\":[";
+    for (std::size_t g = 0; g < std::size(kDetailGroups); ++g)
+        list += (g ? "," : "") + JsString(kDetailGroups[g]);
+    list += "],\n\"fields\":[" + fields_ + "],\n\"parts\":" + std::to_string(kCatalogueDetailsPart) +
+            ",\n\"categories\":" + categories + ",\n\"views\":" + views + ",\n\"layouts\":" + layouts +
+            ",\n\"category\":" + categoryOf + ",\n\"pictures\":\"" + pictures + "\",\n\"titles\":\"";
+    if (titleColumn >= 0) {
+        list.pop_back();
+        list += std::to_string(titleColumn);
+    } else {
+        list += titles;
+        list += '"';
+    }
+    list += ",\n\"makers\":\"";
+    list += makers;
+    list += "\",\n\"cells\":";
+    list += cells;
+    list += "};\n";
+    out.keys = "window.KV_KEYS = " + keys + ";\n";
+    return out;
 }
 
 } // namespace
@@ -352,6 +474,11 @@ bool IsPrivateDetail(std::string_view label, const CataloguePrivacy& p) {
 }
 
 void AppendJsText(std::string& out, std::string_view cp1252) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    const auto escape = [&out](unsigned code) {
+        out += "\\u";
+        for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(code >> shift) & 15];
+    };
     const std::string utf8 = Cp1252ToUtf8(cp1252);
     for (std::size_t i = 0; i < utf8.size(); ++i) {
         const auto ch = static_cast<unsigned char>(utf8[i]);
@@ -366,29 +493,22 @@ void AppendJsText(std::string& out, std::string_view cp1252) {
             out += "\\n";
             break;
         case '<':
-            out += "\\u003c";
-            break;
         case '>':
-            out += "\\u003e";
-            break;
         case '&':
-            out += "\\u0026";
-            break;
-        case 0xE2: // U+2028 and U+2029 (E2 80 A8/A9) end a line in older script parsers
-            if (i + 2 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) == 0x80 &&
-                (static_cast<unsigned char>(utf8[i + 2]) & 0xFE) == 0xA8) {
-                out += static_cast<unsigned char>(utf8[i + 2]) == 0xA8 ? "\\u2028" : "\\u2029";
-                i += 2;
-                break;
-            }
-            out += static_cast<char>(ch);
+            escape(ch);
             break;
         default:
             if (ch < 0x20 || ch == 0x7F) {
-                static constexpr char kHex[] = "0123456789abcdef";
-                out += "\\u00";
-                out += kHex[ch >> 4];
-                out += kHex[ch & 15];
+                escape(ch);
+            } else if (ch >= 0xE0 && i + 2 < utf8.size()) {
+                // Three bytes, a character beyond Latin-1 (U+2028 and U+2029, which end a line in
+                // older script parsers, among them): written as its escape.
+                escape(((ch & 0x0Fu) << 12) | ((static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu) << 6) |
+                       (static_cast<unsigned char>(utf8[i + 2]) & 0x3Fu));
+                i += 2;
+            } else if (ch >= 0xC4 && ch < 0xE0 && i + 1 < utf8.size()) {
+                escape(((ch & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu));
+                i += 1;
             } else {
                 out += static_cast<char>(ch);
             }
@@ -396,11 +516,22 @@ void AppendJsText(std::string& out, std::string_view cp1252) {
     }
 }
 
+void AppendJsLine(std::string& out, std::string_view cp1252) {
+    std::string line(cp1252);
+    for (char& ch : line)
+        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = ' ';
+    AppendJsText(out, line);
+}
+
 std::string JsString(std::string_view cp1252) {
     std::string out = "\"";
     AppendJsText(out, cp1252);
     out += '"';
     return out;
+}
+
+std::string CatalogueDetailsName(std::size_t part) {
+    return "details/" + std::to_string(part) + ".js";
 }
 
 std::vector<const TDaten*> CatalogueArticles(const Collection& c) {

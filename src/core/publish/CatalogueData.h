@@ -4,15 +4,25 @@
 // column holds numbers or dates), its detail fields grouped as the detail view groups them, its
 // text and which pictures it has.
 //
-// Two scripts: the list's (KV_CATALOGUE), which the page needs to show its first rows, and the
-// item sheets' (KV_DETAILS), which it reads right after. In the list an article is
-//   [category, title, cells, sort numbers, own cells, own sort numbers, pictures]
-// where the cells of a layout and the numbers travel as one string each, separated by U+E000
-// (own cells 0: the category shows the all-items cells), and pictures are bits (1: picture 1,
-// 2: picture 2). The sheets hold the field captions and, per article in the same order, its
-// details ("field U+E001 value" pairs separated by U+E000) and its text. Written as a script that sets one
-// variable, so that a page opened from a file (where nothing can be fetched) reads it with a plain script
-// element.
+// The list's script (data.js: KV_CATALOGUE) holds what the page needs to show its first rows, by
+// column rather than by article: one string per column with every article's cell, cells separated
+// by a line feed (cells never hold one), so that the page reads a few long strings instead of
+// millions of small values and finds a row's cell by its offset. Per article: its category
+// number, its title, its manufacturer and number and its pictures (a digit: bit 1 picture 1, bit 2
+// picture 2). Per layout: the cells of each column (layout 0 over all articles; a category layout
+// with columns of its own over that category's articles in list order; 0 when the category shows
+// the all-items cells).
+//
+// The numbers to sort by (keys.js: KV_KEYS), read when a column is first sorted: per layout as
+// above, per column the numbers separated by commas ("" for a text column).
+//
+// The item sheets' data travels in parts of kCatalogueDetailsPart articles (details/K.js:
+// KV_DETAILS_K), read when a sheet of one of their articles opens: per article its details
+// ("field U+E001 value" pairs separated by U+E000) and its text. Every script sets one variable,
+// so that a page opened from a file (where nothing can be fetched) reads it with a plain script
+// element. Texts of the collection are written with characters beyond Latin-1 as \u escapes,
+// which keeps the page's copy of the list's script and of most of its columns at one byte per
+// character.
 //
 // What the privacy switches leave out never enters the data: money columns and values, the
 // dealer, the storage place and the accompanying text.
@@ -57,14 +67,24 @@ bool IsPrivateDetail(std::string_view label, const CataloguePrivacy& p);
 std::string JsString(std::string_view cp1252);
 // The same without the quotes, appended to `out`.
 void AppendJsText(std::string& out, std::string_view cp1252);
+// A text of one line (a cell, a title): like AppendJsText with every control character (line feed,
+// tab, ...) written as a space, so that a line feed can separate the cells of a column.
+void AppendJsLine(std::string& out, std::string_view cp1252);
 
 // The articles in list order (the display chain).
 std::vector<const TDaten*> CatalogueArticles(const Collection& c);
 
+// Articles per part of the item sheets' data.
+inline constexpr std::size_t kCatalogueDetailsPart = 500;
+
 struct CatalogueScripts {
-    std::string list;    // "window.KV_CATALOGUE = {...};"
-    std::string details; // "window.KV_DETAILS = {...};"
+    std::string list;                 // data.js: "window.KV_CATALOGUE = {...};"
+    std::string keys;                 // keys.js: "window.KV_KEYS = [...];"
+    std::vector<std::string> details; // details/K.js: "window.KV_DETAILS_K = [...];"
 };
+
+// The file name of part `part` of the item sheets' data.
+std::string CatalogueDetailsName(std::size_t part);
 
 // Both data scripts. The collection's current view is changed while the cells of each view are
 // formatted and put back before returning.

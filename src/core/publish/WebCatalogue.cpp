@@ -88,7 +88,9 @@ PublishResult PublishCatalogue(Collection& c, const std::filesystem::path& pictu
     in.hasPicture = [&](std::size_t i, int n) { return i < shown.size() && (shown[i] & n) != 0; };
     const CatalogueScripts scripts = BuildCatalogueData(c, articles, s, loc, in);
     folder.Add("data.js", scripts.list);
-    folder.Add("details.js", scripts.details);
+    folder.Add("keys.js", scripts.keys);
+    for (std::size_t part = 0; part < scripts.details.size(); ++part)
+        folder.Add(CatalogueDetailsName(part), scripts.details[part]);
     for (const WebAsset& asset : WebCatalogueAssets()) folder.Add(asset.name, asset.bytes);
     folder.Commit();
     for (const std::string& note : folder.Notes()) result.messages.push_back(note);

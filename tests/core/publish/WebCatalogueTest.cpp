@@ -36,7 +36,7 @@ std::string ReadBytes(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A string of several texts split at U+E000.
+// A string of several texts split at `separator` (U+E000 unless told).
 std::vector<std::string> Split(const json& joined, std::string_view separator = "\xEE\x80\x80") {
     std::vector<std::string> out;
     const std::string s = joined.get<std::string>();
@@ -45,6 +45,11 @@ std::vector<std::string> Split(const json& joined, std::string_view separator = 
         out.push_back(s.substr(from, at - from));
     out.push_back(s.substr(from));
     return out;
+}
+
+// A column of the list's data: every article's cell, split at the line feeds.
+std::vector<std::string> Column(const json& column) {
+    return Split(column, "\n");
 }
 
 // The object a data script ("window.NAME = {...};") sets.
@@ -91,6 +96,7 @@ struct CatalogueFixture : ::testing::Test {
     Settings s;
     LocaleFormats loc; // "." thousands, "," decimals
     ArticleHandle loco = nullptr;
+    ArticleHandle track = nullptr;
 
     CatalogueFixture() {
         c.currency = "EUR";
@@ -119,7 +125,7 @@ struct CatalogueFixture : ::testing::Test {
         loco->Haendler = "Haendler Meier";
         loco->Aufbewahrungsort = "Keller";
         loco->EnsureText().Text = "Zeile 1\r\n</script><img src=x onerror=alert(1)>";
-        ArticleHandle track = c.AppendArticle();
+        track = c.AppendArticle();
         track->Kategorie = 2;
         track->Firma = "Gleisbau";
         track->Nummer = "9";
@@ -137,7 +143,9 @@ struct CatalogueFixture : ::testing::Test {
 
 TEST_F(CatalogueFixture, ViewsLayoutsAndCellsFollowTheMenuAndTheGrid) {
     c.currentCategory = 2;
-    const json d = ParseData(Data({}).list);
+    const CatalogueScripts scripts = Data({});
+    const json d = ParseData(scripts.list);
+    const json keys = ParseData(scripts.keys);
     EXPECT_EQ(c.currentCategory, 2) << "the view is put back";
 
     std::vector<std::string> names;
@@ -155,17 +163,29 @@ TEST_F(CatalogueFixture, ViewsLayoutsAndCellsFollowTheMenuAndTheGrid) {
     EXPECT_EQ(all[0]["c"], f.Header(1));
     EXPECT_EQ(all[1]["c"], f.Header(3));
     EXPECT_EQ(all[1]["w"], 90);
+    EXPECT_EQ(all[0]["k"], 1) << "the card shows the manufacturer in a line of its own";
     EXPECT_EQ(d["layouts"][1]["own"], 1);
     EXPECT_EQ(d["layouts"][2]["own"], 0);
 
-    const json& a = d["articles"][0];
-    EXPECT_EQ(a[0], 1);
-    EXPECT_EQ(Split(a[2]), (std::vector<std::string>{"Kovo", f.Text(*loco, 3)}));
-    EXPECT_EQ(a[3], "") << "no column sorts by a number";
-    ASSERT_TRUE(a[4].is_string()) << "Loks formats its own cells";
+    // Per article, and per column of a layout over all articles in list order.
+    EXPECT_EQ(d["category"], (std::vector<int>{1, 2}));
+    EXPECT_EQ(d["pictures"], "00");
+    EXPECT_EQ(Column(d["titles"]), (std::vector<std::string>{"Zuglok </script><b>fett</b>", ""}));
+    EXPECT_EQ(Column(d["makers"]), (std::vector<std::string>{"Kovo 4711", "Gleisbau 9"}));
+    ASSERT_EQ(d["cells"][0].size(), 2u);
+    EXPECT_EQ(Column(d["cells"][0][0]), (std::vector<std::string>{"Kovo", "Gleisbau"}));
+    EXPECT_EQ(Column(d["cells"][0][1]), (std::vector<std::string>{f.Text(*loco, 3), f.Text(*track, 3)}));
+    EXPECT_EQ(keys[0], (std::vector<std::string>{"", ""})) << "no column sorts by a number";
+    // Loks formats its own cells, over its one article, but the number column shows what the
+    // all-items number column shows and is not written again; Gleise and the hidden category
+    // share the all-items cells.
     c.currentCategory = 1;
-    EXPECT_EQ(Split(a[4]), (std::vector<std::string>{f.Text(*loco, 3), f.Text(*loco, 12)}));
-    EXPECT_EQ(d["articles"][1][4], 0) << "Gleise shares the all-items cells";
+    ASSERT_EQ(d["cells"][1].size(), 2u);
+    EXPECT_EQ(d["cells"][1][0], 1);
+    EXPECT_EQ(keys[1][0], 1);
+    EXPECT_EQ(Column(d["cells"][1][1]), (std::vector<std::string>{f.Text(*loco, 12)}));
+    EXPECT_EQ(d["cells"][2], 0);
+    EXPECT_EQ(d["cells"][3], 0);
 }
 
 TEST_F(CatalogueFixture, PrivacySwitchesDecideWhatEntersTheData) {
@@ -175,51 +195,89 @@ TEST_F(CatalogueFixture, PrivacySwitchesDecideWhatEntersTheData) {
     english.SelectSection("Ansicht");
 
     const CatalogueScripts closed = Data({}, &english);
-    for (const char* secret : {"Meier", "Keller", "Zeile 1", "Dealer:", "Catalogue value:", "1.234,50"}) {
+    ASSERT_EQ(closed.details.size(), 1u);
+    for (const char* secret :
+         {"Meier", "Keller", "Zeile 1", "Dealer:", "Catalogue value:", "1.234,50", "1234.5", "1000"}) {
         EXPECT_EQ(closed.list.find(secret), std::string::npos) << secret;
-        EXPECT_EQ(closed.details.find(secret), std::string::npos) << secret;
+        EXPECT_EQ(closed.keys.find(secret), std::string::npos) << secret;
+        EXPECT_EQ(closed.details[0].find(secret), std::string::npos) << secret;
     }
 
     const CatalogueScripts open = Data({true, true, true, true}, &english);
     const json d = ParseData(open.list);
-    const json sheets = ParseData(open.details);
+    ASSERT_EQ(open.details.size(), 1u);
+    const json sheets = ParseData(open.details[0]);
     c.currentCategory = kAllCategories;
     const CellFormatter f(c, s, loc);
     const json& all = d["layouts"][0]["columns"];
     ASSERT_EQ(all.size(), 6u);
-    const json& a = d["articles"][0];
-    EXPECT_EQ(Split(a[2])[2], f.Text(*loco, 17));
-    EXPECT_EQ(Split(a[3]), (std::vector<std::string>{"", "", "1234.5", "1234.5", "1000", ""}))
-        << "money sorts by its number";
-    EXPECT_EQ(sheets["items"][1], "Zeile 1\n</script><img src=x onerror=alert(1)>");
+    EXPECT_EQ(Column(d["cells"][0][2])[0], f.Text(*loco, 17));
+    const json keys = ParseData(open.keys)[0];
+    EXPECT_EQ(keys[0], "") << "text columns have no numbers";
+    EXPECT_EQ(Split(keys[2], ",")[0], "1234.5") << "money sorts by its number";
+    EXPECT_EQ(Split(keys[4], ",")[0], "1000");
+    ASSERT_EQ(sheets.size(), 4u) << "details and text of two articles";
+    EXPECT_EQ(sheets[1], "Zeile 1\n</script><img src=x onerror=alert(1)>");
 
     std::map<std::string, std::string> details;
-    for (const std::string& pair : Split(sheets["items"][0])) {
+    std::map<std::string, std::string> groups;
+    for (const std::string& pair : Split(sheets[0])) {
         const std::vector<std::string> p = Split(pair, "\xEE\x80\x81");
         ASSERT_EQ(p.size(), 2u) << pair;
-        details[sheets["fields"][std::stoi(p[0])]["c"]] = p[1];
+        const json& field = d["fields"][std::stoi(p[0])];
+        details[field["c"]] = p[1];
+        groups[field["c"]] = d["groups"][field["g"].get<int>()];
     }
     EXPECT_EQ(details["Manufacturer:"], "Kovo");
     EXPECT_EQ(details["Dealer:"], "Haendler Meier");
     EXPECT_EQ(details["Catalogue value:"], f.Text(*loco, 17));
     EXPECT_EQ(details["Lagerort:"], "Keller") << "no English caption: the designed one";
+    EXPECT_EQ(groups["Manufacturer:"], "General data");
+    EXPECT_EQ(groups["Artikel angelegt:"], "Created and changed") << "the time stamps are no spare part";
+    EXPECT_EQ(groups["Letzte \xc3\x84nderung:"], "Created and changed");
 }
 
 TEST_F(CatalogueFixture, CollectionTextsNeverEndTheScriptOrAString) {
+    loco->Bahngesell = "\x80\x8c"; // Windows-1252 euro sign and OE ligature, beyond Latin-1
     const CatalogueScripts scripts = Data({true, true, true, true});
-    const std::string script = scripts.list + scripts.details;
+    std::string script = scripts.list + scripts.keys;
+    for (const std::string& part : scripts.details) script += part;
     EXPECT_EQ(script.find("</"), std::string::npos);
     EXPECT_EQ(script.find("<b>"), std::string::npos);
     EXPECT_NE(script.find("\\u003c/script\\u003e"), std::string::npos);
+    // No character beyond Latin-1 as such in the list: the page keeps its copy at one byte a
+    // character.
+    for (unsigned char ch : scripts.list) ASSERT_LT(ch, 0xC4) << "a UTF-8 lead byte beyond U+00FF";
+    EXPECT_NE(scripts.list.find("\\u20ac\\u0152"), std::string::npos);
     const struct {
         std::string in, out;
     } cases[] = {
         {"a\"b\\c", "\"a\\\"b\\\\c\""},
         {"x\r\ny\t", "\"x\\u000d\\ny\\u0009\""},
         {"<&>", "\"\\u003c\\u0026\\u003e\""},
-        {"\x80 \xe4", "\"\xe2\x82\xac \xc3\xa4\""}, // Windows-1252 euro sign and a-umlaut
+        {"\x80 \xe4 \x8c", "\"\\u20ac \xc3\xa4 \\u0152\""}, // euro sign, a-umlaut, OE ligature
     };
     for (const auto& t : cases) EXPECT_EQ(JsString(t.in), t.out) << t.in;
+    // A cell or title never holds a line feed: it separates the cells of a column.
+    std::string line;
+    AppendJsLine(line, "a\r\nb\tc\x7f\xe4");
+    EXPECT_EQ(line, "a  b c \xc3\xa4");
+}
+
+TEST_F(CatalogueFixture, SheetDataTravelsInPartsInListOrder) {
+    while (c.ArticleCount() < kCatalogueDetailsPart + 1) c.AppendArticle()->Kategorie = 2;
+    ArticleHandle last = c.AppendArticle();
+    last->Kategorie = 2;
+    last->Firma = "Letzter";
+    const CatalogueScripts scripts = Data({});
+    ASSERT_EQ(scripts.details.size(), 2u);
+    EXPECT_EQ(ParseData(scripts.details[0]).size(), 2 * kCatalogueDetailsPart);
+    EXPECT_TRUE(scripts.details[1].starts_with("window.KV_DETAILS_1 = ["));
+    const json second = ParseData(scripts.details[1]);
+    ASSERT_EQ(second.size(), 4u) << "the articles after the first part";
+    EXPECT_NE(second[2].get<std::string>().find("Letzter"), std::string::npos);
+    EXPECT_EQ(CatalogueDetailsName(1), "details/1.js");
+    EXPECT_EQ(ParseData(scripts.list)["parts"], kCatalogueDetailsPart);
 }
 
 TEST(CataloguePictures, ExifOrientationAndSizes) {
@@ -282,7 +340,8 @@ TEST_F(PublishFixture, WritesPagePicturesAndLeavesOutWhatCannotBeDecoded) {
     ASSERT_EQ(r.messages.size(), 1u);
     EXPECT_NE(r.messages[0].find("kaputt.jpg"), std::string::npos);
 
-    for (const char* f : {"index.html", "catalogue.js", "catalogue.css", "data.js", "details.js"})
+    for (const char* f :
+         {"index.html", "catalogue.js", "catalogue.css", "data.js", "keys.js", "details/0.js"})
         EXPECT_TRUE(fs::is_regular_file(target / f)) << f;
     const RgbImage thumb = DecodeJpeg(ReadBytes(target / CataloguePictureName(0, 1, true)));
     EXPECT_EQ(std::pair(thumb.width, thumb.height), std::pair(160, 320));
@@ -290,7 +349,7 @@ TEST_F(PublishFixture, WritesPagePicturesAndLeavesOutWhatCannotBeDecoded) {
     EXPECT_EQ(DecodeJpeg(ReadBytes(target / CataloguePictureName(0, 1, false))).height, 1600);
     EXPECT_FALSE(fs::exists(target / CataloguePictureName(0, 2, true)));
     const json d = ParseData(ReadBytes(target / "data.js"));
-    EXPECT_EQ(d["articles"][0][6], 1) << "only picture 1";
+    EXPECT_EQ(d["pictures"], "10") << "only picture 1 of the first article";
     EXPECT_EQ(Tree().count("web/.kvrolvenda-catalogue"), 1u);
 }
 
