@@ -10,10 +10,7 @@ namespace kv {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// Which kind of name `mode` describes, in words; empty for a regular file.
-std::string KindOf(mode_t mode) {
+std::string FileKindOf(mode_t mode) {
     if (S_ISREG(mode)) return {};
     if (S_ISDIR(mode)) return "a folder";
     if (S_ISFIFO(mode)) return "a named pipe";
@@ -21,6 +18,8 @@ std::string KindOf(mode_t mode) {
     if (S_ISSOCK(mode)) return "a socket";
     return "a special file";
 }
+
+namespace {
 
 [[noreturn]] void RefuseKind(const fs::path& path, const std::string& kind) {
     throw ENotAFile("Cannot read \"" + path.string() + "\": it is " + kind + ", not a file.",
@@ -39,11 +38,11 @@ RegularFileReader::RegularFileReader(const fs::path& path) : path_(path) {
     // again below, since the name may be replaced in between.
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) CannotOpen(path, errno);
-    if (!S_ISREG(st.st_mode)) RefuseKind(path, KindOf(st.st_mode));
+    if (!S_ISREG(st.st_mode)) RefuseKind(path, FileKindOf(st.st_mode));
     fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd_ < 0) CannotOpen(path, errno);
     if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const std::string kind = KindOf(st.st_mode);
+        const std::string kind = FileKindOf(st.st_mode);
         ::close(fd_);
         fd_ = -1;
         RefuseKind(path, kind.empty() ? "a special file" : kind);

@@ -4,6 +4,8 @@
 // waiting forever for a writer or reading without end. The name is opened without blocking and
 // checked on the open descriptor, so a file swapped for a pipe between the check and the open is
 // refused as well.
+#include <sys/types.h>
+
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -36,6 +38,10 @@ class ENotAFile : public EUnreadableFile {
 public:
     using EUnreadableFile::EUnreadableFile;
 };
+
+// Which kind of name a stat mode describes, in words ("a named pipe", "a folder", "a device"...);
+// empty for a regular file.
+std::string FileKindOf(mode_t mode);
 
 // A regular file opened for reading (following symbolic links). Throws EUnreadableFile "Cannot
 // open file ..." with the system's reason, or ENotAFile "Cannot read ...: it is a named pipe, not

@@ -73,9 +73,12 @@ bool Digits(std::string_view s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// A name the publisher writes: the page's files and "pictures/N-P.jpg", "pictures/N-Ps.jpg".
+// A name the publisher writes: the page's files, "details/N.js" (and the one "details.js" of earlier
+// versions) and "pictures/N-P.jpg", "pictures/N-Ps.jpg".
 bool PublisherName(std::string_view rel) {
-    if (rel == "data.js" || rel == "details.js") return true;
+    if (rel == "data.js" || rel == "keys.js" || rel == "details.js") return true;
+    if (rel.starts_with("details/") && rel.ends_with(".js") && Digits(rel.substr(8, rel.size() - 11)))
+        return true;
     for (const WebAsset& asset : WebCatalogueAssets())
         if (rel == asset.name) return true;
     if (!rel.starts_with("pictures/") || !rel.ends_with(".jpg")) return false;

@@ -12,6 +12,7 @@
 #include "core/fileio/AtomicFile.h"
 #include "core/fileio/FileCopy.h"
 #include "core/fileio/FolderTree.h"
+#include "core/fileio/RegularFile.h"
 #include "core/records/InventoryNumbers.h"
 #include "core/roster/JmriRoster.h"
 #include "core/roster/RocrailLocos.h"
@@ -138,7 +139,8 @@ std::string TakePicture(const fs::path& source, const fs::path& folder, RosterIm
     struct stat st {};
     if (!in.Valid())
         return failed(errno == ELOOP ? "a symbolic link stands on its way" : std::strerror(errno));
-    if (::fstat(in.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return failed("it is no regular file");
+    if (::fstat(in.Get(), &st) != 0) return failed(std::strerror(errno));
+    if (!S_ISREG(st.st_mode)) return failed("it is " + FileKindOf(st.st_mode) + ", not a file");
     AtomicFile out(folder / source.filename(), AtomicFile::Existing::Keep);
     if (!out.Open()) return failed(out.Message());
     char buffer[65536];

@@ -478,7 +478,7 @@ TEST_F(PublishFixture, TheNextPublishClearsWhatKilledPublishesLeft) {
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "trial " << trial;
         const json d = ParseData(ReadBytes(target / "data.js")); // complete, old or new
-        EXPECT_EQ(d["articles"].size(), 2u);
+        EXPECT_EQ(d["category"].size(), 2u) << "one category per article";
     }
     // What a publish killed right after the swap leaves: the earlier catalogue, with files of the
     // user's still in it; and what one killed while writing leaves, here with links to outside.
@@ -492,6 +492,8 @@ TEST_F(PublishFixture, TheNextPublishClearsWhatKilledPublishesLeft) {
     WriteBytes(target / "clash.txt", "newer notes");
     WriteBytes(dir / "outside" / "secret.txt", "keep");
     WriteBytes(unfinished / "data.js", "window.KV_CATALOGUE = {};");
+    WriteBytes(unfinished / "keys.js", "window.KV_KEYS = {};");
+    WriteBytes(unfinished / "details" / "0.js", "window.KV_DETAILS = {};");
     fs::create_directories(unfinished / "pictures");
     fs::create_symlink(dir / "outside" / "secret.txt", unfinished / "pictures" / "0-1.jpg");
     fs::create_directory_symlink(dir / "outside", unfinished / "pictures" / "0-2.jpg");
@@ -515,7 +517,9 @@ TEST_F(PublishFixture, TheNextPublishClearsWhatKilledPublishesLeft) {
         EXPECT_EQ(leftovers(), (std::set<std::string>{prefix + "Link01", prefix + "Old001",
                                                       running.Staging().filename().string()}));
     }
-    const std::string data = ReadBytes(target / "data.js") + ReadBytes(target / "details.js");
+    const std::string data = ReadBytes(target / "data.js") + ReadBytes(target / "keys.js") +
+                             ReadBytes(target / "details" / "0.js");
+    EXPECT_FALSE(fs::exists(target / "details.js"));
     for (const char* secret : {"Meier", "Keller", "Zeile 1"})
         EXPECT_EQ(data.find(secret), std::string::npos) << secret;
 }
