@@ -166,10 +166,11 @@ TEST(CliExchange, DefaultSeparatorsNeverCollideWithTheFieldSeparator) {
         std::filesystem::remove(txt);
         const CliRun e = Cli("export " + file + " " + txt + " " + k.options, dir.path());
         ASSERT_EQ(e.code, k.code) << k.options << ": " << e.err;
-        if (k.code == 0)
+        if (k.code == 0) {
             EXPECT_NE(ReadWholeFile(txt).find(k.amount), std::string::npos) << k.options;
-        else
+        } else {
             EXPECT_NE(e.err.find("--"), std::string::npos) << k.options << ": " << e.err;
+        }
     }
 
     // A comma-separated file written with the defaults comes back with the same price.

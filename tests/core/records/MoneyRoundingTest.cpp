@@ -29,7 +29,9 @@ TEST(MoneyRounding, HalfCentsGoAwayFromZeroWhateverTheBinaryValue) {
     for (const Case& c : cases) {
         const double got = RoundToCents(c.amount);
         EXPECT_EQ(got, c.expected) << c.amount;
-        if (c.expected == 0) EXPECT_FALSE(std::signbit(got)) << c.amount; // never "-0,00"
+        if (c.expected == 0) {
+            EXPECT_FALSE(std::signbit(got)) << c.amount; // never "-0,00"
+        }
     }
 }
 
