@@ -31,8 +31,11 @@ const char* const kExchangeUsage =
 namespace {
 
 // The conventions of the command line: ISO dates, "." decimals and "," thousands unless the
-// options say otherwise.
-LocaleFormats Conventions(const ExchangeArgs& a) {
+// options say otherwise. A default never collides with an option given or with the field
+// separator `fieldSeparator` ('\0' when the file has none to fear, as on import): "--decimal ,"
+// groups with ".", "--thousands ." takes "," as its decimal mark, a comma-separated file gets no
+// grouping and a "." decimal. Only what the user gave explicitly is refused.
+LocaleFormats Conventions(const ExchangeArgs& a, char fieldSeparator = '\0') {
     LocaleFormats l;
     // "DD.MM.YYYY" means the same as "dd.mm.yyyy" here: a date has no minutes.
     l.shortDateFormat = AsciiLowerCase(a.dateFormat.value_or(std::string(kIsoDatePattern)));
@@ -42,26 +45,32 @@ LocaleFormats Conventions(const ExchangeArgs& a) {
     l.dateSeparator = '-';
     for (char ch : l.shortDateFormat)
         if (ch != 'd' && ch != 'D' && ch != 'm' && ch != 'y' && ch != 'Y') l.dateSeparator = ch;
-    l.decimalSeparator = '.';
-    l.thousandSeparator = ',';
     auto isMark = [](const std::string& v) {
         const char ch = v.empty() ? '\0' : v[0];
         return v.size() == 1 && !std::isalnum(static_cast<unsigned char>(ch)) && ch != '-' && ch != '+';
     };
-    if (a.decimal) {
-        if (!isMark(*a.decimal)) throw ExchangeUsageError("--decimal takes one character such as . or ,");
-        l.decimalSeparator = (*a.decimal)[0];
-    }
-    if (a.thousands) {
-        if (a.thousands->empty() || *a.thousands == "none")
-            l.thousandSeparator = '\0';
-        else if (isMark(*a.thousands))
-            l.thousandSeparator = (*a.thousands)[0];
-        else
-            throw ExchangeUsageError("--thousands takes one character such as , or . or \"none\"");
+    if (a.decimal && !isMark(*a.decimal))
+        throw ExchangeUsageError("--decimal takes one character such as . or ,");
+    if (a.thousands && !a.thousands->empty() && *a.thousands != "none" && !isMark(*a.thousands))
+        throw ExchangeUsageError("--thousands takes one character such as , or . or \"none\"");
+    const bool decimalGiven = a.decimal.has_value();
+    const bool thousandsGiven = a.thousands.has_value();
+    l.decimalSeparator = decimalGiven ? (*a.decimal)[0] : '.';
+    l.thousandSeparator = !thousandsGiven ? ',' : isMark(*a.thousands) ? (*a.thousands)[0] : '\0';
+    if (!decimalGiven && l.thousandSeparator == '.') l.decimalSeparator = ',';
+    if (!thousandsGiven && l.decimalSeparator == ',') l.thousandSeparator = '.';
+    if (fieldSeparator != '\0') {
+        if ((decimalGiven && l.decimalSeparator == fieldSeparator) ||
+            (thousandsGiven && l.thousandSeparator == fieldSeparator))
+            throw ExchangeUsageError("--decimal and --thousands must differ from the field separator");
+        if (l.thousandSeparator == fieldSeparator) l.thousandSeparator = '\0';
+        if (l.decimalSeparator == fieldSeparator) l.decimalSeparator = fieldSeparator == '.' ? ',' : '.';
     }
     if (l.decimalSeparator == l.thousandSeparator)
-        throw ExchangeUsageError("--decimal and --thousands need two different characters");
+        throw ExchangeUsageError(decimalGiven && thousandsGiven
+                                     ? "--decimal and --thousands need two different characters"
+                                     : "--thousands leaves no decimal mark apart from it and the field "
+                                       "separator: give --decimal as well");
     return l;
 }
 
@@ -95,14 +104,11 @@ int ExportCommand(const ExchangeArgs& a, const CollectionLoader& load) {
     }
     ExportSettings s;
     s.format = FormatOf(a.separator);
-    s.loc = Conventions(a);
     if (s.format == ExchangeFormat::Csv && (a.dateFormat || a.decimal || a.thousands))
         throw ExchangeUsageError(
             "csv always writes ISO dates and \".\" decimals; --date-format, --decimal and "
             "--thousands are for tab, comma and semicolon files");
-    const char sep = SeparatorOf(s.format);
-    if (s.format != ExchangeFormat::Csv && (s.loc.decimalSeparator == sep || s.loc.thousandSeparator == sep))
-        throw ExchangeUsageError("--decimal and --thousands must differ from the field separator");
+    s.loc = Conventions(a, s.format == ExchangeFormat::Csv ? '\0' : SeparatorOf(s.format));
     Collection c;
     LoadResult r = load(a.positional[0], c);
     if (r.damaged) std::cerr << "warning: " << Cp1252ToUtf8(r.damageMessage) << "\n";

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/prices/PriceChange.h"
+#include "core/records/MoneyRounding.h"
 
 namespace kv {
 
@@ -35,10 +35,8 @@ const char* PriceFieldCaption(PriceField f) {
 }
 
 double ChangedPrice(double old, const PriceChangeSpec& spec) {
-    // A percentage p is the conversion with the factors 100 and 100 + p; an amount is added and
-    // the sum goes through the same rounding with the factors 1 and 1.
-    const double v = spec.step == PriceStep::Percent ? ConvertAmount(old, 100.0, 100.0 + spec.value)
-                                                     : ConvertAmount(old + spec.value, 1.0, 1.0);
+    const double v =
+        spec.step == PriceStep::Percent ? PercentToCents(old, spec.value) : AddToCents(old, spec.value);
     return v > 0 ? v : 0.0; // also turns -0 into 0
 }
 

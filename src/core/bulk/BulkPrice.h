@@ -1,9 +1,9 @@
 #pragma once
 // "Change prices...": one of the three amounts of many articles (catalogue price, purchase price
 // or estimated value) raised or lowered by a percentage or by an amount. Every new price is
-// rounded to whole hundredths, ties to even, exactly as the currency conversion rounds
-// (ConvertAmount); a price never drops below 0. The articles are the selection, or the whole view
-// when only one row is selected (ArticleSelection::SelectionOrView).
+// rounded to whole cents, half away from zero, exactly as the currency conversion rounds
+// (core/records/MoneyRounding.h); a price never drops below 0. The articles are the selection, or the whole
+// view when only one row is selected (ArticleSelection::SelectionOrView).
 //
 // Undo. PlanPriceChange only reads: the new prices of the first rows, the totals before and
 // after, how many articles change. ApplyPriceChange writes and returns a PriceUndo: for the
@@ -34,7 +34,7 @@ struct PriceChangeSpec {
 // The price of an article that a change of field `f` writes.
 double& PriceOf(TDatenFelder& a, PriceField f);
 double PriceOf(const TDatenFelder& a, PriceField f);
-// A price after the change: rounded to hundredths, ties to even; below 0 it becomes 0.
+// A price after the change: rounded to cents, half away from zero; below 0 it becomes 0.
 double ChangedPrice(double old, const PriceChangeSpec& spec);
 // The field's name as the dialog and the undo entry show it ("Catalogue price"...).
 const char* PriceFieldCaption(PriceField f);

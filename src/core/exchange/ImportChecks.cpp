@@ -145,9 +145,12 @@ NumberCheck CheckDecimalValue(std::string_view text, double readValue) {
         r.problem = Quoted(text) + " lies beyond the range of numbers and was read as 0";
         return r;
     }
+    // to_chars, not snprintf: the C library's locale would write "3,5" under German settings.
     char shown[64];
-    std::snprintf(shown, sizeof shown, "%.15g", readValue);
-    r.problem = Quoted(text) + " is not a number and was read as " + shown;
+    const auto written =
+        std::to_chars(shown, shown + sizeof shown, readValue, std::chars_format::general, 15);
+    r.problem = Quoted(text) + " is not a number and was read as " +
+                std::string(shown, written.ec == std::errc() ? written.ptr : shown);
     return r;
 }
 

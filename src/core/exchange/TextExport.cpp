@@ -181,13 +181,7 @@ public:
 
 private:
     std::string Amount(double v) const { return csv_ ? CsvNumber(v) : FormatNumber(v, 2, s_.loc); }
-    static std::string FixedTwo(double v) {
-        char buf[400];
-        int n = std::snprintf(buf, sizeof buf, "%.2f", v);
-        return n > 0 && static_cast<std::size_t>(n) < sizeof buf
-                   ? std::string(buf, static_cast<std::size_t>(n))
-                   : "0";
-    }
+    static std::string FixedTwo(double v) { return std::isfinite(v) ? FixedDecimal(v, 2) : "0"; }
     std::string Date(double d) const {
         if (csv_) return CsvDate(d);
         if (d == kNoDate) return "?";

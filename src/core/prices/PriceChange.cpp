@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/records/MoneyRounding.h"
 #include "core/text/Ascii.h"
 #include "core/text/DecimalInput.h"
 #include "core/view/ViewState.h"
@@ -61,7 +62,7 @@ PriceEntry ReadPriceEntry(std::string_view typed, std::string_view shown, double
 }
 
 double ConvertAmount(double value, double a, double b) {
-    return std::nearbyint(b * (value * 100.0) / a) / 100.0;
+    return ScaleToCents(value, b, a);
 }
 
 bool ConvertCurrency(Collection& c, double a, double b, ProgressSink* progress) {

@@ -49,7 +49,7 @@ struct PriceEntry {
 };
 PriceEntry ReadPriceEntry(std::string_view typed, std::string_view shown, double current);
 
-// A converted amount: value × b / a rounded to whole hundredths, ties to even.
+// A converted amount: value × b / a rounded to whole cents (ScaleToCents).
 double ConvertAmount(double value, double a, double b);
 // Converts `Preis`, `Kaufpreis` and `Schaetzwert` of every article. Both factors must be numbers
 // above 0; false (and nothing changed) otherwise.

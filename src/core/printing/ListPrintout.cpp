@@ -121,9 +121,8 @@ private:
     }
 
     void SumsRow() {
-        auto money = [&](double v) {
-            return FormatNumber(v, 2, in_.locale) + " " + in_.cells->Money().Symbol();
-        };
+        // The money format of the cells, so that the sums read like the rows above them.
+        auto money = [&](double v) { return in_.cells->Money().Format(v); };
         for (std::size_t i = 0; i < cols_.size(); ++i) {
             switch ((*in_.columns)[i].Feld) {
             case 7:

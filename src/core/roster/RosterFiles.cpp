@@ -1,5 +1,6 @@
 #include "core/roster/RosterFiles.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <system_error>
@@ -9,6 +10,7 @@
 #include "core/text/Ascii.h"
 #include "core/text/Cp1252.h"
 #include "core/text/DateTime.h"
+#include "core/text/NumberFormat.h"
 
 namespace kv {
 
@@ -77,9 +79,7 @@ std::optional<double> LenientDate(std::string_view text) {
 }
 
 std::string AmountText(double amount) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", amount);
-    return buf;
+    return FixedDecimal(amount, 2);
 }
 
 std::optional<double> LenientAmount(std::string_view text) {
@@ -95,7 +95,9 @@ std::optional<double> LenientAmount(std::string_view text) {
     for (std::size_t k = 0; k < digits.size(); ++k)
         if (digits[k] != '.' || k == last) clean += digits[k];
     if (clean.empty() || clean == ".") return std::nullopt;
-    const double v = std::strtod(clean.c_str(), nullptr);
+    double v = 0;
+    // from_chars, not strtod: the C library's locale (German under Qt) must not turn "12.50" into 12.
+    std::from_chars(clean.data(), clean.data() + clean.size(), v, std::chars_format::fixed);
     if (!std::isfinite(v) || v < 0 || v > 1e12) return std::nullopt;
     return v;
 }

@@ -49,13 +49,11 @@ std::vector<StatColumn> StatisticsColumns(const Settings& s) {
 
 StatisticsTexts::StatisticsTexts(const Collection& c, const CollectionStatistics& st, const Settings& s,
                                  const LocaleFormats& loc, const TAddressLists* addresses)
-    : c_(c), st_(st), s_(s), loc_(loc), symbol_(MoneyFormat(loc, c.currency).Symbol()), addresses_(addresses),
+    : c_(c), st_(st), s_(s), loc_(loc), money_(loc, c.currency), addresses_(addresses),
       columns_(StatisticsColumns(s)) {}
 
 std::string StatisticsTexts::Money(double amount) const {
-    const std::string n = FormatNumber(amount, 2, loc_);
-    if (loc_.currencyFormat == 1 || loc_.currencyFormat == 3) return n + " " + symbol_;
-    return symbol_ + " " + n;
+    return money_.Format(amount);
 }
 
 std::string StatisticsTexts::Quantity(int64_t q) const {
@@ -177,10 +175,7 @@ StatTable StatisticsTexts::Table(const StatPlace& place) const {
 StatLabels StatisticsTexts::Labels() const {
     StatLabels l;
     const StatSums& whole = st_.sums[st_.WholeSlot()];
-    const std::string n = FormatNumber(whole.value - whole.purchase, 2, loc_);
-    l.increase = "The total increase in value equals" +
-                 ((loc_.currencyFormat == 1 || loc_.currencyFormat == 3) ? " " + n + " " + symbol_
-                                                                         : " " + symbol_ + " " + n);
+    l.increase = "The total increase in value equals " + Money(whole.value - whole.purchase);
     l.manufacturers = "There are " + std::to_string(st_.manufacturers[st_.WholeSlot()].Rows().size()) +
                       " manufacturers in this database";
     l.positions = "The file contains " + std::to_string(st_.articleCount) + " items.";

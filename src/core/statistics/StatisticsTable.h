@@ -10,6 +10,7 @@
 #include "core/settings/Settings.h"
 #include "core/statistics/CollectionStatistics.h"
 #include "core/text/LocaleFormats.h"
+#include "core/text/MoneyFormat.h"
 
 namespace kv {
 
@@ -89,7 +90,7 @@ private:
     const CollectionStatistics& st_;
     const Settings& s_;
     LocaleFormats loc_;
-    std::string symbol_;
+    MoneyFormat money_;
     const TAddressLists* addresses_;
     std::vector<StatColumn> columns_;
 };

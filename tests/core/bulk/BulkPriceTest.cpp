@@ -1,5 +1,5 @@
-// Price changes by a percentage or an amount over many articles: rounding to hundredths with ties
-// to even (as the currency conversion), the preview and totals, and the undo.
+// Price changes by a percentage or an amount over many articles: rounding to cents, half away
+// from zero (as the currency conversion), the preview and totals, and the undo.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,32 +11,31 @@
 namespace kv {
 namespace {
 
-TEST(BulkPrice, RoundsToHundredthsWithTiesToEven) {
+TEST(BulkPrice, RoundsToCentsHalfAwayFromZero) {
     struct Case {
         double old;
         PriceStep step;
         double value;
         double expected;
     };
-    // 0.25, 0.75, 0.125, 0.375 and 10.125 are exact in binary, so their half cents are true ties.
     const Case cases[] = {
-        {0.25, PriceStep::Percent, 50, 0.38},    // 37.5 cents -> 38 (even)
-        {0.25, PriceStep::Percent, -50, 0.12},   // 12.5 cents -> 12 (even)
-        {0.125, PriceStep::Percent, 0, 0.12},    // 12.5 cents -> 12
-        {0.375, PriceStep::Percent, 0, 0.38},    // 37.5 cents -> 38
+        {289.90, PriceStep::Percent, 5, 304.40}, // 304.395, which binary arithmetic makes 304.39
+        {0.25, PriceStep::Percent, 50, 0.38},    // 37.5 cents -> 38
+        {0.25, PriceStep::Percent, -50, 0.13},   // 12.5 cents -> 13
+        {1.005, PriceStep::Percent, 0, 1.01},    // a typed half cent
         {0.25, PriceStep::Percent, 10, 0.28},    // 27.5 cents -> 28
-        {0.75, PriceStep::Percent, -50, 0.38},   // 37.5 cents -> 38
         {100.0, PriceStep::Percent, 8, 108.0},   // the dealer's 8 %
         {19.99, PriceStep::Percent, 8, 21.59},   // 21.5892
         {10.0, PriceStep::Percent, -100, 0.0},   // down to nothing
         {10.0, PriceStep::Amount, 2.5, 12.5},    // an amount
-        {10.0, PriceStep::Amount, 0.125, 10.12}, // 1012.5 cents -> 1012 (even)
+        {10.0, PriceStep::Amount, 0.125, 10.13}, // 1012.5 cents -> 1013
+        {2.67, PriceStep::Amount, 0.005, 2.68},  // 2.675
         {10.0, PriceStep::Amount, -12, 0.0},     // never below 0
         {0.0, PriceStep::Percent, 8, 0.0},       // no price stays none
     };
     for (const Case& k : cases) {
         const double got = ChangedPrice(k.old, {PriceField::Catalogue, k.step, k.value});
-        EXPECT_DOUBLE_EQ(got, k.expected) << k.old << " " << k.value;
+        EXPECT_EQ(got, k.expected) << k.old << " " << k.value;
         EXPECT_FALSE(std::signbit(got));
     }
 }

@@ -132,6 +132,59 @@ TEST(CliExchange, DateFormatDecimalAndThousandsOptions) {
     EXPECT_EQ(Cli("import " + file + " " + txt + " --date-format yyyy", dir.path()).code, 2);
 }
 
+// The defaults give way to the field separator and to the options given; only an option given
+// that collides is refused.
+TEST(CliExchange, DefaultSeparatorsNeverCollideWithTheFieldSeparator) {
+    test::TempDir dir;
+    const std::string file = (dir.path() / "g.fvd").string();
+    ASSERT_EQ(Cli("generate " + file + " --articles 3 --seed 5", dir.path()).code, 0);
+    Collection c;
+    LoadCollection(file, c);
+    c.articles.First()->Preis = 1234.5;
+    SaveCollection(file, c);
+    const std::string txt = (dir.path() / "g.txt").string();
+
+    struct Case {
+        const char* options;
+        int code;
+        const char* amount; // as written between two field separators
+    };
+    const Case cases[] = {
+        {"--separator comma", 0, ",1234.50,"},
+        {"--separator comma --thousands none", 0, ",1234.50,"},
+        {"--separator comma --decimal ';'", 0, ",1234;50,"},
+        {"--separator comma --thousands ' '", 0, ",1 234.50,"},
+        {"--decimal ,", 0, "\t1.234,50\t"},
+        {"--thousands .", 0, "\t1.234,50\t"},
+        {"--separator semicolon --decimal ,", 0, ";1.234,50;"},
+        {"--separator comma --decimal ,", 2, ""},
+        {"--separator comma --thousands ,", 2, ""},
+        {"--separator comma --thousands .", 2, ""}, // no decimal mark left but the point
+        {"--separator semicolon --thousands ';'", 2, ""},
+    };
+    for (const Case& k : cases) {
+        std::filesystem::remove(txt);
+        const CliRun e = Cli("export " + file + " " + txt + " " + k.options, dir.path());
+        ASSERT_EQ(e.code, k.code) << k.options << ": " << e.err;
+        if (k.code == 0) {
+            EXPECT_NE(ReadWholeFile(txt).find(k.amount), std::string::npos) << k.options;
+        } else {
+            EXPECT_NE(e.err.find("--"), std::string::npos) << k.options << ": " << e.err;
+        }
+    }
+
+    // A comma-separated file written with the defaults comes back with the same price.
+    ASSERT_EQ(Cli("export " + file + " " + txt + " --separator comma", dir.path()).code, 0);
+    const std::string out = (dir.path() / "out.fvd").string();
+    const CliRun i = Cli("import " + file + " " + txt + " --out " + out, dir.path());
+    ASSERT_EQ(i.code, 0) << i.err;
+    Collection r;
+    LoadCollection(out, r);
+    std::size_t found = 0;
+    for (ArticleHandle a = r.articles.First(); a; a = a->Naechster) found += a->Preis == 1234.5;
+    EXPECT_EQ(found, 2u);
+}
+
 // A file written on the window's side under one locale comes into the collection through the
 // command-line tool: every date as it was, or, when the orders do not fit, nothing at all.
 TEST(CliExchange, WindowExportImportsWithEveryDateEqual) {

@@ -51,11 +51,12 @@ TEST(PriceChange, WalksTheRowsAsShownFromTheSelectedOne) {
     EXPECT_EQ(PriceWalk({a[0]}, nullptr).Current(), nullptr);
 }
 
-TEST(CurrencyConversion, RoundsToHundredthsTiesToEven) {
-    EXPECT_DOUBLE_EQ(ConvertAmount(100.00, 1.95583, 1), 51.13);
-    EXPECT_DOUBLE_EQ(ConvertAmount(19.56, 195.583, 100), 10.00);
-    EXPECT_DOUBLE_EQ(ConvertAmount(0.125, 1, 1), 0.12);
-    EXPECT_DOUBLE_EQ(ConvertAmount(0.375, 1, 1), 0.38);
+TEST(CurrencyConversion, RoundsToCentsHalfAwayFromZero) {
+    EXPECT_EQ(ConvertAmount(100.00, 1.95583, 1), 51.13);
+    EXPECT_EQ(ConvertAmount(19.56, 195.583, 100), 10.00);
+    EXPECT_EQ(ConvertAmount(0.125, 1, 1), 0.13);
+    EXPECT_EQ(ConvertAmount(289.90, 100, 105), 304.40); // 304.395
+    EXPECT_EQ(ConvertAmount(2.01, 2, 3), 3.02);         // 3.015
 
     Collection c;
     ArticleHandle d = c.AppendArticle();

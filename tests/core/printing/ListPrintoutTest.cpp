@@ -131,6 +131,18 @@ TEST_F(ListPrintoutTest, HeadHeaderRowsSumsAndFooterOnOnePage) {
     EXPECT_FALSE(canvas.HasTextContaining("Continued"));
 }
 
+TEST_F(ListPrintoutTest, SumsUseTheMoneyFormatOfTheRows) {
+    AddArticles(3, 1, 459.99);
+    const char* sums[] = {"EUR1.379,97", "1.379,97EUR", "EUR 1.379,97", "1.379,97 EUR"};
+    for (int position : {0, 1, 2, 3}) {
+        locale.currencyFormat = position;
+        RecordingCanvas page;
+        PrintArticleList(page, Input());
+        EXPECT_NE(page.FindText(cells->Money().Format(459.99)), nullptr) << position;
+        EXPECT_NE(page.FindText(sums[position]), nullptr) << position;
+    }
+}
+
 TEST_F(ListPrintoutTest, PageBreakCarriesTheSumsOverAndOnlyPageOneSaysFiltered) {
     AddArticles(100, 1, 1.0);
     ListPrintInput in = Input();

@@ -182,8 +182,9 @@ TEST_F(StatisticsTest, LabelsUnderTheTable) {
     EXPECT_EQ(l.wired, "50,00 % of the tracks are wired.");
     locale.currencyFormat = 0;
     Table();
-    EXPECT_EQ(texts->Labels().increase, "The total increase in value equals EUR 60,00");
-    EXPECT_EQ(texts->Money(1.5), "EUR 1,50");
+    // The money format of the list and the printouts: the symbol right before the amount.
+    EXPECT_EQ(texts->Labels().increase, "The total increase in value equals EUR60,00");
+    EXPECT_EQ(texts->Money(1.5), "EUR1,50");
     c.articles.Clear();
     Table();
     EXPECT_EQ(texts->Labels().rollingStock, "---");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <limits>
+#include <string>
 
 #include "core/text/MoneyFormat.h"
 #include "core/text/NumberFormat.h"
@@ -33,7 +35,13 @@ TEST(NumberFormat, GroupsThousandsAndRounds) {
         {0, 2, "0,00", "0.00"},
         {1234567.891, 2, "1.234.567,89", "1,234,567.89"},
         {-1234.5, 2, "-1.234,50", "-1,234.50"},
-        {999.995, 2, "1.000,00", "1,000.00"}, // the binary value lies just above the half cent
+        {999.995, 2, "1.000,00", "1,000.00"}, // half cents round away from zero, whichever
+        {1.005, 2, "1,01", "1.01"},           // side of them the binary value lies
+        {-2.675, 2, "-2,68", "-2.68"},
+        {6.05, 2, "6,05", "6.05"},
+        {78212.68, 2, "78.212,68", "78,212.68"},
+        {1.504, 3, "1,504", "1.504"},
+        {999999.5, 0, "1.000.000", "1,000,000"},
         {123456, 0, "123.456", "123,456"},
         {100, 0, "100", "100"},
         {-0.004, 2, "0,00", "0.00"}, // no "-0,00"
@@ -46,6 +54,24 @@ TEST(NumberFormat, GroupsThousandsAndRounds) {
     }
     EXPECT_EQ(FormatNumber(1e308, 2, German()).size(), 309u + 102u + 3u); // digits, separators, ",00"
     EXPECT_EQ(FormatNumber(std::numeric_limits<double>::quiet_NaN(), 2, German()), "nan");
+}
+
+// Qt sets the C library's locale from the environment; under German settings its printf writes
+// "6,05", which grouped as a plain number came out "6.,05". The texts never depend on it.
+TEST(NumberFormat, SameTextsWhateverTheCLibrarysLocale) {
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    int tried = 0;
+    for (const char* name : {"de_DE.UTF-8", "de_CH.UTF-8", "fr_FR.UTF-8"}) {
+        if (std::setlocale(LC_ALL, name) == nullptr) continue;
+        ++tried;
+        EXPECT_EQ(FormatNumber(6.05, 2, German()), "6,05") << name;
+        EXPECT_EQ(FormatNumber(-78212.675, 2, English()), "-78,212.68") << name;
+        EXPECT_EQ(FormatNumber(-0.001, 2, German()), "0,00") << name;
+        EXPECT_EQ(MoneyFormat(German(), "").Format(27.2), "27,20 \x80") << name;
+        EXPECT_EQ(FixedDecimal(1504.5, 1), "1504.5") << name;
+    }
+    std::setlocale(LC_ALL, before.c_str());
+    if (tried == 0) GTEST_SKIP() << "no German or French locale installed (locale-gen)";
 }
 
 TEST(NumberFormat, LengthAndWeightUnits) {
