@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QCompleter>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -153,7 +154,7 @@ private slots:
     // window, as a user's does, not straight to the field.
     void aClickBesideAPopupLandsInTheClickedField() {
         auto w = Open(MakeCollection("Popup.fvd"));
-        for (const char* epoch : {"IIIa", "IIIb", "IV"}) w->lookupLists().Items(0).AddNew().Name = epoch;
+        for (const char* epoch : {"IIIa", "IV", "V"}) w->lookupLists().Items(0).AddNew().Name = epoch;
         w->Command("MenuKategorie1")->trigger();
         struct Case {
             const char* opener;  // the field whose popup is open
@@ -162,7 +163,16 @@ private slots:
         };
         const Case cases[] = {{"EingabeEpoche", "EingabeAufbewahrungsort", "Keller"},
                               {"Kategoriewahl", "EingabeZugnummer", "E 10"}};
+        bool checked = false;
         ModalSteps steps({[&](QWidget& d) {
+            // A failed check leaves this step early: the window is closed all the same.
+            struct CloseLeftOpen {
+                QWidget& d;
+                ~CloseLeftOpen() {
+                    if (d.isVisible()) static_cast<QDialog&>(d).done(QDialog::Rejected);
+                }
+            } closeLeftOpen{d};
+            Activate(d);
             Type(d, "EingabeNummer", "3200");
             for (const Case& c : cases) {
                 QWidget* popup = nullptr;
@@ -176,11 +186,12 @@ private slots:
                     popup = edit->completer()->popup();
                 }
                 QTRY_VERIFY2(popup->isVisible(), c.opener);
+                QTest::qWait(20); // the window system has shown it, as for a user who looks at it
                 auto* target = d.findChild<QLineEdit*>(QString::fromLatin1(c.clicked));
                 QWindow* window = d.windowHandle();
-                QTest::mouseClick(
-                    window, Qt::LeftButton, {},
-                    window->mapFromGlobal(target->mapToGlobal(QPoint(8, target->height() / 2))));
+                const QPoint at = target->mapToGlobal(QPoint(8, target->height() / 2));
+                QVERIFY2(!popup->geometry().contains(at), c.clicked); // the field shows beside the popup
+                QTest::mouseClick(window, Qt::LeftButton, {}, window->mapFromGlobal(at));
                 QTest::keyClicks(nullptr, QString::fromLatin1(c.typed)); // no event loop in between
                 QVERIFY2(!popup->isVisible(), c.opener);
                 QCOMPARE(QApplication::focusWidget(), target);
@@ -188,10 +199,11 @@ private slots:
                 QCOMPARE(QApplication::focusWidget(), target);
                 QCOMPARE(target->text(), QString::fromLatin1(c.typed));
             }
+            checked = true;
             Click(d, "EingabeOk");
         }});
         QTest::keyClick(Grid(*w), Qt::Key_Insert);
-        QVERIFY(steps.Done());
+        QVERIFY(steps.Done() && checked);
         ArticleHandle a = w->SelectedArticle();
         QVERIFY(a && a->Nummer == "3200");
         QCOMPARE(a->Epoche.str(), std::string("III"));

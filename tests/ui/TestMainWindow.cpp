@@ -282,7 +282,9 @@ private slots:
                 dialogs.opens = {OpenChoice{c.file}};
                 w.Command("MenuDateiOeffnen")->trigger();
             }
-            QVERIFY2(prompter.shown.size() == 1 && prompter.Saw(c.told), c.what);
+            // The error comes first (the recent list then offers to remove the entry; No keeps it).
+            QVERIFY2(!prompter.shown.empty() && prompter.shown.front().find(c.told) != std::string::npos,
+                     c.what);
             QCOMPARE(w.document().FileName(), samml);
             const Shown after = now();
             QVERIFY2(after == before, qPrintable(QString::fromLatin1(c.what) + ": " + after.caption + " | " +
