@@ -1,16 +1,20 @@
 // The article commands in the real main window with the real edit window and the real clipboard:
 // new articles land at their sorted place with the next inventory numbers, change with "next",
 // delete, cut cancelled, copy in one collection and paste in another.
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCompleter>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 #include <deque>
 #include <filesystem>
@@ -140,6 +144,72 @@ private slots:
         QCOMPARE(model->ArticleAt(2)->Beschreibung, std::string("Beta"));
         QVERIFY(model->ArticleAt(2)->Angelegt > 0);
         QVERIFY(w->document().Modified());
+        w->document().SetModified(false);
+        QVERIFY(w->close());
+    }
+
+    // A click beside an open popup of the edit window (the suggestions of a lookup edit, the list
+    // of a drop-down box) closes it and lands in the clicked field: the keys typed right after it
+    // go there and leave the field that opened the popup as it was. The click goes through the
+    // window, as a user's does, not straight to the field.
+    void aClickBesideAPopupLandsInTheClickedField() {
+        auto w = Open(MakeCollection("Popup.fvd"));
+        for (const char* epoch : {"IIIa", "IV", "V"}) w->lookupLists().Items(0).AddNew().Name = epoch;
+        w->Command("MenuKategorie1")->trigger();
+        struct Case {
+            const char* opener;  // the field whose popup is open
+            const char* clicked; // the field clicked while it is open
+            const char* typed;   // typed right after the click
+        };
+        const Case cases[] = {{"EingabeEpoche", "EingabeAufbewahrungsort", "Keller"},
+                              {"Kategoriewahl", "EingabeZugnummer", "E 10"}};
+        bool checked = false;
+        ModalSteps steps({[&](QWidget& d) {
+            // A failed check leaves this step early: the window is closed all the same.
+            struct CloseLeftOpen {
+                QWidget& d;
+                ~CloseLeftOpen() {
+                    if (d.isVisible()) static_cast<QDialog&>(d).done(QDialog::Rejected);
+                }
+            } closeLeftOpen{d};
+            Activate(d);
+            Type(d, "EingabeNummer", "3200");
+            for (const Case& c : cases) {
+                QWidget* popup = nullptr;
+                if (auto* box = d.findChild<QComboBox*>(QString::fromLatin1(c.opener))) {
+                    box->showPopup();
+                    popup = box->view()->window();
+                } else {
+                    auto* edit = d.findChild<QLineEdit*>(QString::fromLatin1(c.opener));
+                    edit->setFocus(Qt::MouseFocusReason);
+                    QTest::keyClicks(edit, QStringLiteral("III"));
+                    popup = edit->completer()->popup();
+                }
+                QTRY_VERIFY2(popup->isVisible(), c.opener);
+                QTest::qWait(20); // the window system has shown it, as for a user who looks at it
+                auto* target = d.findChild<QLineEdit*>(QString::fromLatin1(c.clicked));
+                QWindow* window = d.windowHandle();
+                const QPoint at = target->mapToGlobal(QPoint(8, target->height() / 2));
+                QVERIFY2(!popup->geometry().contains(at), c.clicked); // the field shows beside the popup
+                QTest::mouseClick(window, Qt::LeftButton, {}, window->mapFromGlobal(at));
+                QTest::keyClicks(nullptr, QString::fromLatin1(c.typed)); // no event loop in between
+                QVERIFY2(!popup->isVisible(), c.opener);
+                QCOMPARE(QApplication::focusWidget(), target);
+                QTest::qWait(20); // nothing delivered later takes the focus back
+                QCOMPARE(QApplication::focusWidget(), target);
+                QCOMPARE(target->text(), QString::fromLatin1(c.typed));
+            }
+            checked = true;
+            Click(d, "EingabeOk");
+        }});
+        QTest::keyClick(Grid(*w), Qt::Key_Insert);
+        QVERIFY(steps.Done() && checked);
+        ArticleHandle a = w->SelectedArticle();
+        QVERIFY(a && a->Nummer == "3200");
+        QCOMPARE(a->Epoche.str(), std::string("III"));
+        QCOMPARE(a->Aufbewahrungsort.str(), std::string("Keller"));
+        QCOMPARE(a->Zugnummer.str(), std::string("E 10"));
+        QCOMPARE(a->Kategorie, 1);
         w->document().SetModified(false);
         QVERIFY(w->close());
     }

@@ -212,6 +212,89 @@ private slots:
         QVERIFY(w.close());
     }
 
+    // A file that cannot be opened leaves the open collection as it was: its caption, its count
+    // and sum in the status bar, its commands; afterwards Exit still closes the window. The ways
+    // in: File > Open and the list of recent collections.
+    void aFailedOpenLeavesTheCollectionWorking() {
+        const fs::path samml = Dir() / "Offen.fvd";
+        const fs::path kurz = Dir() / "Kurz.fvd";
+        for (const fs::path& f : {samml, kurz})
+            fs::copy_file(fs::path(KV_DATA_DIR) / "demo.fvd", f, fs::copy_options::overwrite_existing);
+        std::ofstream(Dir() / "Fremd.fvd") << "no collection at all";
+        fs::create_directories(Dir() / "Ordner.fvd");
+        {
+            Collection c;
+            LoadCollection(samml, c);
+            c.SetPassword("geheim");
+            SaveCollection(Dir() / "Geheim.fvd", c);
+        }
+        test::ScriptedPrompter prompter;
+        test::ScriptedDialogs dialogs;
+        // Kurz.fvd opens at the start and so stands in the recent list; then it is cut short.
+        THauptfenster w(Start(prompter, dialogs, {kurz.string()}));
+        w.show();
+        QTRY_VERIFY(w.StartupDone());
+        dialogs.opens = {OpenChoice{samml}};
+        w.Command("MenuDateiOeffnen")->trigger();
+        QCOMPARE(w.document().FileName(), samml);
+        fs::resize_file(kurz, 200); // within the categories: refused with "Stream read error"
+        w.Command("MenuKategorie1")->trigger();
+
+        struct Shown {
+            QString caption, count, sum, progress;
+            bool saveAs, newItem, find;
+            bool operator==(const Shown&) const = default;
+        };
+        auto now = [&w] {
+            return Shown{w.windowTitle(),
+                         w.StatusPanelText(1),
+                         w.StatusPanelText(2),
+                         w.StatusPanelText(-1),
+                         Enabled(w, "MenuDateiSpeichernunter"),
+                         Enabled(w, "MenuBearbeitenNeu"),
+                         Enabled(w, "MenuExtrasSuchen")};
+        };
+        const Shown before = now();
+        QVERIFY(before.caption.contains(QStringLiteral("Offen")));
+        QVERIFY(!before.count.isEmpty() && !before.sum.isEmpty() && before.progress.isEmpty());
+        QVERIFY(before.saveAs && before.newItem && before.find);
+
+        struct Case {
+            const char* what;
+            fs::path file;
+            bool fromRecentList;
+            const char* told;
+        };
+        const Case cases[] = {
+            {"cut short, from the recent list", kurz, true, "Stream read error"},
+            {"cut short, File > Open", kurz, false, "Stream read error"},
+            {"no collection", Dir() / "Fremd.fvd", false, ""},
+            {"unreadable", Dir() / "Ordner.fvd", false, ""},
+            {"password cancelled", Dir() / "Geheim.fvd", false, "password"},
+        };
+        for (const Case& c : cases) {
+            prompter.shown.clear();
+            if (c.fromRecentList) {
+                QAction* entry = w.findChild<QAction*>(QStringLiteral("MenuDateiZuletzt2"));
+                QVERIFY(entry && entry->isVisible());
+                entry->trigger();
+            } else {
+                dialogs.opens = {OpenChoice{c.file}};
+                w.Command("MenuDateiOeffnen")->trigger();
+            }
+            // The error comes first (the recent list then offers to remove the entry; No keeps it).
+            QVERIFY2(!prompter.shown.empty() && prompter.shown.front().find(c.told) != std::string::npos,
+                     c.what);
+            QCOMPARE(w.document().FileName(), samml);
+            const Shown after = now();
+            QVERIFY2(after == before, qPrintable(QString::fromLatin1(c.what) + ": " + after.caption + " | " +
+                                                 after.count + " | " + after.progress));
+        }
+        Shot(w, "after_failed_open.png");
+        w.Command("MenuDateiBeenden")->trigger();
+        QTRY_VERIFY(!w.isVisible());
+    }
+
     // The delivered language file turns the German designed texts into English ones.
     void menusAndToolbarsAreEnglish() {
         test::ScriptedPrompter prompter;

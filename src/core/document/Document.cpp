@@ -604,19 +604,18 @@ void Document::CopyPictures(const fs::path& oldFolder, const fs::path& newFolder
     long long number = 0, copiedCount = 0;
     std::vector<std::string> notCopied;
     bool ignoreAll = false, aborted = false;
+    ProgressScope shown(progress, ""); // ends also when a question or a copy throws
     for (ArticleHandle a = data_.articles.First(); a; a = a->Naechster) {
         ++number;
-        if (progress && !aborted)
-            progress->Start(Printf("Searching pictures. Item %lld of %lld. Please wait", number, count));
+        if (!aborted) shown.Show(Printf("Searching pictures. Item %lld of %lld. Please wait", number, count));
         for (CompactString* picture : {&a->Bild1, &a->Bild2}) {
             if (picture->empty()) continue;
             fs::path source = ResolvePicture(*picture, oldFolder);
             std::string bare = PictureFileName(*picture);
             PictureCopyOutcome outcome = PictureCopyOutcome::Skipped;
             if (!aborted) {
-                if (progress)
-                    progress->Start(Printf("Copy picture of item %lld", number) + " (" + a->Beschreibung +
-                                    " " + a->Nummer + ")");
+                shown.Show(Printf("Copy picture of item %lld", number) + " (" + a->Beschreibung + " " +
+                           a->Nummer + ")");
                 outcome = CopyCollectionPicture(source, newFolder / Cp1252ToUtf8(bare), ignoreAll);
                 if (outcome == PictureCopyOutcome::Abort) aborted = true;
             }
@@ -630,7 +629,7 @@ void Document::CopyPictures(const fs::path& oldFolder, const fs::path& newFolder
             }
         }
     }
-    if (progress) progress->Start("");
+    shown.End();
     if (copiedCount == 0 && notCopied.empty() && !aborted) return;
     std::string summary = copiedCount == 1 ? std::string("1 picture was copied to ")
                                            : Printf("%lld pictures were copied to ", copiedCount);

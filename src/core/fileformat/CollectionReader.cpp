@@ -93,8 +93,6 @@ LoadResult LoadCollectionFromBytes(std::string_view bytes, Collection& out, cons
 namespace {
 
 LoadResult Load(ByteReader& r, Collection& out, const LoadOptions& options) {
-    NullProgress noProgress;
-    ProgressSink& progress = options.progress ? *options.progress : noProgress;
     LoadResult result;
 
     FileSignature sig = ClassifySignature(r.Bytes(std::min<std::size_t>(12, r.Remaining())));
@@ -150,7 +148,9 @@ LoadResult Load(ByteReader& r, Collection& out, const LoadOptions& options) {
 
     result.declaredArticles = r.I32();
     const long long declared = result.declaredArticles > 0 ? result.declaredArticles : 0;
-    progress.Start("Load data. Done:");
+    // The display ends however the reading ends: a file that fails from here on leaves no
+    // progress text behind.
+    ProgressScope progress(options.progress, "Load data. Done:");
     progress.Total(2 * declared + 3);
     progress.Position(0);
     if (version >= 250) c.highestItemNumber = r.I32();
@@ -241,7 +241,6 @@ LoadResult Load(ByteReader& r, Collection& out, const LoadOptions& options) {
 
     c.RecomputeMarks();
     c.RecomputeExtraCaptions();
-    progress.Start("");
     out = std::move(c);
     return result;
 }

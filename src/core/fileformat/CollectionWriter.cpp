@@ -108,22 +108,18 @@ std::string SerializeCollection(Collection& c, ProgressSink* progress, bool asTe
 void SaveCollection(const std::filesystem::path& path, Collection& c, const SaveOptions& options) {
     if (c.version < 250 && options.askUpgrade && options.askUpgrade()) c.version = 250;
     if (c.version < 170) c.version = 170;
-    try {
-        // The bytes go to the temporary file as they are made, a window at a time.
-        AtomicFile file(path);
-        auto fail = [&file] { throw EWriteError(Utf8ToCp1252(file.Message()), file.DiskFull()); };
-        if (!file.Open()) fail();
-        ByteWriter w([&](std::string_view bytes) {
-            if (!file.Write(bytes)) fail();
-        });
-        WriteCollection(w, c, options.progress, options.asTemplate);
-        std::filesystem::path backup = BackupNameFor(path);
-        if (!file.Commit(options.backup ? &backup : nullptr)) fail();
-    } catch (...) {
-        if (options.progress) options.progress->Start("");
-        throw;
-    }
-    if (options.progress) options.progress->Start("");
+    // The writer shows its own caption; the display ends however the save ends.
+    ProgressScope progress(options.progress, "");
+    // The bytes go to the temporary file as they are made, a window at a time.
+    AtomicFile file(path);
+    auto fail = [&file] { throw EWriteError(Utf8ToCp1252(file.Message()), file.DiskFull()); };
+    if (!file.Open()) fail();
+    ByteWriter w([&](std::string_view bytes) {
+        if (!file.Write(bytes)) fail();
+    });
+    WriteCollection(w, c, options.progress, options.asTemplate);
+    std::filesystem::path backup = BackupNameFor(path);
+    if (!file.Commit(options.backup ? &backup : nullptr)) fail();
 }
 
 } // namespace kv

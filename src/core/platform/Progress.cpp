@@ -1,6 +1,7 @@
 #include "core/platform/Progress.h"
 
 #include <cmath>
+#include <utility>
 
 namespace kv {
 
@@ -19,6 +20,37 @@ void ProgressDisplay::Position(long long step) {
         lastShown_ = percent;
         view_.ShowProgressText(caption_ + " " + std::to_string(percent) + "%");
     }
+}
+
+ProgressScope::ProgressScope(ProgressSink* sink, std::string_view caption) : sink_(sink) {
+    if (sink_ && !caption.empty()) sink_->Start(caption);
+}
+
+ProgressScope::~ProgressScope() {
+    try {
+        End();
+    } catch (...) {
+        // Ending the display must not end the program while an error unwinds.
+    }
+}
+
+void ProgressScope::End() {
+    if (!sink_) return;
+    ProgressSink* sink = std::exchange(sink_, nullptr);
+    sink->Start("");
+}
+
+void ProgressScope::Show(std::string_view caption) {
+    if (sink_) sink_->Start(caption);
+}
+void ProgressScope::Total(long long steps) {
+    if (sink_) sink_->Total(steps);
+}
+void ProgressScope::Position(long long step) {
+    if (sink_) sink_->Position(step);
+}
+void ProgressScope::Step() {
+    if (sink_) sink_->Step();
 }
 
 } // namespace kv

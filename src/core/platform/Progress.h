@@ -33,6 +33,28 @@ public:
     virtual void ShowProgressText(const std::string& text) = 0;
 };
 
+// Shows `caption` while it lives and ends the display when it goes, on every way out of the
+// operation, an exception included: a load or save that fails never leaves the status bar (and
+// whatever waits for the end of the work) behind. An empty caption shows nothing yet (the
+// operation shows its own); a null sink reports nothing.
+class ProgressScope {
+public:
+    ProgressScope(ProgressSink* sink, std::string_view caption);
+    ~ProgressScope();
+    ProgressScope(const ProgressScope&) = delete;
+    ProgressScope& operator=(const ProgressScope&) = delete;
+    // Another caption for the same display.
+    void Show(std::string_view caption);
+    void Total(long long steps);
+    void Position(long long step);
+    void Step();
+    // Ends the display now (the scope then has nothing left to end).
+    void End();
+
+private:
+    ProgressSink* sink_;
+};
+
 // The status bar's rule: the caption followed by the percentage, redrawn only when the
 // percentage has grown by at least 5 points or reaches 100.
 class ProgressDisplay : public ProgressSink {

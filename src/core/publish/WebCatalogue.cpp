@@ -37,11 +37,7 @@ PublishResult PublishCatalogue(Collection& c, const std::filesystem::path& pictu
     const std::vector<const TDaten*> articles = CatalogueArticles(c);
     result.articles = articles.size();
 
-    progress.Start("Publishing");
-    struct EndProgress {
-        ProgressSink& p;
-        ~EndProgress() { p.Start(""); }
-    } endProgress{progress};
+    ProgressScope publishing(&progress, "Publishing");
     progress.Total(static_cast<long long>(articles.size()));
     std::vector<uint8_t> shown(articles.size(), 0);
     std::size_t leftOut = 0;

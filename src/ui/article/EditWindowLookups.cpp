@@ -22,6 +22,7 @@
 #include "core/subsidiary/THilfsDBLists.h"
 #include "core/text/Ascii.h"
 #include "ui/article/TFensterEingabeFenster.h"
+#include "ui/platform/PopupClicks.h"
 #include "ui/platform/QtFileChooser.h"
 #include "ui/platform/QtPrompter.h"
 #include "ui/platform/QtShell.h"
@@ -146,6 +147,8 @@ void EditWindowLookups::Attach(QLineEdit* edit) {
     completer->setCompletionMode(QCompleter::PopupCompletion);
     completer->setMaxVisibleItems(12);
     edit->setCompleter(completer);
+    // A click beside the suggestions closes them and lands where it was aimed.
+    PassClicksThroughPopup(completer->popup(), edit);
     // The arrow drops the whole list down; so do Alt+Down and F4.
     QAction* drop = edit->addAction(QApplication::style()->standardIcon(QStyle::SP_ArrowDown),
                                     QLineEdit::TrailingPosition);

@@ -1,5 +1,6 @@
 #include "ui/article/TFensterEingabeFenster.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -29,6 +30,7 @@
 #include "ui/article/EditWindowControls.h"
 #include "ui/article/EditWindowLookups.h"
 #include "ui/dialogs/TDateform.h"
+#include "ui/platform/PopupClicks.h"
 #include "ui/platform/QtPrompter.h"
 #include "ui/platform/QtText.h"
 #include "ui/platform/WindowPlacement.h"
@@ -81,6 +83,9 @@ TFensterEingabeFenster::TFensterEingabeFenster(EditWindowContext context, QWidge
     connect(c_.abbruch, &QPushButton::clicked, this, &TFensterEingabeFenster::CancelClicked);
 
     lookups_ = new EditWindowLookups(*this, ctx_, hooks_);
+    // A click beside an open drop-down list closes it and lands where it was aimed.
+    for (QComboBox* box : findChildren<QComboBox*>())
+        PassClicksThroughPopup(box->view()->window(), box, [box] { box->hidePopup(); });
     // Another locomotive's address is named in the status line while it is typed.
     if (auto* address = qobject_cast<QLineEdit*>(Control(QStringLiteral("EingabeDigitaladresse"))))
         connect(address, &QLineEdit::textEdited, this, [this](const QString& text) {

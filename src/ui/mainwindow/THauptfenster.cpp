@@ -504,9 +504,9 @@ void THauptfenster::closeEvent(QCloseEvent* event) {
 
 void THauptfenster::SaveOnClose() {
     if (!session_->StartupDone()) return; // nothing was read, so nothing is written back
-    ShowProgressText("Speichere Hilfsdatenbanken, bitte warten...");
+    ProgressScope saving(progress_.get(), "Speichere Hilfsdatenbanken, bitte warten...");
     SaveSubsidiaryLists();
-    ShowProgressText("");
+    saving.End();
     pictures_->StorePositions();
     MainWindowPlacement p;
     QRect r = normalGeometry();

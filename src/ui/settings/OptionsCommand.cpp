@@ -47,12 +47,13 @@ void OptionsCommand::Run() {
         Collection& c = step.Edit();
         step.WatchNumbers(CurrencyFields());
         c.currency = dialog.NewCurrency();
+        // The status bar gets its panels back however the conversion and its step end.
+        ProgressScope shown(host_.progress, "");
         QApplication::setOverrideCursor(Qt::WaitCursor);
         ConvertCurrency(c, settings_.UmrAlt, settings_.UmrNeu, host_.progress);
         QApplication::restoreOverrideCursor();
         if (host_.progressView) host_.progressView->ShowProgressText(kCurrencyReady);
         step.Commit("currency conversion");
-        if (host_.progressView) host_.progressView->ShowProgressText("");
     }
     if (settings_.Hilfsdatenbanken != oldSubsidiary && host_.subsidiaryPathChanged)
         host_.subsidiaryPathChanged(oldSubsidiary);

@@ -407,6 +407,32 @@ TEST(CollectionFile, ProgressShowsEveryFivePointsAndTheCaptions) {
     EXPECT_LE(view.shown.size(), 24u);
 }
 
+// A file cut short anywhere: whether it is refused or opened with what was left, the status bar
+// never stays on the progress text (the window counts as busy while it shows).
+TEST(CollectionFile, ProgressEndsWhereverAFileIsCutShort) {
+    struct View : ProgressView {
+        std::vector<std::string> shown;
+        void ShowProgressText(const std::string& t) override { shown.push_back(t); }
+    } view;
+    ProgressDisplay progress(view);
+    Collection c = MakeCollection(3);
+    const std::string bytes = Bytes(c);
+    int refused = 0;
+    for (std::size_t length = 12; length < bytes.size(); ++length) {
+        view.shown.clear();
+        Collection r;
+        LoadOptions o;
+        o.progress = &progress;
+        try {
+            LoadCollectionFromBytes(std::string_view(bytes).substr(0, length), r, o);
+        } catch (const EReadError&) {
+            ++refused;
+        }
+        if (!view.shown.empty()) EXPECT_EQ(view.shown.back(), "") << "cut at " << length;
+    }
+    EXPECT_GT(refused, 10); // the cuts before the articles are refused after the display started
+}
+
 TEST(CollectionFile, SavingIsAtomicAndKeepsTheBackup) {
     test::TempDir dir;
     fs::path file = dir.path() / "Loks.fvd";
