@@ -40,7 +40,7 @@ const char* const kUsage =
     "  kvrolvenda-cli convert IN OUT [--password P] [--format 250|170] [--set-password Q | "
     "--clear-password]\n"
     "  kvrolvenda-cli generate OUT --articles N [--seed S] [--password P]\n"
-    "  kvrolvenda-cli build IN.json OUT [--template]\n"
+    "  kvrolvenda-cli build IN.json OUT [--template] [--category-names NAMES.json]\n"
     "  kvrolvenda-cli sort IN OUT [--password P] [--keys K1,K2,K3]\n"
     "  kvrolvenda-cli subsidiary dump FILE | subsidiary defaults OUT\n"
     "  kvrolvenda-cli roster export|import ... (locomotive lists for JMRI and Rocrail; roster --help)\n"
@@ -56,7 +56,8 @@ const char* const kHelp =
     "  dump        prints a collection as JSON\n"
     "  convert     writes a collection again, in format 250 or 170, with another password or none\n"
     "  generate    makes a collection of N made-up articles from the template\n"
-    "  build       makes a collection or template from its JSON description\n"
+    "  build       makes a collection or template from its JSON description (with\n"
+    "              --category-names, the categories take the names and short names of that list)\n"
     "  sort        sorts a collection by up to three keys (field ids)\n"
     "  subsidiary  prints a subsidiary database file (.rvh) or writes the default one\n"
     "  export      writes the articles of a collection as a text file (tab, comma, semicolon or CSV)\n"
@@ -217,6 +218,30 @@ int Generate(const Args& a) {
     return kExitOk;
 }
 
+// The template of another language is the same template with other category names: `file` holds
+// a JSON array with one {"Name", "Kurz"} object per category, in the categories' order.
+void RenameCategories(const std::string& file, Collection& c) {
+    const std::string text = ReadRegularFile(file, kMaxJsonBytes);
+    nlohmann::json names;
+    try {
+        names = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        throw EReadError(file + ": " + e.what());
+    }
+    if (!names.is_array() || names.size() != c.categories.size())
+        throw EReadError(file + ": a list of " + std::to_string(c.categories.size()) +
+                         " category names was expected");
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const nlohmann::json& n = names[i];
+        if (!n.is_object() || !n.contains("Name") || !n["Name"].is_string() || !n.contains("Kurz") ||
+            !n["Kurz"].is_string() || n["Name"].get<std::string>().empty())
+            throw EReadError(file + ": entry " + std::to_string(i + 1) +
+                             " needs a \"Name\" and a \"Kurz\" text");
+        c.categories[i].Name = Utf8ToCp1252(n["Name"].get<std::string>());
+        c.categories[i].Kurz = Utf8ToCp1252(n["Kurz"].get<std::string>());
+    }
+}
+
 int Build(const Args& a) {
     if (a.positional.size() != 2) throw UsageError("build takes IN.json and OUT");
     // Only a regular file, and only so much of it (a named pipe or a device would never end).
@@ -235,6 +260,7 @@ int Build(const Args& a) {
         throw EReadError(a.positional[0] + ": " + e.what());
     }
     for (const std::string& n : notes) std::cerr << "warning: " << n << ".\n";
+    if (std::optional<std::string> names = a.Get("--category-names")) RenameCategories(*names, c);
     SaveOptions so;
     so.asTemplate = a.Has("--template");
     SaveCollection(a.positional[1], c, so);
@@ -324,9 +350,9 @@ int main(int argc, char** argv) {
                              return LoadAny(f, c, cli::PasswordSource(pw, pwFile), std::nullopt);
                          });
     const std::vector<std::string> valued = {
-        "--password",    "--password-file", "--format",   "--set-password", "--articles",
-        "--seed",        "--template-file", "--keys",     "--separator",    "--out",
-        "--date-format", "--decimal",       "--thousands"};
+        "--password",    "--password-file", "--format",    "--set-password",  "--articles",
+        "--seed",        "--template-file", "--keys",      "--separator",     "--out",
+        "--date-format", "--decimal",       "--thousands", "--category-names"};
     try {
         Args a = Parse(argc, argv, valued);
         if (cmd == "dump") return Dump(a);

@@ -1,6 +1,7 @@
-// The demo collection's invented manufacturers and dealers join the address book made at the very
-// first start only when the demo collection is opened; an address book that was there before is
-// left as it is.
+// The very first start fills the new lookup lists with their standard values whatever collection
+// it opens. The demo collection's invented manufacturers and dealers join the address book made
+// then only when the demo collection, or a copy of it under another name, is opened; an address
+// book that was there before is left as it is.
 #include <QApplication>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -44,6 +45,16 @@ class TestDemoAddresses : public QObject {
         LoadSubsidiaryDatabase(DefaultSubsidiaryPath(documents), addresses, lookups);
         return addresses.Items(0).ContainsAnzeigename(kDemoMaker);
     }
+    // Whether the saved lookup lists hold standard values: an epoch, and a railway company with
+    // its short form (the edit window and the statistics show the long name for it).
+    static bool StandardLookupsInFile(const fs::path& documents) {
+        TAddressLists addresses;
+        THilfsDBLists lookups;
+        LoadSubsidiaryDatabase(DefaultSubsidiaryPath(documents), addresses, lookups);
+        if (lookups.Count() < 3 || !lookups.Items(0).ContainsName("IV")) return false;
+        return lookups.Items(1).ContainsName("Deutsche Bundesbahn") &&
+               lookups.Items(1).FindByName("Deutsche Bundesbahn").Kuerzel == "DB";
+    }
     static void ForgetSubsidiaryPlace() {
         QSettings(QStringLiteral("Kovantis"), QStringLiteral("Rolvenda"))
             .remove(QStringLiteral("4.0/HilfsdatenbankenOrt"));
@@ -69,6 +80,7 @@ private slots:
         ForgetSubsidiaryPlace();
         QVERIFY(!DemoFirmsAfterStart(ownFile, root / "first"));
         QVERIFY(!DemoFirmsInFile(root / "first"));
+        QVERIFY(StandardLookupsInFile(root / "first"));
 
         // The demo later opened with that address book: it stays as it is.
         QVERIFY(!DemoFirmsAfterStart(demo, root / "first"));
@@ -79,6 +91,15 @@ private slots:
         ForgetSubsidiaryPlace();
         QVERIFY(DemoFirmsAfterStart(demo, root / "demo"));
         QVERIFY(DemoFirmsInFile(root / "demo"));
+
+        // First start on a copy of the demo under another name: the same.
+        const fs::path copy = root / "Meine Sammlung.fvd";
+        fs::copy_file(demo, copy);
+        fs::create_directories(root / "copy");
+        ForgetSubsidiaryPlace();
+        QVERIFY(DemoFirmsAfterStart(copy, root / "copy"));
+        QVERIFY(DemoFirmsInFile(root / "copy"));
+        QVERIFY(StandardLookupsInFile(root / "copy"));
     }
 };
 

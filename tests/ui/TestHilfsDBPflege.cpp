@@ -57,9 +57,13 @@ private slots:
     }
 
     void deleteAndAddWorkOnCopiesUntilOk() {
+        addresses.Items(0).AddNew().Anzeigename = "Bergwald Modellbahnen";
         auto d = Open();
         auto* auswahl = d->findChild<QComboBox*>("Auswahlbox");
         QCOMPARE(auswahl->count(), addresses.Count() + lookups.Count());
+        // The first list (manufacturers) shows its entries without being chosen first.
+        QCOMPARE(auswahl->currentIndex(), 0);
+        QCOMPARE(Shown(*d), QStringList{"Bergwald Modellbahnen"});
         auswahl->setCurrentIndex(FarbenIndex(addresses));
         QCOMPARE(Shown(*d), (QStringList{"blau", "rot"}));
         if (QByteArray shots = qgetenv("KV_SHOT_DIR"); !shots.isEmpty())

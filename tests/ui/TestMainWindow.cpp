@@ -133,7 +133,7 @@ private slots:
             w.Command("MenuDateiNeu")->trigger();
             QCOMPARE(rowsWhileAsked, 0);
             QCOMPARE(dialogs.gaugeShown, 1);
-            QCOMPARE(w.windowTitle(), QStringLiteral("KV Rolvenda - Overall view: Lokomotiven"));
+            QCOMPARE(w.windowTitle(), QStringLiteral("KV Rolvenda - Overall view: Locomotives"));
             QCOMPARE(grid->model()->rowCount(), 0);
             QCOMPARE(w.document().collection.gauge, std::string("N"));
 
@@ -146,7 +146,7 @@ private slots:
             dialogs.saves = {SaveChoice{Dir() / "Neu.fvd", SaveFormat::Current}};
             w.Command("MenuDateiSpeichern")->trigger(); // unnamed: Save asks for a name
             QVERIFY(fs::exists(Dir() / "Neu.fvd"));
-            QCOMPARE(w.windowTitle(), QStringLiteral("KV Rolvenda - Overall view: Lokomotiven - Neu"));
+            QCOMPARE(w.windowTitle(), QStringLiteral("KV Rolvenda - Overall view: Locomotives - Neu"));
             QCOMPARE(w.StatusPanelText(4), QString());
             QVERIFY(!Enabled(w, "MenuDateiSpeichern"));
             QVERIFY(w.close());
@@ -314,6 +314,32 @@ private slots:
         QVERIFY(bar);
         QCOMPARE(bar->toggleViewAction()->text(), QStringLiteral("Clipboard"));
         QVERIFY(w.close());
+    }
+
+    // File > New takes the template of the windows' language: English windows (the language file
+    // translated them) make English categories, German windows (no language file) German ones.
+    void newTakesTheTemplateOfTheWindowsLanguage() {
+        const fs::path program = Dir() / "languages";
+        fs::create_directories(program);
+        for (const char* f : {"normally.fvv", "normally-english.fvv"})
+            fs::copy_file(fs::path(KV_DATA_DIR) / f, program / f);
+        test::ScriptedPrompter prompter;
+        test::ScriptedDialogs dialogs;
+        MainWindowStart start = Start(prompter, dialogs, {});
+        start.programFolder = program;
+        auto firstCategory = [&] {
+            THauptfenster w(start);
+            w.show();
+            if (!QTest::qWaitFor([&] { return w.StartupDone(); })) qFatal("no start-up");
+            w.Command("MenuDateiNeu")->trigger();
+            const std::string name = w.document().collection.categories.at(0).Name;
+            w.document().SetModified(false);
+            if (!w.close()) qFatal("the window did not close");
+            return name;
+        };
+        QCOMPARE(firstCategory(), std::string("Lokomotiven"));
+        fs::copy_file(fs::path(KV_DATA_DIR) / "english.lng", program / "english.lng");
+        QCOMPARE(firstCategory(), std::string("Locomotives"));
     }
 
     // A language file that is there but cannot be used (here: far too large) is told once,

@@ -159,6 +159,13 @@ private slots:
         QVERIFY(prompter.Saw(kMsgAskLandscape));
         const QString info = Run(QStringLiteral("pdfinfo"), {QString::fromStdString(wide.string())});
         QVERIFY2(info.contains(QStringLiteral("842 x 595")), qPrintable(info));
+        // The answer holds for the next job: the paper is turned now, so nothing is asked.
+        prompter.shown.clear();
+        const fs::path again = Dir() / "again.pdf";
+        QVERIFY(w->PrintCommands()->PrintToPdf(again));
+        QVERIFY(!prompter.Saw(kMsgAskLandscape));
+        const QString againInfo = Run(QStringLiteral("pdfinfo"), {QString::fromStdString(again.string())});
+        QVERIFY2(againInfo.contains(QStringLiteral("842 x 595")), qPrintable(againInfo));
     }
 
     void previewShowsThePages() {

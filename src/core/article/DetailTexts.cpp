@@ -265,7 +265,7 @@ std::string TimeStampText(double stamp, const LocaleFormats& loc) {
 
 std::string TimeStampsLine(const TDaten& a, const LocaleFormats& loc) {
     return "Created: " + TimeStampText(a.Angelegt, loc) + "  |  " +
-           "Last changings: " + TimeStampText(a.Geaendert, loc);
+           "Last changed: " + TimeStampText(a.Geaendert, loc);
 }
 
 std::string AvailabilityText(const TDaten& a, const TKategorie& k) {
@@ -295,11 +295,11 @@ std::string NoAddressMessage(std::string_view shownName) {
 }
 
 std::string LightingText(const TDaten& a, const TKategorie& k) {
-    if (a.IBVorhanden && a.SBVorhanden) return "With interiour- and taillight";
-    if (a.IBVorhanden) return "With interiour lighting";
-    if (a.SBVorhanden) return "With taillight";
-    if (k.IstIB) return "No interiour lighting";
-    if (k.IstSB) return "No taillight";
+    if (a.IBVorhanden && a.SBVorhanden) return "With interior and tail lights";
+    if (a.IBVorhanden) return "With interior lighting";
+    if (a.SBVorhanden) return "With tail lights";
+    if (k.IstIB) return "No interior lighting";
+    if (k.IstSB) return "No tail lights";
     return {};
 }
 

@@ -49,7 +49,7 @@ std::string ConditionText(int32_t zustand);
 std::string DetailDateText(double date, std::string_view pattern);
 // The short date format in force with hours and minutes, followed by " h".
 std::string TimeStampText(double stamp, const LocaleFormats& loc);
-// "Created: ... h  |  Last changings: ... h".
+// "Created: ... h  |  Last changed: ... h".
 std::string TimeStampsLine(const TDaten& a, const LocaleFormats& loc);
 std::string AvailabilityText(const TDaten& a, const TKategorie& k);
 std::string CatalogueText(const TDaten& a);

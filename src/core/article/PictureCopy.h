@@ -11,14 +11,13 @@
 namespace kv {
 
 inline constexpr const char* kAskCopyPicture =
-    "Should I copy this picture to the sepearate directory, which contains all of the used pictures?";
+    "Should this picture be copied into the separate folder that holds all the pictures of the collection?";
 inline constexpr const char* kMsgSourceNotOpened = "The source file could not be opened. Probably it is in "
                                                    "use by another program or it cannot be found. Please "
                                                    "check path- and filename.";
 inline constexpr const char* kMsgCopyDiskFull =
-    "The file could not be written (Error: Disk full)! Please insert a new disk Select \"Retry\" to write "
-    "again, "
-    "\"Ignore\" if you don't want to write again or \"Cancel\" to abandon!";
+    "The file could not be written (error: disk full)! Please free some space, then choose \"Retry\" to "
+    "write it again, or \"Ignore\" or \"Abort\" to leave the picture where it is.";
 inline constexpr const char* kMsgCopyGeneral = "Allgemeiner Fehler beim Kopieren einer Datei.";
 
 // Copies `source` to `target`, creating the target's folder when needed. Two names of one file

@@ -22,7 +22,7 @@ inline constexpr std::string_view kMsgPasteOtherCategory =
     "The article is not of the displayed category. Should the article be inserted? If you choose 'No', "
     "the article will be inserted in the original category.";
 inline constexpr std::string_view kMsgCopyPicture =
-    "Should I copy this picture to the sepearate directory, which contains all of the used pictures?";
+    "Should this picture be copied into the separate folder that holds all the pictures of the collection?";
 
 class ArticleCommands {
 public:

@@ -7,11 +7,14 @@
 namespace kv {
 
 std::vector<TKategorie> AdoptionCandidates(const std::vector<TKategorie>& standard,
-                                           const std::vector<TKategorie>& categories) {
+                                           const std::vector<TKategorie>& categories,
+                                           const std::vector<std::string>& otherNames) {
     std::vector<TKategorie> candidates;
-    for (const TKategorie& s : standard) {
+    for (std::size_t i = 0; i < standard.size(); ++i) {
+        const TKategorie& s = standard[i];
+        const std::string* other = i < otherNames.size() ? &otherNames[i] : nullptr;
         const bool present = std::any_of(categories.begin(), categories.end(), [&](const TKategorie& k) {
-            return EqualsIgnoringCase(k.Name, s.Name);
+            return EqualsIgnoringCase(k.Name, s.Name) || (other && EqualsIgnoringCase(k.Name, *other));
         });
         if (!present) {
             TKategorie copy;

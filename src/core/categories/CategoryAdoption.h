@@ -1,6 +1,7 @@
 #pragma once
 // Standard categories a collection lacks, and adopting them: the program's template carries a
 // set of standard categories; a collection made from an older template may lack some of them.
+#include <string>
 #include <vector>
 
 #include "core/records/Collection.h"
@@ -8,9 +9,11 @@
 namespace kv {
 
 // The standard categories whose name matches no category of the collection, ignoring ASCII
-// case, in template order.
+// case, in template order. `otherNames` holds the standard categories' names in the other
+// language's template, by position: a category of that name counts as present as well.
 std::vector<TKategorie> AdoptionCandidates(const std::vector<TKategorie>& standard,
-                                           const std::vector<TKategorie>& categories);
+                                           const std::vector<TKategorie>& categories,
+                                           const std::vector<std::string>& otherNames = {});
 
 // Appends copies of the ticked candidates (in the candidates' order) after the collection's
 // categories and numbers all categories by position. The new categories get the all-articles

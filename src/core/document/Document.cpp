@@ -32,26 +32,25 @@ namespace {
 constexpr const char* kAskQuit = "Do you really want to quit?";
 constexpr const char* kAskSaveChanges = "The data has changed. Do you want to save?";
 constexpr const char* kAskUpgrade =
-    "The data are saved in an old file format. Should them be saved in the current KV Rolvenda file format "
+    "The data are saved in an old file format. Should they be saved in the current KV Rolvenda file format "
     "(recommended)?";
 constexpr const char* kAskOldFormat =
-    "CAUTION! If you save in an older file format, some data can be losed. Save although?";
-constexpr const char* kAskCopyPictures = "The file possibly contains references to pictures of the items. "
-                                         "Should I copy these pictures to a seperate "
-                                         "directory, which contains all of the used pictures?";
+    "CAUTION! If you save in an older file format, some data can be lost. Save anyway?";
+constexpr const char* kAskCopyPictures = "The file may refer to pictures of its items. "
+                                         "Should these pictures be copied into a separate "
+                                         "folder that holds all the pictures the file uses?";
 constexpr const char* kStandardiseBody =
-    "If you do this, the fields of questions will be standardised. The extra fields will not be affected.\n"
-    "NOTE: This routine will run a few seconds or minutes.\n\nDo you want to run this routine?";
-constexpr const char* kAskStandardiseOld = "You've opened a file from an older KV Rolvenda version. It is "
-                                           "recommended, that the structure of the data "
-                                           "will be standardized.\n";
+    "This gives the standard categories their standard fields and list columns again. The extra fields "
+    "are not affected.\n"
+    "NOTE: This can take a few seconds or minutes.\n\nDo you want to go on?";
+constexpr const char* kAskStandardiseOld = "You have opened a file from an older KV Rolvenda version. It is "
+                                           "recommended to standardise the structure of its data.\n";
 constexpr const char* kStandardised =
     "The standardization is finished. Now you can work normally with this file and redefine the structure of "
     "fields shown on editing new articles by selecting the menu \"Extras/Define categories\".";
 constexpr const char* kCopyDiskFull =
-    "The file could not be written (Error: Disk full)! Please insert a new disk Select \"Retry\" to write "
-    "again, "
-    "\"Ignore\" if you don't want to write again or \"Cancel\" to abandon!\n";
+    "The file could not be written (error: disk full)! Please free some space, then choose \"Retry\" to "
+    "write it again, \"Ignore\" to skip it or \"Abort\" to stop copying.\n";
 constexpr const char* kCopyGeneral = "General error while copying a file.\n";
 constexpr const char* kCopyPictureFile = "Picture: ";
 constexpr const char* kAskIgnoreAllPictures =
@@ -225,7 +224,7 @@ void Document::Discard() {
 // --- new -----------------------------------------------------------------------------------------
 
 bool Document::LoadTemplate() {
-    fs::path tmpl = options.programFolder / "normally.fvv";
+    const fs::path tmpl = TemplateFile(options.programFolder, options.language);
     Collection fresh;
     try {
         LoadOptions lo;
@@ -246,6 +245,18 @@ bool Document::LoadTemplate() {
 void Document::BuildStandardCategories() {
     if (!LoadTemplate()) return;
     standardCategories = data_.categories;
+    standardCategoryOtherNames.clear();
+    if (std::optional<fs::path> other = OtherLanguageTemplate(options.programFolder, options.language)) {
+        Collection translated;
+        try {
+            LoadCollection(*other, translated);
+            if (translated.categories.size() == standardCategories.size())
+                for (const TKategorie& k : translated.categories)
+                    standardCategoryOtherNames.push_back(k.Name);
+        } catch (const std::exception&) {
+            // Without it only the names of the own language count as standard.
+        }
+    }
     startupComplete = true;
     Discard();
     view_.CollectionReplaced();
@@ -536,16 +547,26 @@ void Document::PasswordCommand() {
 void Document::Standardise(bool ask) {
     if (ask && prompter_.Ask(kStandardiseBody, MessageKind::Warning, Buttons::YesNo) != Answer::Yes) return;
     StepRecorder step(*this);
-    for (const TKategorie& standard : standardCategories) {
+    for (std::size_t i = 0; i < standardCategories.size(); ++i) {
+        const TKategorie& standard = standardCategories[i];
+        const std::string* otherName =
+            i < standardCategoryOtherNames.size() ? &standardCategoryOtherNames[i] : nullptr;
         for (TKategorie& k : data_.categories) {
-            if (k.Name != standard.Name) continue;
+            const bool translated = k.Name != standard.Name && otherName && k.Name == *otherName;
+            if (k.Name != standard.Name && !translated) continue;
             int32_t number = k.KatNummer;
             auto extra = k.Zusatz;
             auto captions = k.ZusatzB;
+            // A category of the other language's template keeps the names it has.
+            const std::string name = k.Name, shortName = k.Kurz;
             k.Assign(standard);
             k.KatNummer = number;
             k.Zusatz = extra;
             k.ZusatzB = captions;
+            if (translated) {
+                k.Name = name;
+                k.Kurz = shortName;
+            }
         }
     }
     data_.RecomputeMarks();

@@ -15,6 +15,7 @@
 #include "core/platform/DocumentDialogs.h"
 #include "core/platform/Progress.h"
 #include "core/platform/Prompter.h"
+#include "core/program/ProgramFolder.h"
 #include "core/records/Collection.h"
 #include "core/settings/Settings.h"
 
@@ -29,8 +30,9 @@ struct DocumentOptions {
     std::string systemCurrency = "\x80";
     std::string shortDateFormat = "dd.mm.yyyy";
     std::string collectorCatalogueName;
-    std::filesystem::path programFolder;     // holds the template "normally.fvv"
-    std::filesystem::path defaultDataFolder; // documents folder + "Kovantis/KV Rolvenda/"
+    std::filesystem::path programFolder; // holds the templates "normally.fvv" and "normally-english.fvv"
+    InterfaceLanguage language = InterfaceLanguage::German; // chooses the template of New
+    std::filesystem::path defaultDataFolder;                // documents folder + "Kovantis/KV Rolvenda/"
 };
 // Takes the options the settings hold (at start-up and after the options dialog).
 void ApplySettings(DocumentOptions& options, const Settings& settings);
@@ -112,6 +114,9 @@ public:
     Collection& Unrecorded() { return data_; }
     // A copy of the template's categories, for the standardisation and for adopting categories.
     std::vector<TKategorie> standardCategories;
+    // The same categories' names in the other language's template, by position (empty when that
+    // template is missing): a collection made in the other language has them already.
+    std::vector<std::string> standardCategoryOtherNames;
     DocumentOptions options;
     ProgressSink* progress = nullptr;
     bool startupComplete = false;

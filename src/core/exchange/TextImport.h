@@ -17,7 +17,7 @@
 namespace kv {
 
 inline constexpr const char* kWithoutCategory = "Without category";
-inline constexpr const char* kImportQuestion = "NOTE: Data will be included to opened file. Continue?";
+inline constexpr const char* kImportQuestion = "NOTE: The data will be added to the open file. Continue?";
 inline constexpr const char* kImportReadError1 = "Error while reading source file! (Err 1)";
 inline constexpr const char* kImportReadError2 = "Error while reading source file! (Err 2) - Please check "
                                                  "whether this file is opened for writing by another "

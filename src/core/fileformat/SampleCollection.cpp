@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/text/Ascii.h"
 #include "core/text/DateTime.h"
 
 namespace kv {
@@ -271,6 +272,27 @@ void AddSampleAddresses(TAddressLists& addresses) {
         dealers.Add(std::move(a));
     }
     dealers.Sort();
+}
+
+bool MadeFromSampleCollection(const Collection& c) {
+    constexpr std::size_t kEnough = 3;
+    std::array<bool, kMakers.size()> makers{};
+    std::array<bool, kDealers.size()> dealers{};
+    std::size_t makersSeen = 0, dealersSeen = 0;
+    for (ArticleHandle a = c.articles.First(); a; a = a->Naechster) {
+        for (std::size_t i = 0; i < kMakers.size(); ++i)
+            if (!makers[i] && EqualsIgnoringCase(a->Firma, kMakers[i])) {
+                makers[i] = true;
+                ++makersSeen;
+            }
+        for (std::size_t i = 0; i < kDealers.size(); ++i)
+            if (!dealers[i] && a->Haendler == kDealers[i]) {
+                dealers[i] = true;
+                ++dealersSeen;
+            }
+        if (makersSeen >= kEnough && dealersSeen >= kEnough) return true;
+    }
+    return false;
 }
 
 } // namespace kv

@@ -17,4 +17,9 @@ void AddSampleArticles(Collection& c, int count, uint32_t seed);
 // display names are not there yet, so that a newcomer's demo finds its addresses.
 void AddSampleAddresses(TAddressLists& addresses);
 
+// Whether the collection was made from the demo collection (the demo itself, or a copy of it
+// under another name): its articles name at least three of the invented manufacturers by their
+// short codes and at least three of the invented dealers.
+bool MadeFromSampleCollection(const Collection& c);
+
 } // namespace kv

@@ -11,14 +11,12 @@ inline constexpr const char* kMsgWrongPassword = "The file is protected by a pas
                                                  "wrong or no password, please try again. Please note "
                                                  "the case-sensitivity of the password!";
 inline constexpr const char* kMsgSaveError =
-    "An error appears while saving. Possibly the disk is full. Please insert a new disk and save again.";
+    "An error occurred while saving. Possibly the disk is full. Please free some space and save again.";
 inline constexpr const char* kMsgStreamRead = "Stream read error";
 inline constexpr const char* kMsgCategoriesRepaired =
-    "%d items without category found. Those items were saved in the first category, please check and edit "
-    "the "
-    "data if required. This could happened due to a PC crash while writing the database to disk. Please do "
-    "not "
-    "care about this error, if it will not happen again regularly. ";
+    "%d items without category found. Those items were put into the first category; please check them and "
+    "edit them if required. This can happen when the computer crashed while the file was being written. "
+    "There is no need to worry unless it happens again and again. ";
 
 // The file is no collection file (or a companion text file has a foreign signature), or an
 // old-format text file does not match its data file.

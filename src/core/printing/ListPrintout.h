@@ -16,7 +16,7 @@
 namespace kv {
 
 inline constexpr const char* kMsgAskLandscape =
-    "The paper orientation ist not the same as in document. Should I align it?";
+    "The list has more columns than fit well across a portrait page. Print it in landscape?";
 
 // More than 8 columns on a portrait page: asks whether to switch to landscape. True when the
 // user wants landscape.

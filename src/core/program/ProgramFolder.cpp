@@ -37,6 +37,20 @@ fs::path ExecutableFolder(const char* argv0) {
     return self.parent_path();
 }
 
+fs::path TemplateFile(const fs::path& programFolder, InterfaceLanguage language) {
+    if (language == InterfaceLanguage::English && IsFile(programFolder / kEnglishTemplate))
+        return programFolder / kEnglishTemplate;
+    return programFolder / kGermanTemplate;
+}
+
+std::optional<fs::path> OtherLanguageTemplate(const fs::path& programFolder, InterfaceLanguage language) {
+    const fs::path own = TemplateFile(programFolder, language);
+    const fs::path other =
+        programFolder / (language == InterfaceLanguage::English ? kGermanTemplate : kEnglishTemplate);
+    if (other == own || !IsFile(other)) return std::nullopt;
+    return other;
+}
+
 const std::vector<std::string>& RequiredDataFiles() {
     static const std::vector<std::string> files = {"normally.fvv", "english.lng"};
     return files;

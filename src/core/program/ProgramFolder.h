@@ -25,6 +25,23 @@ FindProgramFolder(const std::filesystem::path& executableFolder,
 // The folder of the running executable (from /proc/self/exe where there is one, else from argv0).
 std::filesystem::path ExecutableFolder(const char* argv0);
 
+// The language of the windows: English when the language file "english.lng" translated the main
+// window, German (the designed texts) otherwise.
+enum class InterfaceLanguage { German, English };
+
+// The templates of new collections: "normally.fvv" with German category names and
+// "normally-english.fvv", the same categories with English names.
+inline constexpr const char* kGermanTemplate = "normally.fvv";
+inline constexpr const char* kEnglishTemplate = "normally-english.fvv";
+
+// The template of the program folder for the language; the German one when the English one is
+// missing (an older installation).
+std::filesystem::path TemplateFile(const std::filesystem::path& programFolder, InterfaceLanguage language);
+// The template of the other language, for recognising the standard categories under their other
+// names; nothing when that is the same file or missing.
+std::optional<std::filesystem::path> OtherLanguageTemplate(const std::filesystem::path& programFolder,
+                                                           InterfaceLanguage language);
+
 // The files the program cannot do without.
 const std::vector<std::string>& RequiredDataFiles();
 

@@ -37,6 +37,12 @@ const std::vector<DefaultListInfo>& DefaultAddressLists();
 // Empties both sets and fills them with the default lists, all without entries.
 void CreateDefaultLists(TAddressLists& addresses, THilfsDBLists& lookups);
 
+// Puts the standard values into the lookup lists a first start makes: epochs, the European and
+// American railway companies with their short forms, model kinds, axle arrangements and digital
+// interfaces. Values a list holds already (ignoring ASCII case) are not added again; each list
+// that gets values is sorted. Lists the set does not have are skipped.
+void AddStandardLookupValues(THilfsDBLists& lookups);
+
 // Runs ImportIniSection for every list and its old sections; lists the sets do not have are
 // skipped. Existing entries stay, so importing the same file twice adds nothing the second time.
 void ImportOldSubsidiaryData(const OldIniFile& ini, TAddressLists& addresses, THilfsDBLists& lookups);

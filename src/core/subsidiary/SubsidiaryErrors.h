@@ -17,7 +17,8 @@ inline constexpr const char* kMsgNoEmail = "Keine Emailadresse vorhanden!";
 inline constexpr const char* kMsgSubsidiaryReadError =
     "Error while reading subsidiary database. Creating an empty one.";
 inline constexpr const char* kMsgSubsidiaryWriteError =
-    "Error while writing subsidiary database file. Please check your writing priveleges and free disc space.";
+    "Error while writing subsidiary database file. Please check your write permission and the free disk "
+    "space.";
 
 // "Listenindex überschreitet das Maximum (<index>)".
 std::string ListIndexMessage(int index);

@@ -160,10 +160,12 @@ THauptfenster::THauptfenster(MainWindowStart start, QWidget* parent)
     const std::filesystem::path languageFile = start_.programFolder / "english.lng";
     // A missing file leaves the designed texts quietly; one that is there but cannot be used is
     // told once, when the window first shows.
-    if (std::optional<std::string> error =
-            TranslateWindow(*this, QString::fromStdString(languageFile.string()));
-        error && *error == kLocaleUnreadable)
+    const std::optional<std::string> error =
+        TranslateWindow(*this, QString::fromStdString(languageFile.string()));
+    if (error && *error == kLocaleUnreadable)
         languageProblem_ = LanguageFileUnreadableMessage(Utf8ToCp1252(languageFile.string()));
+    // Windows in English make collections with English category names.
+    doc_->options.language = error ? InterfaceLanguage::German : InterfaceLanguage::English;
     UpdateCommands();
 }
 
@@ -209,10 +211,11 @@ void THauptfenster::ProtectionChanged(bool protectedByPassword) {
 
 void THauptfenster::CollectionReplaced() {
     if (demoAddressesPending_ && doc_->Loaded()) {
-        // The demo collection of the program folder: its manufacturers and dealers join the
-        // address book made at this start, so that a newcomer sees the address dialog work.
+        // The demo collection, or a collection made from it: its manufacturers and dealers join
+        // the address book made at this start, so that a newcomer sees the address dialog work.
         std::error_code ec;
-        if (std::filesystem::equivalent(doc_->FileName(), start_.programFolder / "demo.fvd", ec)) {
+        if (std::filesystem::equivalent(doc_->FileName(), start_.programFolder / "demo.fvd", ec) ||
+            MadeFromSampleCollection(doc_->collection)) {
             AddSampleAddresses(addresses_);
             demoAddressesPending_ = false;
         }

@@ -31,8 +31,8 @@ void THauptfenster::MenuExtrasKategorienClick() {
 
 void THauptfenster::MenuExtrasKategorienUebernahmeClick() {
     if (!doc_->Loaded() || !doc_->Writable()) return;
-    const std::vector<TKategorie> candidates =
-        AdoptionCandidates(doc_->standardCategories, doc_->collection.categories);
+    const std::vector<TKategorie> candidates = AdoptionCandidates(
+        doc_->standardCategories, doc_->collection.categories, doc_->standardCategoryOtherNames);
     if (candidates.empty()) return;
     std::vector<std::string> names;
     for (const TKategorie& k : candidates) names.push_back(k.Name);

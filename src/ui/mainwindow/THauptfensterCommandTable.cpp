@@ -389,7 +389,9 @@ CommandState THauptfenster::CurrentCommandState() const {
     s.maintenanceOn = filter_.MaintenanceOn();
     s.clashesOn = filter_.ClashesOn();
     s.standardCategories = !doc_->standardCategories.empty();
-    s.adoptableCategories = s.loaded && !AdoptionCandidates(doc_->standardCategories, c.categories).empty();
+    s.adoptableCategories =
+        s.loaded &&
+        !AdoptionCandidates(doc_->standardCategories, c.categories, doc_->standardCategoryOtherNames).empty();
     s.pictureSearching = online_ && online_->Searching();
     s.pictureSearchAvailable = online_ && online_->PictureSearchAvailable();
     s.allArticlesView = s.loaded && IsAllArticlesView(c.currentCategory);

@@ -68,8 +68,10 @@ void THauptfenster::FormActivate() {
     std::error_code ec;
     if (!std::filesystem::exists(subsidiaryPath_, ec) && !std::filesystem::exists(in.defaultPath, ec)) {
         // The very first start: there is nothing to read yet, so the default lists are made
-        // without an error box; they are written when the program ends.
+        // without an error box, the lookup lists with their standard values; they are written
+        // when the program ends.
         CreateDefaultLists(addresses_, lookups_);
+        AddStandardLookupValues(lookups_);
         demoAddressesPending_ = true;
     } else {
         SubsidiaryStartupResult sub =

@@ -60,9 +60,14 @@ PrintLayout ListPrintCommands::Layout(std::shared_ptr<ListPrintInput> in) {
     };
     Prompter* prompter = &prompter_;
     const std::size_t columns = in->columns ? in->columns->size() : 0;
-    l.prepare = [prompter, columns](QPrinter& printer) {
-        if (AskForLandscape(*prompter, columns, printer.pageLayout().orientation() == QPageLayout::Landscape))
+    // Asked once per job, only when a wide list would go on portrait paper; "Yes" turns the kept
+    // printer as well (a PDF export prints on a printer of its own), so the next job matches.
+    l.prepare = [this, prompter, columns](QPrinter& printer) {
+        if (AskForLandscape(*prompter, columns,
+                            printer.pageLayout().orientation() == QPageLayout::Landscape)) {
             printer.setPageOrientation(QPageLayout::Landscape);
+            runner_.Printer().setPageOrientation(QPageLayout::Landscape);
+        }
     };
     l.pdfName = "list.pdf";
     return l;

@@ -20,6 +20,26 @@
 
 namespace kv {
 
+namespace {
+// A printout of a fixed orientation (an article, the statistics) leaves the kept printer turned
+// as the user had it, so that the next list printout is not asked about the paper again.
+class KeptOrientation {
+public:
+    KeptOrientation(QPrinter& printer, bool forced)
+        : printer_(printer), orientation_(printer.pageLayout().orientation()), forced_(forced) {}
+    ~KeptOrientation() {
+        if (forced_) printer_.setPageOrientation(orientation_);
+    }
+    KeptOrientation(const KeptOrientation&) = delete;
+    KeptOrientation& operator=(const KeptOrientation&) = delete;
+
+private:
+    QPrinter& printer_;
+    QPageLayout::Orientation orientation_;
+    bool forced_;
+};
+} // namespace
+
 PrintRunner::PrintRunner(QWidget* parent, Prompter& prompter, FileChooser& chooser)
     : parent_(parent), prompter_(prompter), chooser_(chooser) {}
 
@@ -78,6 +98,7 @@ void PrintRunner::PrintWithDialog(const PrintLayout& layout) {
         return;
     }
     QPrinter& printer = Printer();
+    const KeptOrientation kept(printer, layout.forceOrientation);
     if (layout.forceOrientation) printer.setPageOrientation(layout.orientation);
     if (!dialog_) {
         dialog_ = new QPrintDialog(&printer, parent_);
@@ -99,11 +120,13 @@ void PrintRunner::PrintNow(const PrintLayout& layout) {
             ExportPdf(layout);
         return;
     }
+    const KeptOrientation kept(Printer(), layout.forceOrientation);
     Run(Printer(), layout, true);
 }
 
 void PrintRunner::Preview(const PrintLayout& layout) {
     QPrinter& printer = Printer();
+    const KeptOrientation kept(printer, layout.forceOrientation);
     if (layout.forceOrientation) printer.setPageOrientation(layout.orientation);
     if (layout.prepare) layout.prepare(printer);
     QPrintPreviewDialog preview(&printer, parent_);

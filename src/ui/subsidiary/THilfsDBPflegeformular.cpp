@@ -121,6 +121,7 @@ THilfsDBPflegeformular::THilfsDBPflegeformular(const TAddressLists& addresses, c
 
     (void)TranslateWindow(*this);
     FillChooser(0);
+    ShowEntries(-1); // the first list's entries show at once
 }
 
 THilfsDBPflegeformular::~THilfsDBPflegeformular() = default;

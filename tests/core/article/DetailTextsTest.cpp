@@ -97,11 +97,11 @@ TEST(DetailTexts, LightingConditionLengthsWeightAndDates) {
         bool ib, sb, kIB, kSB;
         const char* text;
     } lighting[] = {
-        {true, true, true, true, "With interiour- and taillight"},
-        {true, false, false, false, "With interiour lighting"},
-        {false, true, true, true, "With taillight"},
-        {false, false, true, true, "No interiour lighting"},
-        {false, false, false, true, "No taillight"},
+        {true, true, true, true, "With interior and tail lights"},
+        {true, false, false, false, "With interior lighting"},
+        {false, true, true, true, "With tail lights"},
+        {false, false, true, true, "No interior lighting"},
+        {false, false, false, true, "No tail lights"},
         {false, false, false, false, ""},
     };
     for (const auto& c : lighting) {
@@ -154,7 +154,7 @@ TEST(DetailTexts, LightingConditionLengthsWeightAndDates) {
     TDaten t;
     t.Angelegt = EncodeDateTime(2004, 3, 7, 9, 5);
     t.Geaendert = EncodeDateTime(2010, 12, 31, 23, 59);
-    EXPECT_EQ(TimeStampsLine(t, loc), "Created: 07.03.2004 09:05 h  |  Last changings: 31.12.2010 23:59 h");
+    EXPECT_EQ(TimeStampsLine(t, loc), "Created: 07.03.2004 09:05 h  |  Last changed: 31.12.2010 23:59 h");
 }
 
 TEST(DetailTexts, LongNamesFromTheLists) {

@@ -309,7 +309,7 @@ TEST_F(CommandsFixture, PastedPicturesAreCopiedIntoThePictureFolder) {
     d.Bild1 = "/folder/only/"; // no file part: cleared
     clipboard.block = EncodeClipboardArticle(d, {});
     p = cmd.Paste();
-    EXPECT_TRUE(prompter.Saw("Should I copy this picture"));
+    EXPECT_TRUE(prompter.Saw(kMsgCopyPicture));
     EXPECT_EQ(p->Bild2, d.Bild2);
     EXPECT_EQ(p->Bild1, "");
 }

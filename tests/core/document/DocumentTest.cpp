@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "core/categories/CategoryAdoption.h"
 #include "core/document/Document.h"
 #include "core/fileformat/SampleCollection.h"
 #include "core/fileio/FileErrors.h"
@@ -169,7 +170,7 @@ TEST_F(DocumentFlow, SavingInTheOlderFormatAsksFirst) {
     EXPECT_FALSE(doc.SaveAs());
     EXPECT_FALSE(fs::exists(Path("a.fvd")));
     EXPECT_TRUE(
-        prompter.Saw("CAUTION! If you save in an older file format, some data can be losed. Save although?"));
+        prompter.Saw("CAUTION! If you save in an older file format, some data can be lost. Save anyway?"));
 
     dialogs.saves = {SaveChoice{Path("a.fvd"), SaveFormat::Version170}};
     prompter.answers = {Answer::Yes, Answer::No}; // the format warning, then "save in the current format?" No
@@ -275,7 +276,7 @@ TEST_F(DocumentFlow, OlderVersionsOfferTheStandardisationWhichKeepsExtraFieldsAn
 
     prompter.answers = {Answer::Yes};
     ASSERT_TRUE(doc.OpenFile(Path("old.fvd")));
-    EXPECT_TRUE(prompter.Saw("You've opened a file from an older KV Rolvenda version."));
+    EXPECT_TRUE(prompter.Saw("You have opened a file from an older KV Rolvenda version."));
     const TKategorie& s = doc.collection.categories[0];
     EXPECT_EQ(s.KatNummer, 42);
     EXPECT_TRUE(s.Zusatz[3]);
@@ -285,6 +286,55 @@ TEST_F(DocumentFlow, OlderVersionsOfferTheStandardisationWhichKeepsExtraFieldsAn
     EXPECT_FALSE(doc.collection.categories[1].Farbgebung);
     EXPECT_TRUE(doc.collection.StandardSort());
     EXPECT_TRUE(prompter.Saw("The standardization is finished."));
+}
+
+// The interface language picks the template of New: the English one has the German one's
+// categories (order, kinds, field flags, layouts, pictograms) under English names. A collection
+// made in the other language keeps its names: it lacks no standard category, and the
+// standardisation leaves its names as they are.
+TEST_F(DocumentFlow, NewTakesTheTemplateOfTheInterfaceLanguage) {
+    StartUp();
+    doc.New();
+    const std::vector<TKategorie> german = doc.collection.categories;
+    ASSERT_EQ(german.size(), 13u);
+    EXPECT_EQ(german[0].Name, "Lokomotiven");
+    EXPECT_EQ(german[0].Kurz, "Lok");
+
+    DocumentOptions o = Options();
+    o.language = InterfaceLanguage::English;
+    Document english(prompter, dialogs, view, o);
+    english.BuildStandardCategories();
+    english.New();
+    const std::vector<TKategorie>& en = english.collection.categories;
+    ASSERT_EQ(en.size(), german.size());
+    EXPECT_EQ(en[0].Name, "Locomotives");
+    EXPECT_EQ(en[0].Kurz, "Loc");
+    EXPECT_EQ(english.standardCategories[0].Name, "Locomotives");
+    for (std::size_t i = 0; i < en.size(); ++i) {
+        EXPECT_NE(en[i].Name, german[i].Name) << i;
+        EXPECT_EQ(english.standardCategoryOtherNames.at(i), german[i].Name) << i;
+        TKategorie renamed = en[i];
+        renamed.Name = german[i].Name;
+        renamed.Kurz = german[i].Kurz;
+        EXPECT_TRUE(renamed == german[i]) << "category " << i << " differs apart from its names";
+    }
+    EXPECT_EQ(english.collection.allArticlesLayout, doc.collection.allArticlesLayout);
+
+    // A German collection in the English interface: nothing to adopt, names kept on standardising.
+    EXPECT_TRUE(
+        AdoptionCandidates(english.standardCategories, german, english.standardCategoryOtherNames).empty());
+    EXPECT_EQ(AdoptionCandidates(english.standardCategories, german).size(), german.size());
+    Collection c;
+    c.version = 250;
+    c.categories = german;
+    c.categories[0].Zellen = {{1, 10, 0}};
+    SaveCollection(Path("deutsch.fvd"), c);
+    ASSERT_TRUE(english.OpenFile(Path("deutsch.fvd")));
+    english.Standardise(false);
+    EXPECT_EQ(english.collection.categories[0].Name, "Lokomotiven");
+    EXPECT_EQ(english.collection.categories[0].Kurz, "Lok");
+    EXPECT_EQ(english.collection.categories[0].Zellen, en[0].Zellen);
+    EXPECT_EQ(english.collection.categories.size(), german.size());
 }
 
 TEST_F(DocumentFlow, SaveAsCopiesPicturesOrKeepsThemFindable) {

@@ -50,3 +50,27 @@ TEST(SampleAddresses, ManufacturerCodesAreStoredAsTheEditWindowStoresThem) {
         EXPECT_EQ(code, AsciiLowerCase(code));
     }
 }
+
+TEST(SampleAddresses, ACollectionIsMadeFromTheDemoWhenItUsesEnoughOfItsFirms) {
+    Collection demo;
+    AddSampleArticles(demo, 100, 1);
+    EXPECT_TRUE(MadeFromSampleCollection(demo));
+    EXPECT_FALSE(MadeFromSampleCollection(Collection()));
+
+    // One's own collection that happens to share a code or two with the demo is not.
+    Collection own;
+    own.categories.emplace_back();
+    const struct {
+        const char* maker;
+        const char* dealer;
+    } ownArticles[] = {
+        {"bw", "Eisenbahn-Eck"}, {"KR", "Geschenk"}, {"ts", "Modellbau Maier"}, {"xy", "Online-Auktion"}};
+    for (const auto& a : ownArticles) {
+        ArticleHandle h = own.AppendArticle();
+        h->Firma = a.maker;
+        h->Haendler = a.dealer;
+    }
+    EXPECT_TRUE(MadeFromSampleCollection(own)); // three makers (any case) and three dealers
+    own.articles.First()->Haendler = "Modellbahn Maier";
+    EXPECT_FALSE(MadeFromSampleCollection(own)); // two demo dealers are not enough
+}

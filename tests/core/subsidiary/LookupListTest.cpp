@@ -3,8 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "core/subsidiary/DefaultLists.h"
 #include "core/subsidiary/SubsidiaryErrors.h"
+#include "core/subsidiary/TAddressLists.h"
 #include "core/subsidiary/THilfsDBLists.h"
+#include "core/text/Ascii.h"
 
 using namespace kv;
 
@@ -147,4 +150,31 @@ TEST(LookupList, AssignCopiesDeeplyAndKeepsTheFlags) {
     EXPECT_EQ(plain.Name, "Railroads");
     EXPECT_EQ(plain.Count(), 1);
     EXPECT_FALSE(plain.HasKuerzel);
+}
+
+TEST(StandardLookupValues, FillTheListsOnceSortedAndWithShortFormsOnlyWhereTheListHasThem) {
+    TAddressLists addresses;
+    THilfsDBLists lookups;
+    CreateDefaultLists(addresses, lookups);
+    lookups.Items(0).AddNew().Name = "iv"; // already there in another case: not added again
+    AddStandardLookupValues(lookups);
+    const THilfsDBList& epochs = lookups.Items(0);
+    const int count = epochs.Count();
+    EXPECT_GT(count, 5);
+    int iv = 0;
+    for (int i = 0; i < epochs.Count(); ++i) iv += EqualsIgnoringCase(epochs.Items(i).Name, "IV");
+    EXPECT_EQ(iv, 1);
+    for (int i = 1; i < epochs.Count(); ++i)
+        EXPECT_FALSE(epochs.Items(i - 1).IsGreater(epochs.Items(i))) << i;
+    EXPECT_EQ(lookups.Items(1).FindByKuerzel("DB").Name, "Deutsche Bundesbahn");
+    EXPECT_EQ(lookups.Items(2).FindByKuerzel("UP").Name, "Union Pacific Railroad");
+    EXPECT_EQ(lookups.Items(18).FindByName("Bo'Bo'").Kuerzel, "");
+
+    AddStandardLookupValues(lookups); // a second time adds nothing
+    EXPECT_EQ(lookups.Items(0).Count(), count);
+
+    THilfsDBLists few; // lists the set does not have are skipped
+    few.AddList("Epochs", false);
+    AddStandardLookupValues(few);
+    EXPECT_GT(few.Items(0).Count(), 5);
 }

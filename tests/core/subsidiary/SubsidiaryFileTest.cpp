@@ -188,8 +188,8 @@ TEST(SubsidiaryFile, SavingReplacesTheFileWholeAndReportsFailures) {
     EXPECT_FALSE(SaveSubsidiaryDatabaseTelling(dir / "plain" / "s.rvh", a, l, prompter));
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].text,
-              "Error while writing subsidiary database file. Please check your writing "
-              "priveleges and free disc space.\nThe file \"" +
+              "Error while writing subsidiary database file. Please check your write "
+              "permission and the free disk space.\nThe file \"" +
                   (dir / "plain" / "s.rvh").string() +
                   "\" could not be written: Not a directory. The file on disk is unchanged.");
     EXPECT_EQ(prompter.messages[0].kind, MessageKind::Information);
