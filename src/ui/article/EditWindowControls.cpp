@@ -31,6 +31,8 @@ constexpr int kEditWidth = 150;
 constexpr int kSmallEditWidth = 25; // catalogue-number prefix and suffix
 constexpr int kShortEditWidth = 60;
 constexpr int kGap = 7;
+constexpr int kPreviewWidth = 40; // the small picture beside a picture field
+constexpr int kPreviewHeight = 30;
 
 // The width a box needs to show `sample` whole in its own font: the text, the frame and the
 // line edit's margins, and for a combo box its arrow.
@@ -325,8 +327,13 @@ void EditWindowControls::BuildPageDaten(QWidget* page) {
             SmallButton(page, "BildSuchen" + n, QStringLiteral("www"), T("Bild im Internet suchen"));
         open->setEnabled(false);
         search->setEnabled(false);
+        // A small picture of the chosen file beside the field (EditWindowLookups fills it).
+        QLabel* preview = Label(page, "BildVorschau" + n, QString());
+        preview->setFixedSize(kPreviewWidth, kPreviewHeight);
+        preview->setAlignment(Qt::AlignCenter);
+        preview->setFrameShape(QFrame::StyledPanel);
         AddRow(left, r++, 0, Label(page, "EingabeBild" + n + "Text", T(i == 1 ? "Bild 1:" : "Bild 2:")),
-               {e, open, search});
+               {e, open, search, preview});
     }
 
     // Right column.
