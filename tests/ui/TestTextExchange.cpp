@@ -235,7 +235,7 @@ private slots:
         test::ModalSteps open({[&](QWidget& w) {
             auto* d = qobject_cast<QFileDialog*>(&w);
             QVERIFY(d);
-            QCOMPARE(d->windowTitle(), QString::fromUtf8("Öffnen"));
+            QCOMPARE(d->objectName(), QStringLiteral("DialogDateiOeffnen"));
             QVERIFY(d->findChild<QCheckBox*>(QStringLiteral("OpenReadOnly")));
             QTRY_COMPARE(listed(*d), QStringList{QStringLiteral("Loks.fvd")});
             d->selectNameFilter(backups);
