@@ -282,7 +282,7 @@ std::string OnlinePictureSearchQuestion(std::string_view serviceAddress) {
     return "KV Rolvenda can look for a picture of the article on the internet while you enter it.\n\n"
            "For this it sends the manufacturer and the article number to the picture service at\n" +
            std::string(serviceAddress) +
-           "\nA picture found is stored in the collection's picture folder and shown in the picture "
+           "\n\nA picture found is stored in the collection's picture folder and shown in the picture "
            "field.\n\nSearch for pictures automatically?\n(You can change this at any time under "
            "Extras > Options > Online.)";
 }
