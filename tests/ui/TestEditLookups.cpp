@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,6 +45,7 @@ class TestEditLookups : public QObject {
     int searchesStarted = 0;
     bool searchStarts = true;
     PictureSearchEvents pending;
+    int settingsStored = 0;
 
     EditWindowContext Context() {
         EditWindowContext c;
@@ -56,6 +58,7 @@ class TestEditLookups : public QObject {
         c.chooser = &chooser;
         c.shell = &shell;
         c.pictureFolder = pictures;
+        c.collection = &collection;
         return c;
     }
     std::unique_ptr<TFensterEingabeFenster> Open(EditMode mode, const TDaten* from = nullptr) {
@@ -71,6 +74,7 @@ class TestEditLookups : public QObject {
             pending = std::move(ev);
             return searchStarts;
         };
+        h.settingsChanged = [this] { ++settingsStored; };
         w->SetHooks(h);
         w->show();
         QApplication::setActiveWindow(w.get());
@@ -115,6 +119,8 @@ private slots:
         searchesStarted = 0;
         searchStarts = true;
         settings.OnlineBildsucheNeu = false;
+        settings.OnlinePictureSearchAsked = true;
+        settingsStored = 0;
     }
     void cleanupTestCase() { std::filesystem::remove_all(pictures); }
 
@@ -325,6 +331,123 @@ private slots:
         Find<QLineEdit>(*w, "EingabeStueck")->setFocus(Qt::TabFocusReason);
         QTest::qWait(20);
         QCOMPARE(searchesStarted, 1); // search done, and a fetched picture is there now
+    }
+
+    // Before its first automatic search the window asks, naming what is sent where; the answer
+    // is kept in the settings and not asked again.
+    void automaticSearchAsksOnceBeforeGoingOnline() {
+        settings.OnlineBildsucheNeu = true;
+        settings.OnlinePictureSearchAsked = false;
+        settings.OnlineServiceHost = "https://pictures.example";
+        for (Answer answer : {Answer::No, Answer::Yes}) {
+            settings.OnlinePictureSearchAsked = false;
+            settings.OnlineBildsucheNeu = true;
+            prompter.shown.clear();
+            prompter.answers = {answer};
+            searchesStarted = 0;
+            for (int window = 0; window < 2; ++window) {
+                auto w = Open(EditMode::New);
+                TypeInto(Find<QLineEdit>(*w, "EingabeNummer"), "3001");
+                Find<QLineEdit>(*w, "EingabeStueck")->setFocus(Qt::TabFocusReason);
+                QTest::qWait(30);
+                if (answer == Answer::Yes) {
+                    QTRY_COMPARE(searchesStarted, window + 1);
+                    pending.OnNotFound();
+                }
+                prompter.answers = {Answer::Yes}; // the question about the typed number
+                w->reject();
+            }
+            QCOMPARE(searchesStarted, answer == Answer::Yes ? 2 : 0);
+            int asked = 0;
+            for (const std::string& text : prompter.shown)
+                if (text.find("manufacturer and the article number") != std::string::npos) {
+                    ++asked;
+                    QVERIFY(text.find("https://pictures.example/secure/") != std::string::npos);
+                }
+            QCOMPARE(asked, 1);
+            QVERIFY(settings.OnlinePictureSearchAsked);
+            QCOMPARE(settings.OnlineBildsucheNeu, answer == Answer::Yes);
+            QVERIFY(settingsStored > 0);
+        }
+        settings.OnlineServiceHost.clear();
+    }
+
+    // Downloads the article does not keep are removed when the edit ends; a file another
+    // article names, or one the edit did not download, stays.
+    void unusedDownloadsGoWhenTheEditEnds() {
+        struct Case {
+            const char* what;
+            bool ok;            // OK, else cancelled
+            const char* bild1;  // what the user leaves in picture 1 (null: the download)
+            bool downloadStays; // the first download
+        };
+        const Case cases[] = {
+            {"kept", true, nullptr, true},
+            {"another picture chosen", true, "lok.jpg", false},
+            {"cleared", true, "", false},
+            {"cancelled", false, nullptr, false},
+        };
+        collection.articles.Clear();
+        ArticleHandle other = collection.AppendArticle();
+        other->Kategorie = 1;
+        other->Bild1 = "inet_claimed.jpg";
+        for (const Case& k : cases) {
+            for (const char* n : {"inet_a.jpg", "inet_b.jpg", "inet_claimed.jpg", "inet_old.jpg"})
+                std::ofstream(pictures / n) << "x";
+            auto w = Open(EditMode::New);
+            w->SetControlText("EingabeBild2", "own.jpg");
+            // Three searches for picture 1, each replacing the one before; the last file found
+            // is one another article names.
+            for (const char* n : {"inet_a.jpg", "inet_b.jpg", "inet_claimed.jpg"}) {
+                Find<QToolButton>(*w, "BildSuchen1")->click();
+                pending.OnFinished(n, nullptr);
+                if (std::string_view(n) == "inet_a.jpg") w->SetControlText("EingabeBild1", "inet_a.jpg");
+            }
+            QCOMPARE(w->ControlText("EingabeBild1"), QStringLiteral("inet_claimed.jpg"));
+            w->SetControlText("EingabeBild1", k.bild1 ? QString::fromLatin1(k.bild1) : "inet_a.jpg");
+            if (k.ok) {
+                Find<QPushButton>(*w, "EingabeOk")->click();
+                QVERIFY2(w->IsAccepted(), k.what);
+            } else {
+                prompter.answers = {Answer::Yes};
+                w->reject();
+                QVERIFY2(!w->isVisible(), k.what);
+            }
+            QVERIFY2(std::filesystem::exists(pictures / "inet_a.jpg") == k.downloadStays, k.what);
+            QVERIFY2(!std::filesystem::exists(pictures / "inet_b.jpg"), k.what);
+            QVERIFY2(std::filesystem::exists(pictures / "inet_claimed.jpg"), k.what);
+            QVERIFY2(std::filesystem::exists(pictures / "inet_old.jpg"), k.what);
+        }
+        collection.articles.Clear();
+    }
+
+    // The chooser starts where a picture was chosen last; each field shows a small preview.
+    void pictureChooserRemembersItsFolderAndFieldsShowAPreview() {
+        const std::filesystem::path elsewhere = pictures / "elsewhere";
+        std::filesystem::create_directories(elsewhere);
+        QImage image(20, 10, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(QString::fromStdString((elsewhere / "rot.png").string())));
+        settings.LastPictureFolder.clear();
+        auto w = Open(EditMode::New);
+        chooser.asked.clear();
+        chooser.answers = {elsewhere / "rot.png", elsewhere / "rot.png"};
+        Find<QToolButton>(*w, "BildOeffnen1")->click();
+        QCOMPARE(chooser.asked.back().initialDir, pictures);
+        QCOMPARE(settings.LastPictureFolder, elsewhere.string());
+        QCOMPARE(settingsStored, 1);
+        Find<QToolButton>(*w, "BildOeffnen2")->click(); // an empty field starts there
+        QCOMPARE(chooser.asked.back().initialDir, elsewhere);
+        auto* preview = Find<QLabel>(*w, "BildVorschau1");
+        QTRY_VERIFY(!preview->pixmap().isNull());
+        QCOMPARE(preview->pixmap().toImage().pixelColor(preview->pixmap().width() / 2,
+                                                        preview->pixmap().height() / 2),
+                 QColor(Qt::red));
+        w->SetControlText("EingabeBild2", "fehlt.jpg");
+        QTRY_COMPARE(Find<QLabel>(*w, "BildVorschau2")->text(), QStringLiteral("?"));
+        QVERIFY(Find<QLabel>(*w, "BildVorschau2")->pixmap().isNull());
+        std::filesystem::remove_all(elsewhere);
+        settings.LastPictureFolder.clear();
     }
 };
 

@@ -136,6 +136,7 @@ private slots:
             QCOMPARE(w.windowTitle(), QStringLiteral("KV Rolvenda - Overall view: Locomotives"));
             QCOMPARE(grid->model()->rowCount(), 0);
             QCOMPARE(w.document().collection.gauge, std::string("N"));
+            QVERIFY(Enabled(w, "MenuDateiSpeichern")); // a new collection can be saved unchanged
 
             // A password marks the collection changed; Save As names it.
             dialogs.passwords = {PasswordResult{PasswordAnswer::OK, "Geheim"}};

@@ -4,8 +4,10 @@
 // command unavailable on a write-protected collection; the automatic check at start-up.
 #include <QAction>
 #include <QBuffer>
+#include <QDialog>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTableView>
@@ -133,6 +135,43 @@ private slots:
         QVERIFY(fs::is_regular_file(Dir() / "Samml" / "inet_ZZ_lok_1.png"));
         QCOMPARE(searched->Bild2, std::string("inet_ZZ_lok.png"));
         w->document().SetModified(false);
+    }
+
+    // The edit window's automatic search asks once before it goes online; a picture it
+    // downloaded for an article that is then cancelled does not stay in the picture folder.
+    void editWindowAsksOnceAndLeavesNoUnusedDownload() {
+        server.answers[kSearchPath] = {
+            200, "text/plain", "OK\n" + server.Base().toUtf8() + "/p/lok.png\n", false, {}};
+        server.answers["/p/lok.png"] = {200, "image/png", PngBytes(), false, {}};
+        auto w = Open(MakeCollection("Neuanlage.fvd"));
+        w->SelectView(1);
+        const std::size_t before = server.seen.size();
+        for (int round = 0; round < 2; ++round) {
+            prompter.shown.clear();
+            // Yes to going online (asked only in the first round), then Yes to discarding.
+            prompter.answers =
+                round == 0 ? std::deque<Answer>{Answer::Yes, Answer::Yes} : std::deque<Answer>{Answer::Yes};
+            QString found;
+            ModalSteps edit({[&](QWidget& window) {
+                Type(window, "EingabeNummer", QStringLiteral("4711"));
+                window.findChild<QWidget*>(QStringLiteral("EingabeStueck"))->setFocus(Qt::TabFocusReason);
+                auto* bild1 = window.findChild<QLineEdit*>(QStringLiteral("EingabeBild1"));
+                QTRY_VERIFY_WITH_TIMEOUT(!bild1->text().isEmpty(), 10000);
+                found = bild1->text();
+                QVERIFY(fs::is_regular_file(Dir() / "Neuanlage" / found.toStdString()));
+                static_cast<QDialog&>(window).reject();
+            }});
+            w->MenuBearbeitenNeuClick();
+            QVERIFY(edit.Done());
+            QVERIFY(found.startsWith(QStringLiteral("inet_")));
+            QVERIFY(!fs::exists(Dir() / "Neuanlage" / found.toStdString()));
+            QCOMPARE(prompter.Saw("sends the manufacturer and the article number"), round == 0);
+        }
+        QCOMPARE(server.seen.size(), before + 4); // two searches, each with its picture
+        QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Kovantis", "Rolvenda");
+        QCOMPARE(settings.value("4.0/Online_Picture_Search_Asked").toBool(), true);
+        QCOMPARE(settings.value("4.0/Online_Bild_Neu").toBool(), true);
+        QVERIFY(!w->document().Modified());
     }
 
     void aReplacedCollectionGetsNothing() {

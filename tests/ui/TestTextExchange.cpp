@@ -1,5 +1,6 @@
 // Text export and import, the quick price change and the options dialog, driven through the real
 // main window and its dialogs.
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -210,6 +211,73 @@ private slots:
             d->reject();
         }});
         QVERIFY(!dialogs.ChooseCollectionToOpen(dir));
+    }
+
+    // The Open dialog leaves the backup copies out of the collections (they have an entry of
+    // their own); Import and Export are titled so, Import has nothing to open read-only and
+    // Export takes all articles until the box for the selected ones is ticked.
+    void openImportAndExportDialogs() {
+        QTemporaryDir dir;
+        const fs::path folder(dir.path().toStdString());
+        for (const char* name : {"Loks.fvd", "Loks.sicherungskopie.fvd", "Liste.txt"})
+            std::ofstream(folder / name) << "x";
+        QtDocumentDialogs dialogs(nullptr);
+        auto listed = [](QFileDialog& d) {
+            auto* view = d.findChild<QAbstractItemView*>(QStringLiteral("listView"));
+            QStringList names;
+            if (!view) return names;
+            for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r)
+                names << view->model()->index(r, 0, view->rootIndex()).data().toString();
+            names.sort();
+            return names;
+        };
+        const QString backups = QStringLiteral("Backup copies (*.sicherungskopie.fvd)");
+        test::ModalSteps open({[&](QWidget& w) {
+            auto* d = qobject_cast<QFileDialog*>(&w);
+            QVERIFY(d);
+            QCOMPARE(d->objectName(), QStringLiteral("DialogDateiOeffnen"));
+            QVERIFY(d->findChild<QCheckBox*>(QStringLiteral("OpenReadOnly")));
+            QTRY_COMPARE(listed(*d), QStringList{QStringLiteral("Loks.fvd")});
+            d->selectNameFilter(backups);
+            emit d->filterSelected(backups);
+            QTRY_COMPARE(listed(*d), QStringList{QStringLiteral("Loks.sicherungskopie.fvd")});
+            d->reject();
+        }});
+        QVERIFY(!dialogs.ChooseCollectionToOpen(folder));
+        QVERIFY(open.Done());
+
+        dialogs.PresetOpenText();
+        test::ModalSteps import({[&](QWidget& w) {
+            auto* d = qobject_cast<QFileDialog*>(&w);
+            QVERIFY(d);
+            QCOMPARE(d->windowTitle(), QStringLiteral("Import"));
+            QVERIFY(!d->findChild<QCheckBox*>(QStringLiteral("OpenReadOnly")));
+            QTRY_COMPARE(listed(*d), QStringList{QStringLiteral("Liste.txt")});
+            d->reject();
+        }});
+        QVERIFY(!dialogs.ChooseCollectionToOpen(folder));
+        QVERIFY(import.Done());
+
+        for (bool tick : {false, true}) {
+            dialogs.PresetSaveFormat(SaveFormat::TextTab);
+            dialogs.OfferSelection(3);
+            dialogs.PresetSaveName("Loks");
+            test::ModalSteps exporting({[&](QWidget& w) {
+                auto* d = qobject_cast<QFileDialog*>(&w);
+                QVERIFY(d);
+                QCOMPARE(d->windowTitle(), QStringLiteral("Export"));
+                auto* only = d->findChild<QCheckBox*>(QStringLiteral("NurAuswahl"));
+                QVERIFY(only);
+                QVERIFY(only->text().contains(QStringLiteral("Only the 3 selected")));
+                QVERIFY(!only->isChecked());
+                if (tick) only->setChecked(true);
+                static_cast<QDialog*>(d)->accept();
+            }});
+            std::optional<SaveChoice> c = dialogs.ChooseSaveTarget(folder);
+            QVERIFY(c);
+            QCOMPARE(c->onlySelection, tick);
+            QCOMPARE(c->file, folder / "Loks.txt"); // the proposed name with the type's extension
+        }
     }
 
     // F11 walks through the category shown; an unreadable price keeps the window open.

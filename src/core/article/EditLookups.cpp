@@ -236,10 +236,15 @@ std::optional<std::string> DuplicateKuerzelMessage(const TAddressList& list, std
 }
 
 PictureDialogStart PictureDialogStartFor(std::string_view fieldText,
-                                         const std::filesystem::path& pictureFolder) {
+                                         const std::filesystem::path& pictureFolder,
+                                         const std::filesystem::path& lastFolder) {
     PictureDialogStart s;
     s.folder = pictureFolder;
-    if (fieldText.empty()) return s;
+    if (fieldText.empty()) {
+        std::error_code ec;
+        if (!lastFolder.empty() && std::filesystem::is_directory(lastFolder, ec)) s.folder = lastFolder;
+        return s;
+    }
     std::filesystem::path p{std::string(fieldText)};
     if (p.is_absolute()) {
         s.folder = p.parent_path();
@@ -271,6 +276,22 @@ bool AutoPictureSearchDue(const AutoSearchInputs& in) {
     for (const std::string* b : {&in.bild1, &in.bild2})
         if (b->starts_with("inet_")) return false;
     return in.skipConnectionTest || in.connected;
+}
+
+std::string OnlinePictureSearchQuestion(std::string_view serviceAddress) {
+    return "KV Rolvenda can look for a picture of the article on the internet while you enter it.\n\n"
+           "For this it sends the manufacturer and the article number to the picture service at\n" +
+           std::string(serviceAddress) +
+           "\n\nA picture found is stored in the collection's picture folder and shown in the picture "
+           "field.\n\nSearch for pictures automatically?\n(You can change this at any time under "
+           "Extras > Options > Online.)";
+}
+
+void TakeOnlinePictureSearchAnswer(Settings& settings, bool yes) {
+    settings.OnlinePictureSearchAsked = true;
+    if (yes) return;
+    settings.OnlineBildsucheNeu = false;
+    settings.OnlineBildsucheAendern = false;
 }
 
 std::optional<EditPictureSearch::Result> EditPictureSearch::NotFound() {

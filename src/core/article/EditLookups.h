@@ -101,10 +101,12 @@ struct PictureDialogStart {
     std::filesystem::path folder;
     std::string fileName;
 };
-// Empty: the picture folder. An absolute path: its folder and file name. Otherwise the picture
+// Empty: the folder a picture was chosen from last (`lastFolder`, when it still is a folder),
+// else the picture folder. An absolute path: its folder and file name. Otherwise the picture
 // folder with the text as file name.
 PictureDialogStart PictureDialogStartFor(std::string_view fieldText,
-                                         const std::filesystem::path& pictureFolder);
+                                         const std::filesystem::path& pictureFolder,
+                                         const std::filesystem::path& lastFolder = {});
 // The text a picked file gives the field: the file name alone when the collection has a picture
 // folder and the file lies directly in it (compared as canonical paths, exactly), else the full
 // path.
@@ -125,6 +127,14 @@ struct AutoSearchInputs {
     bool connected = true;           // what the connection test reports
 };
 bool AutoPictureSearchDue(const AutoSearchInputs& in);
+
+// The automatic search goes online only once the user has agreed: before the first search it
+// would start, the edit window asks this, naming what is sent where (`serviceAddress`: the
+// picture-search endpoint of the settings).
+std::string OnlinePictureSearchQuestion(std::string_view serviceAddress);
+// The answer is kept as the switches of the automatic search and is not asked again: Yes keeps
+// them as they are, No switches the search off for new and for changed articles.
+void TakeOnlinePictureSearchAnswer(Settings& settings, bool yes);
 
 // One search gives one result: a found picture, or nothing found (also an OnFinished without a
 // name and without an OnNotFound before it). The OnFinished after an OnNotFound is ignored.

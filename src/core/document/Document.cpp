@@ -1,5 +1,6 @@
 #include "core/document/Document.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -463,8 +464,9 @@ bool Document::WriteTo(const fs::path& file) {
 }
 
 bool Document::Save() {
+    // A new collection has no file yet: saving it asks for one, changed or not.
+    if (!named_ && loaded_) return SaveAs();
     if (!modified_) return true;
-    if (!named_) return SaveAs();
     bool ok = WriteTo(fileName_);
     SetModified(!ok);
     if (ok) view_.FileUsed(fileName_);
@@ -478,7 +480,21 @@ fs::path Document::DialogFolder() const {
     return options.defaultDataFolder;
 }
 
+std::string Document::SuggestedSaveName() const {
+    if (named_ && !fileName_.empty()) return PathText(fileName_.filename());
+    // A new collection, or one saved elsewhere after damage: a name no file has yet.
+    const std::string base = fileName_.empty() ? std::string(kNewCollectionName) : PathText(fileName_.stem());
+    const fs::path folder = DialogFolder();
+    std::error_code ec;
+    for (int n = 1; n < 1000; ++n) {
+        const std::string name = n == 1 ? base + ".fvd" : base + " " + std::to_string(n) + ".fvd";
+        if (!fs::exists(folder / Cp1252ToUtf8(name), ec)) return name;
+    }
+    return base + ".fvd";
+}
+
 bool Document::SaveAs() {
+    dialogs_.PresetSaveName(SuggestedSaveName());
     std::optional<SaveChoice> choice = dialogs_.ChooseSaveTarget(DialogFolder());
     if (!choice) return false;
     return SaveAsChosen(*choice);
@@ -505,9 +521,13 @@ bool Document::SaveAsChosen(const SaveChoice& choice) {
         break;
     }
 
-    bool copy = options.pictureCopy == GraphikKopieren::Immer ||
-                (options.pictureCopy == GraphikKopieren::Aufforderung &&
-                 prompter_.Ask(kAskCopyPictures, MessageKind::Question, Buttons::YesNo) == Answer::Yes);
+    // Only a collection with pictures to copy is asked about them; the question names them.
+    const fs::path newPictureFolder = PictureFolderFor(choice.file);
+    const std::vector<fs::path> toCopy = PicturesToCopy(oldPictureFolder, newPictureFolder);
+    bool copy = !toCopy.empty() && (options.pictureCopy == GraphikKopieren::Immer ||
+                                    (options.pictureCopy == GraphikKopieren::Aufforderung &&
+                                     prompter_.Ask(CopyPicturesQuestion(toCopy, newPictureFolder),
+                                                   MessageKind::Question, Buttons::YesNo) == Answer::Yes));
     if (!copy && !oldPictureFolder.empty()) {
         // The new collection still finds the pictures where they are.
         for (ArticleHandle a = data_.articles.First(); a; a = a->Naechster) {
@@ -618,9 +638,46 @@ Document::PictureCopyOutcome Document::CopyCollectionPicture(const fs::path& sou
     }
 }
 
+namespace {
+
+bool SameFolder(const fs::path& a, const fs::path& b) {
+    return (a / "").lexically_normal() == (b / "").lexically_normal();
+}
+
+// Where a stored picture name lies before the copy; empty when it cannot be told (a bare name
+// while there was no picture folder yet).
+fs::path PictureSource(std::string_view name, const fs::path& oldFolder) {
+    if (name.empty() || (oldFolder.empty() && !HasFolderPart(name))) return {};
+    return ResolvePicture(name, oldFolder);
+}
+
+} // namespace
+
+std::vector<fs::path> Document::PicturesToCopy(const fs::path& oldFolder, const fs::path& newFolder) const {
+    std::vector<fs::path> out;
+    if (newFolder.empty() || (!oldFolder.empty() && SameFolder(oldFolder, newFolder))) return out;
+    for (ArticleHandle a = data_.articles.First(); a; a = a->Naechster)
+        for (const CompactString* picture : {&a->Bild1, &a->Bild2}) {
+            const fs::path source = PictureSource(*picture, oldFolder);
+            if (source.empty() || SameFile(source, newFolder / Cp1252ToUtf8(PictureFileName(*picture))))
+                continue;
+            if (std::find(out.begin(), out.end(), source) == out.end()) out.push_back(source);
+        }
+    return out;
+}
+
+std::string CopyPicturesQuestion(const std::vector<fs::path>& pictures, const fs::path& newFolder) {
+    std::string text = kAskCopyPictures;
+    if (pictures.empty()) return text;
+    text += pictures.size() == 1
+                ? "\n\nPicture: " + PathText(pictures.front())
+                : "\n\n" + Printf("%lld pictures, the first: ", static_cast<long long>(pictures.size())) +
+                      PathText(pictures.front());
+    return text + "\nCopy to: " + PathText(newFolder);
+}
+
 void Document::CopyPictures(const fs::path& oldFolder, const fs::path& newFolder) {
-    if (oldFolder.empty() || (oldFolder / "").lexically_normal() == (newFolder / "").lexically_normal())
-        return;
+    if (newFolder.empty() || (!oldFolder.empty() && SameFolder(oldFolder, newFolder))) return;
     const long long count = static_cast<long long>(data_.ArticleCount());
     long long number = 0, copiedCount = 0;
     std::vector<std::string> notCopied;
@@ -630,8 +687,8 @@ void Document::CopyPictures(const fs::path& oldFolder, const fs::path& newFolder
         ++number;
         if (!aborted) shown.Show(Printf("Searching pictures. Item %lld of %lld. Please wait", number, count));
         for (CompactString* picture : {&a->Bild1, &a->Bild2}) {
-            if (picture->empty()) continue;
-            fs::path source = ResolvePicture(*picture, oldFolder);
+            fs::path source = PictureSource(*picture, oldFolder);
+            if (source.empty()) continue;
             std::string bare = PictureFileName(*picture);
             PictureCopyOutcome outcome = PictureCopyOutcome::Skipped;
             if (!aborted) {

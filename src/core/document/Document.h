@@ -189,6 +189,12 @@ public:
     // be copied keeps pointing at its old place; at the end one message says how many were
     // copied and which were not.
     void CopyPictures(const std::filesystem::path& oldFolder, const std::filesystem::path& newFolder);
+    // The picture files CopyPictures would copy, each once, in the order of the articles.
+    std::vector<std::filesystem::path> PicturesToCopy(const std::filesystem::path& oldFolder,
+                                                      const std::filesystem::path& newFolder) const;
+    // The file name the save dialog suggests: the collection's own, or for a new collection
+    // "Collection.fvd" ("Collection 2.fvd"... when that is taken) in the dialog's folder.
+    std::string SuggestedSaveName() const;
     // One file with the Abort/Retry/Ignore question naming it; true when it was copied.
     bool CopyPictureFile(const std::filesystem::path& source, const std::filesystem::path& target);
 
@@ -227,6 +233,14 @@ private:
     bool loaded_ = false;
     bool openUnreadable_ = false;
 };
+
+// The base name suggested for a new collection.
+inline constexpr const char* kNewCollectionName = "Collection";
+
+// The question before Save As copies the pictures: it names the picture (the first of several,
+// with their number) and the folder they go to.
+std::string CopyPicturesQuestion(const std::vector<std::filesystem::path>& pictures,
+                                 const std::filesystem::path& newFolder);
 
 // The gauges the gauge dialog offers, in order; the position is the gauge index.
 const std::vector<std::string>& OfferedGauges();

@@ -64,10 +64,12 @@ public:
     virtual PasswordResult AskPassword(PasswordUse use, int16_t mode) = 0;
     // The short pauses before saving on close and on the autosave tick.
     virtual void Pause(int milliseconds) { (void)milliseconds; }
-    // The next save dialog starts with this entry of its type list chosen (export), the next open
-    // dialog with its text entry (import).
+    // The next save dialog is the export dialog, starting with this entry of its type list chosen;
+    // the next open dialog is the import dialog, starting with its text entry (no read-only box).
     virtual void PresetSaveFormat(SaveFormat format) { (void)format; }
     virtual void PresetOpenText() {}
+    // The next save dialog proposes this file name (Windows-1252) in its name box.
+    virtual void PresetSaveName(const std::string& name) { (void)name; }
     // The next save dialog offers "only the selection" (`selected` articles; below 2 it does not).
     virtual void OfferSelection(std::size_t selected) { (void)selected; }
 };

@@ -34,6 +34,9 @@ struct Settings {
     bool OnlineBildsucheAendern = false;    // "Online_Bild_Aendern"
     bool OnlineAutoCheckUpdates = true;     // "Online_Update_Check"
     bool OnlineAutoCheckUpdatesBeta = true; // "Online_Update_Check_Beta"
+    // The user has answered whether the automatic picture search may go online (the answer is
+    // in the two switches above); until then the edit window asks before its first search.
+    bool OnlinePictureSearchAsked = false; // "Online_Picture_Search_Asked"
 
     // Status bar: 1 catalogue prices, 2 purchase prices, 3 estimates, 4/5 value increase against
     // catalogue/estimate (absolute), 6/7 the same in per cent.
@@ -110,6 +113,8 @@ struct Settings {
     GraphikZeige GraphikAuto = GraphikZeige::Manuell;            // "Graphik_Auto"
     GraphikPosition GraphikPos = GraphikPosition::ObenLinks;     // "Graphik_Pos"
     GraphikKopieren GraphikCopy = GraphikKopieren::Aufforderung; // "Graphik_Copy"
+    // The folder a picture was last chosen from in the edit window ("Last_Picture_Folder").
+    std::string LastPictureFolder;
 
     // Only in memory: the Tools menu, sorted by text, and the currency change the options
     // dialog asked for with its two conversion amounts.

@@ -81,6 +81,8 @@ void ReadOptions(Settings& s, SettingsStore& store, CredentialStore& secrets,
     } catch (const AbsentValue&) {
     }
     r.Single("Online_Update_Check_Beta", s.OnlineAutoCheckUpdatesBeta);
+    r.Single("Online_Picture_Search_Asked", s.OnlinePictureSearchAsked);
+    r.Text("Last_Picture_Folder", s.LastPictureFolder);
 
     // B: all or nothing.
     try {
@@ -318,6 +320,8 @@ StoreOutcome SaveSettings(const Settings& s, SettingsStore& store, CredentialSto
         w.Bool("Online_Bild_Aendern", s.OnlineBildsucheAendern);
         w.Bool("Online_Update_Check", s.OnlineAutoCheckUpdates);
         w.Bool("Online_Update_Check_Beta", s.OnlineAutoCheckUpdatesBeta);
+        w.Bool("Online_Picture_Search_Asked", s.OnlinePictureSearchAsked);
+        w.Text("Last_Picture_Folder", s.LastPictureFolder);
         w.Int("Status_Price", s.StatusPrice);
         w.Int("Status_Count", s.StatusCount);
         w.Text("HilfsdatenbankenOrt", s.Hilfsdatenbanken);

@@ -31,6 +31,10 @@ constexpr int kEditWidth = 150;
 constexpr int kSmallEditWidth = 25; // catalogue-number prefix and suffix
 constexpr int kShortEditWidth = 60;
 constexpr int kGap = 7;
+// The small picture beside a picture field; the field gives up its width, so that the window
+// keeps its size (it just fits an 800-pixel screen).
+constexpr int kPreviewWidth = 36;
+constexpr int kPreviewHeight = 27;
 
 // The width a box needs to show `sample` whole in its own font: the text, the frame and the
 // line edit's margins, and for a combo box its arrow.
@@ -319,14 +323,20 @@ void EditWindowControls::BuildPageDaten(QWidget* page) {
     for (int i : {1, 2}) {
         QString n = QString::number(i);
         QLineEdit* e = Edit(page, "EingabeBild" + n, p);
+        e->setFixedWidth(kEditWidth - kPreviewWidth - kGap);
         QToolButton* open =
             SmallButton(page, "BildOeffnen" + n, QStringLiteral("..."), T("Bild ausw\xE4hlen"));
         QToolButton* search =
             SmallButton(page, "BildSuchen" + n, QStringLiteral("www"), T("Bild im Internet suchen"));
         open->setEnabled(false);
         search->setEnabled(false);
+        // A small picture of the chosen file beside the field (EditWindowLookups fills it).
+        QLabel* preview = Label(page, "BildVorschau" + n, QString());
+        preview->setFixedSize(kPreviewWidth, kPreviewHeight);
+        preview->setAlignment(Qt::AlignCenter);
+        preview->setFrameShape(QFrame::StyledPanel);
         AddRow(left, r++, 0, Label(page, "EingabeBild" + n + "Text", T(i == 1 ? "Bild 1:" : "Bild 2:")),
-               {e, open, search});
+               {e, open, search, preview});
     }
 
     // Right column.

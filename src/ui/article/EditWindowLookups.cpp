@@ -6,22 +6,28 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStringListModel>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
+#include "core/online/OnlineService.h"
 #include "core/platform/FileChooser.h"
 #include "core/platform/Prompter.h"
+#include "core/records/PictureNames.h"
 #include "core/subsidiary/TAddressLists.h"
 #include "core/subsidiary/THilfsDBLists.h"
 #include "core/text/Ascii.h"
+#include "ui/article/PictureLoader.h"
 #include "ui/article/TFensterEingabeFenster.h"
+#include "ui/online/MainWindowOnline.h"
 #include "ui/platform/PopupClicks.h"
 #include "ui/platform/QtFileChooser.h"
 #include "ui/platform/QtPrompter.h"
@@ -115,6 +121,16 @@ EditWindowLookups::EditWindowLookups(TFensterEingabeFenster& window, const EditW
             });
         }
     }
+    // The previews follow their fields a moment after the typing stops.
+    for (int field : {1, 2}) {
+        QTimer*& timer = previewTimer_[field - 1];
+        timer = new QTimer(this);
+        timer->setSingleShot(true);
+        timer->setInterval(250);
+        connect(timer, &QTimer::timeout, this, [this, field] { ShowPreview(field); });
+        if (auto* e = qobject_cast<QLineEdit*>(w_.Control("EingabeBild" + QString::number(field))))
+            connect(e, &QLineEdit::textChanged, timer, qOverload<>(&QTimer::start));
+    }
     // The title of the picture-file dialog, translated with the window.
     pictureTitle_ = new QAction(ToQt("Bild ausw\xE4hlen"), this);
     pictureTitle_->setObjectName(QStringLiteral("BildWahlDialog"));
@@ -127,7 +143,10 @@ EditWindowLookups::EditWindowLookups(TFensterEingabeFenster& window, const EditW
     });
 }
 
-EditWindowLookups::~EditWindowLookups() = default;
+EditWindowLookups::~EditWindowLookups() {
+    // A window that goes without being closed keeps none of its downloads.
+    EditEnds(false);
+}
 
 QComboBox* EditWindowLookups::Box(const char* name) const {
     return qobject_cast<QComboBox*>(w_.Control(QString::fromLatin1(name)));
@@ -238,6 +257,10 @@ void EditWindowLookups::Showing() {
         if (QWidget* b = w_.Control(QString::fromLatin1(n)))
             b->setEnabled(!confirm && !tmpl && !search_.Running());
     if (QWidget* l = w_.Control(QStringLiteral("TxtNoPicFound"))) l->hide();
+    for (int field : {1, 2}) {
+        previewShown_[field - 1].clear();
+        ShowPreview(field);
+    }
 }
 
 void EditWindowLookups::FillAddressBoxes() {
@@ -412,7 +435,9 @@ bool EditWindowLookups::LeaveForOk() {
 void EditWindowLookups::ChoosePicture(int field) {
     auto* edit = qobject_cast<QLineEdit*>(w_.Control("EingabeBild" + QString::number(field)));
     if (!edit || edit->isReadOnly()) return;
-    PictureDialogStart start = PictureDialogStartFor(FromQt(edit->text()), ctx_.pictureFolder);
+    const std::filesystem::path last =
+        ctx_.settings ? std::filesystem::path(ctx_.settings->LastPictureFolder) : std::filesystem::path();
+    PictureDialogStart start = PictureDialogStartFor(FromQt(edit->text()), ctx_.pictureFolder, last);
     FileDialogOptions o;
     o.title = FromQt(pictureTitle_->text());
     o.fileName = start.fileName;
@@ -424,6 +449,48 @@ void EditWindowLookups::ChoosePicture(int field) {
     std::optional<std::filesystem::path> picked = chooser.ChooseOpen(o);
     if (!picked) return;
     edit->setText(ToQt(PictureFieldValue(*picked, ctx_.pictureFolder)));
+    // The next choice starts where this one was made.
+    if (ctx_.settings && ctx_.settings->LastPictureFolder != picked->parent_path().string()) {
+        ctx_.settings->LastPictureFolder = picked->parent_path().string();
+        if (hooks_.settingsChanged) hooks_.settingsChanged();
+    }
+}
+
+void EditWindowLookups::ShowPreview(int field) {
+    auto* label = qobject_cast<QLabel*>(w_.Control("BildVorschau" + QString::number(field)));
+    const QString text = w_.ControlText("EingabeBild" + QString::number(field));
+    if (!label) return;
+    const std::string name = FromQt(text);
+    const bool unnamed = !HasFolderPart(name) && ctx_.pictureFolder.empty();
+    const QFileInfo file(unnamed ? QString()
+                                 : QString::fromStdString(ResolvePicture(name, ctx_.pictureFolder).string()));
+    // The same file unchanged is not read again.
+    const QString key = name.empty() || unnamed || !file.isFile()
+                            ? text
+                            : file.absoluteFilePath() + QLatin1Char('|') +
+                                  QString::number(file.lastModified().toMSecsSinceEpoch()) +
+                                  QLatin1Char('|') + QString::number(file.size());
+    QString& shown = previewShown_[field - 1];
+    if (!shown.isEmpty() && shown == key) return;
+    shown = key.isEmpty() ? QStringLiteral("|") : key;
+    QImage image;
+    if (!name.empty() && file.isFile()) {
+        try {
+            image = LoadPicture(name, ctx_.pictureFolder);
+        } catch (const std::exception&) {
+            image = QImage();
+        }
+    }
+    if (image.isNull()) {
+        label->setPixmap(QPixmap());
+        label->setText(name.empty() ? QString() : QStringLiteral("?"));
+        label->setToolTip(name.empty() ? QString() : QString::fromLatin1(kMsgPictureNotFound));
+        return;
+    }
+    label->setText(QString());
+    label->setPixmap(QPixmap::fromImage(
+        image.scaled(label->contentsRect().size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    label->setToolTip(file.absoluteFilePath());
 }
 
 void EditWindowLookups::SetLeaveButtons(bool enabled) {
@@ -437,6 +504,15 @@ void EditWindowLookups::SetLeaveButtons(bool enabled) {
 
 bool EditWindowLookups::StartSearch(PictureSearchTarget target) {
     if (search_.Running()) return false;
+    // A found picture is stored in the picture folder, which an unnamed collection lacks.
+    if (ctx_.pictureFolder.empty()) {
+        if (target != PictureSearchTarget::Automatic) {
+            QtPrompter fallback(&w_);
+            (ctx_.prompter ? *ctx_.prompter : static_cast<Prompter&>(fallback))
+                .Tell(kSaveBeforePictureSearch, MessageKind::Information);
+        }
+        return false;
+    }
     PictureSearchTexts texts;
     texts.id = FromQt(w_.ControlText(QStringLiteral("EingabeFirmaLang")));
     texts.item = Trim(FromQt(w_.ControlText(QStringLiteral("EingabeNummerPraefix")) +
@@ -478,6 +554,7 @@ void EditWindowLookups::SearchEnded(const EditPictureSearch::Result& result) {
     SetLeaveButtons(true);
     w_.setWindowTitle(ToQt(CaptionWithoutOnline(FromQt(w_.windowTitle()))));
     if (result.found) {
+        downloads_.Add(result.name);
         auto* b1 = qobject_cast<QLineEdit*>(w_.Control(QStringLiteral("EingabeBild1")));
         auto* b2 = qobject_cast<QLineEdit*>(w_.Control(QStringLiteral("EingabeBild2")));
         if (!b1 || !b2) return;
@@ -500,7 +577,8 @@ void EditWindowLookups::ConsiderAutoSearch(QObject* entered) {
     if (beschreibung && (nummer.isEmpty() || w_.ControlText(QStringLiteral("EingabeFirmaLang")).isEmpty()))
         return;
     // Without an article number there is nothing to search for.
-    if (nummer.trimmed().isEmpty() || !ctx_.settings || search_.Running()) return;
+    if (nummer.trimmed().isEmpty() || !ctx_.settings || search_.Running() || ctx_.pictureFolder.empty())
+        return;
     AutoSearchInputs in;
     in.searchDone = searchDone_;
     in.mode = w_.Mode();
@@ -512,7 +590,36 @@ void EditWindowLookups::ConsiderAutoSearch(QObject* entered) {
     in.connected = true; // no test here: a missing connection ends as nothing found
     const bool due = AutoPictureSearchDue(in);
     searchDone_ = true;
-    if (due) QTimer::singleShot(0, this, [this] { StartSearch(PictureSearchTarget::Automatic); });
+    // The question (when one is due) and the search come after the focus has settled.
+    if (due)
+        QTimer::singleShot(0, this, [this] {
+            if (AutomaticSearchAgreed()) StartSearch(PictureSearchTarget::Automatic);
+        });
+}
+
+bool EditWindowLookups::AutomaticSearchAgreed() {
+    if (!ctx_.settings) return false;
+    if (ctx_.settings->OnlinePictureSearchAsked) return true;
+    QtPrompter fallback(&w_);
+    Prompter& p = ctx_.prompter ? *ctx_.prompter : static_cast<Prompter&>(fallback);
+    const bool yes = p.Ask(OnlinePictureSearchQuestion(ServiceAddress(*ctx_.settings, kPictureSearchPath)),
+                           MessageKind::Question, Buttons::YesNo) == Answer::Yes;
+    TakeOnlinePictureSearchAnswer(*ctx_.settings, yes);
+    if (hooks_.settingsChanged) hooks_.settingsChanged();
+    return yes;
+}
+
+void EditWindowLookups::EditEnds(bool kept) {
+    if (downloads_.Names().empty()) return;
+    std::vector<std::string> fields;
+    if (kept)
+        for (const char* n : {"EingabeBild1", "EingabeBild2"})
+            fields.push_back(FromQt(w_.ControlText(QString::fromLatin1(n))));
+    const Collection* c = ctx_.collection;
+    const std::filesystem::path folder = ctx_.pictureFolder;
+    downloads_.RemoveUnused(folder, fields, [c, folder](const std::string& name) {
+        return c && CollectionNamesPicture(*c, folder, name);
+    });
 }
 
 } // namespace kv

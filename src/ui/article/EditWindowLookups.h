@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "core/article/EditLookups.h"
+#include "core/online/DownloadedPictures.h"
 
 class QAction;
 class QComboBox;
@@ -47,6 +48,11 @@ public:
 
     // Starts a search for picture 1, picture 2 or the automatic one; false when it did not start.
     bool StartSearch(PictureSearchTarget target);
+    // The edit ends: stored (`kept`: the downloads the picture fields name stay) or cancelled
+    // (every download of this edit goes). Downloads another article names always stay.
+    void EditEnds(bool kept);
+    // The pictures the searches of this edit downloaded and that are not dealt with yet.
+    const DownloadedPictures& Downloads() const { return downloads_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -65,6 +71,10 @@ private:
     void LeaveRailway();
     void ChoosePicture(int field);
     void ConsiderAutoSearch(QObject* entered);
+    // Before the first automatic search: asks whether it may go online; true when it may.
+    bool AutomaticSearchAgreed();
+    // The small picture beside a picture field follows the field's text.
+    void ShowPreview(int field);
     void SearchEnded(const EditPictureSearch::Result& result);
     void SetLeaveButtons(bool enabled);
     QComboBox* Box(const char* name) const;
@@ -75,6 +85,9 @@ private:
     QHash<QLineEdit*, QCompleter*> completers_;
     QHash<QLineEdit*, QStringListModel*> models_;
     EditPictureSearch search_;
+    DownloadedPictures downloads_;
+    QTimer* previewTimer_[2] = {nullptr, nullptr};
+    QString previewShown_[2]; // what the preview shows: the file and its time and size
     bool searchDone_ = false;
     bool busy_ = false; // a dialog of a leaving runs
     QTimer* noPicTimer_ = nullptr;

@@ -429,6 +429,8 @@ void TFensterEingabeFenster::ApplyShowingState() {
 void TFensterEingabeFenster::done(int r) {
     // While a picture search runs the window stays open; its result needs the window.
     if (lookups_ && lookups_->SearchRunning() && r != kCategorySwitch) return;
+    // Pictures the searches downloaded and the article does not keep are removed again.
+    if (lookups_ && r != kCategorySwitch) lookups_->EditEnds(r == QDialog::Accepted);
     if (ctx_.settings && isVisible()) {
         ctx_.settings->Positions.EingabeLinks = pos().x();
         ctx_.settings->Positions.EingabeOben = pos().y();

@@ -35,6 +35,7 @@
 #include "core/article/QuantityBox.h"
 #include "core/online/PictureSearch.h"
 #include "core/online/PictureSearchTarget.h"
+#include "core/records/Collection.h"
 #include "core/records/TDaten.h"
 #include "core/records/TKategorie.h"
 #include "core/settings/Settings.h"
@@ -75,6 +76,8 @@ struct EditWindowContext {
     FileChooser* chooser = nullptr;
     Shell* shell = nullptr;
     std::filesystem::path pictureFolder; // the collection's; empty for an unnamed collection
+    // The open collection: a downloaded picture another article names is never removed.
+    const Collection* collection = nullptr;
 };
 
 // Where other parts of the program plug into the window. Every hook is optional.
@@ -92,6 +95,9 @@ struct EditWindowHooks {
     // Starts an online picture search reporting through `events` on the window's thread; false
     // when it did not start. Not set: the picture search buttons do nothing.
     std::function<bool(const PictureSearchTexts& texts, PictureSearchEvents events)> startPictureSearch;
+    // The window changed a setting the user chose (the answer about the automatic picture
+    // search, the folder pictures were chosen from): it is to be stored now.
+    std::function<void()> settingsChanged;
 };
 
 struct SearchIgnore {

@@ -4,7 +4,9 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGridLayout>
+#include <QSortFilterProxyModel>
 #include <QThread>
 
 #include "core/text/Cp1252.h"
@@ -19,6 +21,7 @@ namespace kv {
 namespace {
 
 const QString kCollectionFilter = QStringLiteral("KV Rolvenda 4.0.0 (*.fvd)");
+const QString kBackupFilter = QStringLiteral("Backup copies (*.sicherungskopie.fvd)");
 const QString kOldFilter = QStringLiteral("KV-Wagona/Wagona 99 (*.fvd)");
 const QString kTextFilter = QStringLiteral("Text File (*.txt)");
 const QString kCsvFilter = QStringLiteral("CSV (UTF-8) (*.csv)");
@@ -32,32 +35,76 @@ QString Folder(const std::filesystem::path& p) {
     return folder;
 }
 
+// The collection entry's "*.fvd" also matches the backup copies ("Loks.sicherungskopie.fvd"):
+// while it is chosen they are left out of the list; their own entry shows them.
+class BackupCopiesHidden : public QSortFilterProxyModel {
+public:
+    explicit BackupCopiesHidden(QObject* parent) : QSortFilterProxyModel(parent) {}
+    void SetHiding(bool hiding) {
+        if (hiding == hiding_) return;
+        hiding_ = hiding;
+        invalidateFilter();
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+        if (!hiding_) return true;
+        const QModelIndex index = sourceModel()->index(row, 0, parent);
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (files && files->isDir(index)) return true;
+        return !index.data().toString().endsWith(QStringLiteral(".sicherungskopie.fvd"), Qt::CaseInsensitive);
+    }
+
+private:
+    bool hiding_ = true;
+};
+
+void HideBackupCopies(QFileDialog& dialog) {
+    auto* proxy = new BackupCopiesHidden(&dialog);
+    dialog.setProxyModel(proxy);
+    proxy->SetHiding(dialog.selectedNameFilter() == kCollectionFilter);
+    QObject::connect(&dialog, &QFileDialog::filterSelected, proxy,
+                     [proxy](const QString& filter) { proxy->SetHiding(filter == kCollectionFilter); });
+}
+
 } // namespace
 
 std::optional<OpenChoice>
 QtDocumentDialogs::ChooseCollectionToOpen(const std::filesystem::path& initialFolder) {
-    QFileDialog dialog(parent_, QString::fromUtf8("Öffnen"), Folder(initialFolder));
-    dialog.setObjectName(QStringLiteral("DialogDateiOeffnen"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog); // it carries the read-only box
+    // File > Import uses this dialog as well: titled so, with its text entry chosen and nothing
+    // to open read-only.
+    const bool import = presetOpenText_;
+    presetOpenText_ = false;
+    QFileDialog dialog(parent_, import ? QStringLiteral("Import") : QString::fromUtf8("Öffnen"),
+                       Folder(initialFolder));
+    dialog.setObjectName(import ? QStringLiteral("DialogImportieren") : QStringLiteral("DialogDateiOeffnen"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog); // it carries the read-only box and hides backups
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilters({kCollectionFilter, kTextFilter, kCsvFilter});
+    dialog.setNameFilters({kCollectionFilter, kBackupFilter, kTextFilter, kCsvFilter});
     dialog.setDefaultSuffix(QStringLiteral("fvd"));
-    if (presetOpenText_) dialog.selectNameFilter(kTextFilter);
-    presetOpenText_ = false;
-    auto* readOnly = new QCheckBox(QStringLiteral("Schreibgeschützt öffnen"), &dialog);
-    readOnly->setObjectName(QStringLiteral("OpenReadOnly"));
-    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
-        grid->addWidget(readOnly, grid->rowCount(), 0, 1, -1);
+    if (import) dialog.selectNameFilter(kTextFilter);
+    HideBackupCopies(dialog);
+    QCheckBox* readOnly = nullptr;
+    if (!import) {
+        readOnly = new QCheckBox(QStringLiteral("Schreibgeschützt öffnen"), &dialog);
+        readOnly->setObjectName(QStringLiteral("OpenReadOnly"));
+        if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+            grid->addWidget(readOnly, grid->rowCount(), 0, 1, -1);
+    }
     TranslateWindow(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return OpenChoice{std::filesystem::path(dialog.selectedFiles().front().toStdString()),
-                      readOnly->isChecked()};
+                      readOnly && readOnly->isChecked()};
 }
 
 std::optional<SaveChoice> QtDocumentDialogs::ChooseSaveTarget(const std::filesystem::path& initialFolder) {
-    QFileDialog dialog(parent_, QStringLiteral("Speichern unter"), Folder(initialFolder));
-    dialog.setObjectName(QStringLiteral("DialogDateiSpeichern"));
+    // File > Export uses this dialog as well (with its type preset): titled so.
+    const bool exporting = presetSave_.has_value();
+    QFileDialog dialog(parent_, exporting ? QStringLiteral("Export") : QStringLiteral("Speichern unter"),
+                       Folder(initialFolder));
+    dialog.setObjectName(exporting ? QStringLiteral("DialogExportieren")
+                                   : QStringLiteral("DialogDateiSpeichern"));
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     const QStringList filters = {kCollectionFilter, kOldFilter,       kTabFilter,
@@ -72,17 +119,19 @@ std::optional<SaveChoice> QtDocumentDialogs::ChooseSaveTarget(const std::filesys
         dialog.selectNameFilter(filters.value(static_cast<int>(*presetSave_) - 1, kCollectionFilter));
     presetSave_.reset();
     dialog.setDefaultSuffix(suffixOf(dialog.selectedNameFilter()));
-    // Several articles selected: a box below the file list exports only them (the program's own
-    // file dialog, which has room for it).
+    if (!presetName_.empty()) dialog.selectFile(ToQt(presetName_));
+    presetName_.clear();
+    // Several articles selected: a box below the file list exports only them when it is ticked
+    // (the program's own file dialog, which has room for it). The export takes all articles
+    // unless the user asks for fewer.
     QCheckBox* onlySelection = nullptr;
     if (offeredSelection_ > 1) {
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
             onlySelection = new QCheckBox(
-                QStringLiteral("&Only the %1 selected articles (text export)").arg(offeredSelection_),
-                &dialog);
+                QStringLiteral("&Only the %1 selected articles").arg(offeredSelection_), &dialog);
             onlySelection->setObjectName(QStringLiteral("NurAuswahl"));
-            onlySelection->setChecked(true);
+            onlySelection->setChecked(false);
             grid->addWidget(onlySelection, grid->rowCount(), 0, 1, grid->columnCount());
         }
     }

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <optional>
+#include <string>
 
 #include "core/platform/DocumentDialogs.h"
 
@@ -20,12 +21,14 @@ public:
     void PresetSaveFormat(SaveFormat format) override { presetSave_ = format; }
     void OfferSelection(std::size_t selected) override { offeredSelection_ = selected; }
     void PresetOpenText() override { presetOpenText_ = true; }
+    void PresetSaveName(const std::string& name) override { presetName_ = name; }
 
 private:
     QPointer<QWidget> parent_;
     std::optional<SaveFormat> presetSave_;
     std::size_t offeredSelection_ = 0;
     bool presetOpenText_ = false;
+    std::string presetName_; // Windows-1252
 };
 
 } // namespace kv

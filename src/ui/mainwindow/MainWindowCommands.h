@@ -115,6 +115,7 @@ struct CommandState {
     bool loaded = false;            // a collection is open
     bool writable = false;          // ... and may be changed
     bool modified = false;          // ... and has changes not saved
+    bool unnamed = false;           // ... and has no file yet (saving asks for one)
     bool canUndo = false;           // its history has a step to undo (never when write-protected)
     bool canRedo = false;           // ... or to redo
     bool shown = false;             // a view of it is in the grid

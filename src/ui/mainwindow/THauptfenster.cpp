@@ -201,7 +201,8 @@ void THauptfenster::UpdateCaption() {
 
 void THauptfenster::ModifiedChanged(bool modified) {
     status_->SetPanelText(4, modified ? QStringLiteral("Changed") : QString());
-    commands_->SetEnabled(CommandId::FileSave, modified);
+    // A new collection can be saved unchanged: Save asks for its name.
+    commands_->SetEnabled(CommandId::FileSave, modified || (doc_->Loaded() && !doc_->Named()));
 }
 
 void THauptfenster::ProtectionChanged(bool protectedByPassword) {

@@ -139,7 +139,8 @@ std::vector<CommandEntry> THauptfenster::CommandTable() {
         {C::FileOpen, M::File, "MenuDateiOeffnen", "&Öffnen...", "Ctrl+O", 0, nullptr, nullptr, nullptr,
          slot(&THauptfenster::MenuDateiOeffnenClick)},
         {C::FileSave, M::File, "MenuDateiSpeichern", "&Speichern", "Ctrl+S", 0,
-         [](S s) { return s.modified; }, nullptr, nullptr, slot(&THauptfenster::MenuDateiSpeichernClick)},
+         [](S s) { return s.modified || s.unnamed; }, nullptr, nullptr,
+         slot(&THauptfenster::MenuDateiSpeichernClick)},
         {C::FileSaveAs, M::File, "MenuDateiSpeichernunter", "Speichern &unter...", "", 0, Loaded, nullptr,
          nullptr, slot(&THauptfenster::MenuDateiSpeichernunterClick)},
         {C::FilePassword, M::File, "MenuDateiPasswort", "&Passwort...", "Ctrl+P", sep, Writable, nullptr,
@@ -377,6 +378,7 @@ CommandState THauptfenster::CurrentCommandState() const {
     s.loaded = doc_->Loaded();
     s.writable = s.loaded && doc_->Writable();
     s.modified = doc_->Modified();
+    s.unnamed = s.loaded && !doc_->Named();
     s.canUndo = doc_->CanUndo();
     s.canRedo = doc_->CanRedo();
     s.shown = s.loaded && c.currentCategory != kNoView;

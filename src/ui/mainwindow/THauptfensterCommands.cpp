@@ -14,6 +14,7 @@
 #include "core/articlecommands/ArticleCommands.h"
 #include "core/bulk/SelectionCommands.h"
 #include "core/search/FilterCommands.h"
+#include "core/settings/SettingsPersistence.h"
 #include "core/view/ViewPredicate.h"
 #include "ui/article/BorrowedPictureWindows.h"
 #include "ui/article/PictureWindows.h"
@@ -83,6 +84,7 @@ EditWindowContext THauptfenster::EditContext() {
     x.shell = &shell_;
     x.chooser = choose_;
     x.pictureFolder = doc_->PictureFolder();
+    x.collection = &doc_->collection;
     return x;
 }
 
@@ -96,6 +98,7 @@ EditWindowHooks THauptfenster::EditHooks() {
         search->Start(settings_, doc_->PictureFolder(), texts, nullptr, std::move(events));
         return true;
     };
+    h.settingsChanged = [this] { SaveSettings(settings_, store_, secrets_); };
     // The manual at the part that explains the window's mode.
     h.help = [this](int context) {
         const QString file = QString::fromStdString((start_.programFolder / "help" / "index.html").string());

@@ -94,6 +94,7 @@ void THauptfenster::MenuDateiExportierenClick() {
     // collection format chosen here saves the collection as Save As does.
     dialogs_->PresetSaveFormat(SaveFormat::TextTab);
     dialogs_->OfferSelection(SeveralSelected().size());
+    if (!doc_->FileName().empty()) dialogs_->PresetSaveName(Utf8ToCp1252(doc_->FileName().stem().string()));
     std::optional<SaveChoice> choice = dialogs_->ChooseSaveTarget(doc_->DialogFolder());
     if (!choice) return;
     if (std::optional<ExchangeFormat> format = ExchangeFormatOf(choice->format)) {

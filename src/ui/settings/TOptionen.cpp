@@ -552,6 +552,10 @@ void TOptionen::OkBtnClick() {
     s.NameInText = nameInText_->isChecked();
     s.OnlineAutoCheckUpdates = updates_->isChecked();
     s.OnlineAutoCheckUpdatesBeta = beta_->isChecked();
+    // A switch the user set here answers the question the edit window would ask first.
+    if (s.OnlineBildsucheNeu != bildNeu_->isChecked() ||
+        s.OnlineBildsucheAendern != bildAendern_->isChecked())
+        s.OnlinePictureSearchAsked = true;
     s.OnlineBildsucheNeu = bildNeu_->isChecked();
     s.OnlineBildsucheAendern = bildAendern_->isChecked();
     s.OnlineVerbindungNichtPruefen = nichtPruefen_->isChecked();

@@ -161,6 +161,78 @@ TEST_F(DocumentFlow, SaveOnAnUnnamedCollectionAsksForANameAndKeepsTheBackup) {
     EXPECT_NE(ReadWholeFile(Path("Loks.fvd")), first);
 }
 
+// Ctrl+S on a new collection asks for its name even before anything was changed, and the save
+// dialog proposes a name: the collection's own, or a free "Collection" name for a new one.
+TEST_F(DocumentFlow, SavingANewCollectionProposesAName) {
+    StartUp();
+    doc.New();
+    ASSERT_FALSE(doc.Modified());
+    std::ofstream(Path("Collection.fvd")) << "taken";
+    dialogs.saves = {std::nullopt};
+    EXPECT_FALSE(doc.Save());
+    EXPECT_EQ(dialogs.presetName, "Collection 2.fvd");
+    EXPECT_FALSE(doc.Named());
+
+    dialogs.saves = {SaveChoice{Path("Wagen.fvd"), SaveFormat::Current}};
+    EXPECT_TRUE(doc.Save());
+    EXPECT_TRUE(fs::exists(Path("Wagen.fvd")));
+    EXPECT_TRUE(doc.Named());
+    dialogs.saves = {std::nullopt};
+    EXPECT_TRUE(doc.Save()); // named and unchanged: nothing to do, no dialog
+    EXPECT_EQ(dialogs.saves.size(), 1u);
+    EXPECT_FALSE(doc.SaveAs());
+    EXPECT_EQ(dialogs.presetName, "Wagen.fvd");
+}
+
+// The picture question of Save As: asked only when there is a picture to copy, naming it.
+TEST_F(DocumentFlow, SaveAsAsksAboutPicturesOnlyWhenThereAreAny) {
+    doc.options.pictureCopy = GraphikKopieren::Aufforderung;
+    ASSERT_TRUE(doc.OpenFile(Saved("Loks.fvd", 2)));
+    for (ArticleHandle a = doc.collection.articles.First(); a; a = a->Naechster) a->Bild1 = a->Bild2 = "";
+    doc.SetModified(true);
+    dialogs.saves = {SaveChoice{Path("Ohne.fvd"), SaveFormat::Current}};
+    EXPECT_TRUE(doc.SaveAs());
+    EXPECT_TRUE(prompter.shown.empty());
+
+    fs::create_directories(Path("Ohne"));
+    std::ofstream(Path("Ohne") / "a.jpg") << "jpeg";
+    doc.collection.articles.First()->Bild1 = "a.jpg";
+    prompter.answers = {Answer::No};
+    dialogs.saves = {SaveChoice{Path("Mit.fvd"), SaveFormat::Current}};
+    EXPECT_TRUE(doc.SaveAs());
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_TRUE(prompter.Saw("Should I copy these pictures"));
+    EXPECT_TRUE(prompter.Saw("Picture: " + (Path("Ohne") / "a.jpg").string()));
+    EXPECT_TRUE(prompter.Saw("Copy to: " + Path("Mit").string()));
+    EXPECT_EQ(doc.collection.articles.First()->Bild1, (Path("Ohne") / "a.jpg").string()); // No: kept findable
+
+    // Several pictures: their number and the first of them.
+    doc.collection.articles.First()->Naechster->Bild2 = (Path("Ohne") / "b.jpg").string();
+    prompter.shown.clear();
+    prompter.answers = {Answer::No};
+    dialogs.saves = {SaveChoice{Path("Zwei.fvd"), SaveFormat::Current}};
+    EXPECT_TRUE(doc.SaveAs());
+    EXPECT_TRUE(prompter.Saw("2 pictures, the first: " + (Path("Ohne") / "a.jpg").string()));
+}
+
+// A new collection's pictures were chosen with their full paths: Save As can copy them.
+TEST_F(DocumentFlow, SaveAsOfANewCollectionCopiesItsPictures) {
+    StartUp();
+    doc.New();
+    fs::create_directories(Path("bilder"));
+    std::ofstream(Path("bilder") / "lok.jpg") << "jpeg";
+    AddSampleArticles(doc.Unrecorded(), 1, 1);
+    doc.Unrecorded().articles.First()->Bild1 = (Path("bilder") / "lok.jpg").string();
+    doc.Unrecorded().articles.First()->Bild2 = "";
+    doc.options.pictureCopy = GraphikKopieren::Aufforderung;
+    prompter.answers = {Answer::Yes};
+    dialogs.saves = {SaveChoice{Path("Neu.fvd"), SaveFormat::Current}};
+    EXPECT_TRUE(doc.Save());
+    EXPECT_TRUE(prompter.Saw("Picture: " + (Path("bilder") / "lok.jpg").string()));
+    EXPECT_TRUE(fs::exists(Path("Neu") / "lok.jpg"));
+    EXPECT_EQ(doc.collection.articles.First()->Bild1, "lok.jpg");
+}
+
 TEST_F(DocumentFlow, SavingInTheOlderFormatAsksFirst) {
     StartUp();
     doc.New();

@@ -48,6 +48,8 @@ public:
     std::vector<std::filesystem::path> folders; // where each open or save dialog started
     std::size_t offeredSelection = 0;           // the last save dialog offered a selection this large
     void OfferSelection(std::size_t selected) override { offeredSelection = selected; }
+    std::string presetName; // the name the last save dialog proposed
+    void PresetSaveName(const std::string& name) override { presetName = name; }
     std::optional<OpenChoice> ChooseCollectionToOpen(const std::filesystem::path& folder) override {
         folders.push_back(folder);
         return Next(opens);
