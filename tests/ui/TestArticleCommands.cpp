@@ -161,7 +161,7 @@ private slots:
             const char* clicked; // the field clicked while it is open
             const char* typed;   // typed right after the click
         };
-        const Case cases[] = {{"EingabeEpoche", "EingabeAufbewahrungsort", "Keller"},
+        const Case cases[] = {{"EingabeEpoche", "EingabeFarbe", "rot"},
                               {"Kategoriewahl", "EingabeZugnummer", "E 10"}};
         bool checked = false;
         ModalSteps steps({[&](QWidget& d) {
@@ -189,8 +189,14 @@ private slots:
                 QTest::qWait(20); // the window system has shown it, as for a user who looks at it
                 auto* target = d.findChild<QLineEdit*>(QString::fromLatin1(c.clicked));
                 QWindow* window = d.windowHandle();
-                const QPoint at = target->mapToGlobal(QPoint(8, target->height() / 2));
-                QVERIFY2(!popup->geometry().contains(at), c.clicked); // the field shows beside the popup
+                // A point of the field that shows beside the popup.
+                QPoint at;
+                bool beside = false;
+                for (int x : {8, target->width() / 2, target->width() - 8}) {
+                    at = target->mapToGlobal(QPoint(x, target->height() / 2));
+                    if ((beside = !popup->geometry().contains(at))) break;
+                }
+                QVERIFY2(beside, c.clicked);
                 QTest::mouseClick(window, Qt::LeftButton, {}, window->mapFromGlobal(at));
                 QTest::keyClicks(nullptr, QString::fromLatin1(c.typed)); // no event loop in between
                 QVERIFY2(!popup->isVisible(), c.opener);
@@ -207,7 +213,7 @@ private slots:
         ArticleHandle a = w->SelectedArticle();
         QVERIFY(a && a->Nummer == "3200");
         QCOMPARE(a->Epoche.str(), std::string("III"));
-        QCOMPARE(a->Aufbewahrungsort.str(), std::string("Keller"));
+        QCOMPARE(a->Farbe.str(), std::string("rot"));
         QCOMPARE(a->Zugnummer.str(), std::string("E 10"));
         QCOMPARE(a->Kategorie, 1);
         w->document().SetModified(false);

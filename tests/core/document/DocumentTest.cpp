@@ -201,7 +201,7 @@ TEST_F(DocumentFlow, SaveAsAsksAboutPicturesOnlyWhenThereAreAny) {
     dialogs.saves = {SaveChoice{Path("Mit.fvd"), SaveFormat::Current}};
     EXPECT_TRUE(doc.SaveAs());
     ASSERT_EQ(prompter.shown.size(), 1u);
-    EXPECT_TRUE(prompter.Saw("Should I copy these pictures"));
+    EXPECT_TRUE(prompter.Saw("Should these pictures be copied"));
     EXPECT_TRUE(prompter.Saw("Picture: " + (Path("Ohne") / "a.jpg").string()));
     EXPECT_TRUE(prompter.Saw("Copy to: " + Path("Mit").string()));
     EXPECT_EQ(doc.collection.articles.First()->Bild1, (Path("Ohne") / "a.jpg").string()); // No: kept findable
