@@ -428,7 +428,9 @@ TEST(CollectionFile, ProgressEndsWhereverAFileIsCutShort) {
         } catch (const EReadError&) {
             ++refused;
         }
-        if (!view.shown.empty()) EXPECT_EQ(view.shown.back(), "") << "cut at " << length;
+        if (!view.shown.empty()) {
+            EXPECT_EQ(view.shown.back(), "") << "cut at " << length;
+        }
     }
     EXPECT_GT(refused, 10); // the cuts before the articles are refused after the display started
 }

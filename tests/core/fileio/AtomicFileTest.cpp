@@ -259,7 +259,9 @@ TEST(AtomicFile, ANewFileNeverReplacesAnother) {
             return std::optional<std::string>(c.names[static_cast<std::size_t>(n)]);
         });
         EXPECT_EQ(got, c.taken) << c.what;
-        if (got) EXPECT_EQ(Get(folder / *got), "picture bytes") << c.what;
+        if (got) {
+            EXPECT_EQ(Get(folder / *got), "picture bytes") << c.what;
+        }
     }
     EXPECT_EQ(Get(folder / "taken.png"), "mine");
     EXPECT_EQ(Get(folder / "race.png"), "theirs");
