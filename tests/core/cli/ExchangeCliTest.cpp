@@ -14,32 +14,19 @@
 #include "core/exchange/TextImport.h"
 #include "core/fileformat/CollectionFile.h"
 #include "core/settings/DateFormatSetup.h"
+#include "core/support/CliRun.h"
 #include "core/support/TempDir.h"
 #include "core/text/DateTime.h"
 
 using namespace kv;
 namespace fs = std::filesystem;
-
-namespace {
-
-struct CliRun {
-    int code;
-    std::string err;
-};
-
-CliRun Cli(const std::string& args, const fs::path& dir) {
-    const fs::path errFile = dir / "stderr.txt";
-    const std::string cmd = std::string(KV_CLI) + " " + args + " >/dev/null 2>" + errFile.string();
-    const int status = std::system(cmd.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadWholeFile(errFile)};
-}
-
-} // namespace
+using test::CliRun;
+using test::RunCli;
 
 TEST(CliExchange, ExportsWithItsConventionsAndImportsBack) {
     test::TempDir dir;
     const std::string file = (dir.path() / "g.fvd").string();
-    ASSERT_EQ(Cli("generate " + file + " --articles 30 --seed 3", dir.path()).code, 0);
+    ASSERT_EQ(RunCli("generate " + file + " --articles 30 --seed 3", dir.path()).code, 0);
     Collection c;
     LoadCollection(file, c);
     c.articles.First()->Preis = 1234.5;
@@ -47,7 +34,7 @@ TEST(CliExchange, ExportsWithItsConventionsAndImportsBack) {
     SaveCollection(file, c);
 
     const std::string txt = (dir.path() / "g.txt").string();
-    CliRun e = Cli("export " + file + " " + txt + " --separator semicolon", dir.path());
+    CliRun e = RunCli("export " + file + " " + txt + " --separator semicolon", dir.path());
     ASSERT_EQ(e.code, 0) << e.err;
     EXPECT_NE(e.err.find("Exported 30 articles."), std::string::npos);
     const std::string bytes = ReadWholeFile(txt);
@@ -60,7 +47,8 @@ TEST(CliExchange, ExportsWithItsConventionsAndImportsBack) {
     std::ofstream(dir.path() / "more.txt", std::ios::binary)
         << "Category\tMf.\tRemark\tPrice\r\nNo such\tAcme\tnice\t2,000.25\r\n";
     const std::string out = (dir.path() / "out.fvd").string();
-    CliRun i = Cli("import " + file + " " + (dir.path() / "more.txt").string() + " --out " + out, dir.path());
+    CliRun i =
+        RunCli("import " + file + " " + (dir.path() / "more.txt").string() + " --out " + out, dir.path());
     ASSERT_EQ(i.code, 0) << i.err;
     EXPECT_NE(i.err.find("Imported 1 articles (tab)."), std::string::npos) << i.err;
     EXPECT_NE(i.err.find("Column \"Remark\" went to the text."), std::string::npos) << i.err;
@@ -79,20 +67,20 @@ TEST(CliExchange, ExportsWithItsConventionsAndImportsBack) {
     EXPECT_TRUE(found);
 
     // The exported file imports again: all 30 articles, every category known.
-    CliRun back = Cli("import " + out + " " + txt, dir.path());
+    CliRun back = RunCli("import " + out + " " + txt, dir.path());
     ASSERT_EQ(back.code, 0) << back.err;
     EXPECT_EQ(back.err.find("went to"), std::string::npos) << back.err;
     Collection twice;
     LoadCollection(out, twice);
     EXPECT_EQ(twice.ArticleCount(), 61u);
 
-    EXPECT_EQ(Cli("export " + file + " " + txt + " --separator pipe", dir.path()).code, 2);
+    EXPECT_EQ(RunCli("export " + file + " " + txt + " --separator pipe", dir.path()).code, 2);
 }
 
 TEST(CliExchange, DateFormatDecimalAndThousandsOptions) {
     test::TempDir dir;
     const std::string file = (dir.path() / "g.fvd").string();
-    ASSERT_EQ(Cli("generate " + file + " --articles 3 --seed 5", dir.path()).code, 0);
+    ASSERT_EQ(RunCli("generate " + file + " --articles 3 --seed 5", dir.path()).code, 0);
     Collection c;
     LoadCollection(file, c);
     c.articles.First()->Preis = 1234.5;
@@ -100,8 +88,8 @@ TEST(CliExchange, DateFormatDecimalAndThousandsOptions) {
     SaveCollection(file, c);
 
     const std::string txt = (dir.path() / "g.txt").string();
-    CliRun e =
-        Cli("export " + file + " " + txt + " --date-format dd.mm.yyyy --decimal , --thousands .", dir.path());
+    CliRun e = RunCli("export " + file + " " + txt + " --date-format dd.mm.yyyy --decimal , --thousands .",
+                      dir.path());
     ASSERT_EQ(e.code, 0) << e.err;
     const std::string bytes = ReadWholeFile(txt);
     EXPECT_NE(bytes.find("\t1.234,50\t"), std::string::npos);
@@ -109,9 +97,9 @@ TEST(CliExchange, DateFormatDecimalAndThousandsOptions) {
 
     // Read back with the same options (capitals mean the same): the same amount and date.
     const std::string out = (dir.path() / "out.fvd").string();
-    CliRun i = Cli("import " + file + " " + txt + " --out " + out +
-                       " --date-format DD.MM.YYYY --decimal , --thousands .",
-                   dir.path());
+    CliRun i = RunCli("import " + file + " " + txt + " --out " + out +
+                          " --date-format DD.MM.YYYY --decimal , --thousands .",
+                      dir.path());
     ASSERT_EQ(i.code, 0) << i.err;
     Collection r;
     LoadCollection(out, r);
@@ -125,11 +113,11 @@ TEST(CliExchange, DateFormatDecimalAndThousandsOptions) {
     for (const char* bad :
          {"--date-format \"dd mmm yyyy\"", "--date-format dd.mm", "--decimal , --thousands ,", "--decimal x",
           "--separator comma --decimal ,", "--separator csv --date-format dd.mm.yyyy"}) {
-        CliRun u = Cli("export " + file + " " + txt + " " + bad, dir.path());
+        CliRun u = RunCli("export " + file + " " + txt + " " + bad, dir.path());
         EXPECT_EQ(u.code, 2) << bad;
         EXPECT_NE(u.err.find("--"), std::string::npos) << u.err;
     }
-    EXPECT_EQ(Cli("import " + file + " " + txt + " --date-format yyyy", dir.path()).code, 2);
+    EXPECT_EQ(RunCli("import " + file + " " + txt + " --date-format yyyy", dir.path()).code, 2);
 }
 
 // The defaults give way to the field separator and to the options given; only an option given
@@ -137,7 +125,7 @@ TEST(CliExchange, DateFormatDecimalAndThousandsOptions) {
 TEST(CliExchange, DefaultSeparatorsNeverCollideWithTheFieldSeparator) {
     test::TempDir dir;
     const std::string file = (dir.path() / "g.fvd").string();
-    ASSERT_EQ(Cli("generate " + file + " --articles 3 --seed 5", dir.path()).code, 0);
+    ASSERT_EQ(RunCli("generate " + file + " --articles 3 --seed 5", dir.path()).code, 0);
     Collection c;
     LoadCollection(file, c);
     c.articles.First()->Preis = 1234.5;
@@ -164,7 +152,7 @@ TEST(CliExchange, DefaultSeparatorsNeverCollideWithTheFieldSeparator) {
     };
     for (const Case& k : cases) {
         std::filesystem::remove(txt);
-        const CliRun e = Cli("export " + file + " " + txt + " " + k.options, dir.path());
+        const CliRun e = RunCli("export " + file + " " + txt + " " + k.options, dir.path());
         ASSERT_EQ(e.code, k.code) << k.options << ": " << e.err;
         if (k.code == 0) {
             EXPECT_NE(ReadWholeFile(txt).find(k.amount), std::string::npos) << k.options;
@@ -174,9 +162,9 @@ TEST(CliExchange, DefaultSeparatorsNeverCollideWithTheFieldSeparator) {
     }
 
     // A comma-separated file written with the defaults comes back with the same price.
-    ASSERT_EQ(Cli("export " + file + " " + txt + " --separator comma", dir.path()).code, 0);
+    ASSERT_EQ(RunCli("export " + file + " " + txt + " --separator comma", dir.path()).code, 0);
     const std::string out = (dir.path() / "out.fvd").string();
-    const CliRun i = Cli("import " + file + " " + txt + " --out " + out, dir.path());
+    const CliRun i = RunCli("import " + file + " " + txt + " --out " + out, dir.path());
     ASSERT_EQ(i.code, 0) << i.err;
     Collection r;
     LoadCollection(out, r);
@@ -232,7 +220,7 @@ TEST(CliExchange, WindowExportImportsWithEveryDateEqual) {
     EXPECT_EQ(exportUnder("", iso), "yyyy-mm-dd");
     const fs::path out1 = dir.path() / "out1.fvd";
     CliRun plain =
-        Cli("import " + target.string() + " " + iso.string() + " --out " + out1.string(), dir.path());
+        RunCli("import " + target.string() + " " + iso.string() + " --out " + out1.string(), dir.path());
     ASSERT_EQ(plain.code, 0) << plain.err;
     EXPECT_EQ(plain.err.find(kImportDatesFailed), std::string::npos) << plain.err;
     expectSameDates(out1);
@@ -242,15 +230,15 @@ TEST(CliExchange, WindowExportImportsWithEveryDateEqual) {
     EXPECT_EQ(exportUnder("m/d/yy", us), "m/d/yyyy");
     const fs::path out2 = dir.path() / "out2.fvd";
     CliRun stop =
-        Cli("import " + target.string() + " " + us.string() + " --out " + out2.string(), dir.path());
+        RunCli("import " + target.string() + " " + us.string() + " --out " + out2.string(), dir.path());
     EXPECT_EQ(stop.code, 1);
     EXPECT_NE(stop.err.find("The column \"Purch. date\""), std::string::npos) << stop.err;
     EXPECT_NE(stop.err.find("--date-format mm/dd/yyyy"), std::string::npos) << stop.err;
     EXPECT_NE(stop.err.find("Nothing was imported."), std::string::npos) << stop.err;
     EXPECT_FALSE(fs::exists(out2));
-    CliRun told = Cli("import " + target.string() + " " + us.string() + " --out " + out2.string() +
-                          " --date-format mm/dd/yyyy",
-                      dir.path());
+    CliRun told = RunCli("import " + target.string() + " " + us.string() + " --out " + out2.string() +
+                             " --date-format mm/dd/yyyy",
+                         dir.path());
     ASSERT_EQ(told.code, 0) << told.err;
     EXPECT_EQ(told.err.find(kImportDatesFailed), std::string::npos) << told.err;
     expectSameDates(out2);
@@ -262,9 +250,9 @@ TEST(CliExchange, RefusesMisuseAndChangesNothing) {
     test::TempDir dir;
     const fs::path d = dir.path();
     const std::string file = (d / "c.fvd").string();
-    ASSERT_EQ(Cli("generate " + file + " --articles 5 --seed 1", d).code, 0);
+    ASSERT_EQ(RunCli("generate " + file + " --articles 5 --seed 1", d).code, 0);
     const std::string other = (d / "other.fvd").string();
-    ASSERT_EQ(Cli("generate " + other + " --articles 2 --seed 2", d).code, 0);
+    ASSERT_EQ(RunCli("generate " + other + " --articles 2 --seed 2", d).code, 0);
     const fs::path templ = d / "normally.fvv";
     fs::copy_file(fs::path(KV_DATA_DIR) / "normally.fvv", templ);
     auto write = [&](const char* name, const std::string& bytes) {
@@ -300,7 +288,7 @@ TEST(CliExchange, RefusesMisuseAndChangesNothing) {
                       templBefore = ReadWholeFile(templ);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
-        const CliRun run = Cli(c.args, d);
+        const CliRun run = RunCli(c.args, d);
         EXPECT_EQ(run.code, 1) << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_EQ(ReadWholeFile(file), before);
@@ -315,7 +303,7 @@ TEST(CliExchange, NamesEveryLineItCouldNotRead) {
     test::TempDir dir;
     const fs::path d = dir.path();
     const std::string file = (d / "c.fvd").string();
-    ASSERT_EQ(Cli("generate " + file + " --articles 1 --seed 1", d).code, 0);
+    ASSERT_EQ(RunCli("generate " + file + " --articles 1 --seed 1", d).code, 0);
     struct Case {
         std::string name, bytes;
         int code;
@@ -342,7 +330,7 @@ TEST(CliExchange, NamesEveryLineItCouldNotRead) {
         SCOPED_TRACE(c.name);
         std::ofstream(d / c.name, std::ios::binary) << c.bytes;
         const std::string out = (d / ("out-" + c.name + ".fvd")).string();
-        const CliRun run = Cli("import " + file + " " + (d / c.name).string() + " --out " + out, d);
+        const CliRun run = RunCli("import " + file + " " + (d / c.name).string() + " --out " + out, d);
         EXPECT_EQ(run.code, c.code) << run.err;
         for (const std::string& m : c.messages) EXPECT_NE(run.err.find(m), std::string::npos) << run.err;
         Collection r;
@@ -366,7 +354,7 @@ TEST(CliExchange, CsvRoundTripKeepsEveryEdge) {
     test::TempDir dir;
     const fs::path d = dir.path();
     const std::string source = (d / "source.fvd").string(), target = (d / "target.fvd").string();
-    ASSERT_EQ(Cli("generate " + source + " --articles 0 --seed 4", d).code, 0);
+    ASSERT_EQ(RunCli("generate " + source + " --articles 0 --seed 4", d).code, 0);
     Collection c;
     LoadCollection(source, c);
     ASSERT_GE(c.categories.size(), 2u);
@@ -397,12 +385,12 @@ TEST(CliExchange, CsvRoundTripKeepsEveryEdge) {
     SaveCollection(source, c);
 
     const std::string csv = (d / "all.csv").string(), out = (d / "out.fvd").string();
-    const CliRun e = Cli("export " + source + " " + csv + " --separator csv", d);
+    const CliRun e = RunCli("export " + source + " " + csv + " --separator csv", d);
     ASSERT_EQ(e.code, 0) << e.err;
     const std::string bytes = ReadWholeFile(csv);
     EXPECT_NE(bytes.find(",Scale,"), std::string::npos);
     EXPECT_NE(bytes.find(",Extra 7,"), std::string::npos); // "Price" would be taken for the price
-    const CliRun i = Cli("import " + target + " " + csv + " --out " + out, d);
+    const CliRun i = RunCli("import " + target + " " + csv + " --out " + out, d);
     ASSERT_EQ(i.code, 0) << i.err;
     EXPECT_EQ(i.err.find("went to"), std::string::npos) << i.err;
 

@@ -8,33 +8,19 @@
 #include "core/fileformat/CollectionFile.h"
 #include "core/fileio/FileIo.h"
 #include "core/records/PictureNames.h"
+#include "core/support/CliRun.h"
 #include "core/support/Fifo.h"
 #include "core/support/TempDir.h"
 
 using namespace kv;
 namespace fs = std::filesystem;
-
-namespace {
-
-struct CliRun {
-    int code;
-    std::string err;
-};
-
-// A tool that waits after all is stopped by `timeout`, besides the pipe's own release.
-CliRun Cli(const std::string& args, const fs::path& dir) {
-    const std::string cmd = "timeout 60 " + std::string(KV_CLI) + " " + args + " </dev/null >" +
-                            (dir / "o.txt").string() + " 2>" + (dir / "e.txt").string();
-    const int status = std::system(cmd.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadWholeFile(dir / "e.txt")};
-}
-
-} // namespace
+using test::CliRun;
+using test::RunCli;
 
 TEST(FifoCli, EveryCommandRefusesANamedPipeAtOnce) {
     test::TempDir dir;
     const std::string file = (dir / "g.fvd").string();
-    ASSERT_EQ(Cli("generate " + file + " --articles 30 --seed 4", dir.path()).code, 0);
+    ASSERT_EQ(RunCli("generate " + file + " --articles 30 --seed 4", dir.path()).code, 0);
     const std::string before = ReadWholeFile(file);
     test::Fifo pipe(dir / "pipe.xml");
     const std::string p = pipe.str(), out = (dir / "out").string();
@@ -54,7 +40,7 @@ TEST(FifoCli, EveryCommandRefusesANamedPipeAtOnce) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.args);
-        const CliRun run = Cli(r.args, dir.path());
+        const CliRun run = RunCli(r.args, dir.path());
         EXPECT_EQ(run.code, r.code) << run.err;
         EXPECT_NE(run.err.find(kPipe), std::string::npos) << run.err;
         EXPECT_FALSE(fs::exists(out));
@@ -66,14 +52,14 @@ TEST(FifoCli, EveryCommandRefusesANamedPipeAtOnce) {
 TEST(FifoCli, APictureThatIsANamedPipeIsLeftOutWithAWord) {
     test::TempDir dir;
     const std::string file = (dir / "g.fvd").string();
-    ASSERT_EQ(Cli("generate " + file + " --articles 5 --seed 4", dir.path()).code, 0);
+    ASSERT_EQ(RunCli("generate " + file + " --articles 5 --seed 4", dir.path()).code, 0);
     Collection c;
     LoadCollection(file, c);
     c.articles.First()->Bild1 = "pipe.jpg";
     SaveCollection(file, c);
     fs::create_directories(PictureFolderFor(file));
     test::Fifo picture(PictureFolderFor(file) / "pipe.jpg");
-    const CliRun publish = Cli("publish " + file + " " + (dir / "web").string(), dir.path());
+    const CliRun publish = RunCli("publish " + file + " " + (dir / "web").string(), dir.path());
     EXPECT_EQ(publish.code, 0) << publish.err;
     EXPECT_NE(publish.err.find("Left out: picture \"pipe.jpg\""), std::string::npos) << publish.err;
 
@@ -84,9 +70,9 @@ TEST(FifoCli, APictureThatIsANamedPipeIsLeftOutWithAWord) {
         << "<roster-config><roster><locomotive id=\"P\" dccAddress=\"9\""
            " imageFilePath=\"preference:roster/pipe.jpg\"/>"
            "</roster></roster-config>";
-    const CliRun import = Cli("roster import " + file + " " + (dir / "jmri" / "roster.xml").string() +
-                                  " --format jmri --category 1",
-                              dir.path());
+    const CliRun import = RunCli("roster import " + file + " " + (dir / "jmri" / "roster.xml").string() +
+                                     " --format jmri --category 1",
+                                 dir.path());
     EXPECT_EQ(import.code, 0) << import.err;
     EXPECT_NE(import.err.find("1 new"), std::string::npos) << import.err;
     EXPECT_NE(import.err.find("not copied: it is a named pipe, not a file"), std::string::npos) << import.err;

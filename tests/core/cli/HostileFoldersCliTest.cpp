@@ -8,24 +8,15 @@
 
 #include "core/fileio/FileIo.h"
 #include "core/records/PictureNames.h"
+#include "core/support/CliRun.h"
 #include "core/support/TempDir.h"
 
 using namespace kv;
 namespace fs = std::filesystem;
+using test::CliRun;
+using test::RunCli;
 
 namespace {
-
-struct CliRun {
-    int code;
-    std::string err;
-};
-
-CliRun Cli(const std::string& args, const fs::path& dir) {
-    const std::string cmd = std::string(KV_CLI) + " " + args + " </dev/null >" + (dir / "o.txt").string() +
-                            " 2>" + (dir / "e.txt").string();
-    const int status = std::system(cmd.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadWholeFile(dir / "e.txt")};
-}
 
 void Put(const fs::path& file, const std::string& bytes) {
     fs::create_directories(file.parent_path());
@@ -48,8 +39,8 @@ std::map<std::string, std::string> Snapshot(const fs::path& root) {
 TEST(HostileFoldersCli, PublishDeletesNothingALinkLeadsTo) {
     test::TempDir dir;
     const std::string file = (dir / "g.fvd").string(), web = (dir / "web").string();
-    ASSERT_EQ(Cli("generate " + file + " --articles 20 --seed 3", dir.path()).code, 0);
-    ASSERT_EQ(Cli("publish " + file + " " + web, dir.path()).code, 0);
+    ASSERT_EQ(RunCli("generate " + file + " --articles 20 --seed 3", dir.path()).code, 0);
+    ASSERT_EQ(RunCli("publish " + file + " " + web, dir.path()).code, 0);
     Put(dir / "elsewhere" / "thesis.odt", "chapter 1");
     Put(dir / "elsewhere" / "pictures" / "0-1.jpg", "their picture");
     fs::create_directory_symlink(dir / "elsewhere", dir / "web" / "linked");
@@ -58,7 +49,7 @@ TEST(HostileFoldersCli, PublishDeletesNothingALinkLeadsTo) {
     std::ofstream(dir / "web" / ".kvrolvenda-catalogue", std::ios::app)
         << "linked/thesis.odt\npictures/0-1.jpg\n";
     const auto before = Snapshot(dir / "elsewhere");
-    const CliRun r = Cli("publish " + file + " " + web, dir.path());
+    const CliRun r = RunCli("publish " + file + " " + web, dir.path());
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(Snapshot(dir / "elsewhere"), before);
     EXPECT_TRUE(fs::is_regular_file(dir / "web" / "index.html"));
@@ -67,7 +58,7 @@ TEST(HostileFoldersCli, PublishDeletesNothingALinkLeadsTo) {
 TEST(HostileFoldersCli, RosterImportThroughALinkedRosterFolderIsRefused) {
     test::TempDir dir;
     const std::string file = (dir / "g.fvd").string();
-    ASSERT_EQ(Cli("generate " + file + " --articles 20 --seed 2", dir.path()).code, 0);
+    ASSERT_EQ(RunCli("generate " + file + " --articles 20 --seed 2", dir.path()).code, 0);
     const std::string before = ReadWholeFile(file);
     Put(dir / "elsewhere" / "passwd", "root:x:0:0");
     fs::create_directories(dir / "jmri");
@@ -76,9 +67,9 @@ TEST(HostileFoldersCli, RosterImportThroughALinkedRosterFolderIsRefused) {
         "<roster-config><roster><locomotive id=\"x\" "
         "imageFilePath=\"preference:roster/passwd\"><decoder family=\"\" model=\"\"/>"
         "</locomotive></roster></roster-config>");
-    const CliRun r = Cli("roster import " + file + " " + (dir / "jmri" / "roster.xml").string() +
-                             " --format jmri --category 1",
-                         dir.path());
+    const CliRun r = RunCli("roster import " + file + " " + (dir / "jmri" / "roster.xml").string() +
+                                " --format jmri --category 1",
+                            dir.path());
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("leaves the roster folder"), std::string::npos) << r.err;
     EXPECT_EQ(ReadWholeFile(file), before);

@@ -10,25 +10,15 @@
 #include "core/roster/AddressClashes.h"
 #include "core/roster/RosterExport.h"
 #include "core/roster/RosterTestSupport.h"
+#include "core/support/CliRun.h"
 #include "core/support/TempDir.h"
 
 using namespace kv;
 namespace fs = std::filesystem;
+using test::CliRun;
+using test::RunCli;
 
 namespace {
-
-struct CliRun {
-    int code;
-    std::string out, err;
-};
-
-CliRun Cli(const std::string& args, const fs::path& dir) {
-    const std::string cmd =
-        std::string(KV_CLI) + " " + args + " >" + (dir / "o.txt").string() + " 2>" + (dir / "e.txt").string();
-    const int status = std::system(cmd.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadWholeFile(dir / "o.txt"),
-            ReadWholeFile(dir / "e.txt")};
-}
 
 int Lines(const std::string& text, const std::string& start) {
     int n = 0;
@@ -45,14 +35,14 @@ int Lines(const std::string& text, const std::string& start) {
 TEST(RosterCli, ExportsValidJmriFilesAndImportsThemIntoAnEmptyCopy) {
     test::TempDir dir;
     const std::string file = (dir / "g.fvd").string();
-    ASSERT_EQ(Cli("generate " + file + " --articles 120 --seed 5", dir.path()).code, 0);
+    ASSERT_EQ(RunCli("generate " + file + " --articles 120 --seed 5", dir.path()).code, 0);
     Collection c;
     LoadCollection(file, c);
     const int locos = static_cast<int>(LocomotiveArticles(c).size());
     ASSERT_GT(locos, 5);
 
     const CliRun e =
-        Cli("roster export " + file + " " + (dir / "jmri").string() + " --format jmri", dir.path());
+        RunCli("roster export " + file + " " + (dir / "jmri").string() + " --format jmri", dir.path());
     ASSERT_EQ(e.code, 0) << e.err;
     EXPECT_EQ(e.out.rfind(std::to_string(locos) + " locomotives written to ", 0), 0u) << e.out;
     int files = 0;
@@ -66,7 +56,7 @@ TEST(RosterCli, ExportsValidJmriFilesAndImportsThemIntoAnEmptyCopy) {
     // Into the collection it came from: every entry is already there.
     const std::string source = (dir / "jmri" / "roster.xml").string();
     const CliRun p =
-        Cli("roster import " + file + " " + source + " --format jmri --category 1 --preview", dir.path());
+        RunCli("roster import " + file + " " + source + " --format jmri --category 1 --preview", dir.path());
     ASSERT_EQ(p.code, 0) << p.err;
     EXPECT_EQ(Lines(p.out, "already in the collection\t"), locos) << p.out;
 
@@ -77,8 +67,8 @@ TEST(RosterCli, ExportsValidJmriFilesAndImportsThemIntoAnEmptyCopy) {
     const std::string copy = (dir / "copy.fvd").string();
     SaveCollection(copy, empty);
     const std::string out = (dir / "out.fvd").string();
-    const CliRun i =
-        Cli("roster import " + copy + " " + source + " --format jmri --category 2 --out " + out, dir.path());
+    const CliRun i = RunCli(
+        "roster import " + copy + " " + source + " --format jmri --category 2 --out " + out, dir.path());
     ASSERT_EQ(i.code, 0) << i.err;
     EXPECT_EQ(Lines(i.out, "new\t"), locos);
     Collection r;
@@ -101,15 +91,15 @@ TEST(RosterCli, ExportsValidJmriFilesAndImportsThemIntoAnEmptyCopy) {
 TEST(RosterCli, AHostileFileIsRefusedAndTheCollectionStaysAsItWas) {
     test::TempDir dir;
     const std::string file = (dir / "g.fvd").string();
-    ASSERT_EQ(Cli("generate " + file + " --articles 20 --seed 2", dir.path()).code, 0);
+    ASSERT_EQ(RunCli("generate " + file + " --articles 20 --seed 2", dir.path()).code, 0);
     const std::string before = ReadWholeFile(file);
     std::ofstream(dir / "plan.xml")
         << "<!DOCTYPE plan [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><plan>&x;</plan>";
     const CliRun r =
-        Cli("roster import " + file + " " + (dir / "plan.xml").string() + " --format rocrail --category 1",
-            dir.path());
+        RunCli("roster import " + file + " " + (dir / "plan.xml").string() + " --format rocrail --category 1",
+               dir.path());
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("declares its own entities"), std::string::npos) << r.err;
     EXPECT_EQ(ReadWholeFile(file), before);
-    EXPECT_EQ(Cli("roster import " + file + " x --format other --category 1", dir.path()).code, 2);
+    EXPECT_EQ(RunCli("roster import " + file + " x --format other --category 1", dir.path()).code, 2);
 }
