@@ -74,9 +74,10 @@ bool Digits(std::string_view s) {
 }
 
 // A name the publisher writes: the page's files, "details/N.js" (and the one "details.js" of earlier
-// versions) and "pictures/N-P.jpg", "pictures/N-Ps.jpg".
+// versions), "pictures/N-P.jpg", "pictures/N-Ps.jpg" and the list's part file.
 bool PublisherName(std::string_view rel) {
-    if (rel == "data.js" || rel == "keys.js" || rel == "details.js") return true;
+    if (rel == "data.js" || rel == "keys.js" || rel == "details.js" || rel == kCatalogueManifestPart)
+        return true;
     if (rel.starts_with("details/") && rel.ends_with(".js") && Digits(rel.substr(8, rel.size() - 11)))
         return true;
     for (const WebAsset& asset : WebCatalogueAssets())
@@ -288,7 +289,13 @@ void CatalogueFolder::ClearOldCatalogue(LockedFolder& old) {
 void CatalogueFolder::Commit() {
     std::string manifest = "# Files of a KV Rolvenda web catalogue; publishing again replaces only these.\n";
     for (const std::string& name : written_) manifest += name + "\n";
-    WriteFile(staging_->Path() / std::string(kCatalogueManifest), manifest);
+    // The list takes its name only once it is whole: a publish killed while writing it leaves the
+    // part file, and its folder is then judged by the names the publisher writes, not by half a list.
+    const fs::path part = staging_->Path() / std::string(kCatalogueManifestPart);
+    WriteFile(part, manifest);
+    const fs::path list = staging_->Path() / std::string(kCatalogueManifest);
+    if (::rename(part.c_str(), list.c_str()) != 0)
+        throw EPublishError("Cannot write \"" + list.string() + "\": " + std::strerror(errno));
     // Every file on the disk before the new folder takes the old one's place (one call for the
     // thousands of files a large catalogue has).
     SyncWholeFileSystem(staging_->Path());

@@ -26,6 +26,8 @@ public:
 };
 
 inline constexpr std::string_view kCatalogueManifest = ".kvrolvenda-catalogue";
+// The list while it is written.
+inline constexpr std::string_view kCatalogueManifestPart = ".kvrolvenda-catalogue.part";
 
 class CatalogueFolder {
 public:

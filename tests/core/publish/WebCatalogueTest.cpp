@@ -494,6 +494,8 @@ TEST_F(PublishFixture, TheNextPublishClearsWhatKilledPublishesLeft) {
     WriteBytes(unfinished / "data.js", "window.KV_CATALOGUE = {};");
     WriteBytes(unfinished / "keys.js", "window.KV_KEYS = {};");
     WriteBytes(unfinished / "details" / "0.js", "window.KV_DETAILS = {};");
+    WriteBytes(unfinished / std::string(kCatalogueManifestPart),
+               "# Files of a KV Rolvenda web catalogue;\ndata.js\n");
     fs::create_directories(unfinished / "pictures");
     fs::create_symlink(dir / "outside" / "secret.txt", unfinished / "pictures" / "0-1.jpg");
     fs::create_directory_symlink(dir / "outside", unfinished / "pictures" / "0-2.jpg");
@@ -511,6 +513,8 @@ TEST_F(PublishFixture, TheNextPublishClearsWhatKilledPublishesLeft) {
         Publish();
         EXPECT_EQ(Snapshot(dir / "outside"), outside);
         EXPECT_EQ(ReadBytes(target / "mine.txt"), "my notes") << "the user's file went into the catalogue";
+        EXPECT_FALSE(fs::exists(target / std::string(kCatalogueManifestPart)))
+            << "half a list is the publisher's";
         EXPECT_EQ(ReadBytes(target / "clash.txt"), "newer notes");
         EXPECT_EQ(ReadBytes(swappedOut / "clash.txt"), "older notes") << "kept where it was";
         EXPECT_EQ(ReadBytes(running.Staging() / "data.js"), "running");
