@@ -97,8 +97,13 @@ std::vector<std::string> PublisherFilesIn(const fs::path& dir) {
     for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec)) {
         std::error_code e;
-        if (it->is_directory(e) && !it->is_symlink(e)) continue;
         const std::string rel = it->path().lexically_relative(dir).generic_string();
+        if (it->is_directory(e) && !it->is_symlink(e)) {
+            // The folders the publisher makes before it writes into them: a publish killed in
+            // between leaves them empty.
+            if (rel == "pictures" || rel == "details") out.push_back(rel);
+            continue;
+        }
         if (PublisherName(rel)) out.push_back(rel);
     }
     return out;

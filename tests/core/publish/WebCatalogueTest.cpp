@@ -497,6 +497,9 @@ TEST_F(PublishFixture, TheNextPublishClearsWhatKilledPublishesLeft) {
     WriteBytes(unfinished / std::string(kCatalogueManifestPart),
                "# Files of a KV Rolvenda web catalogue;\ndata.js\n");
     fs::create_directories(unfinished / "pictures");
+    const fs::path emptied = dir / (prefix + "New002"); // killed before its first file
+    fs::create_directories(emptied / "pictures");
+    fs::create_directories(emptied / "details");
     fs::create_symlink(dir / "outside" / "secret.txt", unfinished / "pictures" / "0-1.jpg");
     fs::create_directory_symlink(dir / "outside", unfinished / "pictures" / "0-2.jpg");
     fs::create_directory_symlink(dir / "outside", dir / (prefix + "Link01")); // no leftover
@@ -518,8 +521,14 @@ TEST_F(PublishFixture, TheNextPublishClearsWhatKilledPublishesLeft) {
         EXPECT_EQ(ReadBytes(target / "clash.txt"), "newer notes");
         EXPECT_EQ(ReadBytes(swappedOut / "clash.txt"), "older notes") << "kept where it was";
         EXPECT_EQ(ReadBytes(running.Staging() / "data.js"), "running");
-        EXPECT_EQ(leftovers(), (std::set<std::string>{prefix + "Link01", prefix + "Old001",
-                                                      running.Staging().filename().string()}));
+        const std::set<std::string> expected{prefix + "Link01", prefix + "Old001",
+                                             running.Staging().filename().string()};
+        std::string what; // what a leftover that stayed holds
+        for (const std::string& left : leftovers())
+            if (!expected.count(left))
+                for (const auto& e : fs::recursive_directory_iterator(dir / left))
+                    what += " " + e.path().lexically_relative(dir.path()).string();
+        EXPECT_EQ(leftovers(), expected) << what;
     }
     const std::string data = ReadBytes(target / "data.js") + ReadBytes(target / "keys.js") +
                              ReadBytes(target / "details" / "0.js");
