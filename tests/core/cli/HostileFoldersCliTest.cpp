@@ -9,32 +9,15 @@
 #include "core/fileio/FileIo.h"
 #include "core/records/PictureNames.h"
 #include "core/support/CliRun.h"
+#include "core/support/FileTree.h"
 #include "core/support/TempDir.h"
 
 using namespace kv;
 namespace fs = std::filesystem;
 using test::CliRun;
+using test::Put;
 using test::RunCli;
-
-namespace {
-
-void Put(const fs::path& file, const std::string& bytes) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
-}
-
-// Every entry below `root` with its bytes (a link: where it points), following no link.
-std::map<std::string, std::string> Snapshot(const fs::path& root) {
-    std::map<std::string, std::string> out;
-    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it)
-        out[fs::relative(it->path(), root).generic_string()] =
-            it->is_symlink()     ? "-> " + fs::read_symlink(it->path()).string()
-            : it->is_directory() ? "(folder)"
-                                 : ReadWholeFile(it->path());
-    return out;
-}
-
-} // namespace
+using test::Snapshot;
 
 TEST(HostileFoldersCli, PublishDeletesNothingALinkLeadsTo) {
     test::TempDir dir;

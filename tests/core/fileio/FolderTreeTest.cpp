@@ -8,22 +8,15 @@
 #include <unistd.h>
 
 #include "core/fileio/FolderTree.h"
+#include "core/support/FileTree.h"
 #include "core/support/TempDir.h"
 
 namespace kv {
 namespace {
 
 namespace fs = std::filesystem;
-
-void Put(const fs::path& file, const std::string& bytes) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
-}
-
-std::string Get(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::Get;
+using test::Put;
 
 // A tree whose links lead to a folder outside it; what may be removed below it and what not.
 TEST(FolderTree, RemovesBelowAFolderOnlyThroughRealFolders) {

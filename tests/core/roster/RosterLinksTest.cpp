@@ -8,31 +8,16 @@
 #include "core/roster/JmriRoster.h"
 #include "core/roster/RosterImport.h"
 #include "core/roster/RosterTestSupport.h"
+#include "core/support/FileTree.h"
 #include "core/support/TempDir.h"
 
 using namespace kv;
 namespace fs = std::filesystem;
+using test::Get;
+using test::Put;
+using test::Snapshot;
 
 namespace {
-
-void Put(const fs::path& file, const std::string& bytes) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
-}
-
-std::string Get(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Every entry below `root` with its bytes (a link: where it points), following no link.
-std::map<std::string, std::string> Snapshot(const fs::path& root) {
-    std::map<std::string, std::string> out;
-    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it)
-        out[fs::relative(it->path(), root).generic_string()] =
-            it->is_symlink() ? "-> " + fs::read_symlink(it->path()).string() : Get(it->path());
-    return out;
-}
 
 RosterImportOutcome Import(const std::vector<RosterEntry>& entries, const fs::path& pictures) {
     Collection c;
