@@ -108,17 +108,26 @@ ArticleHandle ArticleCommands::Change(ArticleHandle selected) {
             if (categoryView) host_.SelectView(oldView);
             break;
         }
+        const TDatenFelder fieldsBefore = *a;
+        const std::string textBefore = a->TextOrEmpty();
         editor_.TakeArticle(*a);
         a->Kategorie = r.category;
         ApplyPictureFolderRule(*a);
         ArticleHandle follower = a->Naechster;
-        c.articles.Unlink(a);
-        c.articles.PutFirst(a);
-        host_.Resort();
+        // OK with nothing changed changes nothing: no stamp, no move to the head, no step.
+        const bool changed =
+            !(static_cast<const TDatenFelder&>(*a) == fieldsBefore) || a->TextOrEmpty() != textBefore;
+        if (changed) {
+            c.articles.Unlink(a);
+            c.articles.PutFirst(a);
+            host_.Resort();
+        }
         host_.SelectView(IsAllArticlesView(c.currentCategory) ? kRefreshView : c.currentCategory);
         host_.SelectArticle(a);
-        a->Geaendert = clock_.Now();
-        RaiseHighestItemNumber(c, *a);
+        if (changed) {
+            a->Geaendert = clock_.Now();
+            RaiseHighestItemNumber(c, *a);
+        }
         step.Commit((a->Kategorie != oldCategory ? "move to another category of " : "change of ") +
                         ArticleLabel(*a),
                     a);

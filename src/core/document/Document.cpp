@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 
 #include "core/fileformat/OldFormatImport.h"
 #include "core/fileio/FileCopy.h"
@@ -166,12 +167,36 @@ void Document::Redo() {
     HistoryStepApplied(history_.Redo(data_), false);
 }
 
+void Document::OpenCommand() {
+    if (commandOpen_) throw std::logic_error("Another change of the collection is still under way.");
+    commandOpen_ = true;
+}
+
+void Document::CloseCommand() {
+    commandOpen_ = false;
+    if (autosaveDue_) {
+        autosaveDue_ = false;
+        view_.AutosaveDue();
+    }
+}
+
+void Document::RebaseHistoryPictures(const fs::path& oldFolder, const fs::path& newFolder, bool copied) {
+    if (oldFolder.empty() || oldFolder == newFolder) return;
+    history_.ForEachPictureName([&](CompactString& name) {
+        if (name.empty() || HasFolderPart(name)) return;
+        std::error_code ec;
+        if (copied && fs::is_regular_file(newFolder / Cp1252ToUtf8(name.view()), ec)) return;
+        name = AbsolutePictureName(name.view(), oldFolder);
+    });
+}
+
 void Document::HistoryStepApplied(const HistoryStep* step, bool undone) {
     modified_ = !history_.IsClean();
     view_.ModifiedChanged(modified_);
     view_.ProtectionChanged(!data_.password.empty());
-    ArticleHandle selected = undone ? step->selectedBefore : step->selectedAfter;
-    if (selected && !data_.articles.IsLinked(selected)) selected = nullptr;
+    // By id: the article selected then may be gone, and another may live where it was.
+    const ArticleHandle selected =
+        data_.articles.FindLinked(undone ? step->selectedBefore : step->selectedAfter);
     view_.HistoryStepApplied(undone ? step->view : step->viewAfter, selected);
     view_.HistoryChanged();
 }
@@ -538,6 +563,7 @@ bool Document::SaveAsChosen(const SaveChoice& choice) {
     SetFileName(choice.file);
     loaded_ = true;
     if (copy) CopyPictures(oldPictureFolder, pictureFolder_);
+    RebaseHistoryPictures(oldPictureFolder, pictureFolder_, copy);
     bool ok = WriteTo(fileName_);
     SetModified(!ok); // a failed save leaves the changes marked as unsaved
     if (ok) view_.FileUsed(fileName_);
@@ -545,6 +571,11 @@ bool Document::SaveAsChosen(const SaveChoice& choice) {
 }
 
 void Document::AutosaveTick() {
+    if (commandOpen_) {
+        // Half a command must never reach the file, nor be marked as saved.
+        autosaveDue_ = true;
+        return;
+    }
     if (!modified_) return;
     dialogs_.Pause(100);
     Save();

@@ -82,6 +82,9 @@ public:
     // The history changed (a step recorded, undone, done again or forgotten): the undo and redo
     // commands take their names and enabled state from it.
     virtual void HistoryChanged() {}
+    // The autosave came while a command was open and waited for its end: run it again once the
+    // command's handler has returned (not from inside it).
+    virtual void AutosaveDue() {}
 };
 
 class Document {
@@ -160,6 +163,12 @@ public:
     void Undo();
     void Redo();
 
+    // --- the open command -----------------------------------------------------------------------
+    // True while a command records its step, from its StepRecorder's start to its commit or end
+    // (the dialogs it shows stand meanwhile): the autosave waits for its end, and no other command
+    // may start inside it.
+    bool CommandOpen() const { return commandOpen_; }
+
     // --- commands -------------------------------------------------------------------------------
     // Whether the open collection may be replaced (or the program end, with `closing`).
     bool MayDiscard(bool closing = false);
@@ -199,6 +208,17 @@ public:
     bool CopyPictureFile(const std::filesystem::path& source, const std::filesystem::path& target);
 
 private:
+    friend class StepRecorder;
+    // A StepRecorder starts and ends the command; a second one while one is open is refused
+    // (std::logic_error) and changes nothing.
+    void OpenCommand();
+    void CloseCommand();
+    // Save As moved the picture folder: picture names the history's steps bring back keep naming
+    // the pictures in the old folder (or their copies in the new one when they were copied).
+    void RebaseHistoryPictures(const std::filesystem::path& oldFolder, const std::filesystem::path& newFolder,
+                               bool copied);
+    bool commandOpen_ = false;
+    bool autosaveDue_ = false;
     enum class PictureCopyOutcome { Copied, Skipped, Abort };
     // One file of CopyPictures. A failed copy asks Abort/Retry/Ignore naming the file (Ignore then
     // offers to skip every further failure without asking: `ignoreAll`); a missing source asks

@@ -195,6 +195,20 @@ void CollectionStep::Release(Collection& c) {
     if (inner) inner->Release(c);
 }
 
+void CollectionStep::ForEachPictureName(const std::function<void(CompactString&)>& visit) {
+    for (ArticleCopy& copy : articles) {
+        visit(copy.fields.Bild1);
+        visit(copy.fields.Bild2);
+    }
+    // Only the articles the step keeps aside (done: those it deleted; undone: those it made); the
+    // others are in the collection.
+    for (ArticleHandle h : done ? removed : added) {
+        visit(h->Bild1);
+        visit(h->Bild2);
+    }
+    if (inner) inner->ForEachPictureName(visit);
+}
+
 std::size_t CollectionStep::Bytes() const {
     std::size_t n = sizeof(*this) + name.capacity();
     if (header) n += header->Bytes();
@@ -209,11 +223,13 @@ std::size_t CollectionStep::Bytes() const {
 // ---- the recorder -------------------------------------------------------------------------------
 
 StepRecorder::StepRecorder(Document& doc) : doc_(doc) {
+    doc.OpenCommand();
     const Collection& c = doc.collection;
     headerBefore_ = CollectionHeader::Of(c);
     orderBefore_ = c.articles.InStoredOrder();
     step_->view = c.currentCategory;
-    step_->selectedBefore = doc.SelectedArticle();
+    const ArticleHandle selected = doc.SelectedArticle();
+    step_->selectedBefore = selected ? selected->id : kNoArticle;
 }
 
 void StepRecorder::WatchNumbers(std::vector<NumberField> fields) {
@@ -262,10 +278,49 @@ void StepRecorder::Include(std::unique_ptr<HistoryStep> change) {
     step_->inner = std::move(change);
 }
 
+StepRecorder::~StepRecorder() {
+    if (!open_) return;
+    // Ended without Commit: back to the state noted, and no step.
+    try {
+        Collection& c = doc_.Unrecorded();
+        Compare();
+        if (!step_->Empty()) {
+            step_->Apply(c);
+            step_->Release(c);
+        }
+    } catch (...) {
+        // Out of memory while comparing: what was changed stays changed, and is no step.
+    }
+    step_.reset();
+    Close();
+}
+
+void StepRecorder::Close() {
+    if (!open_) return;
+    open_ = false;
+    doc_.CloseCommand();
+}
+
 bool StepRecorder::Commit(const std::string& name, ArticleHandle selected) {
+    if (!open_) return false;
     Collection& c = doc_.Unrecorded();
     CollectionStep& s = *step_;
     s.name = name;
+    Compare();
+    if (s.Empty()) {
+        Close();
+        return false;
+    }
+    if (!selected) selected = doc_.SelectedArticle();
+    s.selectedAfter = selected ? selected->id : kNoArticle;
+    s.viewAfter = c.currentCategory;
+    Close();
+    return doc_.Record(std::move(step_));
+}
+
+void StepRecorder::Compare() {
+    Collection& c = doc_.Unrecorded();
+    CollectionStep& s = *step_;
     if (!headerBefore_.SameAs(c)) s.header = std::move(headerBefore_);
 
     std::erase_if(s.articles,
@@ -326,11 +381,6 @@ bool StepRecorder::Commit(const std::string& name, ArticleHandle selected) {
         std::set_difference(is.begin(), is.end(), was.begin(), was.end(), std::back_inserter(s.added));
     }
     orderBefore_ = {};
-
-    if (s.Empty()) return false;
-    s.selectedAfter = selected ? selected : doc_.SelectedArticle();
-    s.viewAfter = c.currentCategory;
-    return doc_.Record(std::move(step_));
 }
 
 // ---- names --------------------------------------------------------------------------------------

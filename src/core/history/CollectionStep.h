@@ -60,6 +60,7 @@ public:
     void Apply(Collection& c) override;
     void Release(Collection& c) override;
     std::size_t Bytes() const override;
+    void ForEachPictureName(const std::function<void(CompactString&)>& visit) override;
 
     std::optional<CollectionHeader> header;
     // The order: the part between an unchanged head (`prefix` articles) and an unchanged tail
@@ -93,10 +94,17 @@ public:
     bool Empty() const { return !header && !orderChanged && numbers.empty() && articles.empty() && !inner; }
 };
 
+// One command's change of the collection, from the note of its state before to its commit. While
+// it lives the document's command is open (the autosave waits; a second recorder is refused). A
+// recorder that ends without Commit (the command threw, or was abandoned) puts back everything
+// it watches: header values, the order of the articles, the numbers and the articles noted, and
+// frees the articles made meanwhile; no step is recorded.
 class StepRecorder {
 public:
-    // Notes the document's collection, its view and selected article.
+    // Notes the document's collection, its view and selected article. Throws std::logic_error
+    // when another command is open.
     explicit StepRecorder(Document& doc);
+    ~StepRecorder();
     StepRecorder(const StepRecorder&) = delete;
     StepRecorder& operator=(const StepRecorder&) = delete;
 
@@ -118,7 +126,12 @@ public:
     bool Commit(const std::string& name, ArticleHandle selected = nullptr);
 
 private:
+    // Compares with the collection now and fills the step with what differs.
+    void Compare();
+    void Close();
+
     Document& doc_;
+    bool open_ = true;
     std::unique_ptr<CollectionStep> step_ = std::make_unique<CollectionStep>();
     CollectionHeader headerBefore_;
     std::vector<ArticleHandle> orderBefore_;

@@ -4,6 +4,7 @@
 // state), from which the modified mark follows.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,12 +25,15 @@ public:
     virtual void Release(Collection& c) = 0;
     // The memory the step holds.
     virtual std::size_t Bytes() const = 0;
+    // Every picture name the step holds to bring back (of articles it keeps aside or copies of
+    // fields), for a change of the picture folder that names resolve against.
+    virtual void ForEachPictureName(const std::function<void(CompactString&)>& visit) { (void)visit; }
 
-    std::string name;                       // for the menu: "delete of GR 10231 Tenderlok"
-    int32_t view = kAllCategories;          // the view (category code) the step was made in
-    int32_t viewAfter = kAllCategories;     // the view after its change
-    ArticleHandle selectedBefore = nullptr; // selected when the step was made
-    ArticleHandle selectedAfter = nullptr;  // selected after its change
+    std::string name;                      // for the menu: "delete of GR 10231 Tenderlok"
+    int32_t view = kAllCategories;         // the view (category code) the step was made in
+    int32_t viewAfter = kAllCategories;    // the view after its change
+    ArticleId selectedBefore = kNoArticle; // selected when the step was made
+    ArticleId selectedAfter = kNoArticle;  // selected after its change
 };
 
 class History {
@@ -43,6 +47,10 @@ public:
     void Push(Collection& c, std::unique_ptr<HistoryStep> step);
     // Forgets every step without touching the collection: for a collection about to be freed.
     void Clear();
+    // Every picture name held by any step (done or undone).
+    void ForEachPictureName(const std::function<void(CompactString&)>& visit) {
+        for (auto& s : steps_) s->ForEachPictureName(visit);
+    }
 
     bool CanUndo() const { return done_ > 0; }
     bool CanRedo() const { return done_ < steps_.size(); }

@@ -1,6 +1,7 @@
 #include "core/records/ArticleChain.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <new>
 
@@ -15,14 +16,20 @@ namespace {
 constexpr std::size_t kLargeBlock = std::size_t(2) << 20;
 constexpr std::size_t kFirstBlockArticles = 64;
 
+// Ids count over every collection of the program run, so no id is ever given twice.
+std::atomic<ArticleId> nextId{1};
+
 } // namespace
 
 ArticleChain::ArticleChain(ArticleChain&& o) noexcept
     : blocks_(std::move(o.blocks_)), usedInLast_(o.usedInLast_), vacant_(std::move(o.vacant_)),
-      store_(std::move(o.store_)), first_(o.first_), displayFirst_(o.displayFirst_), linked_(o.linked_) {
+      store_(std::move(o.store_)), byId_(std::move(o.byId_)), byIdKnown_(o.byIdKnown_), first_(o.first_),
+      displayFirst_(o.displayFirst_), linked_(o.linked_) {
     o.blocks_.clear();
     o.vacant_.clear();
     o.store_.clear();
+    o.byId_.clear();
+    o.byIdKnown_ = false;
     o.first_ = o.displayFirst_ = nullptr;
     o.linked_ = o.usedInLast_ = 0;
     o.ForgetOrder();
@@ -38,6 +45,8 @@ ArticleChain& ArticleChain::operator=(ArticleChain&& o) noexcept {
         std::swap(usedInLast_, o.usedInLast_);
         std::swap(vacant_, o.vacant_);
         std::swap(store_, o.store_);
+        std::swap(byId_, o.byId_);
+        std::swap(byIdKnown_, o.byIdKnown_);
         o.ForgetOrder();
     }
     return *this;
@@ -83,7 +92,16 @@ ArticleHandle ArticleChain::Create() {
     void* slot = Slot();
     TDaten* p = new (slot) TDaten();
     p->storeSlot = store_.size();
+    p->id = nextId.fetch_add(1, std::memory_order_relaxed);
     store_.push_back(p);
+    if (byIdKnown_) {
+        try {
+            byId_.emplace(p->id, p);
+        } catch (...) {
+            byId_.clear(); // made again at the next look-up
+            byIdKnown_ = false;
+        }
+    }
     return p;
 }
 
@@ -96,6 +114,7 @@ void ArticleChain::Destroy(ArticleHandle h) {
         store_[slot]->storeSlot = slot;
     }
     store_.pop_back();
+    if (byIdKnown_) byId_.erase(h->id);
     if (vacant_.size() == vacant_.capacity()) vacant_.reserve(std::max<std::size_t>(16, 2 * vacant_.size()));
     h->~TDaten();
     vacant_.push_back(h);
@@ -104,6 +123,8 @@ void ArticleChain::Destroy(ArticleHandle h) {
 void ArticleChain::Clear() {
     for (TDaten* p : store_) p->~TDaten();
     store_.clear();
+    byId_.clear();
+    byIdKnown_ = false;
     vacant_.clear();
     for (const Block& b : blocks_) FreeBlock(b);
     blocks_.clear();
@@ -111,6 +132,18 @@ void ArticleChain::Clear() {
     ForgetOrder();
     first_ = displayFirst_ = nullptr;
     linked_ = 0;
+}
+
+ArticleHandle ArticleChain::Find(ArticleId id) const {
+    if (id == kNoArticle) return nullptr;
+    if (!byIdKnown_) {
+        byId_.clear();
+        byId_.reserve(store_.size());
+        for (TDaten* p : store_) byId_.emplace(p->id, p);
+        byIdKnown_ = true;
+    }
+    const auto it = byId_.find(id);
+    return it == byId_.end() ? nullptr : it->second;
 }
 
 bool ArticleChain::IsLinked(ArticleHandle h) const {

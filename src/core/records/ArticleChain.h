@@ -3,6 +3,7 @@
 // over them, the stored chain (file order) and the display chain (list order).
 #include <cstddef>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "core/records/TDaten.h"
@@ -22,6 +23,13 @@ public:
     ArticleHandle Create();
     // Frees an article; it is unlinked first when it still is in the chains.
     void Destroy(ArticleHandle h);
+    // The living article with this id (linked or held unlinked by an undo step), or null.
+    ArticleHandle Find(ArticleId id) const;
+    // The linked article with this id, or null.
+    ArticleHandle FindLinked(ArticleId id) const {
+        ArticleHandle h = Find(id);
+        return IsLinked(h) ? h : nullptr;
+    }
     // Frees every article.
     void Clear();
 
@@ -77,6 +85,10 @@ private:
     std::size_t usedInLast_ = 0;  // slots taken in the last block
     std::vector<TDaten*> vacant_; // slots of destroyed articles
     std::vector<TDaten*> store_;  // every living article; storeSlot is its place here
+    // Articles by id, made at the first look-up and kept from then on (a collection that is
+    // only loaded, shown and saved never pays for it).
+    mutable std::unordered_map<ArticleId, TDaten*> byId_;
+    mutable bool byIdKnown_ = false;
     // The stored chain as a list, kept from the last Reorder or walk until a link changes: a
     // sort after a sort need not chase the links through memory again.
     mutable std::vector<ArticleHandle> order_;

@@ -13,6 +13,12 @@ struct TDaten;
 // An article handle: the stable address of an article owned by its collection. Chains, text
 // back references and the main window's current article all refer to handles.
 using ArticleHandle = TDaten*;
+// An article's identity for as long as the program runs: given once when the article is made and
+// never given again (also not to an article made later in the same memory). Whatever outlives
+// a command (the selection, a search position, a download, an undo step's selection) keeps the
+// id and asks the collection for the article: an article that is gone is not found. 0 is none.
+using ArticleId = uint64_t;
+inline constexpr ArticleId kNoArticle = 0;
 
 inline constexpr int kExtraFieldCount = 11;
 
@@ -142,6 +148,8 @@ struct TDaten : TDatenFelder {
     ArticleHandle AnzeigeVorheriger = nullptr;
     // Bookkeeping of the owning ArticleChain: where the article sits in its store.
     std::size_t storeSlot = static_cast<std::size_t>(-1);
+    // Given by the owning ArticleChain; not a field of the record (not copied, compared or stored).
+    ArticleId id = kNoArticle;
 
     // Copies every field; when both records have a text block the text is copied too,
     // otherwise this record keeps its own text (or lack of one).

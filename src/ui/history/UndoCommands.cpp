@@ -51,6 +51,7 @@ void UndoCommands::Update() {
 }
 
 Collection& UndoCommands::Begin(std::vector<NumberField> numbers) {
+    pending_.reset(); // a Begin without End: its change is put back
     pending_ = std::make_unique<StepRecorder>(doc_);
     if (!numbers.empty()) pending_->WatchNumbers(std::move(numbers));
     pendingGeneration_ = doc_.Generation();

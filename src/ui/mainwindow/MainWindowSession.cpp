@@ -3,9 +3,12 @@
 namespace kv {
 
 MainWindowSession::MainWindowSession(QObject* parent, std::function<void()> tick)
-    : autosave_(new QTimer(parent)) {
+    : autosave_(new QTimer(parent)), retry_(new QTimer(parent)) {
     autosave_->setObjectName(QStringLiteral("SpeicherIntervall"));
-    QObject::connect(autosave_, &QTimer::timeout, parent, std::move(tick));
+    QObject::connect(autosave_, &QTimer::timeout, parent, tick);
+    retry_->setSingleShot(true);
+    retry_->setInterval(500);
+    QObject::connect(retry_, &QTimer::timeout, parent, std::move(tick));
 }
 
 bool MainWindowSession::BeginStartup() {

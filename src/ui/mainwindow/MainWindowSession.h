@@ -39,6 +39,9 @@ public:
     };
 
     QTimer& Autosave() { return *autosave_; }
+    // The autosave waits while a dialog stands or a command is open: it tries again shortly
+    // (once, however often it was put off).
+    void RetryAutosaveSoon() { retry_->start(); }
     // The timer as the settings set it at start-up (nothing said: left as it is).
     void SetUpAutosave(const AutoSaveTimerSetup& setup);
     // The timer after the options changed (nothing said: running on when it runs).
@@ -48,6 +51,7 @@ public:
 
 private:
     QTimer* autosave_;
+    QTimer* retry_;
     bool startupDone_ = false;
     bool working_ = false;
     bool closing_ = false;

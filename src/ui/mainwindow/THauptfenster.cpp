@@ -368,7 +368,13 @@ void THauptfenster::SpeedKeyClick() {
     doc_->PasswordCommand();
 }
 void THauptfenster::SpeicherIntervallTimer() {
-    if (!session_->Working()) doc_->AutosaveTick();
+    // While a file is read or written, a dialog stands (a command asking, the options) or a
+    // command records its change, the autosave waits: it never writes half a command.
+    if (session_->Working() || QApplication::activeModalWidget() || doc_->CommandOpen()) {
+        session_->RetryAutosaveSoon();
+        return;
+    }
+    doc_->AutosaveTick();
 }
 void THauptfenster::MenuExtrasDatenstrukturClick() {
     doc_->Standardise(true);

@@ -215,6 +215,7 @@ private:
     void HistoryChanged() override {
         if (undo_) undo_->Update();
     }
+    void AutosaveDue() override { session_->RetryAutosaveSoon(); }
     // ProgressView
     void ShowProgressText(const std::string& text) override;
     // ArticleCommandHost (Resort and SelectView above)

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <fstream>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "core/online/PictureSearchTarget.h"
 #include "core/prices/PriceChange.h"
 #include "core/records/InventoryNumbers.h"
+#include "core/records/PictureNames.h"
 #include "core/roster/RosterImport.h"
 #include "core/sort/CollectionSort.h"
 #include "core/support/Fakes.h"
@@ -69,6 +72,8 @@ struct View : DocumentView, ArticleCommandHost {
         selected = a;
     }
     void HistoryChanged() override { ++historyChanges; }
+    int autosavesDue = 0;
+    void AutosaveDue() override { ++autosavesDue; }
     void BeforeHistoryStep() override { selected = nullptr; }
     void Resort() override { SortCollection(*c); }
     void SelectView(int32_t v) override { ApplyViewCode(*c, v); }
@@ -395,6 +400,175 @@ TEST_F(HistoryFixture, TheHundredAndFirstStepDropsTheFirstAndFreesWhatOnlyItHeld
     EXPECT_TRUE(c.articles.IsLinked(moved)) << "the delete, now the oldest step, is undone";
     EXPECT_EQ(moved->Firma, "AA") << "the change stays: its step is gone";
     EXPECT_TRUE(doc.Modified()) << "the state saved before the first step is out of reach";
+}
+
+TEST_F(HistoryFixture, OkInTheEditWindowWithNothingChangedMakesNoStep) {
+    doc.SetModified(false);
+    const std::string before = Bytes();
+    ArticleHandle a = Nth(1); // of the category shown, not at the head
+    ASSERT_EQ(a->Kategorie, c.currentCategory);
+    const double stamp = a->Geaendert;
+    editor.results = {{true, false, false, a->Kategorie}};
+    EXPECT_EQ(cmd.Change(a), a);
+    EXPECT_EQ(a->Geaendert, stamp);
+    EXPECT_TRUE(Bytes() == before) << "not moved to the head, not stamped" << [&] {
+        const std::string now = Bytes();
+        std::size_t i = 0;
+        while (i < now.size() && i < before.size() && now[i] == before[i]) ++i;
+        return " (first difference at byte " + std::to_string(i) + " of " + std::to_string(before.size()) +
+               ")";
+    }();
+    EXPECT_EQ(doc.Steps().Count(), 0u);
+    EXPECT_FALSE(doc.Modified());
+    // A real change still is one.
+    editor.results = {{true, false, false, a->Kategorie}};
+    editor.edit = [](TDaten& d) { d.Beschreibung = "neu"; };
+    cmd.Change(a);
+    EXPECT_EQ(doc.Steps().Count(), 1u);
+    EXPECT_TRUE(doc.Modified());
+}
+
+// A command that throws halfway: header, order, numbers and one article changed, one article
+// made and one deleted. Nothing of it stays, and nothing is recorded.
+TEST_F(HistoryFixture, ACommandThatThrowsMidwayLeavesTheCollectionAsItWas) {
+    doc.SetModified(false);
+    const std::string before = Bytes();
+    const std::size_t count = c.ArticleCount();
+    EXPECT_THROW(
+        {
+            StepRecorder step(doc);
+            step.WatchNumbers(PriceFields());
+            step.WatchArticle(Nth(1));
+            EXPECT_TRUE(doc.CommandOpen());
+            Collection& e = step.Edit();
+            e.currency = "CHF";
+            e.categories[0].Name = "Dampfloks";
+            Nth(0)->Preis = 1;
+            Nth(1)->Beschreibung = "anders";
+            Nth(1)->EnsureText().Text = "anderer Text\r\n";
+            ArticleHandle made = e.articles.Create();
+            made->Nummer = "neu";
+            e.articles.PutFirst(made);
+            e.articles.Unlink(Nth(5));
+            throw std::runtime_error("disk full");
+        },
+        std::runtime_error);
+    EXPECT_FALSE(doc.CommandOpen());
+    EXPECT_EQ(c.ArticleCount(), count);
+    EXPECT_TRUE(Bytes() == before);
+    EXPECT_EQ(doc.Steps().Count(), 0u);
+    EXPECT_FALSE(doc.Modified());
+}
+
+TEST_F(HistoryFixture, NoCommandStartsInsideAnother) {
+    StepRecorder outer(doc);
+    EXPECT_THROW(StepRecorder inner(doc), std::logic_error);
+    EXPECT_TRUE(doc.CommandOpen()) << "the refused one did not end the open one";
+    Nth(0)->Preis = 5; // watched by nobody, but the order and header are
+    outer.Edit().currency = "CHF";
+    EXPECT_TRUE(outer.Commit("currency"));
+    EXPECT_FALSE(doc.CommandOpen());
+    StepRecorder next(doc); // the next command may start
+}
+
+// The autosave that comes while a command stands waits for its end: the file never holds half a
+// command, and undo past the state it wrote shows the mark again.
+TEST(History, TheAutosaveWaitsForTheOpenCommand) {
+    test::TempDir dir;
+    Shelf f;
+    const auto file = dir.path() / "c.fvd";
+    SaveCollection(file, f.c);
+    f.view.c = nullptr;
+    f.view.selected = nullptr; // as the window forgets it with the collection
+    ASSERT_TRUE(f.doc.OpenFile(file));
+    Collection& c = f.doc.Unrecorded();
+    f.view.c = &c;
+    auto read = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string saved = read();
+    {
+        StepRecorder step(f.doc);
+        step.WatchNumbers(PriceFields());
+        c.articles.First()->Preis = 1; // the first price typed, the dialog still open
+        f.doc.AutosaveTick();
+        EXPECT_TRUE(read() == saved) << "half a command reached the file";
+        c.articles.First()->Naechster->Preis = 2;
+        EXPECT_EQ(f.view.autosavesDue, 0);
+        ASSERT_TRUE(step.Commit("price change (2 articles)"));
+        EXPECT_EQ(f.view.autosavesDue, 1) << "the autosave is due again after the command";
+    }
+    f.doc.AutosaveTick();
+    const std::string after = read();
+    EXPECT_FALSE(after == saved);
+    EXPECT_FALSE(f.doc.Modified());
+    f.doc.Undo();
+    EXPECT_TRUE(f.doc.Modified()) << "the file holds the change undone";
+    f.doc.Redo();
+    EXPECT_FALSE(f.doc.Modified());
+}
+
+// A step remembers its selected article by id: the article gone and another made in its memory,
+// undo selects nothing rather than the stranger.
+TEST_F(HistoryFixture, AFreedArticleIsNeverTakenForAnother) {
+    ArticleHandle gone = Nth(2);
+    view.selected = gone;
+    const ArticleId goneId = gone->id;
+    {
+        StepRecorder step(doc);
+        step.WatchNumbers(PriceFields());
+        Nth(0)->Preis = 3;
+        ASSERT_TRUE(step.Commit("price"));
+    }
+    view.selected = nullptr;
+    c.articles.Destroy(gone); // outside the history: the step only knew it as selected
+    ArticleHandle stranger = c.articles.Create();
+    ASSERT_EQ(stranger, gone) << "the test wants the slot given again";
+    c.articles.PutFirst(stranger);
+    EXPECT_NE(stranger->id, goneId);
+    EXPECT_EQ(c.articles.Find(goneId), nullptr);
+    EXPECT_EQ(c.articles.FindLinked(stranger->id), stranger);
+    doc.Undo();
+    EXPECT_EQ(view.selected, nullptr);
+}
+
+// Save As to another folder without copying the pictures: picture names that undo and redo bring
+// back still name the pictures where they are.
+TEST(History, PicturesAStepBringsBackStayInTheFolderTheyWereRecordedFor) {
+    test::TempDir dir;
+    const auto oldFile = dir.path() / "a" / "c.fvd";
+    const auto newFile = dir.path() / "b" / "c.fvd";
+    std::filesystem::create_directories(oldFile.parent_path());
+    std::filesystem::create_directories(newFile.parent_path());
+    Shelf f;
+    f.doc.options.pictureCopy = GraphikKopieren::Nie;
+    f.Nth(0)->Bild1 = "vorher.jpg";
+    f.Nth(5)->Bild1 = "geloescht.jpg";
+    SaveCollection(oldFile, f.c);
+    f.view.c = nullptr;
+    f.view.selected = nullptr;
+    ASSERT_TRUE(f.doc.OpenFile(oldFile));
+    Collection& c = f.doc.Unrecorded();
+    f.view.c = &c;
+    const std::filesystem::path oldFolder = f.doc.PictureFolder();
+    ArticleHandle edited = f.Nth(0);
+    ArticleHandle deleted = f.Nth(5);
+    ASSERT_EQ(edited->Bild1, "vorher.jpg");
+    f.editor.results = {{true, false, false, edited->Kategorie}};
+    f.editor.edit = [](TDaten& d) { d.Bild1 = "nachher.jpg"; };
+    ASSERT_NE(f.cmd.Change(edited), nullptr);
+    f.editor.edit = nullptr;
+    f.editor.results = {{true, false, false, 1}};
+    ASSERT_TRUE(f.cmd.Delete(deleted));
+    ASSERT_TRUE(f.doc.SaveAsChosen({newFile, SaveFormat::Current}));
+    EXPECT_EQ(edited->Bild1, AbsolutePictureName("nachher.jpg", oldFolder));
+    f.doc.Undo(); // the delete
+    EXPECT_EQ(deleted->Bild1, AbsolutePictureName("geloescht.jpg", oldFolder));
+    f.doc.Undo(); // the change
+    EXPECT_EQ(edited->Bild1, AbsolutePictureName("vorher.jpg", oldFolder));
+    f.doc.Redo();
+    EXPECT_EQ(edited->Bild1, AbsolutePictureName("nachher.jpg", oldFolder));
 }
 
 struct BigStep : HistoryStep {
