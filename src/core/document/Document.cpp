@@ -6,6 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "core/document/EditCommand.h"
 #include "core/fileformat/OldFormatImport.h"
 #include "core/fileio/FileCopy.h"
 #include "core/fileio/FileErrors.h"
@@ -165,6 +166,13 @@ void Document::Redo() {
     if (!CanRedo()) return;
     view_.BeforeHistoryStep();
     HistoryStepApplied(history_.Redo(data_), false);
+}
+
+bool Document::Run(EditCommand& command) {
+    StepRecorder step(*this);
+    command.Watch(step);
+    command.Apply(step.Edit(), step);
+    return step.Commit(command.Name(), data_.articles.FindLinked(command.Selected()));
 }
 
 void Document::OpenCommand() {

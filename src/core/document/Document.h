@@ -21,6 +21,8 @@
 
 namespace kv {
 
+class EditCommand;
+
 // The settings the document commands follow.
 struct DocumentOptions {
     bool askOnQuit = true;                                       // "Anfrage"
@@ -164,6 +166,10 @@ public:
     void Redo();
 
     // --- the open command -----------------------------------------------------------------------
+    // Runs one change (core/document/EditCommand.h): true when it changed the collection and its
+    // step is recorded. Throws what the command throws, after everything is put back; throws
+    // std::logic_error when another command is open.
+    bool Run(EditCommand& command);
     // True while a command records its step, from its StepRecorder's start to its commit or end
     // (the dialogs it shows stand meanwhile): the autosave waits for its end, and no other command
     // may start inside it.

@@ -11,6 +11,7 @@
 #include "core/bulk/BulkEdit.h"
 #include "core/bulk/BulkPrice.h"
 #include "core/categories/CategoryAdoption.h"
+#include "core/document/EditCommand.h"
 #include "core/fileformat/CollectionFile.h"
 #include "core/history/CollectionStep.h"
 #include "core/online/PictureSearchTarget.h"
@@ -434,25 +435,29 @@ TEST_F(HistoryFixture, ACommandThatThrowsMidwayLeavesTheCollectionAsItWas) {
     doc.SetModified(false);
     const std::string before = Bytes();
     const std::size_t count = c.ArticleCount();
-    EXPECT_THROW(
-        {
-            StepRecorder step(doc);
+    struct Failing : EditCommand {
+        HistoryFixture& f;
+        explicit Failing(HistoryFixture& fixture) : f(fixture) {}
+        void Watch(StepRecorder& step) override {
             step.WatchNumbers(PriceFields());
-            step.WatchArticle(Nth(1));
-            EXPECT_TRUE(doc.CommandOpen());
-            Collection& e = step.Edit();
+            step.WatchArticle(f.Nth(1));
+        }
+        std::string Name() const override { return "failing"; }
+        void Apply(Collection& e, StepRecorder&) override {
+            EXPECT_TRUE(f.doc.CommandOpen());
             e.currency = "CHF";
             e.categories[0].Name = "Dampfloks";
-            Nth(0)->Preis = 1;
-            Nth(1)->Beschreibung = "anders";
-            Nth(1)->EnsureText().Text = "anderer Text\r\n";
+            f.Nth(0)->Preis = 1;
+            f.Nth(1)->Beschreibung = "anders";
+            f.Nth(1)->EnsureText().Text = "anderer Text\r\n";
             ArticleHandle made = e.articles.Create();
             made->Nummer = "neu";
             e.articles.PutFirst(made);
-            e.articles.Unlink(Nth(5));
+            e.articles.Unlink(f.Nth(5));
             throw std::runtime_error("disk full");
-        },
-        std::runtime_error);
+        }
+    } failing(*this);
+    EXPECT_THROW(doc.Run(failing), std::runtime_error);
     EXPECT_FALSE(doc.CommandOpen());
     EXPECT_EQ(c.ArticleCount(), count);
     EXPECT_TRUE(Bytes() == before);
