@@ -223,6 +223,7 @@ BulkEditPlanResult PlanBulkEdit(const Collection& c, std::span<const ArticleHand
 std::string BulkFieldCaption(const ArticleField& f) {
     if (f.extra >= 0) return "Extra field " + std::to_string(f.extra + 1);
     if (f.name == "Kinematik") return "Kinematics";
+    if (f.name == "Baureihe") return "Class"; // of the prototype (the export's column says "Type")
     return std::string(f.label);
 }
 

@@ -18,19 +18,22 @@ void ArticleSelection::Attach(const ViewRows& rows) {
 }
 
 void ArticleSelection::Rebase(const ViewRows& rows) {
-    // The selected articles and the focused one, by handle, before the old rows are forgotten.
-    std::unordered_set<ArticleHandle> kept;
+    // The selected articles and the focused one, by id, before the old rows are forgotten: an
+    // article that left and another made in its memory are never taken for each other.
+    std::unordered_set<ArticleId> kept;
     kept.reserve(static_cast<std::size_t>(count_));
     for (std::size_t i = 0; i < shown_.size(); ++i)
-        if (flags_[i]) kept.insert(shown_[i]);
-    const ArticleHandle focused = FocusedArticle();
-    const ArticleHandle anchored = Valid(anchor_) ? shown_[static_cast<std::size_t>(anchor_)] : nullptr;
+        if (flags_[i]) kept.insert(shown_[i]->id);
+    const ArticleHandle focusedArticle = FocusedArticle();
+    const ArticleId focused = focusedArticle ? focusedArticle->id : kNoArticle;
+    const ArticleId anchored = Valid(anchor_) ? shown_[static_cast<std::size_t>(anchor_)]->id : kNoArticle;
     const int oldFocus = focus_;
 
     Attach(rows);
+    if (kept.empty() && focused == kNoArticle && anchored == kNoArticle) return;
     int nearest = -1;
     for (std::size_t i = 0; i < shown_.size(); ++i) {
-        const ArticleHandle a = shown_[i];
+        const ArticleId a = shown_[i]->id;
         const int row = static_cast<int>(i);
         if (!kept.empty() && kept.count(a)) {
             flags_[i] = 1;

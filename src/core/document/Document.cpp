@@ -43,8 +43,9 @@ constexpr const char* kAskCopyPictures = "The file may refer to pictures of its 
                                          "Should these pictures be copied into a separate "
                                          "folder that holds all the pictures the file uses?";
 constexpr const char* kStandardiseBody =
-    "This gives the standard categories their standard fields and list columns again. The extra fields "
-    "are not affected.\n"
+    "This gives the standard categories their standard fields and list columns again (column order and "
+    "widths you set for them are lost) and the list its standard order (the sort keys are cleared). The "
+    "extra fields are not affected. Edit > Undo takes it back.\n"
     "NOTE: This can take a few seconds or minutes.\n\nDo you want to go on?";
 constexpr const char* kAskStandardiseOld = "You have opened a file from an older KV Rolvenda version. It is "
                                            "recommended to standardise the structure of its data.\n";

@@ -512,6 +512,7 @@ ImportResult ImportArticles(Collection& c, std::string_view bytes, ImportDialogs
     }
 
     ArticleImporter importer(c, dialogs, s, r, order);
+    std::vector<TDaten*> unnumbered;
     for (std::size_t line = records.size() - 1; line >= 1; --line) {
         if (records[line].empty()) continue; // an empty line is no article
         Fields(records[line], r.csv, r.separator, r.columns.size(), values);
@@ -522,10 +523,15 @@ ImportResult ImportArticles(Collection& c, std::string_view bytes, ImportDialogs
             importer.Store(a, r.columns[i].element,
                            i < values.size() ? std::string_view(values[i]) : std::string_view());
         importer.EndArticle(a);
+        if (Trim(a.Inventarnummer.view()).empty()) unnumbered.push_back(&a);
         ++r.articles;
     }
     if (!r.newCategories.empty()) c.RecomputeExtraCaptions();
     RecomputeHighestItemNumber(c);
+    // A row without an item number gets the next one, as a new article does; in the order of the
+    // file, after the numbers the file gives.
+    for (auto it = unnumbered.rbegin(); it != unnumbered.rend(); ++it)
+        (*it)->Inventarnummer = std::to_string(TakeNextItemNumber(c));
     return r;
 }
 

@@ -28,8 +28,8 @@ PictureSearchTexts SearchTextsFor(const TDaten& article, const TAddressLists& ad
 
 SearchedArticle RememberArticle(ArticleHandle article) {
     SearchedArticle s;
-    s.handle = article;
     if (article) {
+        s.id = article->id;
         s.created = article->Angelegt;
         s.firma = article->Firma;
         s.nummer = article->Nummer;
@@ -38,14 +38,11 @@ SearchedArticle RememberArticle(ArticleHandle article) {
 }
 
 ArticleHandle FindSearchedArticle(const Collection& c, const SearchedArticle& searched) {
-    if (!searched.handle) return nullptr;
-    for (ArticleHandle a = c.articles.First(); a; a = a->Naechster)
-        if (a == searched.handle)
-            return a->Angelegt == searched.created && a->Firma == searched.firma &&
-                           a->Nummer == searched.nummer
-                       ? a
-                       : nullptr;
-    return nullptr;
+    const ArticleHandle a = c.articles.FindLinked(searched.id);
+    if (!a) return nullptr;
+    return a->Angelegt == searched.created && a->Firma == searched.firma && a->Nummer == searched.nummer
+               ? a
+               : nullptr;
 }
 
 bool EnterFoundPicture(TDaten& article, const std::string& localName) {

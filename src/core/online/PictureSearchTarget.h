@@ -17,18 +17,18 @@ struct PictureSearchTexts {
 // article's `Firma`, or `Firma` itself when there is none.
 PictureSearchTexts SearchTextsFor(const TDaten& article, const TAddressLists& addresses);
 
-// What identifies the article when the search ends: the handle is only trusted while it still
-// is an article of the collection and still has the creation time and number it had.
+// What identifies the article when the search ends: its id, trusted only while the article still
+// is in the collection and still has the creation time and number it had.
 struct SearchedArticle {
-    ArticleHandle handle = nullptr;
+    ArticleId id = kNoArticle;
     double created = 0;
     std::string firma;
     std::string nummer;
 };
 SearchedArticle RememberArticle(ArticleHandle article);
 
-// The remembered article when it is still in `c` (compared by address, never dereferenced
-// before) and unchanged in what identifies it; otherwise null.
+// The remembered article when it is still in `c` and unchanged in what identifies it; otherwise
+// null.
 ArticleHandle FindSearchedArticle(const Collection& c, const SearchedArticle& searched);
 
 // The found picture's name goes into `Bild1` when it is empty, else into `Bild2` when that is

@@ -18,7 +18,7 @@ void ArticleSearch::SetTemplate(const TDatenFelder& edited, const SearchPage& pa
     o.dateLimit = false;
     matcher_.emplace(*templ_, o, TemplateKind::Search);
     allCategories_ = page.allCategories;
-    continueAt_ = nullptr;
+    continueAt_ = kNoArticle;
 }
 
 bool ArticleSearch::IsCandidate(const TDaten& a) const {
@@ -26,30 +26,34 @@ bool ArticleSearch::IsCandidate(const TDaten& a) const {
 }
 
 ArticleHandle ArticleSearch::SearchFrom(ArticleHandle start) {
-    continueAt_ = nullptr;
+    continueAt_ = kNoArticle;
     if (!templ_) return nullptr;
     for (ArticleHandle a = start; a; a = a->Naechster)
         if (IsCandidate(*a) && matcher_->Matches(*a)) {
-            continueAt_ = a->Naechster;
+            continueAt_ = a->Naechster ? a->Naechster->id : kNoArticle;
             return a;
         }
     return nullptr;
 }
 
-ArticleHandle ArticleSearch::Continue() {
-    if (!continueAt_) return nullptr;
-    return SearchFrom(continueAt_);
+ArticleHandle ArticleSearch::Continue(const Collection& c) {
+    ArticleHandle at = c.articles.FindLinked(continueAt_);
+    if (!at) {
+        continueAt_ = kNoArticle;
+        return nullptr;
+    }
+    return SearchFrom(at);
 }
 
 void ArticleSearch::ArticleRemoved(ArticleHandle gone) {
-    if (gone && continueAt_ == gone) continueAt_ = gone->Naechster;
+    if (gone && continueAt_ == gone->id) continueAt_ = gone->Naechster ? gone->Naechster->id : kNoArticle;
 }
 
 void ArticleSearch::Reset() {
     templ_.reset();
     matcher_.reset();
     allCategories_ = true;
-    continueAt_ = nullptr;
+    continueAt_ = kNoArticle;
 }
 
 } // namespace kv

@@ -31,14 +31,16 @@ public:
     ArticleHandle SearchFrom(ArticleHandle start);
     // From the head of the stored chain.
     ArticleHandle Search(const Collection& c) { return SearchFrom(c.articles.First()); }
-    // From the continue position with the last template; null when there is none or nothing is found.
-    ArticleHandle Continue();
+    // From the continue position with the last template; null when there is none, when the article
+    // there has left the collection meanwhile (an undo), or when nothing is found.
+    ArticleHandle Continue(const Collection& c);
 
-    bool CanContinue() const { return templ_ && continueAt_; } // MenuExtrasWeitersuchen enabled
-    ArticleHandle ContinuePosition() const { return continueAt_; }
+    bool CanContinue() const { return templ_ && continueAt_ != kNoArticle; } // MenuExtrasWeitersuchen enabled
+    // The article the next continue starts at (by id: it may have gone meanwhile).
+    ArticleId ContinuePosition() const { return continueAt_; }
 
-    // An article is about to be freed (call before it leaves the chains): a continue position on
-    // it moves on to its successor in the stored chain.
+    // An article is about to leave the chains (a delete or cut): a continue position on it moves
+    // on to its successor in the stored chain.
     void ArticleRemoved(ArticleHandle gone);
     // The collection was replaced or closed: no template, no position.
     void Reset();
@@ -49,7 +51,7 @@ private:
     std::unique_ptr<TDaten> templ_;
     std::optional<TemplateMatcher> matcher_;
     bool allCategories_ = true;
-    ArticleHandle continueAt_ = nullptr;
+    ArticleId continueAt_ = kNoArticle;
 };
 
 } // namespace kv

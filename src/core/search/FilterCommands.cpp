@@ -56,7 +56,7 @@ SearchOutcome NewSearch(ArticleSearch& search, TemplateEditor& editor, const Col
 }
 
 SearchOutcome ContinueSearch(ArticleSearch& search, const Collection& c, Prompter& prompter) {
-    return Outcome(search.Continue(), c, prompter);
+    return Outcome(search.Continue(c), c, prompter);
 }
 
 } // namespace kv

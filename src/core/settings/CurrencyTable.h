@@ -14,7 +14,9 @@
 namespace kv {
 
 inline constexpr const char* kCurrencyWarning =
-    "CAUTION! You cannot redo changing the currency. Do you want to change?";
+    "CAUTION! Every price, estimate and purchase price will be converted and rounded to cents. Edit > "
+    "Undo takes the conversion back while the collection stays open; once it is closed, only a backup "
+    "can. Do you want to change?";
 inline constexpr const char* kCurrencyNotNumeral =
     "The currency could not be changed. The typed-in conversion values are not numeral!";
 

@@ -73,13 +73,11 @@ THauptfenster::THauptfenster(MainWindowStart start, QWidget* parent)
     o.systemCurrency = locale_.currencySymbol;
     o.shortDateFormat = locale_.shortDateFormat;
     doc_ = std::make_unique<Document>(*prompt_, *dialogs_, static_cast<DocumentView&>(*this), o);
-    // Undo and redo: the grid's article, forgetting articles before a step, showing it after.
+    // Undo and redo: the grid's article, forgetting articles before a step, showing it after. The
+    // search keeps its position by id: an article a step takes away is simply not found.
     undo_ = std::make_unique<UndoCommands>(*doc_, this,
                                            UndoHost{[this] { return SelectedArticle(); },
-                                                    [this] {
-                                                        search_.Reset();
-                                                        articleGrid_->Clear();
-                                                    },
+                                                    [this] { articleGrid_->Clear(); },
                                                     [this](int32_t view, ArticleHandle a) {
                                                         BuildCategoryCommands();
                                                         SelectView(view);

@@ -113,6 +113,8 @@ TEST(BulkEdit, ChangesOnlyArticlesThatDifferAndFollowsTheRulesOfAChange) {
               "Change 3 articles? Every one of them gets the new value of: Kinematics, Dealer, "
               "Tender/Collector type, "
               "Category.");
+    // The class of the prototype, not the export's column name.
+    EXPECT_EQ(BulkFieldCaption(*FindArticleField("Baureihe")), "Class");
     const BulkEditUndo u = ApplyBulkEdit(f.c, *r.plan);
     for (ArticleHandle h : f.a) {
         EXPECT_EQ(h->Kategorie, 3);

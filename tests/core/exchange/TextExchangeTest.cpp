@@ -4,6 +4,7 @@
 #include <array>
 #include <deque>
 #include <fstream>
+#include <map>
 
 #include "core/exchange/TextColumns.h"
 #include "core/exchange/TextExport.h"
@@ -398,6 +399,23 @@ TEST(TextImport, HighestInventoryNumberCoversImportedArticles) {
     Import(c, "Item No.\tCategory\tMf.\r\n120\tCoaches\tA\r\n7\tCoaches\tB\r\n", d);
     EXPECT_EQ(c.highestItemNumber, 120);
     EXPECT_EQ(c.NextInventoryNumber(), 121);
+}
+
+TEST(TextImport, RowsWithoutItemNumberGetTheNextOnesInFileOrder) {
+    Collection c = TwoCategories();
+    TDaten& own = *c.AppendArticle();
+    own.Inventarnummer = "5";
+    RecomputeHighestItemNumber(c);
+    ScriptedImportDialogs d;
+    // The empty number comes before a larger one in the file: that one still counts first.
+    Import(c, "Item No.\tCategory\tMf.\r\n\tCoaches\tA\r\n9\tCoaches\tB\r\n \tCoaches\tC\r\n", d);
+    std::map<std::string, std::string> numbers;
+    for (ArticleHandle a = c.articles.First(); a; a = a->Naechster)
+        numbers[std::string(a->Firma.view())] = std::string(a->Inventarnummer.view());
+    EXPECT_EQ(numbers["A"], "10");
+    EXPECT_EQ(numbers["B"], "9");
+    EXPECT_EQ(numbers["C"], "11");
+    EXPECT_EQ(c.NextInventoryNumber(), 12);
 }
 
 TEST(CsvUtf8, EveryFieldAndTheTextRoundTripExactly) {

@@ -44,6 +44,13 @@ TEST(PictureSearchTarget, TheArticleMustStillBeInTheCollection) {
 
     c.articles.Destroy(a);
     EXPECT_EQ(FindSearchedArticle(c, searched), nullptr);
+    // Another article made in the same memory, with the same creation time and number.
+    ArticleHandle twin = c.AppendArticle();
+    ASSERT_EQ(twin, a);
+    twin->Firma = "M";
+    twin->Nummer = "1";
+    twin->Angelegt = searched.created;
+    EXPECT_EQ(FindSearchedArticle(c, searched), nullptr);
     EXPECT_EQ(FindSearchedArticle(c, RememberArticle(b)), b);
     EXPECT_EQ(FindSearchedArticle(c, RememberArticle(nullptr)), nullptr);
 }

@@ -339,10 +339,27 @@ TEST_F(SearchFixture, RemovingTheContinuePositionMovesItOn) {
     e.values.Firma = "m";
     search.SetTemplate(e.values, e.page, kAllCategories);
     ASSERT_EQ(Pos(search.Search(c)), 0);
-    ArticleHandle gone = search.ContinuePosition();
+    ArticleHandle gone = c.articles.FindLinked(search.ContinuePosition());
+    ASSERT_NE(gone, nullptr);
     search.ArticleRemoved(gone);
     c.articles.Destroy(gone);
-    EXPECT_EQ(search.Continue()->Firma, "xM" + kAe + "y");
+    EXPECT_EQ(search.Continue(c)->Firma, "xM" + kAe + "y");
+}
+
+// The position is kept by id: an article that left without notice (an undo of its paste), even
+// with another made in its memory, ends the continue instead of walking from a stranger.
+TEST_F(SearchFixture, AContinuePositionThatLeftWithoutNoticeEndsTheSearch) {
+    TemplateEntry e{EmptySearchTemplate(), {}};
+    e.values.Firma = "m";
+    search.SetTemplate(e.values, e.page, kAllCategories);
+    ASSERT_EQ(Pos(search.Search(c)), 0);
+    ArticleHandle gone = c.articles.FindLinked(search.ContinuePosition());
+    ASSERT_NE(gone, nullptr);
+    c.articles.Destroy(gone);
+    ArticleHandle stranger = c.articles.Create();
+    c.articles.PutFirst(stranger);
+    EXPECT_EQ(search.Continue(c), nullptr);
+    EXPECT_FALSE(search.CanContinue());
 }
 
 } // namespace
