@@ -137,6 +137,38 @@ private slots:
         w->document().SetModified(false);
     }
 
+    // A picture found while the edit window stands on another article waits for it to close: no
+    // change starts inside another, and each is a step of its own.
+    void aPictureFoundDuringAnEditWaitsForItsEnd() {
+        server.answers[kSearchPath] = {
+            200, "text/plain", "OK\n" + server.Base().toUtf8() + "/p/lok.png\n", false, {}};
+        server.answers["/p/lok.png"] = {200, "image/png", PngBytes(), false, {}, 0};
+        auto w = Open(MakeCollection("Warten.fvd"));
+        ArticleHandle searched = ByNumber(*w, "100");
+        ArticleHandle edited = ByNumber(*w, "200");
+        Grid(*w)->selectRow(static_cast<ArticleTableModel*>(Grid(*w)->model())->RowOf(searched));
+        w->Command("MenuOnlineBildsuche")->trigger();
+        Grid(*w)->selectRow(static_cast<ArticleTableModel*>(Grid(*w)->model())->RowOf(edited));
+        bool waited = false;
+        ModalSteps edit({[&](QWidget& window) {
+            QVERIFY(QTest::qWaitFor([&] { return !w->online().Searching(); }, 10000));
+            QTest::qWait(700); // more than one retry
+            waited = searched->Bild1.empty() && w->document().Steps().Count() == 0;
+            Type(window, "EingabeBeschreibung", QStringLiteral("umgebaut"));
+            Click(window, "EingabeOk");
+        }});
+        w->Command("MenuBearbeitenAendern")->trigger();
+        QVERIFY(edit.Done());
+        QVERIFY(waited);
+        QTRY_COMPARE_WITH_TIMEOUT(searched->Bild1, std::string("inet_ZZ_lok.png"), 5000);
+        QCOMPARE(w->document().Steps().Count(), std::size_t(2));
+        QVERIFY(w->document().UndoText().rfind("Undo picture of", 0) == 0);
+        w->document().Undo();
+        QVERIFY(searched->Bild1.empty());
+        QCOMPARE(edited->Beschreibung, std::string("umgebaut"));
+        w->document().SetModified(false);
+    }
+
     // The edit window's automatic search asks once before it goes online; a picture it
     // downloaded for an article that is then cancelled does not stay in the picture folder.
     void editWindowAsksOnceAndLeavesNoUnusedDownload() {

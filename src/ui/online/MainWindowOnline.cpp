@@ -1,8 +1,10 @@
 #include "ui/online/MainWindowOnline.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QIcon>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QWidget>
 #include <system_error>
@@ -111,9 +113,19 @@ void MainWindowOnline::SearchFinished(const std::string& localName) {
     searched_ = {};
     ShowSearching(false);
     if (hooks_.updateCommands) hooks_.updateCommands();
-    const std::string status = localName.empty() ? PictureSearchStatusText(result_, searchedLabel_)
-                                                 : EnterPicture(localName, searched);
-    hooks_.setPanel(0, ToQt(status));
+    if (localName.empty()) {
+        hooks_.setPanel(0, ToQt(PictureSearchStatusText(result_, searchedLabel_)));
+        return;
+    }
+    EnterWhenIdle(localName, searched);
+}
+
+void MainWindowOnline::EnterWhenIdle(const std::string& localName, const SearchedArticle& searched) {
+    if (doc_.CommandOpen() || QApplication::activeModalWidget()) {
+        QTimer::singleShot(500, this, [this, localName, searched] { EnterWhenIdle(localName, searched); });
+        return;
+    }
+    hooks_.setPanel(0, ToQt(EnterPicture(localName, searched)));
 }
 
 std::string MainWindowOnline::EnterPicture(const std::string& localName, const SearchedArticle& searched) {

@@ -68,6 +68,9 @@ public:
 
 private:
     void SearchFinished(const std::string& localName);
+    // A found picture that arrives while a command stands (the edit window open, a question asked)
+    // waits for its end: no change of the collection starts inside another.
+    void EnterWhenIdle(const std::string& localName, const SearchedArticle& searched);
     // What happens to a stored picture; returns the status line.
     std::string EnterPicture(const std::string& localName, const SearchedArticle& searched);
     // The command's text and the status bar's cancel button follow whether a search runs.
