@@ -97,7 +97,7 @@ struct Shelf {
     Editor editor;
     Clipboard clipboard;
     ArticleCommands cmd{doc, view, editor, prompter, clock, clipboard};
-    Collection& c = doc.Unrecorded();
+    Collection& c = doc.ForTesting();
 
     Shelf() {
         view.c = &c;
@@ -486,7 +486,7 @@ TEST(History, TheAutosaveWaitsForTheOpenCommand) {
     f.view.c = nullptr;
     f.view.selected = nullptr; // as the window forgets it with the collection
     ASSERT_TRUE(f.doc.OpenFile(file));
-    Collection& c = f.doc.Unrecorded();
+    Collection& c = f.doc.ForTesting();
     f.view.c = &c;
     auto read = [&] {
         std::ifstream in(file, std::ios::binary);
@@ -554,7 +554,7 @@ TEST(History, PicturesAStepBringsBackStayInTheFolderTheyWereRecordedFor) {
     f.view.c = nullptr;
     f.view.selected = nullptr;
     ASSERT_TRUE(f.doc.OpenFile(oldFile));
-    Collection& c = f.doc.Unrecorded();
+    Collection& c = f.doc.ForTesting();
     f.view.c = &c;
     const std::filesystem::path oldFolder = f.doc.PictureFolder();
     ArticleHandle edited = f.Nth(0);
@@ -611,15 +611,15 @@ TEST(History, AWriteProtectedCollectionHasNoUndo) {
     test::ScriptedDialogs dialogs;
     View view;
     Document doc{prompter, dialogs, view};
-    view.c = &doc.Unrecorded();
-    ArticleHandle a = doc.Unrecorded().AppendArticle();
+    view.c = &doc.ForTesting();
+    ArticleHandle a = doc.ForTesting().AppendArticle();
     a->Nummer = "1";
     const auto file = dir.path() / "c.fvd";
-    SaveCollection(file, doc.Unrecorded());
+    SaveCollection(file, doc.ForTesting());
     ASSERT_TRUE(doc.OpenFile(file, /*readOnly=*/true));
     StepRecorder step(doc);
     ArticleHandle gone = doc.collection.articles.First();
-    doc.Unrecorded().articles.Unlink(gone);
+    doc.ForTesting().articles.Unlink(gone);
     EXPECT_FALSE(step.Commit("delete")) << "the unlinked article is freed, not held";
     EXPECT_FALSE(doc.CanUndo());
     EXPECT_FALSE(doc.Modified());
