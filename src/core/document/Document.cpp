@@ -182,8 +182,8 @@ bool Document::Run(EditCommand& command, StepSeries& series) {
     StepRecorder step(*this);
     command.Watch(step);
     command.Apply(step.Edit(), step);
-    const bool changed =
-        join ? step.CommitJoined() : step.Commit(command.Name(), data_.articles.FindLinked(command.Selected()));
+    const bool changed = join ? step.CommitJoined()
+                              : step.Commit(command.Name(), data_.articles.FindLinked(command.Selected()));
     if (changed) {
         series.active_ = true;
         series.changes_ = history_.Changes();

@@ -5,8 +5,9 @@
 
 namespace kv {
 
-std::optional<ImportResult> ImportTextFile(Document& doc, const std::filesystem::path& file, Prompter& prompter,
-                                           ImportDialogs& dialogs, const ImportSettings& settings,
+std::optional<ImportResult> ImportTextFile(Document& doc, const std::filesystem::path& file,
+                                           Prompter& prompter, ImportDialogs& dialogs,
+                                           const ImportSettings& settings,
                                            const std::function<void()>& onKey) {
     StepRecorder step(doc);
     std::optional<ImportResult> r =

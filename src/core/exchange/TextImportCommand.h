@@ -12,8 +12,9 @@
 namespace kv {
 
 // `onKey` as SortCollection calls it. Nothing when nothing was imported.
-std::optional<ImportResult> ImportTextFile(Document& doc, const std::filesystem::path& file, Prompter& prompter,
-                                           ImportDialogs& dialogs, const ImportSettings& settings,
+std::optional<ImportResult> ImportTextFile(Document& doc, const std::filesystem::path& file,
+                                           Prompter& prompter, ImportDialogs& dialogs,
+                                           const ImportSettings& settings,
                                            const std::function<void()>& onKey = {});
 
 } // namespace kv

@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/view/LayoutEditing.h"
 #include "core/view/LayoutCommands.h"
+#include "core/view/LayoutEditing.h"
 #include "ui/mainwindow/HeaderSortClicks.h"
 
 namespace kv {

@@ -8,10 +8,10 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "core/roster/RosterImportCommand.h"
 #include "core/roster/JmriRoster.h"
 #include "core/roster/RocrailLocos.h"
 #include "core/roster/RosterExport.h"
+#include "core/roster/RosterImportCommand.h"
 #include "core/roster/XmlTree.h"
 #include "core/text/Cp1252.h"
 #include "core/text/DateTime.h"

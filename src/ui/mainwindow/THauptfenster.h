@@ -10,8 +10,8 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
-#include <filesystem>
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>

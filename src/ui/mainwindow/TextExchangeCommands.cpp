@@ -4,8 +4,8 @@
 #include <QWidget>
 
 #include "core/exchange/TextImport.h"
-#include "core/fileio/FileErrors.h"
 #include "core/exchange/TextImportCommand.h"
+#include "core/fileio/FileErrors.h"
 #include "ui/mainwindow/DateOrderDialog.h"
 #include "ui/mainwindow/TErsatzfenster.h"
 #include "ui/mainwindow/TKategoriefenster.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/articlecommands/ArticleCommands.h"
+#include "core/bulk/BulkCommands.h"
 #include "core/bulk/BulkEdit.h"
 #include "core/bulk/BulkPrice.h"
-#include "core/bulk/BulkCommands.h"
 #include "core/categories/CategoryAdoption.h"
 #include "core/categories/CategoryCommands.h"
 #include "core/document/EditCommand.h"
@@ -253,7 +253,10 @@ const std::vector<Kind>& Kinds() {
              ASSERT_TRUE(r) << (f.prompter.shown.empty() ? "" : f.prompter.shown.back());
              EXPECT_EQ(f.c.ArticleCount(), 8u);
          }},
-        {"sort", [](Shelf& f) { RunChanging(f, SortCommand({16, 1, 5})); }}, // price, manufacturer, number
+        {"sort",
+         [](Shelf& f) {
+             RunChanging(f, SortCommand({16, 1, 5}));
+         }}, // price, manufacturer, number
         {"header sort",
          [](Shelf& f) {
              // The manufacturer's header clicked again: the order turns round.
@@ -332,8 +335,8 @@ const std::vector<Kind>& Kinds() {
          }},
         {"purchase prices of several articles",
          [](Shelf& f) {
-             PricePlanResult r = PlanPriceChange(
-                 f.c.articles.InStoredOrder(), PriceChangeSpec{PriceField::Purchase, PriceStep::Amount, 5});
+             PricePlanResult r = PlanPriceChange(f.c.articles.InStoredOrder(),
+                                                 PriceChangeSpec{PriceField::Purchase, PriceStep::Amount, 5});
              ASSERT_TRUE(r.plan);
              RunChanging(f, PriceChangeCommand(std::move(*r.plan)));
          }},
@@ -418,8 +421,8 @@ TEST(History, CommandsGivenNothingToChangeRecordNothing) {
          }},
         {"quick price of an article gone",
          [](Shelf&) -> std::unique_ptr<EditCommand> {
-             return std::make_unique<QuickPriceCommand>(std::vector<std::pair<ArticleId, double>>{{999999, 5.0}},
-                                                        kNoArticle);
+             return std::make_unique<QuickPriceCommand>(
+                 std::vector<std::pair<ArticleId, double>>{{999999, 5.0}}, kNoArticle);
          }},
         {"conversion at the same rate into the same currency",
          [](Shelf& f) -> std::unique_ptr<EditCommand> {
@@ -429,8 +432,8 @@ TEST(History, CommandsGivenNothingToChangeRecordNothing) {
          [](Shelf&) -> std::unique_ptr<EditCommand> {
              TKategorie k;
              k.Name = "Signale";
-             return std::make_unique<AdoptCategoriesCommand>(std::vector<TKategorie>{k}, std::vector<bool>{false},
-                                                             true);
+             return std::make_unique<AdoptCategoriesCommand>(std::vector<TKategorie>{k},
+                                                             std::vector<bool>{false}, true);
          }},
         {"picture of an article gone",
          [](Shelf&) -> std::unique_ptr<EditCommand> {
