@@ -21,6 +21,7 @@
 #include "core/fileformat/SampleCollection.h"
 #include "core/history/CollectionStep.h"
 #include "core/sort/CollectionSort.h"
+#include "core/sort/SortCommand.h"
 
 namespace fs = std::filesystem;
 using namespace kv;
@@ -47,8 +48,8 @@ struct Sample {
 
 std::unique_ptr<Sample> MakeSample(int articles) {
     auto s = std::make_unique<Sample>();
-    LoadCollection(fs::path(KV_DATA_DIR) / "normally.fvv", s->doc.Unrecorded());
-    AddSampleArticles(s->doc.Unrecorded(), articles, 1);
+    LoadCollection(fs::path(KV_DATA_DIR) / "normally.fvv", s->doc.ForTesting());
+    AddSampleArticles(s->doc.ForTesting(), articles, 1);
     return s;
 }
 
@@ -66,14 +67,12 @@ std::unique_ptr<Sample> PriceChanged(int articles) {
 // A shuffled collection sorted by manufacturer, railway company and description: one step.
 std::unique_ptr<Sample> Sorted(int articles) {
     auto s = MakeSample(articles);
-    Collection& c = s->doc.Unrecorded();
+    Collection& c = s->doc.ForTesting();
     std::vector<ArticleHandle> order = c.articles.InStoredOrder();
     std::shuffle(order.begin(), order.end(), std::mt19937(42));
     c.articles.Reorder(order);
-    StepRecorder step(s->doc);
-    c.sortKeys = {1, 9, 12};
-    SortCollection(c);
-    step.Commit("sort");
+    SimpleEditCommand sort = SortCommand({1, 9, 12});
+    s->doc.Run(sort);
     return s;
 }
 

@@ -216,7 +216,7 @@ private slots:
                  QStringLiteral("Standard"));
         Click(d, "ButtonOK");
         QCOMPARE(d.result(), int(QDialog::Accepted));
-        d.ApplyTo(c);
+        d.Definition().Apply(c);
         QCOMPARE(c.categories.size(), std::size_t(1));
         QCOMPARE(c.categories[0].Kurz, std::string("Sta"));
         QVERIFY(c.categories[0].Buttonerz);

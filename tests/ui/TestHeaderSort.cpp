@@ -86,7 +86,7 @@ private slots:
         w.resize(1100, 600);
         w.show();
         QTRY_VERIFY(w.StartupDone());
-        Collection& c = w.document().Unrecorded();
+        Collection& c = w.document().ForTesting();
         auto* grid = w.findChild<QTableView*>(QStringLiteral("Datenbereich"));
         QHeaderView& header = *grid->horizontalHeader();
         QVERIFY(c.StandardSort());

@@ -146,7 +146,7 @@ private slots:
 
         // Nine columns in portrait: "Yes" turns the paper.
         w->Command("MenuKategorieAlleartikel")->trigger();
-        ColumnLayout& layout = w->document().Unrecorded().allArticlesLayout;
+        ColumnLayout& layout = w->document().ForTesting().allArticlesLayout;
         for (int32_t field : {8, 9, 10, 11, 13, 16, 19, 20, 21})
             if (layout.size() < 9 && !LayoutContains(layout, field))
                 layout.push_back({field, 60, kLinksbuendig});

@@ -179,7 +179,7 @@ private slots:
         w.resize(1000, 600);
         w.show();
         QTRY_VERIFY(w.StartupDone());
-        Collection& c = w.document().Unrecorded();
+        Collection& c = w.document().ForTesting();
         QVERIFY(w.Command("MenuAnsichtSortierung")->isEnabled());
         QVERIFY(w.Command("SpeedSortieren")->isEnabled());
         QCOMPARE(w.Command("MenuAnsichtSortierung")->shortcut(), QKeySequence("Ctrl+T"));

@@ -91,12 +91,12 @@ private slots:
             exported = static_cast<std::size_t>(grid->model()->rowCount());
             QVERIFY(exported > 0);
             // A protected collection asks first; No writes nothing.
-            w.document().Unrecorded().protectionMode = kPasswordProtection;
+            w.document().ForTesting().protectionMode = kPasswordProtection;
             dialogs.saves.push_back(SaveChoice{text, SaveFormat::TextTab});
             w.Command("MenuDateiExportieren")->trigger();
             QVERIFY(prompter.Saw(kExportProtectedWarning));
             QVERIFY(!fs::exists(text));
-            w.document().Unrecorded().protectionMode = kNoProtection;
+            w.document().ForTesting().protectionMode = kNoProtection;
             dialogs.saves.push_back(SaveChoice{text, SaveFormat::TextTab});
             w.Command("MenuDateiExportieren")->trigger();
             QVERIFY(!w.document().Modified());
@@ -413,7 +413,7 @@ private slots:
         THauptfenster w(s);
         w.show();
         QTRY_VERIFY(w.StartupDone());
-        Collection& c = w.document().Unrecorded();
+        Collection& c = w.document().ForTesting();
         c.currency = "DM";
         ArticleHandle a = c.articles.First();
         a->Preis = 19.56;

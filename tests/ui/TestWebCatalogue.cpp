@@ -62,7 +62,7 @@ private slots:
         QCOMPARE(publish->text(), QStringLiteral("Publish as &web catalogue..."));
 
         // Protected: No publishes nothing and shows no dialog.
-        w.document().Unrecorded().protectionMode = kPasswordProtection;
+        w.document().ForTesting().protectionMode = kPasswordProtection;
         prompter.answers = {Answer::No};
         publish->trigger();
         QVERIFY(prompter.Saw(kMsgPublishProtected));

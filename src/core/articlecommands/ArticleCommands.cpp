@@ -28,7 +28,7 @@ std::string ArticleCommands::Caption(std::string_view title) {
 // ---- new ----------------------------------------------------------------------------------------
 
 ArticleHandle ArticleCommands::New() {
-    Collection& c = C();
+    const Collection& c = doc_.collection;
     const int32_t view = c.currentCategory;
     if (!IsCategoryView(c, view)) return nullptr;
     editor_.SetMode(EditorMode::New);
@@ -37,7 +37,8 @@ ArticleHandle ArticleCommands::New() {
     EditorResult r;
     do {
         StepRecorder step(doc_);
-        ArticleHandle a = c.articles.Create();
+        Collection& e = step.Edit();
+        ArticleHandle a = e.articles.Create();
         a->EnsureText();
         a->Inventarnummer = std::to_string(static_cast<int64_t>(c.highestItemNumber) + 1);
         a->Kategorie = view;
@@ -54,7 +55,7 @@ ArticleHandle ArticleCommands::New() {
             editor_.SetCategory(r.category);
         }
         if (!r.accepted) {
-            c.articles.Destroy(a);
+            e.articles.Destroy(a);
             break;
         }
         editor_.TakeArticle(*a);
@@ -63,8 +64,8 @@ ArticleHandle ArticleCommands::New() {
         const double now = clock_.Now();
         a->Angelegt = now;
         a->Geaendert = now;
-        c.articles.PutFirst(a);
-        RaiseHighestItemNumber(c, *a);
+        e.articles.PutFirst(a);
+        RaiseHighestItemNumber(e, *a);
         host_.Resort();
         step.Commit("new article " + ArticleLabel(*a), a);
         last = a;
@@ -79,7 +80,7 @@ ArticleHandle ArticleCommands::New() {
 
 ArticleHandle ArticleCommands::Change(ArticleHandle selected) {
     if (!selected) return nullptr;
-    Collection& c = C();
+    const Collection& c = doc_.collection;
     editor_.SetMode(EditorMode::Change);
     ArticleHandle a = selected;
     ArticleHandle last = a;
@@ -91,6 +92,7 @@ ArticleHandle ArticleCommands::Change(ArticleHandle selected) {
         const bool categoryView = !IsAllArticlesView(oldView);
         StepRecorder step(doc_);
         step.WatchArticle(a);
+        Collection& e = step.Edit();
         editor_.SetCategory(a->Kategorie);
         editor_.LoadArticle(*a);
         host_.SelectArticle(a);
@@ -118,15 +120,15 @@ ArticleHandle ArticleCommands::Change(ArticleHandle selected) {
         const bool changed =
             !(static_cast<const TDatenFelder&>(*a) == fieldsBefore) || a->TextOrEmpty() != textBefore;
         if (changed) {
-            c.articles.Unlink(a);
-            c.articles.PutFirst(a);
+            e.articles.Unlink(a);
+            e.articles.PutFirst(a);
             host_.Resort();
         }
         host_.SelectView(IsAllArticlesView(c.currentCategory) ? kRefreshView : c.currentCategory);
         host_.SelectArticle(a);
         if (changed) {
             a->Geaendert = clock_.Now();
-            RaiseHighestItemNumber(c, *a);
+            RaiseHighestItemNumber(e, *a);
         }
         step.Commit((a->Kategorie != oldCategory ? "move to another category of " : "change of ") +
                         ArticleLabel(*a),
@@ -161,7 +163,6 @@ ArticleHandle ArticleCommands::NeighbourInView(ArticleHandle a, bool forward) {
 
 bool ArticleCommands::DeleteArticle(ArticleHandle a, bool cut) {
     if (!a) return false;
-    Collection& c = C();
     editor_.SetMode(cut ? EditorMode::ConfirmCut : EditorMode::ConfirmDelete);
     editor_.SetCategory(a->Kategorie);
     editor_.LoadArticle(*a);
@@ -169,6 +170,7 @@ bool ArticleCommands::DeleteArticle(ArticleHandle a, bool cut) {
     const EditorResult r = editor_.ShowModal();
     if (!r.accepted) return false;
     StepRecorder step(doc_);
+    Collection& c = step.Edit();
     const std::string name = (cut ? "cut of " : "delete of ") + ArticleLabel(*a);
     host_.ArticleRemoved(a);
     // The article stays alive, unlinked, while the step holds it (freed when no step does).
@@ -198,7 +200,7 @@ bool ArticleCommands::Cut(ArticleHandle a) {
 // ---- paste --------------------------------------------------------------------------------------
 
 int32_t ArticleCommands::PasteCategory(int32_t cat) {
-    const Collection& c = C();
+    const Collection& c = doc_.collection;
     const auto count = static_cast<int64_t>(c.categories.size());
     const int32_t view = c.currentCategory;
     // A number off the list (also one below 1, which a loaded article never has) cannot index it.
@@ -215,8 +217,8 @@ int32_t ArticleCommands::PasteCategory(int32_t cat) {
 ArticleHandle ArticleCommands::Paste() {
     std::optional<std::string> block = clipboard_.ArticleBlock();
     if (!block) return nullptr;
-    Collection& c = C();
     StepRecorder step(doc_);
+    Collection& c = step.Edit();
     ArticleHandle a = c.articles.Create();
     if (!DecodeClipboardArticle(*block, *a)) {
         c.articles.Destroy(a);

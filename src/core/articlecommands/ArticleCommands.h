@@ -66,8 +66,6 @@ private:
     void ApplyPictureFolderRule(TDaten& a);
     bool IsPictureFolder(std::string_view name) const;
 
-    Collection& C() { return doc_.Unrecorded(); }
-
     Document& doc_;
     ArticleCommandHost& host_;
     ArticleEditor& editor_;

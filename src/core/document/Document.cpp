@@ -176,6 +176,35 @@ bool Document::Run(EditCommand& command) {
     return step.Commit(command.Name(), data_.articles.FindLinked(command.Selected()));
 }
 
+bool Document::Run(EditCommand& command, StepSeries& series) {
+    const bool join = series.active_ && series.generation_ == generation_ &&
+                      series.changes_ == history_.Changes() && history_.CanUndo() && !history_.CanRedo();
+    StepRecorder step(*this);
+    command.Watch(step);
+    command.Apply(step.Edit(), step);
+    const bool changed = join ? step.CommitJoined()
+                              : step.Commit(command.Name(), data_.articles.FindLinked(command.Selected()));
+    if (changed) {
+        series.active_ = true;
+        series.changes_ = history_.Changes();
+        series.generation_ = generation_;
+    }
+    return changed;
+}
+
+bool Document::JoinNewest(std::unique_ptr<HistoryStep> step) {
+    if (!step) return false;
+    if (!writable_) {
+        step->Release(data_);
+        return false;
+    }
+    history_.JoinNewest(data_, std::move(step));
+    modified_ = true;
+    view_.ModifiedChanged(true);
+    view_.HistoryChanged();
+    return true;
+}
+
 void Document::OpenCommand() {
     if (commandOpen_) throw std::logic_error("Another change of the collection is still under way.");
     commandOpen_ = true;

@@ -98,8 +98,8 @@ public:
     Document& operator=(const Document&) = delete;
 
     // The open collection, to read. It changes only through commands that record their undo step
-    // (a StepRecorder's Edit(), the article commands, the document's own commands), through the
-    // view choices below, and through Unrecorded().
+    // (Run, a StepRecorder's Edit() inside core, the article commands, the document's own
+    // commands) and through the view choices below.
     const Collection& collection = data_;
 
     // The view shown (a category number or kAllCategories; the refresh codes keep the view) and
@@ -109,14 +109,9 @@ public:
     // Sorts the articles by the collection's sort keys (`onKey` is called as the sort goes on):
     // inside the step of the command that set the keys or left the sort pending.
     void SortArticles(const std::function<void()>& onKey = {});
-    // A change that joins the newest step of the history, one that keeps the header values
-    // before it (a column width dragged on: undo still brings back the width before the drag).
-    Collection& AmendNewestStep() { return data_; }
-    // The collection to change. The commands of core that record their own step use it (a
-    // StepRecorder, the article commands), and so do tests building a collection; a change made
-    // here alone is no step of the history. The windows call it only to switch the view for a
-    // moment and back (publishing a catalogue); every change of theirs goes through a step.
-    Collection& Unrecorded() { return data_; }
+    // The collection to build for a test: a change made here is no step of the history. Program
+    // code changes the collection through Run or a StepRecorder only.
+    Collection& ForTesting() { return data_; }
     // A copy of the template's categories, for the standardisation and for adopting categories.
     std::vector<TKategorie> standardCategories;
     // The same categories' names in the other language's template, by position (empty when that
@@ -170,6 +165,22 @@ public:
     // step is recorded. Throws what the command throws, after everything is put back; throws
     // std::logic_error when another command is open.
     bool Run(EditCommand& command);
+    // The same for a command of a series that counts as one step (the widths of one column drag):
+    // while the series' step is still the newest (nothing recorded, undone or redone since, the
+    // same collection open) the change joins it, and undo takes back the whole series at once;
+    // otherwise it starts a step of its own, which the next commands of the series join.
+    class StepSeries {
+    public:
+        // The next command starts a step of its own.
+        void End() { active_ = false; }
+
+    private:
+        friend class Document;
+        bool active_ = false;
+        std::uint64_t changes_ = 0;
+        std::uint64_t generation_ = 0;
+    };
+    bool Run(EditCommand& command, StepSeries& series);
     // True while a command records its step, from its StepRecorder's start to its commit or end
     // (the dialogs it shows stand meanwhile): the autosave waits for its end, and no other command
     // may start inside it.
@@ -219,6 +230,8 @@ private:
     // (std::logic_error) and changes nothing.
     void OpenCommand();
     void CloseCommand();
+    // A recorder's step that joins the newest step (Run with a StepSeries).
+    bool JoinNewest(std::unique_ptr<HistoryStep> step);
     // Save As moved the picture folder: picture names the history's steps bring back keep naming
     // the pictures in the old folder (or their copies in the new one when they were copied).
     void RebaseHistoryPictures(const std::filesystem::path& oldFolder, const std::filesystem::path& newFolder,

@@ -209,6 +209,16 @@ void CollectionStep::ForEachPictureName(const std::function<void(CompactString&)
     if (inner) inner->ForEachPictureName(visit);
 }
 
+bool CollectionStep::Absorb(HistoryStep& later) {
+    auto* l = dynamic_cast<CollectionStep*>(&later);
+    if (!l || !done || !l->done || l->orderChanged || !l->numbers.empty() || !l->articles.empty() || l->inner)
+        return false;
+    // Without a header of its own this step left the header as the later one found it.
+    if (!header) header = std::move(l->header);
+    l->header.reset();
+    return true;
+}
+
 std::size_t CollectionStep::Bytes() const {
     std::size_t n = sizeof(*this) + name.capacity();
     if (header) n += header->Bytes();
@@ -271,7 +281,7 @@ void StepRecorder::WatchArticles(std::span<const ArticleHandle> articles) {
 }
 
 Collection& StepRecorder::Edit() {
-    return doc_.Unrecorded();
+    return doc_.data_;
 }
 
 void StepRecorder::Include(std::unique_ptr<HistoryStep> change) {
@@ -282,7 +292,7 @@ StepRecorder::~StepRecorder() {
     if (!open_) return;
     // Ended without Commit: back to the state noted, and no step.
     try {
-        Collection& c = doc_.Unrecorded();
+        Collection& c = doc_.data_;
         Compare();
         if (!step_->Empty()) {
             step_->Apply(c);
@@ -303,7 +313,7 @@ void StepRecorder::Close() {
 
 bool StepRecorder::Commit(const std::string& name, ArticleHandle selected) {
     if (!open_) return false;
-    Collection& c = doc_.Unrecorded();
+    Collection& c = doc_.data_;
     CollectionStep& s = *step_;
     s.name = name;
     Compare();
@@ -318,8 +328,19 @@ bool StepRecorder::Commit(const std::string& name, ArticleHandle selected) {
     return doc_.Record(std::move(step_));
 }
 
+bool StepRecorder::CommitJoined() {
+    if (!open_) return false;
+    Compare();
+    if (step_->Empty()) {
+        Close();
+        return false;
+    }
+    Close();
+    return doc_.JoinNewest(std::move(step_));
+}
+
 void StepRecorder::Compare() {
-    Collection& c = doc_.Unrecorded();
+    const Collection& c = doc_.data_;
     CollectionStep& s = *step_;
     if (!headerBefore_.SameAs(c)) s.header = std::move(headerBefore_);
 

@@ -61,6 +61,8 @@ public:
     void Release(Collection& c) override;
     std::size_t Bytes() const override;
     void ForEachPictureName(const std::function<void(CompactString&)>& visit) override;
+    // A later step that changed only header values: this step keeps the values before both.
+    bool Absorb(HistoryStep& later) override;
 
     std::optional<CollectionHeader> header;
     // The order: the part between an unchanged head (`prefix` articles) and an unchanged tail
@@ -126,6 +128,9 @@ public:
     bool Commit(const std::string& name, ArticleHandle selected = nullptr);
 
 private:
+    friend class Document;
+    // Commit into the document's newest step (Document::Run with a StepSeries).
+    bool CommitJoined();
     // Compares with the collection now and fills the step with what differs.
     void Compare();
     void Close();

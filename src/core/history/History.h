@@ -28,6 +28,12 @@ public:
     // Every picture name the step holds to bring back (of articles it keeps aside or copies of
     // fields), for a change of the picture folder that names resolve against.
     virtual void ForEachPictureName(const std::function<void(CompactString&)>& visit) { (void)visit; }
+    // `later`, made right after this step, becomes part of it when this step can hold it without
+    // growing (true); `later` then holds nothing that needs freeing.
+    virtual bool Absorb(HistoryStep& later) {
+        (void)later;
+        return false;
+    }
 
     std::string name;                      // for the menu: "delete of GR 10231 Tenderlok"
     int32_t view = kAllCategories;         // the view (category code) the step was made in
@@ -45,6 +51,10 @@ public:
     // are left and they hold at most 64 MiB. A step larger than the bound alone stays as the
     // only step (the last change can always be taken back) and goes with the next step.
     void Push(Collection& c, std::unique_ptr<HistoryStep> step);
+    // A step done right after the newest step that becomes part of it: undo takes back both at
+    // once. Without a newest step to join (none, or one undone) it is pushed as a step of its own.
+    // The state saved between the two cannot be reached any more.
+    void JoinNewest(Collection& c, std::unique_ptr<HistoryStep> step);
     // Forgets every step without touching the collection: for a collection about to be freed.
     void Clear();
     // Every picture name held by any step (done or undone).
@@ -70,6 +80,9 @@ public:
     std::size_t Count() const { return steps_.size(); }
     std::size_t Done() const { return done_; }
     std::size_t Bytes() const { return bytes_; }
+    // Counts every step pushed, joined, undone, done again or forgotten: equal counts mean the
+    // newest step is still the same one.
+    std::uint64_t Changes() const { return changes_; }
 
 private:
     void DropOldest(Collection& c);
@@ -78,6 +91,7 @@ private:
     std::size_t done_ = 0;
     std::size_t bytes_ = 0;
     std::ptrdiff_t clean_ = 0;
+    std::uint64_t changes_ = 0;
 };
 
 } // namespace kv

@@ -146,7 +146,7 @@ void NextValue(std::string& column, std::string_view separator, bool first) {
 
 class Writer {
 public:
-    Writer(Collection& c, const Settings& s, const LocaleFormats& loc, const CatalogueInput& in)
+    Writer(const Collection& c, const Settings& s, const LocaleFormats& loc, const CatalogueInput& in)
         : c_(c), s_(s), loc_(loc), in_(in), cells_(c, s, loc) {}
 
     CatalogueScripts Build(const std::vector<const TDaten*>& articles);
@@ -161,7 +161,7 @@ private:
     const std::vector<int>& FieldsOf(const TKategorie& k, const std::vector<DetailPair>& pairs);
     int FieldIndex(const std::string& caption, int group);
 
-    Collection& c_;
+    const Collection& c_;
     const Settings& s_;
     const LocaleFormats& loc_;
     const CatalogueInput& in_;
@@ -297,16 +297,9 @@ void AppendColumns(std::string& out, const std::vector<std::string>& columns,
 }
 
 CatalogueScripts Writer::Build(const std::vector<const TDaten*>& articles) {
-    const int32_t savedView = c_.currentCategory;
-    struct Restore {
-        Collection& c;
-        int32_t view;
-        ~Restore() { c.currentCategory = view; }
-    } restore{c_, savedView};
-
     // Layout 0 is the all-items layout; a category whose layout shows the same columns with the
     // same marks formats its cells alike, so its articles are read from the all-items cells.
-    c_.currentCategory = kAllCategories;
+    cells_.FormatAsView(kAllCategories);
     std::vector<ColumnCells> layoutCells;
     layoutCells.emplace_back(ShownColumns(c_.allArticlesLayout, in_.privacy));
     std::string layouts = "[{\"columns\":";
@@ -321,7 +314,7 @@ CatalogueScripts Writer::Build(const std::vector<const TDaten*>& articles) {
     for (std::size_t i = 0; i < c_.categories.size(); ++i) {
         const TKategorie& k = c_.categories[i];
         const int number = static_cast<int>(i) + 1;
-        c_.currentCategory = number;
+        cells_.FormatAsView(number);
         layoutCells.emplace_back(ShownColumns(k.Zellen, in_.privacy));
         // Only a view of the menu reads a category's own cells.
         ownCells[i] = k.Menueaufnahme && (layoutCells.back().columns.ids != layoutCells[0].columns.ids ||
@@ -359,7 +352,7 @@ CatalogueScripts Writer::Build(const std::vector<const TDaten*>& articles) {
         const std::string title = DetailCaption(a, k);
         NextValue(titles, kCellSeparator, n == 0);
         AppendJsLine(titles, title);
-        c_.currentCategory = kAllCategories;
+        cells_.FormatAsView(kAllCategories);
         NextValue(makers, kCellSeparator, n == 0);
         std::string maker = cells_.Text(a, 1);
         const std::string number = ArticleNumberText(a);
@@ -375,7 +368,7 @@ CatalogueScripts Writer::Build(const std::vector<const TDaten*>& articles) {
             titleColumn = -1;
         }
         if (inList && ownCells[ci]) {
-            c_.currentCategory = static_cast<int32_t>(ci + 1);
+            cells_.FormatAsView(static_cast<int32_t>(ci + 1));
             Cells(a, layoutCells[ci + 1], nullptr, &allTexts, &layoutCells[0]);
         }
         int shown = 0;
@@ -544,7 +537,7 @@ std::vector<const TDaten*> CatalogueArticles(const Collection& c) {
     return out;
 }
 
-CatalogueScripts BuildCatalogueData(Collection& c, const std::vector<const TDaten*>& articles,
+CatalogueScripts BuildCatalogueData(const Collection& c, const std::vector<const TDaten*>& articles,
                                     const Settings& s, const LocaleFormats& loc, const CatalogueInput& in) {
     Writer w(c, s, loc, in);
     return w.Build(articles);

@@ -86,9 +86,8 @@ struct CatalogueScripts {
 // The file name of part `part` of the item sheets' data.
 std::string CatalogueDetailsName(std::size_t part);
 
-// Both data scripts. The collection's current view is changed while the cells of each view are
-// formatted and put back before returning.
-CatalogueScripts BuildCatalogueData(Collection& c, const std::vector<const TDaten*>& articles,
+// Both data scripts, the cells of each view formatted as that view shows them.
+CatalogueScripts BuildCatalogueData(const Collection& c, const std::vector<const TDaten*>& articles,
                                     const Settings& s, const LocaleFormats& loc, const CatalogueInput& in);
 
 } // namespace kv

@@ -27,7 +27,7 @@ std::string CataloguePictureName(std::size_t index, int picture, bool thumbnail)
            ".jpg";
 }
 
-PublishResult PublishCatalogue(Collection& c, const std::filesystem::path& pictureFolder,
+PublishResult PublishCatalogue(const Collection& c, const std::filesystem::path& pictureFolder,
                                const std::filesystem::path& target, const Settings& s,
                                const LocaleFormats& loc, const PublishOptions& options,
                                CataloguePictureReader& pictures, ProgressSink& progress) {

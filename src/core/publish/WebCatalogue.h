@@ -50,7 +50,7 @@ struct PublishResult {
 // The picture file of `name` under `pictureFolder` (the folder beside the collection).
 // `progress` counts articles. Throws EPublishError when the folder cannot be written; the old
 // catalogue then stays as it was.
-PublishResult PublishCatalogue(Collection& c, const std::filesystem::path& pictureFolder,
+PublishResult PublishCatalogue(const Collection& c, const std::filesystem::path& pictureFolder,
                                const std::filesystem::path& target, const Settings& s,
                                const LocaleFormats& loc, const PublishOptions& options,
                                CataloguePictureReader& pictures, ProgressSink& progress);

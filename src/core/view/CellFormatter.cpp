@@ -62,8 +62,9 @@ std::string CellFormatter::ExtraCaption(int n) const {
     if (n < 1 || n > kExtraFieldCount || c_.categories.empty()) return ExtraDefault(n);
     const std::size_t i = static_cast<std::size_t>(n - 1);
     const std::string* caption = nullptr;
-    if (IsCategoryView(c_, c_.currentCategory))
-        caption = &c_.categories[static_cast<std::size_t>(c_.currentCategory) - 1].ZusatzB[i];
+    const int32_t view = View();
+    if (IsCategoryView(c_, view))
+        caption = &c_.categories[static_cast<std::size_t>(view) - 1].ZusatzB[i];
     else if (c_.extraCaptionSame[i])
         caption = &c_.categories.front().ZusatzB[i];
     if (!caption || Trim(*caption).empty()) return ExtraDefault(n);
@@ -83,7 +84,7 @@ std::string CellFormatter::Date(double d, std::string_view pattern) const {
 }
 
 std::string CellFormatter::ArtNumber(const TDaten& a) const {
-    const TKatMarke& m = ActiveMarke(c_);
+    const TKatMarke& m = MarkeOfView(c_, View());
     if (m.NummerPraefix && m.NummerSuffix) return a.Nummer;
     std::string out;
     if (!m.NummerPraefix && !a.NummerPraefix.empty()) {
@@ -99,7 +100,7 @@ std::string CellFormatter::ArtNumber(const TDaten& a) const {
 }
 
 std::string CellFormatter::Description(const TDaten& a, const TKategorie& k) const {
-    const TKatMarke& m = ActiveMarke(c_);
+    const TKatMarke& m = MarkeOfView(c_, View());
     if (m.Bahngesell && m.Baureihe && m.Farbe && m.Wappen && m.Name) return a.Beschreibung;
     auto take = [](bool hasColumn, bool option, const std::string& piece, bool used) {
         return !hasColumn && option && !piece.empty() && used;

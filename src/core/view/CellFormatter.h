@@ -3,6 +3,8 @@
 // asked for. The composite Art-Number and Description cells leave out what the active layout
 // already shows in columns of their own; a field the article's own category does not use gives
 // an empty cell (Created and Changed are always shown).
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +31,12 @@ public:
     std::string ExtraCaption(int n) const;
 
     const MoneyFormat& Money() const { return money_; }
+    // Formats as in view `view` (a category number or kAllCategories) instead of the view the
+    // collection shows, without touching the collection (the web catalogue writes every view).
+    void FormatAsView(int32_t view) { view_ = view; }
+
+    // The view the cells are formatted for.
+    int32_t View() const { return view_ ? *view_ : c_.currentCategory; }
 
 private:
     std::string ArtNumber(const TDaten& a) const;
@@ -36,6 +44,7 @@ private:
     std::string Date(double d, std::string_view pattern) const;
 
     const Collection& c_;
+    std::optional<int32_t> view_;
     const Settings& s_;
     LocaleFormats loc_;
     MoneyFormat money_;

@@ -44,8 +44,11 @@ ColumnLayout& ActiveLayout(Collection& c) {
 }
 
 const TKatMarke& ActiveMarke(const Collection& c) {
-    if (IsCategoryView(c, c.currentCategory))
-        return c.categories[static_cast<std::size_t>(c.currentCategory) - 1].Marke;
+    return MarkeOfView(c, c.currentCategory);
+}
+
+const TKatMarke& MarkeOfView(const Collection& c, int32_t view) {
+    if (IsCategoryView(c, view)) return c.categories[static_cast<std::size_t>(view) - 1].Marke;
     return c.allArticlesMarke;
 }
 

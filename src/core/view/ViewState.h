@@ -49,6 +49,8 @@ void ApplyViewCode(Collection& c, int32_t code);
 const ColumnLayout& ActiveLayout(const Collection& c);
 ColumnLayout& ActiveLayout(Collection& c);
 const TKatMarke& ActiveMarke(const Collection& c);
+// The same for view `view` (a category number or kAllCategories).
+const TKatMarke& MarkeOfView(const Collection& c, int32_t view);
 
 // "Only wish models": on when it was off or "no wish models", else off.
 WishFilter ToggledOnlyWishModels(WishFilter w);

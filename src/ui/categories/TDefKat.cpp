@@ -23,6 +23,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "core/categories/CategoryCommands.h"
 #include "core/document/Document.h"
 #include "ui/dialogs/TWaitwindow.h"
 #include "ui/mainwindow/CommandIcons.h"
@@ -631,7 +632,8 @@ void TDefKat::ButtonOKClick() {
     accept();
 }
 
-void TDefKat::ApplyTo(Collection& c) {
+bool TDefKat::ApplyTo(Document& doc) {
+    const Collection& c = doc.collection;
     std::unique_ptr<TWaitwindow> wait;
     if (c.ArticleCount() > kWaitWindowArticles) {
         wait = std::make_unique<TWaitwindow>(QString(), parentWidget());
@@ -640,9 +642,10 @@ void TDefKat::ApplyTo(Collection& c) {
         QApplication::processEvents();
     }
     int steps = 0;
-    def_->Apply(c, [&] {
+    DefineCategoriesCommand command(*def_, [&] {
         if (wait && ++steps % 512 == 0) wait->SetPosition(steps);
     });
+    return doc.Run(command);
 }
 
 void TDefKat::reject() {

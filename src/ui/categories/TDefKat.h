@@ -3,8 +3,8 @@
 // presence and the fields of every category, the eleven extra fields, and the collection's
 // gauge and switches. It edits copies (CategoryDefinition); the caller applies them after OK:
 //
-//     TDefKat dialog(collection, options, prompter, chooser, shell, this);
-//     if (dialog.exec() == QDialog::Accepted) dialog.ApplyTo(collection);
+//     TDefKat dialog(doc.collection, options, prompter, chooser, shell, this);
+//     if (dialog.exec() == QDialog::Accepted) dialog.ApplyTo(doc);
 #include <QDialog>
 #include <QHash>
 #include <array>
@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/categories/CategoryDefinition.h"
+#include "core/document/Document.h"
 #include "core/platform/FileChooser.h"
 #include "core/platform/Prompter.h"
 #include "core/platform/Shell.h"
@@ -39,8 +40,10 @@ public:
             Shell& shell, QWidget* parent = nullptr);
 
     CategoryDefinition& Definition() { return *def_; }
-    // After OK: the categories, switches and gauge into the collection, articles renumbered.
-    void ApplyTo(Collection& c);
+    // After OK: the categories, switches and gauge into the document's collection, articles
+    // renumbered, as one step (DefineCategoriesCommand), with a wait window for a large collection.
+    // True when the collection changed.
+    bool ApplyTo(Document& doc);
     // Whether the dialog can only end with OK (the collection had no category).
     bool MustConfirm() const { return mustConfirm_; }
 

@@ -7,10 +7,7 @@
 namespace kv {
 
 UndoCommands::UndoCommands(Document& doc, QObject* parent, UndoHost host)
-    : QObject(parent), doc_(doc), host_(std::move(host)) {
-    resizeRest_.setSingleShot(true);
-    resizeRest_.setInterval(700);
-}
+    : QObject(parent), doc_(doc), host_(std::move(host)) {}
 
 void UndoCommands::Attach(QList<QAction*> undo, QList<QAction*> redo) {
     undo_ = std::move(undo);
@@ -50,43 +47,12 @@ void UndoCommands::Update() {
     }
 }
 
-Collection& UndoCommands::Begin(std::vector<NumberField> numbers) {
-    pending_.reset(); // a Begin without End: its change is put back
-    pending_ = std::make_unique<StepRecorder>(doc_);
-    if (!numbers.empty()) pending_->WatchNumbers(std::move(numbers));
-    pendingGeneration_ = doc_.Generation();
-    return pending_->Edit();
-}
-
-bool UndoCommands::End(const std::string& name) {
-    std::unique_ptr<StepRecorder> step = std::move(pending_);
-    // Another collection replaced the one noted: nothing to compare with.
-    if (!step || pendingGeneration_ != doc_.Generation()) return false;
-    return step->Commit(name);
-}
-
-void UndoCommands::ColumnResize(const std::function<void(Collection&)>& change) {
-    const bool sameDrag = resizeRest_.isActive() && resizeStep_ && doc_.Steps().NextUndo() == resizeStep_ &&
-                          !doc_.Steps().CanRedo();
-    resizeRest_.start();
-    if (sameDrag) {
-        // The step's layout before the drag stays what undo brings back.
-        change(doc_.AmendNewestStep());
-        return;
-    }
-    resizeStep_ = nullptr;
-    change(Begin());
-    if (End("change of a column width")) resizeStep_ = doc_.Steps().NextUndo();
-}
-
 void UndoCommands::Undo() {
-    resizeRest_.stop();
     doc_.Undo();
     Update();
 }
 
 void UndoCommands::Redo() {
-    resizeRest_.stop();
     doc_.Redo();
     Update();
 }

@@ -1,18 +1,12 @@
 #pragma once
 // The Edit menu's "Undo ..." and "Redo ..." with their toolbar buttons, kept in step with the
-// open collection's history, and the steps the main window makes itself (column layout, sort
-// dialog, category definition and adoption): Begin before such a change, End after it.
+// open collection's history. The changes themselves are commands of core the document runs.
 #include <QList>
 #include <QObject>
-#include <QTimer>
 #include <cstdint>
 #include <functional>
-#include <memory>
-#include <string>
-#include <vector>
 
 #include "core/document/Document.h"
-#include "core/history/CollectionStep.h"
 
 class QAction;
 
@@ -45,15 +39,6 @@ public:
     // Names and enabled state after the history or the write protection changed.
     void Update();
 
-    // A change the main window makes itself: Begin notes the collection and gives it to change,
-    // End records the step (nothing when nothing changed). A Begin without End is dropped by the
-    // next Begin. `numbers`: numbers of every article the change may touch (category numbers).
-    Collection& Begin(std::vector<NumberField> numbers = {});
-    bool End(const std::string& name);
-    // A column width change (`change` makes it): the widths dragged until the mouse rests are one
-    // step (it keeps the layout before the drag; later widths of the same drag add nothing).
-    void ColumnResize(const std::function<void(Collection&)>& change);
-
     void Undo();
     void Redo();
 
@@ -62,10 +47,6 @@ private:
     UndoHost host_;
     QList<QAction*> undo_;
     QList<QAction*> redo_;
-    std::unique_ptr<StepRecorder> pending_;
-    std::uint64_t pendingGeneration_ = 0;
-    const HistoryStep* resizeStep_ = nullptr; // the step of the drag going on
-    QTimer resizeRest_;
 };
 
 } // namespace kv

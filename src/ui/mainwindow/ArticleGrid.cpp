@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/view/LayoutCommands.h"
 #include "core/view/LayoutEditing.h"
-#include "ui/history/UndoCommands.h"
 #include "ui/mainwindow/HeaderSortClicks.h"
 
 namespace kv {
@@ -66,7 +66,10 @@ ArticleGrid::ArticleGrid(QWidget* parent, Document& doc, Settings& settings, con
     connect(grid_->horizontalHeader(), &QHeaderView::sectionMoved, this, &ArticleGrid::OnSectionMoved);
     connect(grid_->horizontalHeader(), &QHeaderView::sectionResized, this, &ArticleGrid::OnSectionResized);
     // A click on a column header sorts by its field, as the sort dialog does.
-    new HeaderSortClicks(*grid_->horizontalHeader(), *model_, *doc_, [this] { hooks_.sortedByHeader(); });
+    new HeaderSortClicks(*grid_->horizontalHeader(), *model_, *doc_,
+                         [this](const std::array<int32_t, 3>& keys) { hooks_.sortByHeader(keys); });
+    resizeRest_.setSingleShot(true);
+    resizeRest_.setInterval(700);
     grid_->setEnabled(false);
     // The selection follows every reset of the rows at once, before any article of the old rows
     // can be freed (a removal resets the rows to none first).
@@ -205,12 +208,9 @@ void ArticleGrid::OnSectionMoved(int, int oldVisual, int newVisual) {
         QSignalBlocker block(grid_->horizontalHeader());
         grid_->horizontalHeader()->moveSection(newVisual, oldVisual);
     }
-    Collection& c = undo_->Begin();
-    if (MoveColumn(ActiveLayout(c), static_cast<std::size_t>(oldVisual),
-                   static_cast<std::size_t>(newVisual))) {
-        c.RecomputeMarks();
-        undo_->End("move of a column");
-    }
+    SimpleEditCommand move =
+        MoveColumnCommand(static_cast<std::size_t>(oldVisual), static_cast<std::size_t>(newVisual));
+    doc_->Run(move);
     RebuildList();
 }
 
@@ -219,20 +219,19 @@ void ArticleGrid::OnSectionResized(int logical, int, int newSize) {
     const ColumnLayout& layout = ActiveLayout(doc_->collection);
     if (logical < 0 || static_cast<std::size_t>(logical) >= layout.size()) return;
     if (layout[static_cast<std::size_t>(logical)].Spaltenbreite == newSize) return;
-    undo_->ColumnResize(
-        [&](Collection& c) { ActiveLayout(c)[static_cast<std::size_t>(logical)].Spaltenbreite = newSize; });
+    // A width after the mouse rested starts a step of its own.
+    if (!resizeRest_.isActive()) widthDrag_.End();
+    resizeRest_.start();
+    SimpleEditCommand width = ColumnWidthCommand(static_cast<std::size_t>(logical), newSize);
+    doc_->Run(width, widthDrag_);
     resized_ = true;
 }
 
-void ArticleGrid::ApplyEqualisingRule(Collection& c) {
+bool ArticleGrid::EqualisingAnswer() {
     bool copy = EqualisesLayouts(settings_);
-    if (copy && AsksBeforeEqualising(settings_, c))
+    if (copy && AsksBeforeEqualising(settings_, doc_->collection))
         copy = hooks_.prompter().Ask(kEqualiseQuestion, MessageKind::Question, Buttons::YesNo) == Answer::Yes;
-    if (copy) {
-        EqualiseLayouts(c); // part of the step of the column change that asked for it
-    } else {
-        c.equalLayout = false;
-    }
+    return copy;
 }
 
 void ArticleGrid::ShowDataPopup(const QPoint& pos) {
@@ -254,7 +253,10 @@ bool ArticleGrid::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease && watched == grid_->horizontalHeader()->viewport() &&
         resized_) {
         resized_ = false;
-        undo_->ColumnResize([this](Collection& c) { ApplyEqualisingRule(c); }); // joins the drag's step
+        if (!resizeRest_.isActive()) widthDrag_.End();
+        const bool equalise = EqualisingAnswer();
+        SimpleEditCommand rule = ColumnWidthEqualiseCommand(equalise);
+        doc_->Run(rule, widthDrag_); // joins the drag's step
         RebuildList();
     }
     return QObject::eventFilter(watched, event);

@@ -7,6 +7,9 @@
 // and the popup menu of the rows.
 #include <QObject>
 #include <QPoint>
+#include <QTimer>
+#include <array>
+#include <cstdint>
 #include <functional>
 
 #include "core/bulk/Selection.h"
@@ -24,14 +27,12 @@ class QWidget;
 
 namespace kv {
 
-class UndoCommands;
-
 struct ArticleGridHooks {
     std::function<Prompter&()> prompter;
     // Sorts the collection when a sort is pending (before each rebuild).
     std::function<void()> sortPending;
-    // A click on a column header sorted the collection by its field: the view is to be rebuilt.
-    std::function<void()> sortedByHeader;
+    // A click on a column header asks to sort by these keys (and rebuild the view).
+    std::function<void(const std::array<int32_t, 3>& keys)> sortByHeader;
     // After each rebuild: the status texts, the pictures and the commands follow the list.
     std::function<void()> rebuilt;
     // The selected rows changed (not the focused row alone: the grid's current row signal tells that).
@@ -48,8 +49,6 @@ public:
     ArticleTableModel* Model() const { return model_; }
     // The popup menu of the rows (made with the commands).
     void SetPopup(QMenu* popup) { dataPopup_ = popup; }
-    // Where column moves and widths go as undo steps.
-    void SetUndo(UndoCommands* undo) { undo_ = undo; }
 
     // Fills the list for the collection's current view.
     void RebuildList();
@@ -72,9 +71,9 @@ public:
     // An article of the list is about to be freed: the list lets go of it, and the next rebuild
     // comes back to the same row.
     void ArticleRemoved();
-    // After the active layout of `c` changed (inside the step that changed it): copies it to all
-    // layouts when the options say so.
-    void ApplyEqualisingRule(Collection& c);
+    // The equalising rule for a change of the active layout, asked before it is made: whether to
+    // copy it to all layouts (the options say so, and the user agrees when they ask first).
+    bool EqualisingAnswer();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -97,7 +96,9 @@ private:
     QTableView* grid_ = nullptr;
     ArticleTableModel* model_ = nullptr;
     QMenu* dataPopup_ = nullptr;
-    UndoCommands* undo_ = nullptr;
+    // The widths of one column drag, until the mouse rests, are one undo step.
+    Document::StepSeries widthDrag_;
+    QTimer resizeRest_;
     bool rebuilding_ = false;
     bool resized_ = false;     // a column was resized while the mouse button is down
     int rowAfterRebuild_ = -1; // the row to select after the next rebuild (an article was removed)

@@ -3,15 +3,14 @@
 #include <QHeaderView>
 
 #include "core/document/Document.h"
-#include "core/history/CollectionStep.h"
 #include "core/sort/HeaderSort.h"
 #include "ui/mainwindow/ArticleTableModel.h"
 
 namespace kv {
 
-HeaderSortClicks::HeaderSortClicks(QHeaderView& header, const ArticleTableModel& model, Document& doc,
-                                   std::function<void()> sortAndShow)
-    : QObject(&header), header_(header), model_(model), doc_(doc), sortAndShow_(std::move(sortAndShow)) {
+HeaderSortClicks::HeaderSortClicks(QHeaderView& header, const ArticleTableModel& model, const Document& doc,
+                                   std::function<void(const std::array<int32_t, 3>&)> sortBy)
+    : QObject(&header), header_(header), model_(model), doc_(doc), sortBy_(std::move(sortBy)) {
     setObjectName(QStringLiteral("HeaderSortClicks"));
     header_.setSectionsClickable(true);
     header_.setSortIndicatorShown(true);
@@ -45,10 +44,7 @@ void HeaderSortClicks::Clicked(int column) {
         ShowArrow(); // the header has moved its arrow to the clicked column by itself
         return;
     }
-    StepRecorder step(doc_);
-    step.Edit().sortKeys = *keys;
-    sortAndShow_();
-    step.Commit("sort");
+    sortBy_(*keys);
     ShowArrow();
 }
 

@@ -5,6 +5,8 @@
 // first key, put back after every rebuild of the list. A drag of a header moves the column and
 // does not sort; a column whose field has no sort rule does not react.
 #include <QObject>
+#include <array>
+#include <cstdint>
 #include <functional>
 
 class QHeaderView;
@@ -16,10 +18,10 @@ class Document;
 
 class HeaderSortClicks : public QObject {
 public:
-    // `header` shows the columns of `model`; `sortAndShow` sorts the collection by its keys and
-    // shows the list again. The object lives as long as the header.
-    HeaderSortClicks(QHeaderView& header, const ArticleTableModel& model, Document& doc,
-                     std::function<void()> sortAndShow);
+    // `header` shows the columns of `model`; `sortBy` runs the sort with the keys the click chose
+    // and shows the list again. The object lives as long as the header.
+    HeaderSortClicks(QHeaderView& header, const ArticleTableModel& model, const Document& doc,
+                     std::function<void(const std::array<int32_t, 3>&)> sortBy);
 
     // Puts the arrow at the column of the first key that orders the list (none when that field is
     // not a column of the view).
@@ -30,8 +32,8 @@ private:
 
     QHeaderView& header_;
     const ArticleTableModel& model_;
-    Document& doc_;
-    std::function<void()> sortAndShow_;
+    const Document& doc_;
+    std::function<void(const std::array<int32_t, 3>&)> sortBy_;
 };
 
 } // namespace kv

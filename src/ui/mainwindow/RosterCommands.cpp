@@ -8,10 +8,10 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "core/history/CollectionStep.h"
 #include "core/roster/JmriRoster.h"
 #include "core/roster/RocrailLocos.h"
 #include "core/roster/RosterExport.h"
+#include "core/roster/RosterImportCommand.h"
 #include "core/roster/XmlTree.h"
 #include "core/text/Cp1252.h"
 #include "core/text/DateTime.h"
@@ -113,12 +113,11 @@ void RosterCommands::Import() {
     RosterImportPreview dialog(plan, c, preset, parent_);
     if (dialog.exec() != QDialog::Accepted) return;
     const std::optional<int32_t> category = dialog.Category();
-    StepRecorder step(doc_);
-    for (const RosterImportLine& line : plan.lines) step.WatchArticle(line.match);
-    const RosterImportOutcome o =
-        ApplyRosterImport(step.Edit(), plan, *category, doc_.PictureFolder(), Now());
+    RosterImportCommand import(std::move(plan), *category, doc_.PictureFolder(), Now(),
+                               host_.sortSpin ? host_.sortSpin() : nullptr);
+    doc_.Run(import);
+    const RosterImportOutcome& o = import.Outcome();
     if (host_.imported) host_.imported(o.addedArticles);
-    step.Commit(CountedName("import of locomotives", static_cast<std::size_t>(o.added + o.updated)));
     std::string message = ImportMessage(o);
     if (doc_.PictureFolder().empty() && o.added > 0)
         message += "\nThe collection has no file name yet, so no pictures were copied.";

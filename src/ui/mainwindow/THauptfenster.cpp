@@ -5,8 +5,10 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPointer>
 #include <QShortcut>
 #include <QStatusTipEvent>
+#include <memory>
 #include <optional>
 
 #include "core/article/PictureWindowLayout.h"
@@ -21,12 +23,14 @@
 #include "core/settings/ELocaleException.h"
 #include "core/settings/SettingsPersistence.h"
 #include "core/sort/CollectionSort.h"
+#include "core/sort/SortCommand.h"
 #include "core/sort/SortSpinner.h"
 #include "core/subsidiary/DefaultLists.h"
 #include "core/subsidiary/SubsidiaryDatabase.h"
 #include "core/subsidiary/SubsidiaryStartup.h"
 #include "core/text/Cp1252.h"
 #include "core/view/CategoryShortcuts.h"
+#include "core/view/LayoutCommands.h"
 #include "core/view/LayoutEditing.h"
 #include "core/view/ViewStepping.h"
 #include "core/view/WindowCaption.h"
@@ -92,10 +96,7 @@ THauptfenster::THauptfenster(MainWindowStart start, QWidget* parent)
     ArticleGridHooks gridHooks;
     gridHooks.prompter = [this]() -> Prompter& { return *prompt_; };
     gridHooks.sortPending = [this] { SortArticles(true); };
-    gridHooks.sortedByHeader = [this] {
-        SortArticles(false);
-        SelectView(kRefreshView);
-    };
+    gridHooks.sortByHeader = [this](const std::array<int32_t, 3>& keys) { RunSort(keys); };
     gridHooks.rebuilt = [this] {
         UpdateStatusTexts();
         ShowSelectedPictures();
@@ -108,7 +109,6 @@ THauptfenster::THauptfenster(MainWindowStart start, QWidget* parent)
     articleGrid_ =
         new ArticleGrid(this, *doc_, settings_, locale_, viewState_, filter_, std::move(gridHooks));
     articleGrid_->SetPopup(commands_->Popup());
-    articleGrid_->SetUndo(undo_.get());
     undo_->Attach(commands_->Actions(CommandId::EditUndo), commands_->Actions(CommandId::EditRedo));
     grid_ = articleGrid_->View();
     model_ = articleGrid_->Model();
@@ -385,11 +385,8 @@ void THauptfenster::MenuAnsichtFelderClick() {
     TDatAnz dialog(
         ActiveLayout(doc_->collection), [formatter](int id) { return formatter->Header(id); }, this);
     if (dialog.exec() != QDialog::Accepted) return;
-    Collection& c = undo_->Begin();
-    ActiveLayout(c) = dialog.Result();
-    articleGrid_->ApplyEqualisingRule(c);
-    c.RecomputeMarks();
-    undo_->End("choice of columns");
+    SimpleEditCommand choice = ChooseColumnsCommand(dialog.Result(), articleGrid_->EqualisingAnswer());
+    doc_->Run(choice);
     SelectView(kRefreshView);
 }
 
@@ -456,10 +453,13 @@ void THauptfenster::MenuAnsichtSortierungClick() {
     for (int n = 1; n <= 11; ++n) extra[static_cast<std::size_t>(n - 1)] = formatter->ExtraCaption(n);
     TSortFenster dialog(c.sortKeys, c.StandardSort(), extra, this);
     if (dialog.exec() != QDialog::Accepted) return;
-    undo_->Begin().sortKeys = dialog.Keys(); // all three empty: the standard order
-    SortArticles(false);
+    RunSort(dialog.Keys()); // all three empty: the standard order
+}
+
+void THauptfenster::RunSort(const std::array<int32_t, 3>& keys) {
+    SimpleEditCommand sort = SortCommand(keys, SortSpin());
+    doc_->Run(sort);
     SelectView(kRefreshView);
-    undo_->End("sort");
 }
 
 void THauptfenster::Resort() {
@@ -468,15 +468,29 @@ void THauptfenster::Resort() {
 
 void THauptfenster::SortArticles(bool onlyWhenPending) {
     if (onlyWhenPending && !doc_->collection.sortPending) return;
+    doc_->SortArticles(SortSpin());
+}
+
+std::function<void()> THauptfenster::SortSpin() {
+    // The spinner is a sign of work going on; once sorted, the panel shows what it showed before
+    // (put back when the last copy of the function goes, after the sort).
     QLabel* panel = status_->Panel(0);
-    const QString before = panel->text();
-    auto spin = [panel] {
-        panel->setText(ToQt(SortSpinner::Next(FromQt(panel->text()))));
-        panel->repaint();
+    struct Restore {
+        QPointer<QLabel> panel;
+        QString before;
+        ~Restore() {
+            if (panel) panel->setText(before);
+        }
     };
-    doc_->SortArticles(spin);
-    // The spinner is a sign of work going on; once sorted, the panel shows what it showed before.
-    panel->setText(before);
+    auto restore = std::make_shared<Restore>();
+    restore->panel = panel;
+    restore->before = panel->text();
+    return [restore] {
+        QLabel* p = restore->panel;
+        if (!p) return;
+        p->setText(ToQt(SortSpinner::Next(FromQt(p->text()))));
+        p->repaint();
+    };
 }
 
 void THauptfenster::OpenHelpPage(const std::string& path) {

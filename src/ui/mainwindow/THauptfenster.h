@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -269,6 +270,10 @@ private:
     void OpenHelpPage(const std::string& path);
     // Sorts the open collection, turning the spinner in status panel 0 meanwhile.
     void SortArticles(bool onlyWhenPending);
+    // The sort dialog's and the header's sort: the keys and the sort as one command.
+    void RunSort(const std::array<int32_t, 3>& keys);
+    // A sort's `onKey`: turns the status bar's spinner, which shows its text again after the sort.
+    std::function<void()> SortSpin();
 
     MainWindowStart start_;
     Settings settings_;

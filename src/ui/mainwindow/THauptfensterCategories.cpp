@@ -1,6 +1,7 @@
 // THauptfenster: the category definition dialog, adopting standard categories, the tip of the
 // day and the about box.
 #include "core/categories/CategoryAdoption.h"
+#include "core/categories/CategoryCommands.h"
 #include "core/view/LayoutEditing.h"
 #include "ui/categories/TDefKat.h"
 #include "ui/categories/TKatZuf.h"
@@ -17,13 +18,9 @@ void THauptfenster::MenuExtrasKategorienClick() {
     o.collectorCatalogueName = settings_.Sammlerkatalog;
     TDefKat dialog(doc_->collection, o, *prompt_, *choose_, shell_, this);
     if (dialog.exec() != QDialog::Accepted) return;
-    Collection& c = undo_->Begin(CategoryField());
-    dialog.ApplyTo(c);
+    dialog.ApplyTo(*doc_);
     // A search template names its category by number: after renumbering it would name another.
     search_.Reset();
-    c.RecomputeMarks();
-    c.RecomputeExtraCaptions();
-    undo_->End("category definition");
     BuildCategoryCommands();
     SelectAllArticles();
     UpdateCommands();
@@ -38,11 +35,10 @@ void THauptfenster::MenuExtrasKategorienUebernahmeClick() {
     for (const TKategorie& k : candidates) names.push_back(k.Name);
     TKatZuf dialog(names, QString::fromStdString((start_.programFolder / "english.lng").string()), this);
     if (dialog.exec() != QDialog::Accepted) return;
-    Collection& c = undo_->Begin();
-    if (!AdoptCategories(c, candidates, dialog.Ticked(), EqualisesLayouts(settings_))) return;
+    AdoptCategoriesCommand adoption(candidates, dialog.Ticked(), EqualisesLayouts(settings_));
+    if (!doc_->Run(adoption)) return;
     BuildCategoryCommands();
     SelectAllArticles();
-    undo_->End("adoption of categories");
     UpdateCommands();
 }
 

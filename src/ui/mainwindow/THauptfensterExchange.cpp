@@ -27,8 +27,8 @@ void THauptfenster::BuildExchangeCommands() {
         return f ? f->ExtraCaption(n) : "Extra " + std::to_string(n);
     };
     ex.locale = [this] { return locale_; };
+    ex.sortSpin = [this] { return SortSpin(); };
     ex.imported = [this] {
-        Resort();
         BuildCategoryCommands();
         SelectAllArticles();
         UpdateCommands();

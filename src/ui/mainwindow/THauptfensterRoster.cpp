@@ -26,8 +26,8 @@ void THauptfenster::BuildRosterCommands() {
         const Collection& c = doc_->collection;
         return IsCategoryView(c, c.currentCategory) ? c.currentCategory : 0;
     };
+    h.sortSpin = [this] { return SortSpin(); };
     h.imported = [this](const std::vector<ArticleHandle>& added) {
-        Resort();
         SelectView(kRefreshView);
         if (!added.empty()) SelectArticle(added.back());
         UpdateCommands();

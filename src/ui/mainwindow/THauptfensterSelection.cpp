@@ -10,10 +10,10 @@
 
 #include "core/article/EditWindowSetup.h"
 #include "core/articlecommands/ArticleCommands.h"
+#include "core/bulk/BulkCommands.h"
 #include "core/bulk/BulkEdit.h"
 #include "core/bulk/BulkPrice.h"
 #include "core/bulk/SelectionCommands.h"
-#include "core/history/CollectionStep.h"
 #include "ui/article/EditWindowRun.h"
 #include "ui/bulk/PriceChangeDialog.h"
 #include "ui/mainwindow/THauptfenster.h"
@@ -34,23 +34,6 @@ void THauptfenster::WithSelectionCommands(const std::function<void(SelectionComm
     });
 }
 
-namespace {
-
-// The price a price change writes, as an undo step keeps it.
-NumberField PriceNumberField(PriceField field) {
-    switch (field) {
-    case PriceField::Purchase:
-        return NumberField{&TDatenFelder::Kaufpreis, nullptr};
-    case PriceField::Estimate:
-        return NumberField{&TDatenFelder::Schaetzwert, nullptr};
-    case PriceField::Catalogue:
-        break;
-    }
-    return NumberField{&TDatenFelder::Preis, nullptr};
-}
-
-} // namespace
-
 void THauptfenster::MenuBearbeitenAllesAuswaehlenClick() {
     if (!doc_->Loaded()) return;
     articleGrid_->SelectAll();
@@ -67,12 +50,8 @@ void THauptfenster::MenuBearbeitenPreiseAendernClick() {
     PriceChangeDialog dialog(articles, what, model_->Formatter()->Money(), locale_, this);
     if (dialog.exec() != QDialog::Accepted || !dialog.Plan()) return;
     // One undo step, which keeps the old prices of the field changed.
-    const PricePlan& plan = *dialog.Plan();
-    StepRecorder step(*doc_);
-    step.WatchNumbers({PriceNumberField(plan.spec.field)});
-    ApplyPriceChange(step.Edit(), plan);
-    SortArticles(true); // the price may be a sort key: the new order is part of the step
-    step.Commit(CountedName("price change", plan.changing));
+    PriceChangeCommand change(*dialog.Plan(), SortSpin());
+    doc_->Run(change);
     SelectView(kRefreshView);
 }
 
@@ -143,15 +122,8 @@ void THauptfenster::ApplyBulkEditAsked(const std::vector<ArticleHandle>& article
         return;
     // One undo step, which keeps the old values of the fields written and the order before the
     // sort that a written sort key asks for.
-    const BulkEditPlan& plan = *planned.plan;
-    const bool moveOnly = plan.edit.fields.empty() && !plan.edit.tenderBox && plan.edit.category;
-    const std::string name =
-        CountedName(moveOnly ? "move to another category" : "change", plan.articles.size());
-    StepRecorder step(*doc_);
-    BulkEditUndo undo = ApplyBulkEdit(step.Edit(), plan);
-    if (!undo.Empty()) step.Include(std::make_unique<BulkEditStep>(plan, std::move(undo)));
-    SortArticles(true);
-    step.Commit(name);
+    BulkEditCommand change(std::move(*planned.plan), SortSpin());
+    doc_->Run(change);
     SelectView(kRefreshView);
 }
 

@@ -4,8 +4,8 @@
 #include <QWidget>
 
 #include "core/exchange/TextImport.h"
+#include "core/exchange/TextImportCommand.h"
 #include "core/fileio/FileErrors.h"
-#include "core/history/CollectionStep.h"
 #include "ui/mainwindow/DateOrderDialog.h"
 #include "ui/mainwindow/TErsatzfenster.h"
 #include "ui/mainwindow/TKategoriefenster.h"
@@ -64,12 +64,10 @@ void TextExchangeCommands::Import(const std::filesystem::path& file) {
     QtImportDialogs dialogs(parent_);
     ImportSettings s;
     s.shortDateFormat = host_.locale().shortDateFormat;
-    StepRecorder step(doc_);
-    std::optional<ImportResult> r =
-        RunTextImport(step.Edit(), doc_.Loaded() && doc_.Writable(), file, prompt_, dialogs, s);
+    const std::optional<ImportResult> r =
+        ImportTextFile(doc_, file, prompt_, dialogs, s, host_.sortSpin ? host_.sortSpin() : nullptr);
     if (!r) return;
     host_.imported();
-    step.Commit("text import");
 }
 
 } // namespace kv

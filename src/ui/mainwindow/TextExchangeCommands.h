@@ -34,10 +34,11 @@ private:
 };
 
 struct TextExchangeHost {
-    std::function<bool(const TDaten&)> isRow;     // the current view's rows
-    std::function<std::string(int)> extraCaption; // caption of extra field 1..11 in the view
-    std::function<LocaleFormats()> locale;        // numbers and the short date format in force
-    std::function<void()> imported;               // re-sort, rebuild menus and list
+    std::function<bool(const TDaten&)> isRow;        // the current view's rows
+    std::function<std::string(int)> extraCaption;    // caption of extra field 1..11 in the view
+    std::function<LocaleFormats()> locale;           // numbers and the short date format in force
+    std::function<void()> imported;                  // rebuild menus and list
+    std::function<std::function<void()>()> sortSpin; // the sort's onKey (may be empty)
 };
 
 class TextExchangeCommands {

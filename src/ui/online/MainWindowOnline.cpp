@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <system_error>
 
-#include "core/history/CollectionStep.h"
+#include "core/online/FoundPictureCommand.h"
 #include "ui/online/OnlinePictureSearch.h"
 #include "ui/online/UpdateChecker.h"
 #include "ui/platform/QtText.h"
@@ -146,11 +146,10 @@ std::string MainWindowOnline::EnterPicture(const std::string& localName, const S
         return PictureSearchStatusText({PictureSearchEnd::NotStored, {}, 0, {}}, searchedLabel_);
     const std::string stored = PictureSearchStatusText(result_, searchedLabel_);
     // With both pictures set the file stays, for the user to use by hand.
-    StepRecorder step(doc_);
-    step.WatchArticle(a);
-    if (!EnterFoundPicture(*a, localName)) return stored + " as " + localName + kPictureNotEnteredBothSet;
+    FoundPictureCommand enter(a->id, localName);
+    doc_.Run(enter);
+    if (!enter.Entered()) return stored + " as " + localName + kPictureNotEnteredBothSet;
     if (hooks_.rebuildKeepingSelection) hooks_.rebuildKeepingSelection();
-    step.Commit("picture of " + ArticleLabel(*a));
     return stored;
 }
 

@@ -1,9 +1,10 @@
 #include "ui/prices/PriceCommands.h"
 
-#include <set>
+#include <utility>
+#include <vector>
 
-#include "core/history/CollectionStep.h"
 #include "core/prices/PriceChange.h"
+#include "core/prices/PriceCommands.h"
 #include "core/text/NumberFormat.h"
 #include "ui/prices/TPreisfenster.h"
 
@@ -20,10 +21,8 @@ void PriceCommands::Run() {
     TPreisfenster dialog(prompt_, parent_);
     const LocaleFormats loc = host_.locale();
     ArticleHandle last = a;
-    // The whole run is one step, which keeps the old prices of the articles it changed.
-    StepRecorder step(doc_);
-    step.WatchNumbers(PriceFields());
-    std::set<ArticleHandle> changed;
+    // The prices typed, by article; the whole run is one step, made after the last dialog.
+    std::vector<std::pair<ArticleId, double>> typed;
     while (a) {
         last = a;
         dialog.ShowArticle(*a, FormatNumber(a->Preis, 2, loc), host_.currencySymbol());
@@ -31,17 +30,18 @@ void PriceCommands::Run() {
         const int outcome = dialog.exec();
         if (outcome == TPreisfenster::Cancelled) break;
         if (dialog.NewPrice() && *dialog.NewPrice() != a->Preis) {
-            a->Preis = *dialog.NewPrice();
-            changed.insert(a);
+            const ArticleId id = a->id;
+            std::erase_if(typed, [id](const auto& t) { return t.first == id; });
+            typed.emplace_back(id, *dialog.NewPrice());
         }
         if (outcome != TPreisfenster::NextArticle) break;
         a = walk.Next();
         if (a) host_.rebuildAndSelect(a);
     }
-    // A changed price may move the article: the list is sorted again as it is rebuilt.
-    step.Edit().sortPending = true;
+    // A changed price may move the article: the command sorts again.
+    QuickPriceCommand change(std::move(typed), last->id);
+    doc_.Run(change);
     host_.rebuildAndSelect(last);
-    step.Commit(CountedName("price change", changed.size()), last);
 }
 
 } // namespace kv

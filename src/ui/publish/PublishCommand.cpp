@@ -63,8 +63,7 @@ bool PublishCommand::Run() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     PublishResult r;
     try {
-        // The catalogue switches the view while it writes and puts it back: no change.
-        r = PublishCatalogue(doc_.Unrecorded(), doc_.PictureFolder(), choice->folder, settings_, loc, o,
+        r = PublishCatalogue(doc_.collection, doc_.PictureFolder(), choice->folder, settings_, loc, o,
                              pictures, progress_ ? *progress_ : static_cast<ProgressSink&>(quiet));
     } catch (const std::exception& e) {
         QApplication::restoreOverrideCursor();

@@ -2,8 +2,8 @@
 
 #include <QApplication>
 
-#include "core/history/CollectionStep.h"
 #include "core/prices/PriceChange.h"
+#include "core/prices/PriceCommands.h"
 #include "core/settings/CurrencyTable.h"
 #include "core/settings/SettingsPersistence.h"
 #include "ui/platform/WindowPlacement.h"
@@ -43,17 +43,14 @@ void OptionsCommand::Run() {
     if (SaveSettings(settings_, store_, secrets_) == StoreOutcome::CannotOpen) QApplication::beep();
     if (host_.settingsChanged) host_.settingsChanged();
     if (change) {
-        StepRecorder step(doc_);
-        Collection& c = step.Edit();
-        step.WatchNumbers(CurrencyFields());
-        c.currency = dialog.NewCurrency();
+        CurrencyConversionCommand conversion(dialog.NewCurrency(), settings_.UmrAlt, settings_.UmrNeu,
+                                             host_.progress);
         // The status bar gets its panels back however the conversion and its step end.
         ProgressScope shown(host_.progress, "");
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        ConvertCurrency(c, settings_.UmrAlt, settings_.UmrNeu, host_.progress);
+        doc_.Run(conversion);
         QApplication::restoreOverrideCursor();
         if (host_.progressView) host_.progressView->ShowProgressText(kCurrencyReady);
-        step.Commit("currency conversion");
     }
     if (settings_.Hilfsdatenbanken != oldSubsidiary && host_.subsidiaryPathChanged)
         host_.subsidiaryPathChanged(oldSubsidiary);

@@ -109,7 +109,7 @@ struct CommandsFixture : ::testing::Test {
     FakeClipboard clipboard;
     FakeHost host;
     ArticleCommands cmd{doc, host, editor, prompter, clock, clipboard};
-    Collection& c = doc.Unrecorded();
+    Collection& c = doc.ForTesting();
 
     CommandsFixture() {
         host.c = &c;

@@ -58,7 +58,7 @@ struct SelectionCommandsTest : ::testing::Test {
     Host host;
     ArticleCommands single{doc, host, editor, prompter, clock, clipboard};
     SelectionCommands cmd{doc, host, prompter, clipboard, single};
-    Collection& c = doc.Unrecorded();
+    Collection& c = doc.ForTesting();
     std::vector<ArticleHandle> locos;
 
     SelectionCommandsTest() {

@@ -89,7 +89,7 @@ TEST_F(DocumentFlow, MayDiscardInAllItsBranches) {
         o.autoSaveOnEnd = c.autoSaveEnd;
         o.askOnQuit = c.askOnQuit;
         Document doc2(p, d, v, o);
-        doc2.Unrecorded().categories.emplace_back();
+        doc2.ForTesting().categories.emplace_back();
         if (c.named) doc2.SetFileName(Path("m.fvd"));
         doc2.SetModified(c.modified);
         p.answers.assign(c.answers.begin(), c.answers.end());
@@ -102,7 +102,7 @@ TEST_F(DocumentFlow, MayDiscardInAllItsBranches) {
 }
 
 TEST_F(DocumentFlow, MayDiscardStopsWhenTheSaveFails) {
-    doc.Unrecorded().categories.emplace_back();
+    doc.ForTesting().categories.emplace_back();
     doc.SetFileName(dir.path() / "missing-folder" / "x.fvd");
     doc.SetModified(true);
     prompter.answers = {Answer::Yes};
@@ -154,7 +154,7 @@ TEST_F(DocumentFlow, SaveOnAnUnnamedCollectionAsksForANameAndKeepsTheBackup) {
     EXPECT_EQ(doc.Title(), "KV Rolvenda - Loks");
     std::string first = ReadWholeFile(Path("Loks.fvd"));
 
-    AddSampleArticles(doc.Unrecorded(), 2, 1);
+    AddSampleArticles(doc.ForTesting(), 2, 1);
     doc.SetModified(true);
     EXPECT_TRUE(doc.Save());
     EXPECT_EQ(ReadWholeFile(Path("Loks.sicherungskopie.fvd")), first);
@@ -221,9 +221,9 @@ TEST_F(DocumentFlow, SaveAsOfANewCollectionCopiesItsPictures) {
     doc.New();
     fs::create_directories(Path("bilder"));
     std::ofstream(Path("bilder") / "lok.jpg") << "jpeg";
-    AddSampleArticles(doc.Unrecorded(), 1, 1);
-    doc.Unrecorded().articles.First()->Bild1 = (Path("bilder") / "lok.jpg").string();
-    doc.Unrecorded().articles.First()->Bild2 = "";
+    AddSampleArticles(doc.ForTesting(), 1, 1);
+    doc.ForTesting().articles.First()->Bild1 = (Path("bilder") / "lok.jpg").string();
+    doc.ForTesting().articles.First()->Bild2 = "";
     doc.options.pictureCopy = GraphikKopieren::Aufforderung;
     prompter.answers = {Answer::Yes};
     dialogs.saves = {SaveChoice{Path("Neu.fvd"), SaveFormat::Current}};
@@ -511,7 +511,7 @@ TEST_F(DocumentFlow, SaveAsPictureFailuresNameTheFileAndAbortOrIgnoreAll) {
 }
 
 TEST_F(DocumentFlow, PasswordCommandAndDialogRules) {
-    doc.Unrecorded().categories.emplace_back();
+    doc.ForTesting().categories.emplace_back();
     dialogs.passwords = {PasswordResult{PasswordAnswer::OK, "abc"}};
     doc.PasswordCommand();
     EXPECT_EQ(doc.collection.protectionMode, kPasswordProtection);

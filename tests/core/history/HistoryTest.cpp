@@ -8,20 +8,28 @@
 #include <vector>
 
 #include "core/articlecommands/ArticleCommands.h"
+#include "core/bulk/BulkCommands.h"
 #include "core/bulk/BulkEdit.h"
 #include "core/bulk/BulkPrice.h"
 #include "core/categories/CategoryAdoption.h"
+#include "core/categories/CategoryCommands.h"
 #include "core/document/EditCommand.h"
+#include "core/exchange/TextImportCommand.h"
 #include "core/fileformat/CollectionFile.h"
 #include "core/history/CollectionStep.h"
+#include "core/online/FoundPictureCommand.h"
 #include "core/online/PictureSearchTarget.h"
 #include "core/prices/PriceChange.h"
+#include "core/prices/PriceCommands.h"
 #include "core/records/InventoryNumbers.h"
 #include "core/records/PictureNames.h"
-#include "core/roster/RosterImport.h"
+#include "core/roster/RosterImportCommand.h"
 #include "core/sort/CollectionSort.h"
+#include "core/sort/HeaderSort.h"
+#include "core/sort/SortCommand.h"
 #include "core/support/Fakes.h"
 #include "core/support/TempDir.h"
+#include "core/view/LayoutCommands.h"
 #include "core/view/LayoutEditing.h"
 #include "core/view/ViewState.h"
 
@@ -89,6 +97,7 @@ struct View : DocumentView, ArticleCommandHost {
 };
 
 struct Shelf {
+    test::TempDir dir;
     test::ScriptedPrompter prompter;
     test::ScriptedDialogs dialogs;
     View view;
@@ -97,7 +106,7 @@ struct Shelf {
     Editor editor;
     Clipboard clipboard;
     ArticleCommands cmd{doc, view, editor, prompter, clock, clipboard};
-    Collection& c = doc.Unrecorded();
+    Collection& c = doc.ForTesting();
 
     Shelf() {
         view.c = &c;
@@ -130,6 +139,10 @@ struct Shelf {
         c.sortKeys = {1, kNoSortKey, kNoSortKey}; // by manufacturer
         SortCollection(c);
         c.currentCategory = 1;
+        // Opened from its file, as the window's commands find a collection.
+        const auto file = dir.path() / "shelf.fvd";
+        SaveCollection(file, c);
+        if (!doc.OpenFile(file)) throw std::runtime_error("the shelf's file did not open");
         view.selected = Nth(2);
     }
     ArticleHandle Nth(std::size_t n) { return c.articles.InStoredOrder().at(n); }
@@ -144,14 +157,34 @@ struct Kind {
     std::function<void(Shelf&)> run;
 };
 
+// The quick price run: two prices typed, the run ended at the second article.
 void PriceRun(Shelf& f) {
-    StepRecorder step(f.doc);
-    step.WatchNumbers(PriceFields());
-    f.Nth(0)->Preis = 1;
-    f.Nth(4)->Preis = 2;
-    f.c.sortPending = true;
-    SortIfPending(f.c);
-    step.Commit(CountedName("price change", 2));
+    QuickPriceCommand change({{f.Nth(0)->id, 1}, {f.Nth(4)->id, 2}}, f.Nth(4)->id);
+    ASSERT_TRUE(f.doc.Run(change));
+    EXPECT_EQ(f.doc.UndoText(), "Undo price change (2 articles)");
+}
+
+// Runs a command as the window's handler does; it must change the collection.
+void RunChanging(Shelf& f, EditCommand&& command) {
+    ASSERT_TRUE(f.doc.Run(command));
+}
+
+// The definition dialog's edits: categories 1 and 2 change places, the third is renamed.
+CategoryDefinition SwappedDefinition(const Collection& c) {
+    CategoryDefinition d(c);
+    d.Select(0);
+    d.MoveDown();
+    d.Select(2);
+    d.SetName("Gleis");
+    return d;
+}
+
+RosterImportPlan OneNewLocomotive(const Collection& c) {
+    RosterEntry e;
+    e.manufacturer = "RR";
+    e.catalogueNumber = "5000";
+    e.description = "Diesellok";
+    return PlanRosterImport(c, {e});
 }
 
 const std::vector<Kind>& Kinds() {
@@ -194,62 +227,65 @@ const std::vector<Kind>& Kinds() {
          }},
         {"price change", PriceRun},
         {"currency conversion",
-         [](Shelf& f) {
-             StepRecorder step(f.doc);
-             step.WatchNumbers(CurrencyFields());
-             f.c.currency = "EUR";
-             ConvertCurrency(f.c, 1.95583, 1);
-             step.Commit("currency conversion");
-         }},
+         [](Shelf& f) { RunChanging(f, CurrencyConversionCommand("EUR", 1.95583, 1)); }},
         {"category definition",
          [](Shelf& f) {
              // Categories 1 and 2 change places; their articles follow.
-             StepRecorder step(f.doc);
-             step.WatchNumbers(CategoryField());
-             std::swap(f.c.categories[0], f.c.categories[1]);
-             f.c.categories[0].KatNummer = 1;
-             f.c.categories[1].KatNummer = 2;
-             f.c.categories[2].Name = "Gleis";
-             for (ArticleHandle a : f.c.articles.InStoredOrder())
-                 if (a->Kategorie < 3) a->Kategorie = 3 - a->Kategorie;
-             step.Commit("category definition");
+             CategoryDefinition d = SwappedDefinition(f.c);
+             RunChanging(f, DefineCategoriesCommand(d));
+             EXPECT_EQ(f.c.categories[0].Name, "Wagen");
+             EXPECT_EQ(f.c.categories[2].Name, "Gleis");
          }},
         {"adoption",
          [](Shelf& f) {
-             StepRecorder step(f.doc);
              TKategorie k;
              k.Name = "Signale";
-             ASSERT_TRUE(AdoptCategories(f.c, {k}, {true}, true));
-             step.Commit("adoption of categories");
+             RunChanging(f, AdoptCategoriesCommand({k}, {true}, true));
          }},
         {"text import",
          [](Shelf& f) {
-             StepRecorder step(f.doc);
-             for (const char* n : {"1", "2"}) {
-                 ArticleHandle a = f.c.AppendArticle();
-                 a->Nummer = n;
-                 a->Firma = "BB";
-                 a->Inventarnummer = std::to_string(TakeNextItemNumber(f.c));
-             }
-             SortCollection(f.c);
-             step.Commit("text import");
+             test::TempDir dir;
+             const auto file = dir.path() / "import.txt";
+             std::ofstream(file, std::ios::binary) << "Category;Mf.;Art-Number\r\nLoks;BB;1\r\nLoks;BB;2\r\n";
+             f.prompter.answers = {Answer::Yes};
+             UnattendedImportDialogs dialogs;
+             const std::optional<ImportResult> r = ImportTextFile(f.doc, file, f.prompter, dialogs, {});
+             ASSERT_TRUE(r) << (f.prompter.shown.empty() ? "" : f.prompter.shown.back());
+             EXPECT_EQ(f.c.ArticleCount(), 8u);
          }},
         {"sort",
          [](Shelf& f) {
-             StepRecorder step(f.doc);
-             f.c.sortKeys = {16, 1, 5}; // price, manufacturer, number
-             SortCollection(f.c);
-             step.Commit("sort");
-         }},
-        {"column layout",
+             RunChanging(f, SortCommand({16, 1, 5}));
+         }}, // price, manufacturer, number
+        {"header sort",
          [](Shelf& f) {
-             StepRecorder step(f.doc);
-             ColumnLayout& layout = ActiveLayout(f.c);
+             // The manufacturer's header clicked again: the order turns round.
+             const std::optional<std::array<int32_t, 3>> keys = KeysAfterHeaderClick(f.c.sortKeys, 1);
+             ASSERT_TRUE(keys);
+             RunChanging(f, SortCommand(*keys));
+         }},
+        {"choice of columns",
+         [](Shelf& f) {
+             ColumnLayout layout = ActiveLayout(f.c);
              ASSERT_GE(layout.size(), 3u);
              ASSERT_TRUE(MoveColumn(layout, 0, 2));
              layout[1].Spaltenbreite += 40;
-             f.c.RecomputeMarks();
-             step.Commit("column layout");
+             RunChanging(f, ChooseColumnsCommand(layout, true));
+             EXPECT_TRUE(f.c.equalLayout);
+             EXPECT_EQ(f.c.allArticlesLayout, layout);
+         }},
+        {"move of a column", [](Shelf& f) { RunChanging(f, MoveColumnCommand(2, 0)); }},
+        {"column width drag",
+         [](Shelf& f) {
+             // Three widths and the equalising rule on letting go: one step.
+             Document::StepSeries drag;
+             for (int32_t width : {130, 160, 190}) {
+                 SimpleEditCommand w = ColumnWidthCommand(1, width);
+                 ASSERT_TRUE(f.doc.Run(w, drag));
+             }
+             SimpleEditCommand rule = ColumnWidthEqualiseCommand(false);
+             f.doc.Run(rule, drag);
+             EXPECT_EQ(f.doc.UndoText(), "Undo change of a column width");
          }},
         {"password",
          [](Shelf& f) {
@@ -258,24 +294,17 @@ const std::vector<Kind>& Kinds() {
          }},
         {"picture",
          [](Shelf& f) {
-             StepRecorder step(f.doc);
-             step.WatchArticle(f.Nth(3));
-             ASSERT_TRUE(EnterFoundPicture(*f.Nth(3), "found.jpg"));
-             step.Commit("picture");
+             FoundPictureCommand enter(f.Nth(3)->id, "found.jpg");
+             ASSERT_TRUE(f.doc.Run(enter));
+             EXPECT_TRUE(enter.Entered());
+             EXPECT_EQ(f.doc.UndoText(), "Undo picture of " + ArticleLabel(*f.Nth(3)));
          }},
         {"roster import",
          [](Shelf& f) {
-             RosterEntry e;
-             e.manufacturer = "RR";
-             e.catalogueNumber = "5000";
-             e.description = "Diesellok";
-             RosterImportPlan plan = PlanRosterImport(f.c, {e});
-             StepRecorder step(f.doc);
-             for (const RosterImportLine& l : plan.lines) step.WatchArticle(l.match);
-             RosterImportOutcome o = ApplyRosterImport(f.c, plan, 1, {}, 45000);
-             ASSERT_EQ(o.added, 1);
-             SortCollection(f.c);
-             step.Commit("roster import");
+             RosterImportCommand import(OneNewLocomotive(f.c), 1, {}, 45000);
+             ASSERT_TRUE(f.doc.Run(import));
+             ASSERT_EQ(import.Outcome().added, 1);
+             EXPECT_EQ(f.doc.UndoText(), "Undo import of locomotives (1 article)");
          }},
         {"change of several articles",
          [](Shelf& f) {
@@ -285,22 +314,31 @@ const std::vector<Kind>& Kinds() {
              ASSERT_TRUE(e.Set("Haendler", std::string("Neuer Laden")));
              BulkEditPlanResult r = PlanBulkEdit(f.c, std::vector{f.Nth(0), f.Nth(2)}, std::move(e), 46000.5);
              ASSERT_TRUE(r.plan);
-             StepRecorder step(f.doc);
-             BulkEditUndo undo = ApplyBulkEdit(step.Edit(), *r.plan);
-             step.Include(std::make_unique<BulkEditStep>(*r.plan, std::move(undo)));
-             f.doc.SortArticles();
-             step.Commit("change (2 articles)");
+             RunChanging(f, BulkEditCommand(std::move(*r.plan)));
+             EXPECT_EQ(f.doc.UndoText(), "Undo change (2 articles)");
+         }},
+        {"move of several articles to another category",
+         [](Shelf& f) {
+             BulkEdit e;
+             e.category = 3;
+             BulkEditPlanResult r = PlanBulkEdit(f.c, std::vector{f.Nth(0), f.Nth(1)}, std::move(e), 46000.5);
+             ASSERT_TRUE(r.plan);
+             RunChanging(f, BulkEditCommand(std::move(*r.plan)));
+             EXPECT_EQ(f.doc.UndoText(), "Undo move to another category (2 articles)");
          }},
         {"price change of several articles",
          [](Shelf& f) {
              PricePlanResult r = PlanPriceChange(
                  f.c.articles.InStoredOrder(), PriceChangeSpec{PriceField::Catalogue, PriceStep::Percent, 8});
              ASSERT_TRUE(r.plan);
-             StepRecorder step(f.doc);
-             step.WatchNumbers({NumberField{&TDatenFelder::Preis, nullptr}});
-             ApplyPriceChange(step.Edit(), *r.plan);
-             f.doc.SortArticles();
-             step.Commit("price change");
+             RunChanging(f, PriceChangeCommand(std::move(*r.plan)));
+         }},
+        {"purchase prices of several articles",
+         [](Shelf& f) {
+             PricePlanResult r = PlanPriceChange(f.c.articles.InStoredOrder(),
+                                                 PriceChangeSpec{PriceField::Purchase, PriceStep::Amount, 5});
+             ASSERT_TRUE(r.plan);
+             RunChanging(f, PriceChangeCommand(std::move(*r.plan)));
          }},
     };
     return kinds;
@@ -363,6 +401,127 @@ TEST_F(HistoryFixture, CommandsThatChangeNothingMakeNoStep) {
     EXPECT_EQ(doc.Steps().Count(), 0u);
     EXPECT_FALSE(doc.CanUndo());
     EXPECT_EQ(doc.UndoText(), "Undo");
+}
+
+// Commands handed answers that change nothing: no step, and the saved state stays saved.
+TEST(History, CommandsGivenNothingToChangeRecordNothing) {
+    using Make = std::function<std::unique_ptr<EditCommand>(Shelf&)>;
+    auto simple = [](SimpleEditCommand c) { return std::make_unique<SimpleEditCommand>(std::move(c)); };
+    const std::vector<std::pair<const char*, Make>> cases = {
+        {"sort by the keys in force", [&](Shelf& f) { return simple(SortCommand(f.c.sortKeys)); }},
+        {"column onto its own place", [&](Shelf&) { return simple(MoveColumnCommand(1, 1)); }},
+        {"column beyond the layout", [&](Shelf&) { return simple(MoveColumnCommand(0, 999)); }},
+        {"width as it is",
+         [&](Shelf& f) { return simple(ColumnWidthCommand(0, ActiveLayout(f.c)[0].Spaltenbreite)); }},
+        {"width of no column", [&](Shelf&) { return simple(ColumnWidthCommand(999, 10)); }},
+        {"quick prices as they are",
+         [](Shelf& f) -> std::unique_ptr<EditCommand> {
+             return std::make_unique<QuickPriceCommand>(
+                 std::vector<std::pair<ArticleId, double>>{{f.Nth(0)->id, f.Nth(0)->Preis}}, f.Nth(0)->id);
+         }},
+        {"quick price of an article gone",
+         [](Shelf&) -> std::unique_ptr<EditCommand> {
+             return std::make_unique<QuickPriceCommand>(
+                 std::vector<std::pair<ArticleId, double>>{{999999, 5.0}}, kNoArticle);
+         }},
+        {"conversion at the same rate into the same currency",
+         [](Shelf& f) -> std::unique_ptr<EditCommand> {
+             return std::make_unique<CurrencyConversionCommand>(f.c.currency, 1, 1);
+         }},
+        {"adoption with nothing ticked",
+         [](Shelf&) -> std::unique_ptr<EditCommand> {
+             TKategorie k;
+             k.Name = "Signale";
+             return std::make_unique<AdoptCategoriesCommand>(std::vector<TKategorie>{k},
+                                                             std::vector<bool>{false}, true);
+         }},
+        {"picture of an article gone",
+         [](Shelf&) -> std::unique_ptr<EditCommand> {
+             return std::make_unique<FoundPictureCommand>(999999, "found.jpg");
+         }},
+    };
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        Shelf f;
+        f.doc.SetModified(false);
+        const std::string before = f.Bytes();
+        const std::unique_ptr<EditCommand> command = make(f);
+        EXPECT_FALSE(f.doc.Run(*command));
+        EXPECT_TRUE(f.Bytes() == before);
+        EXPECT_EQ(f.doc.Steps().Count(), 0u);
+        EXPECT_FALSE(f.doc.Modified());
+        EXPECT_FALSE(f.doc.CommandOpen());
+    }
+}
+
+TEST_F(HistoryFixture, AnUnchangedCategoryDefinitionRecordsNothing) {
+    doc.SetModified(false);
+    CategoryDefinition d(c);
+    DefineCategoriesCommand define(d);
+    EXPECT_FALSE(doc.Run(define));
+    EXPECT_FALSE(doc.Modified());
+}
+
+// The widths of one drag join the drag's first step; what happened in between decides whether a
+// later width still joins it.
+TEST_F(HistoryFixture, AStepSeriesJoinsOnlyItsOwnNewestStep) {
+    const std::string before = Bytes();
+    const int32_t width = ActiveLayout(c)[0].Spaltenbreite;
+    Document::StepSeries drag;
+    auto widen = [&](int32_t w, Document::StepSeries& series) {
+        SimpleEditCommand command = ColumnWidthCommand(0, w);
+        return doc.Run(command, series);
+    };
+    ASSERT_TRUE(widen(width + 10, drag));
+    doc.SetModified(false); // the autosave wrote the first width
+    ASSERT_TRUE(widen(width + 20, drag));
+    EXPECT_EQ(doc.Steps().Count(), 1u);
+    EXPECT_TRUE(doc.Modified()) << "the state saved in the middle of the drag is no step to come back to";
+    doc.Undo();
+    EXPECT_TRUE(Bytes() == before) << "one undo takes back the whole drag";
+
+    // After an undo the drag's step is no longer the newest: the next width is a step of its own.
+    doc.Redo();
+    doc.Undo();
+    ASSERT_TRUE(widen(width + 30, drag));
+    EXPECT_EQ(doc.Steps().Count(), 1u) << "the undone step went";
+    EXPECT_EQ(ActiveLayout(c)[0].Spaltenbreite, width + 30);
+
+    // Another command in between: the series starts again.
+    SimpleEditCommand sort = SortCommand({16, 1, 5});
+    ASSERT_TRUE(doc.Run(sort));
+    ASSERT_TRUE(widen(width + 40, drag));
+    EXPECT_EQ(doc.Steps().Count(), 3u);
+    // An ended series starts a step even right after its own.
+    drag.End();
+    ASSERT_TRUE(widen(width + 50, drag));
+    EXPECT_EQ(doc.Steps().Count(), 4u);
+    // A width that changes nothing leaves the series where it was.
+    EXPECT_FALSE(widen(width + 50, drag));
+    ASSERT_TRUE(widen(width + 60, drag));
+    EXPECT_EQ(doc.Steps().Count(), 4u);
+}
+
+// A series whose commands change more than header values: undo and redo still give the bytes
+// before and after the whole series, however often.
+TEST_F(HistoryFixture, AJoinedStepOfPricesAndOrderUndoesAsOne) {
+    const std::string before = Bytes();
+    Document::StepSeries series;
+    QuickPriceCommand price({{Nth(0)->id, 999}}, kNoArticle);
+    ASSERT_TRUE(doc.Run(price, series));
+    SimpleEditCommand sort = SortCommand({16, 1, 5}); // by price: the article moves
+    ASSERT_TRUE(doc.Run(sort, series));
+    QuickPriceCommand again({{Nth(1)->id, 0.5}}, kNoArticle);
+    ASSERT_TRUE(doc.Run(again, series));
+    const std::string after = Bytes();
+    ASSERT_EQ(doc.Steps().Count(), 1u);
+    EXPECT_EQ(doc.UndoText(), "Undo price change (1 article)") << "the first command names the series";
+    for (int i = 0; i < 2; ++i) {
+        doc.Undo();
+        EXPECT_TRUE(Bytes() == before);
+        doc.Redo();
+        EXPECT_TRUE(Bytes() == after);
+    }
 }
 
 TEST_F(HistoryFixture, ADeletedArticleComesBackAtItsPlaceWithNumberAndText) {
@@ -486,7 +645,7 @@ TEST(History, TheAutosaveWaitsForTheOpenCommand) {
     f.view.c = nullptr;
     f.view.selected = nullptr; // as the window forgets it with the collection
     ASSERT_TRUE(f.doc.OpenFile(file));
-    Collection& c = f.doc.Unrecorded();
+    Collection& c = f.doc.ForTesting();
     f.view.c = &c;
     auto read = [&] {
         std::ifstream in(file, std::ios::binary);
@@ -554,7 +713,7 @@ TEST(History, PicturesAStepBringsBackStayInTheFolderTheyWereRecordedFor) {
     f.view.c = nullptr;
     f.view.selected = nullptr;
     ASSERT_TRUE(f.doc.OpenFile(oldFile));
-    Collection& c = f.doc.Unrecorded();
+    Collection& c = f.doc.ForTesting();
     f.view.c = &c;
     const std::filesystem::path oldFolder = f.doc.PictureFolder();
     ArticleHandle edited = f.Nth(0);
@@ -611,15 +770,15 @@ TEST(History, AWriteProtectedCollectionHasNoUndo) {
     test::ScriptedDialogs dialogs;
     View view;
     Document doc{prompter, dialogs, view};
-    view.c = &doc.Unrecorded();
-    ArticleHandle a = doc.Unrecorded().AppendArticle();
+    view.c = &doc.ForTesting();
+    ArticleHandle a = doc.ForTesting().AppendArticle();
     a->Nummer = "1";
     const auto file = dir.path() / "c.fvd";
-    SaveCollection(file, doc.Unrecorded());
+    SaveCollection(file, doc.ForTesting());
     ASSERT_TRUE(doc.OpenFile(file, /*readOnly=*/true));
     StepRecorder step(doc);
     ArticleHandle gone = doc.collection.articles.First();
-    doc.Unrecorded().articles.Unlink(gone);
+    doc.ForTesting().articles.Unlink(gone);
     EXPECT_FALSE(step.Commit("delete")) << "the unlinked article is freed, not held";
     EXPECT_FALSE(doc.CanUndo());
     EXPECT_FALSE(doc.Modified());
