@@ -544,9 +544,10 @@ private slots:
         QVERIFY(!w->Command("MenuBearbeitenRedo")->isEnabled());
     }
 
-    // The autosave comes every few milliseconds while a command stands at a dialog with half of
-    // its change made: the file keeps what it held before until the command has ended, then it
-    // takes the whole change; undo after that shows "Changed" again (the file holds the change).
+    // With a change not yet saved, the autosave comes every few milliseconds while a command
+    // stands at a dialog with half of its change made: the file keeps what it held before until
+    // the command has ended, then it takes both changes; undo of the command after that shows
+    // "Changed" again (the file holds the command's change).
     void autosaveNeverWritesHalfACommand_data() {
         QTest::addColumn<QString>("command");
         QTest::newRow("quick price change after Next") << "MenuBearbeitenPreisaendern";
@@ -557,6 +558,14 @@ private slots:
         const fs::path file = MakeCollection();
         QVERIFY(OpenFile(file));
         Show(1);
+        SelectNumber("1000");
+        ModalSteps earlier({[](QWidget& d) {
+            Type(d, "EingabeBeschreibung", "Rho neu");
+            Click(d, "EingabeOk");
+        }});
+        Trigger("MenuBearbeitenAendern");
+        QVERIFY(earlier.Done());
+        ExpectMark(true);
         SelectNumber("3000");
         std::deque<ModalSteps::Step> steps;
         std::string heldMeanwhile;
