@@ -100,18 +100,19 @@ class TestEveryChange : public QObject, protected MainWindowFixture {
     int opened = 0; // each window gets a file (and a picture folder) of its own
 
     // The template's categories with three locomotives (1) and a coach (3), each with a price, a
-    // dealer and a note; `tweak` changes it before it is saved.
+    // dealer and a note; `tweak` changes it before it is saved. The articles are stored out of
+    // their sort order, so that a sort outside a command's step shows in the bytes.
     fs::path MakeCollection(const std::function<void(Collection&)>& tweak = {}) {
         Collection c = FromTemplate();
-        struct Row {
+        struct Article {
             int32_t cat;
             const char *firma, *nummer, *text, *dealer;
             double price;
         };
         int inventory = 0;
-        for (const Row& r :
-             {Row{1, "m", "3000", "Alpha", "Kramer", 100}, Row{1, "m", "3300", "Gamma", "Adler", 250},
-              Row{1, "r", "1000", "Rho", "Zeller", 80}, Row{3, "a", "4000", "Wagen", "Berg", 30}}) {
+        for (const Article& r :
+             {Article{1, "m", "3000", "Alpha", "Kramer", 100}, Article{1, "m", "3300", "Gamma", "Adler", 250},
+              Article{1, "r", "1000", "Rho", "Zeller", 80}, Article{3, "a", "4000", "Wagen", "Berg", 30}}) {
             ArticleHandle a = c.AppendArticle();
             a->Kategorie = r.cat;
             a->Firma = r.firma;
