@@ -137,7 +137,7 @@ class TestEveryChange : public QObject, protected MainWindowFixture {
     }
 
     // The collection's bytes as Save would write them.
-    std::string Bytes() { return SerializeCollection(w->document().Unrecorded()); }
+    std::string Bytes() { return SerializeCollection(w->document().ForTesting()); }
     void Show(int category) { w->Command(QStringLiteral("MenuKategorie%1").arg(category))->trigger(); }
     void Trigger(const char* command) {
         QAction* a = w->Command(QString::fromLatin1(command));
@@ -532,10 +532,6 @@ private slots:
 
         // One step: one undo is back at the bytes before, with nothing left to undo.
         Key(Qt::Key_Z, Qt::ControlModifier);
-        QEXPECT_FAIL("move to another category in the edit window",
-                     "a category switch alone counts as nothing changed: no stamp, and the sort comes after "
-                     "the step, outside it, so undo keeps the new order",
-                     Continue);
         ExpectBytes(before, "after undo");
         ExpectMark(false);
         QVERIFY(!w->Command("MenuBearbeitenUndo")->isEnabled());
@@ -646,9 +642,6 @@ private slots:
         ModalSteps steps({[](QWidget& d) { Click(d, "EingabeOk"); }});
         Trigger("MenuBearbeitenAendern");
         QVERIFY(steps.Done());
-        QEXPECT_FAIL("category, stored unsorted",
-                     "the change command sorts the collection once more after its step, outside it",
-                     Continue);
         ExpectBytes(before, "after OK");
         ExpectMark(false);
         QVERIFY(!w->Command("MenuBearbeitenUndo")->isEnabled());

@@ -70,7 +70,7 @@ ArticleHandle ArticleCommands::New() {
         step.Commit("new article " + ArticleLabel(*a), a);
         last = a;
     } while (r.nextRequested);
-    host_.Resort();
+    // Each new article was sorted in inside its own step.
     host_.SelectView(kRefreshView);
     if (last) host_.SelectArticle(last);
     return last;
@@ -93,6 +93,9 @@ ArticleHandle ArticleCommands::Change(ArticleHandle selected) {
         StepRecorder step(doc_);
         step.WatchArticle(a);
         Collection& e = step.Edit();
+        // The article as it was: the category box writes a switched category at once.
+        const TDatenFelder fieldsBefore = *a;
+        const std::string textBefore = a->TextOrEmpty();
         editor_.SetCategory(a->Kategorie);
         editor_.LoadArticle(*a);
         host_.SelectArticle(a);
@@ -110,8 +113,6 @@ ArticleHandle ArticleCommands::Change(ArticleHandle selected) {
             if (categoryView) host_.SelectView(oldView);
             break;
         }
-        const TDatenFelder fieldsBefore = *a;
-        const std::string textBefore = a->TextOrEmpty();
         editor_.TakeArticle(*a);
         a->Kategorie = r.category;
         ApplyPictureFolderRule(*a);
@@ -143,7 +144,7 @@ ArticleHandle ArticleCommands::Change(ArticleHandle selected) {
         }
         a = next;
     }
-    host_.Resort();
+    // Each change sorted inside its own step; a sort here would change the order outside any.
     if (IsAllArticlesView(c.currentCategory))
         host_.SelectView(kRefreshView);
     else

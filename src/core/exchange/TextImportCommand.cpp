@@ -14,6 +14,8 @@ std::optional<ImportResult> ImportTextFile(Document& doc, const std::filesystem:
         RunTextImport(step.Edit(), doc.Loaded() && doc.Writable(), file, prompter, dialogs, settings);
     if (!r) return r; // the recorder puts back whatever was touched
     SortCollection(step.Edit(), onKey);
+    // The imported articles are shown with all the others: the step's view after it.
+    doc.ShowView(kAllCategories);
     step.Commit("text import");
     return r;
 }
