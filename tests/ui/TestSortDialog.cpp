@@ -228,8 +228,8 @@ private slots:
         // The spinner is gone once sorted.
         QVERIFY(!w.StatusPanelText(0).startsWith(QStringLiteral("Sortiere")));
 
-        // A command that leaves the sort to the next rebuild: the pending flag.
-        // The article moved to the head goes first among its equals, in both collections.
+        // A sort left pending outside any command (here by the test itself): the list's rebuild does
+        // not reorder the stored articles, which change their order only in a step.
         for (Collection* x : {&c, &expected}) {
             ArticleHandle last = x->articles.Last();
             x->articles.Unlink(last);
@@ -237,11 +237,10 @@ private slots:
         }
         QVERIFY(c.articles.First()->Haendler != "Spielwaren Kr\xE4mer");
         c.sortPending = true;
+        const std::vector<std::string> unsorted = StoredOrder(c);
         w.SelectView(kRefreshView);
-        QVERIFY(!c.sortPending);
-        SortCollection(expected);
-        QCOMPARE(StoredOrder(c), StoredOrder(expected));
-        QCOMPARE(c.articles.First()->Haendler, std::string("Spielwaren Kr\xE4mer"));
+        QCOMPARE(StoredOrder(c), unsorted);
+        c.sortPending = false;
         w.document().SetModified(false);
     }
 };

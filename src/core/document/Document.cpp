@@ -114,6 +114,7 @@ void Document::ShowView(int32_t code) {
 }
 
 void Document::SortArticles(const std::function<void()>& onKey) {
+    if (!commandOpen_) return;
     SortCollection(data_, onKey);
 }
 

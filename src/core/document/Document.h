@@ -107,7 +107,9 @@ public:
     void ShowView(int32_t code);
     void SetWishFilter(WishFilter filter) { data_.wishFilter = filter; }
     // Sorts the articles by the collection's sort keys (`onKey` is called as the sort goes on):
-    // inside the step of the command that set the keys or left the sort pending.
+    // inside the step of the command that set the keys or left the sort pending. Outside a command
+    // it does nothing: the order of the articles is stored, and changes only in a step (a command
+    // that leaves a sort pending has it made when its step is committed).
     void SortArticles(const std::function<void()>& onKey = {});
     // The collection to build for a test: a change made here is no step of the history. Program
     // code changes the collection through Run or a StepRecorder only.

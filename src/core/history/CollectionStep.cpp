@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/document/Document.h"
+#include "core/sort/CollectionSort.h"
 
 namespace kv {
 
@@ -316,6 +317,7 @@ bool StepRecorder::Commit(const std::string& name, ArticleHandle selected) {
     Collection& c = doc_.data_;
     CollectionStep& s = *step_;
     s.name = name;
+    SortIfPending(c); // the order a command asked for is part of its step
     Compare();
     if (s.Empty()) {
         Close();
@@ -330,6 +332,7 @@ bool StepRecorder::Commit(const std::string& name, ArticleHandle selected) {
 
 bool StepRecorder::CommitJoined() {
     if (!open_) return false;
+    SortIfPending(doc_.data_);
     Compare();
     if (step_->Empty()) {
         Close();
