@@ -44,7 +44,7 @@ fi
 run() { HOME="$home" XDG_CONFIG_HOME="$home/.config" "${platform[@]}" "$@"; }
 
 # A first start writes the settings; the tip of the day is then switched off so it does not wait.
-run "$build/bin/kvrolvenda" --quit-after-start >/dev/null 2>&1 || true
+run timeout 60 "$build/bin/kvrolvenda" --quit-after-start >/dev/null 2>&1 || true
 sed -i 's/^Tipps=1/Tipps=0/' "$home/.config/Kovantis/Rolvenda.conf" 2>/dev/null || true
 
 for file in "$@"; do
@@ -55,7 +55,7 @@ for file in "$@"; do
   out=""
   for ((i = 0; i < runs; i++)); do
     start=$(date +%s%N)
-    out="$(KV_START_TIMINGS=quit run /usr/bin/time -f 'peak %M' "$build/bin/kvrolvenda" "$file" 2>&1 >/dev/null)"
+    out="$(KV_START_TIMINGS=quit run timeout 120 /usr/bin/time -f 'peak %M' "$build/bin/kvrolvenda" "$file" 2>&1 >/dev/null)"
     shown=$(echo "$out" | awk '/^list shown at/ {print $4}')
     if [ -z "$shown" ]; then
       echo "$(basename "$file"): the list was never shown:"; echo "$out" | sed 's/^/  /'; exit 1
