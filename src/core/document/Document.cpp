@@ -268,8 +268,18 @@ bool Document::MayDiscard(bool closing) {
     }
     view_.DisableAutosave();
     dialogs_.Pause(100);
-    // A failed or cancelled save must not let the changes go.
-    return Save() && !modified_;
+    // A failed or cancelled save must not let the changes go. The caller goes on with the answer at
+    // once, so this save is written before the return.
+    saveNow_ = true;
+    bool saved = false;
+    try {
+        saved = Save() && !modified_;
+    } catch (...) {
+        saveNow_ = false;
+        throw;
+    }
+    saveNow_ = false;
+    return saved;
 }
 
 void Document::ReplaceCollection(Collection&& next) {
@@ -429,7 +439,7 @@ bool Document::OpenFailed() {
     return false;
 }
 
-bool Document::OpenFile(const fs::path& file, bool readOnly) {
+bool Document::OpenFile(const fs::path& file, bool readOnly, std::function<void(bool)> opened) {
     openUnreadable_ = false;
     fs::path target = file;
     if (IsBackupName(file)) {
@@ -453,35 +463,60 @@ bool Document::OpenFile(const fs::path& file, bool readOnly) {
             Standardise(false);
         view_.CollectionReplaced();
         if (ok && named_) view_.FileUsed(fileName_);
+        if (opened) opened(ok);
         return ok;
     }
 
     // The file is read first: the open collection is replaced only by one that could be read, so
-    // a file that fails leaves the window as it was.
+    // a file that fails leaves the window as it was. The password is asked before the reading.
+    std::optional<std::string> password;
+    if (std::optional<int16_t> mode = ReadProtectionMode(file); mode && *mode != kNoProtection) {
+        PasswordResult r = dialogs_.AskPassword(PasswordUse::Opening, *mode);
+        if (r.answer == PasswordAnswer::OK) password = r.password;
+    }
     LoadOptions lo;
-    lo.progress = progress;
     lo.systemCurrency = options.systemCurrency;
     lo.shortDateFormat = options.shortDateFormat;
-    lo.askPassword = [this](int16_t mode) -> std::optional<std::string> {
-        PasswordResult r = dialogs_.AskPassword(PasswordUse::Opening, mode);
-        if (r.answer != PasswordAnswer::OK) return std::nullopt;
-        return r.password;
-    };
-    LoadResult result;
-    Collection loaded;
-    try {
-        result = LoadCollection(file, loaded, lo);
-    } catch (const EWrongPassword& e) {
-        ShowError(e.what());
-        return OpenFailed();
-    } catch (const EFileFormatError& e) {
-        openUnreadable_ = true;
-        ShowError(e.what(), Buttons::Abort);
-        return OpenFailed();
-    } catch (const std::exception& e) {
-        openUnreadable_ = true;
-        ShowError(e.what());
-        return OpenFailed();
+    lo.askPassword = [password](int16_t) { return password; };
+    auto loaded = std::make_shared<Collection>();
+    auto result = std::make_shared<LoadResult>();
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(file, ec);
+    // Stays true while the file is read in the background.
+    auto outcome = std::make_shared<bool>(true);
+    Work().Run(
+        ec ? 0 : size,
+        [file, loaded, result, lo](ProgressSink& sink) mutable {
+            lo.progress = &sink;
+            *result = LoadCollection(file, *loaded, lo);
+        },
+        [this, target, readOnly, loaded, result, opened = std::move(opened),
+         outcome](std::exception_ptr error) {
+            *outcome = FinishOpen(target, readOnly, error, std::move(*loaded), *result);
+            if (opened) opened(*outcome);
+        });
+    return *outcome;
+}
+
+bool Document::FinishOpen(const fs::path& target, bool readOnly, std::exception_ptr error,
+                          Collection&& loaded, const LoadResult& result) {
+    if (error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const EOperationCancelled&) {
+            return OpenFailed(); // nothing to tell: the user stopped it
+        } catch (const EWrongPassword& e) {
+            ShowError(e.what());
+            return OpenFailed();
+        } catch (const EFileFormatError& e) {
+            openUnreadable_ = true;
+            ShowError(e.what(), Buttons::Abort);
+            return OpenFailed();
+        } catch (const std::exception& e) {
+            openUnreadable_ = true;
+            ShowError(e.what());
+            return OpenFailed();
+        }
     }
     writable_ = true;
     SetModified(false);
@@ -509,32 +544,65 @@ bool Document::OpenFile(const fs::path& file, bool readOnly) {
     return true;
 }
 
+BackgroundWork& Document::Work() const {
+    if (background) return *background;
+    immediate_.SetProgress(progress);
+    return immediate_;
+}
+
 // --- save ----------------------------------------------------------------------------------------
 
-bool Document::WriteTo(const fs::path& file) {
+bool Document::WriteTo(const fs::path& file, std::function<void(bool)> written, bool now) {
     SaveOptions so;
     so.backup = options.backup;
-    so.progress = progress;
     so.askUpgrade = [this] {
         return prompter_.Ask(kAskUpgrade, MessageKind::Question, Buttons::YesNo) == Answer::Yes;
     };
-    try {
-        SaveCollection(file, data_, so);
-    } catch (const EWriteError& e) {
-        prompter_.Tell(e.what(), MessageKind::Warning, Buttons::Abort);
-        return false;
+    PrepareSave(data_, so);
+    so.askUpgrade = nullptr;
+    // Some 550 bytes an article.
+    now = now || saveNow_;
+    const std::uint64_t bytes = now ? 0 : 4096 + 550 * static_cast<std::uint64_t>(data_.articles.Count());
+    auto outcome = std::make_shared<bool>(true);
+    auto finish = [this, outcome, written = std::move(written)](std::exception_ptr error) {
+        *outcome = true;
+        if (error) {
+            *outcome = false;
+            try {
+                std::rethrow_exception(error);
+            } catch (const EOperationCancelled&) {
+                // The file on disk is as it was; the collection stays unsaved.
+            } catch (const EWriteError& e) {
+                prompter_.Tell(e.what(), MessageKind::Warning, Buttons::Abort);
+            }
+        }
+        if (written) written(*outcome);
+    };
+    const Collection& c = data_;
+    auto work = [file, &c, so](ProgressSink& sink) mutable {
+        so.progress = &sink;
+        WritePreparedCollection(file, c, so);
+    };
+    if (now) {
+        ImmediateWork(progress).Run(0, std::move(work), std::move(finish));
+    } else {
+        Work().Run(bytes, std::move(work), std::move(finish));
     }
-    return true;
+    return *outcome;
 }
 
-bool Document::Save() {
+bool Document::Save(std::function<void(bool)> saved) {
     // A new collection has no file yet: saving it asks for one, changed or not.
-    if (!named_ && loaded_) return SaveAs();
-    if (!modified_) return true;
-    bool ok = WriteTo(fileName_);
-    SetModified(!ok);
-    if (ok) view_.FileUsed(fileName_);
-    return ok;
+    if (!named_ && loaded_) return SaveAs(std::move(saved));
+    if (!modified_) {
+        if (saved) saved(true);
+        return true;
+    }
+    return WriteTo(fileName_, [this, file = fileName_, saved = std::move(saved)](bool ok) {
+        SetModified(!ok);
+        if (ok) view_.FileUsed(file);
+        if (saved) saved(ok);
+    });
 }
 
 fs::path Document::DialogFolder() const {
@@ -557,17 +625,24 @@ std::string Document::SuggestedSaveName() const {
     return base + ".fvd";
 }
 
-bool Document::SaveAs() {
+bool Document::SaveAs(std::function<void(bool)> saved) {
     dialogs_.PresetSaveName(SuggestedSaveName());
     std::optional<SaveChoice> choice = dialogs_.ChooseSaveTarget(DialogFolder());
-    if (!choice) return false;
-    return SaveAsChosen(*choice);
+    if (!choice) {
+        if (saved) saved(false);
+        return false;
+    }
+    return SaveAsChosen(*choice, std::move(saved));
 }
 
-bool Document::SaveAsChosen(const SaveChoice& choice) {
+bool Document::SaveAsChosen(const SaveChoice& choice, std::function<void(bool)> saved) {
+    auto answer = [&saved](bool ok) {
+        if (saved) saved(ok);
+        return ok;
+    };
     if (std::optional<ExchangeFormat> text = ExchangeFormatOf(choice.format)) {
         view_.ExportText(choice.file, *text);
-        return !modified_;
+        return answer(!modified_);
     }
     fs::path oldPictureFolder = pictureFolder_;
     switch (choice.format) {
@@ -577,7 +652,8 @@ bool Document::SaveAsChosen(const SaveChoice& choice) {
     case SaveFormat::TextCsv:
         break;
     case SaveFormat::Version170:
-        if (prompter_.Ask(kAskOldFormat, MessageKind::Warning, Buttons::YesNo) != Answer::Yes) return false;
+        if (prompter_.Ask(kAskOldFormat, MessageKind::Warning, Buttons::YesNo) != Answer::Yes)
+            return answer(false);
         data_.version = kVersion170;
         break;
     case SaveFormat::Current:
@@ -603,10 +679,11 @@ bool Document::SaveAsChosen(const SaveChoice& choice) {
     loaded_ = true;
     if (copy) CopyPictures(oldPictureFolder, pictureFolder_);
     RebaseHistoryPictures(oldPictureFolder, pictureFolder_, copy);
-    bool ok = WriteTo(fileName_);
-    SetModified(!ok); // a failed save leaves the changes marked as unsaved
-    if (ok) view_.FileUsed(fileName_);
-    return ok;
+    return WriteTo(fileName_, [this, file = fileName_, saved = std::move(saved)](bool ok) {
+        SetModified(!ok); // a failed save leaves the changes marked as unsaved
+        if (ok) view_.FileUsed(file);
+        if (saved) saved(ok);
+    });
 }
 
 void Document::AutosaveTick() {

@@ -12,6 +12,7 @@
 #include "core/exchange/ExchangeFormat.h"
 #include "core/fileformat/CollectionFile.h"
 #include "core/history/History.h"
+#include "core/platform/BackgroundWork.h"
 #include "core/platform/DocumentDialogs.h"
 #include "core/platform/Progress.h"
 #include "core/platform/Prompter.h"
@@ -121,6 +122,8 @@ public:
     std::vector<std::string> standardCategoryOtherNames;
     DocumentOptions options;
     ProgressSink* progress = nullptr;
+    // Where collection files are read and written; none: at once, reporting to `progress`.
+    BackgroundWork* background = nullptr;
     bool startupComplete = false;
 
     // --- state ----------------------------------------------------------------------------------
@@ -199,15 +202,25 @@ public:
     // question, then the same import or open the open dialog's choice starts.
     void OpenWithoutDialog(const std::filesystem::path& file);
     // Opens a collection file with every question of opening; false when nothing was opened. The
-    // file is read before the open collection goes: one that cannot be read leaves it open.
-    bool OpenFile(const std::filesystem::path& file, bool readOnly = false);
+    // file is read before the open collection goes: one that cannot be read (or whose reading is
+    // cancelled) leaves it open. The questions come before and after the reading, never during it.
+    // A large file is read in the background: then true is returned at once, and `opened` (when
+    // given) is told the outcome once the collection is open or the open failed; it is told in
+    // every case, before the return when the file was read at once.
+    bool OpenFile(const std::filesystem::path& file, bool readOnly = false,
+                  std::function<void(bool)> opened = {});
+    // A file is being read or written in the background: no command may start until it ends.
+    bool Working() const { return Work().Busy(); }
     // The last OpenFile failed because the file is no readable collection (not for a password).
     bool LastOpenUnreadable() const { return openUnreadable_; }
     // Save: writes a named collection, asks for a name otherwise. True when nothing is left unsaved.
-    bool Save();
-    bool SaveAs();
+    // A large collection is written in the background: then true is returned at once and `saved`
+    // (when given) is told the outcome once the file is written or the save failed (or was
+    // cancelled: the file on disk stays as it was); it is told in every case.
+    bool Save(std::function<void(bool)> saved = {});
+    bool SaveAs(std::function<void(bool)> saved = {});
     // Save As with the dialog's answer given: a text format exports, a collection format saves.
-    bool SaveAsChosen(const SaveChoice& choice);
+    bool SaveAsChosen(const SaveChoice& choice, std::function<void(bool)> saved = {});
     void PasswordCommand();
     void AutosaveTick();
     // `ask`: the menu command asks first; after opening an old file the question was already asked.
@@ -246,7 +259,9 @@ private:
     // nothing (it is listed at the end).
     PictureCopyOutcome CopyCollectionPicture(const std::filesystem::path& source,
                                              const std::filesystem::path& target, bool& ignoreAll);
-    bool WriteTo(const std::filesystem::path& file);
+    // Writes the collection to `file` and tells `written` whether it was written (a failure is
+    // told to the user first). `now`: on this thread, before the return.
+    bool WriteTo(const std::filesystem::path& file, std::function<void(bool)> written, bool now = false);
     void Discard();
     // Every replacement of the collection goes through here: the view lets go of the old
     // articles before they are freed.
@@ -254,6 +269,12 @@ private:
     void HistoryStepApplied(const HistoryStep* step, bool undone);
     History history_;
     std::uint64_t generation_ = 0;
+    BackgroundWork& Work() const;
+    // The part of OpenFile after the file was read (or failed to be read).
+    bool FinishOpen(const std::filesystem::path& target, bool readOnly, std::exception_ptr error,
+                    Collection&& loaded, const LoadResult& result);
+    mutable ImmediateWork immediate_;
+    bool saveNow_ = false; // the save of MayDiscard: written before it answers
     bool LoadTemplate();
     bool ImportOld(const std::filesystem::path& file);
     void ApplyGaugeChoice(const GaugeChoice& g);

@@ -49,6 +49,11 @@ struct LoadResult {
     std::string damageMessage;    // plain-English account of what was lost
 };
 
+// The protection mode a version 250 or 170 file gives after its signature (kNoProtection when it
+// has no password); nothing when the file is no such file or cannot be read. Reads only the first
+// bytes: the password can be asked for before the file is loaded.
+std::optional<int16_t> ReadProtectionMode(const std::filesystem::path& path);
+
 // Loads a version 250 or 170 file into `out` (which is cleared first). Throws EFileFormatError
 // for an unknown signature (an old-format file included: see OldFormatImport.h), EWrongPassword,
 // and EReadError when the header or a category ends early or the file cannot be opened.
@@ -70,6 +75,12 @@ struct SaveOptions {
 // are first offered the upgrade). The file is written beside the target and renamed over it, so a
 // failed save leaves the previous file untouched. Throws EWriteError.
 void SaveCollection(const std::filesystem::path& path, Collection& c, const SaveOptions& options = {});
+// SaveCollection in two parts: the question and what changes in `c` (its version, its key),
+// then the writing, which only reads `c` and may run on another thread meanwhile (the progress's
+// Cancel stops it: EOperationCancelled, and the previous file stays).
+void PrepareSave(Collection& c, const SaveOptions& options);
+void WritePreparedCollection(const std::filesystem::path& path, const Collection& c,
+                             const SaveOptions& options);
 // The file's bytes without touching the disk.
 std::string SerializeCollection(Collection& c, ProgressSink* progress = nullptr, bool asTemplate = false);
 

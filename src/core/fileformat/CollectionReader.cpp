@@ -60,6 +60,19 @@ FileSignature ReadFileSignature(const std::filesystem::path& path) {
     return ClassifySignature(RegularFileHead(path, 12));
 }
 
+std::optional<int16_t> ReadProtectionMode(const std::filesystem::path& path) {
+    try {
+        const std::string head = RegularFileHead(path, 14);
+        const FileSignature sig = ClassifySignature(head);
+        if (head.size() < 14 || sig == FileSignature::Unknown || sig == FileSignature::OldFormat)
+            return std::nullopt;
+        ByteReader r(std::string_view(head).substr(12));
+        return r.I16();
+    } catch (const std::exception&) {
+        return std::nullopt; // the load itself says what is wrong with the file
+    }
+}
+
 namespace {
 
 // A file read in pieces by the streaming ByteReader; only a regular file is read (a named pipe

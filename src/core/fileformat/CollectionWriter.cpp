@@ -26,7 +26,11 @@ void ReadArticleRecord250(ByteReader& r, TDaten& d, int key) {
 
 namespace {
 
-void WriteCollection(ByteWriter& w, Collection& c, ProgressSink* progressSink, bool asTemplate) {
+int KeyFor(const Collection& c) {
+    return c.password.empty() ? 0 : DeriveKey(c.password);
+}
+
+void WriteCollection(ByteWriter& w, const Collection& c, ProgressSink* progressSink, bool asTemplate) {
     NullProgress noProgress;
     ProgressSink& progress = progressSink ? *progressSink : noProgress;
     const int version = c.version < 250 ? 170 : 250;
@@ -40,15 +44,11 @@ void WriteCollection(ByteWriter& w, Collection& c, ProgressSink* progressSink, b
     else
         w.Bytes(version >= 250 ? "KV-Zugo__300" : "KVZugo98D170");
 
-    int key = 0;
+    const int key = KeyFor(c);
     int16_t mode = c.password.empty() ? int16_t(kNoProtection) : c.protectionMode;
     if (mode == kWriteProtection) mode = kPasswordProtection; // write protection is never written now
     w.I16(mode);
-    if (mode != kNoProtection) {
-        key = DeriveKey(c.password);
-        w.Bytes(Encode(c.password, key));
-    }
-    c.key = key;
+    if (mode != kNoProtection) w.Bytes(Encode(c.password, key));
 
     WriteString(w, c.currency.substr(0, 4), key);
     WriteString(w, c.gauge, key);
@@ -85,11 +85,13 @@ void WriteCollection(ByteWriter& w, Collection& c, ProgressSink* progressSink, b
         WriteArticleRecord(w, *a, key, version);
         w.I16(a->Naechster ? 0 : -1);
         w.MaybeFlush();
+        ThrowIfCancelled(&progress);
         progress.Step();
     }
     for (ArticleHandle a = c.articles.First(); a; a = a->Naechster) {
         WriteString(w, a->TextOrEmpty(), key);
         w.MaybeFlush();
+        ThrowIfCancelled(&progress);
         progress.Step();
     }
     w.Flush();
@@ -101,13 +103,24 @@ std::string SerializeCollection(Collection& c, ProgressSink* progress, bool asTe
     ByteWriter w;
     // A typical article takes some 550 bytes; reserving avoids most regrowth of the buffer.
     w.Buffer().reserve(static_cast<std::size_t>(4096 + c.articles.Count() * 600));
+    c.key = KeyFor(c);
     WriteCollection(w, c, progress, asTemplate);
     return std::move(w.Buffer());
 }
 
-void SaveCollection(const std::filesystem::path& path, Collection& c, const SaveOptions& options) {
+void PrepareSave(Collection& c, const SaveOptions& options) {
     if (c.version < 250 && options.askUpgrade && options.askUpgrade()) c.version = 250;
     if (c.version < 170) c.version = 170;
+    c.key = KeyFor(c);
+}
+
+void SaveCollection(const std::filesystem::path& path, Collection& c, const SaveOptions& options) {
+    PrepareSave(c, options);
+    WritePreparedCollection(path, c, options);
+}
+
+void WritePreparedCollection(const std::filesystem::path& path, const Collection& c,
+                             const SaveOptions& options) {
     // The writer shows its own caption; the display ends however the save ends.
     ProgressScope progress(options.progress, "");
     // The bytes go to the temporary file as they are made, a window at a time.

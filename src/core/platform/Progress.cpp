@@ -44,12 +44,15 @@ void ProgressScope::Show(std::string_view caption) {
     if (sink_) sink_->Start(caption);
 }
 void ProgressScope::Total(long long steps) {
+    ThrowIfCancelled(sink_);
     if (sink_) sink_->Total(steps);
 }
 void ProgressScope::Position(long long step) {
+    ThrowIfCancelled(sink_);
     if (sink_) sink_->Position(step);
 }
 void ProgressScope::Step() {
+    ThrowIfCancelled(sink_);
     if (sink_) sink_->Step();
 }
 

@@ -1,9 +1,18 @@
 #pragma once
 // Progress of long operations (loading, saving, conversions) as the status bar shows it.
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace kv {
+
+// A long operation stopped because the user asked for it (the Cancel beside its progress). Thrown
+// by the operation's progress reports, so it leaves the operation the way an error does: whatever
+// the operation builds or writes is left unfinished and dropped.
+class EOperationCancelled : public std::runtime_error {
+public:
+    EOperationCancelled() : std::runtime_error("The operation was cancelled.") {}
+};
 
 // What a long operation reports.
 class ProgressSink {
@@ -14,7 +23,15 @@ public:
     virtual void Total(long long steps) = 0;
     virtual void Position(long long step) = 0;
     virtual void Step() = 0;
+    // True once the user asked to stop the operation; the operation then stops at its next step
+    // (ThrowIfCancelled).
+    virtual bool Cancelled() const { return false; }
 };
+
+// Throws EOperationCancelled when `sink` is given and its operation is to stop.
+inline void ThrowIfCancelled(const ProgressSink* sink) {
+    if (sink && sink->Cancelled()) throw EOperationCancelled();
+}
 
 // Reports nothing; for operations nobody watches.
 class NullProgress : public ProgressSink {
@@ -36,7 +53,8 @@ public:
 // Shows `caption` while it lives and ends the display when it goes, on every way out of the
 // operation, an exception included: a load or save that fails never leaves the status bar (and
 // whatever waits for the end of the work) behind. An empty caption shows nothing yet (the
-// operation shows its own); a null sink reports nothing.
+// operation shows its own); a null sink reports nothing. Total, Position and Step throw
+// EOperationCancelled once the sink's operation is to stop.
 class ProgressScope {
 public:
     ProgressScope(ProgressSink* sink, std::string_view caption);

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QStatusBar>
 #include <algorithm>
 #include <cmath>
@@ -38,6 +39,15 @@ MainStatusBar::MainStatusBar(QMainWindow& window, std::function<bool()> mayQuick
     progressLabel_->setObjectName(QStringLiteral("StatusProgress"));
     progressLabel_->hide();
     bar->addWidget(progressLabel_, 1);
+    cancel_ = new QPushButton(QStringLiteral("Cancel"), bar);
+    cancel_->setObjectName(QStringLiteral("StatusCancel"));
+    cancel_->setFocusPolicy(Qt::NoFocus);
+    cancel_->hide();
+    bar->addWidget(cancel_, 0);
+    connect(cancel_, &QPushButton::clicked, this, [this] {
+        cancel_->setEnabled(false); // once is enough; the work stops at its next step
+        if (onCancel_) onCancel_();
+    });
     bar->installEventFilter(this);
     for (QLabel* l : panels_) l->installEventFilter(this);
     bar->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -114,6 +124,17 @@ void MainStatusBar::ShowProgressText(const QString& text) {
         progressLabel_->show();
     }
     bar_->repaint();
+}
+
+void MainStatusBar::ShowCancel(std::function<void()> cancel) {
+    onCancel_ = std::move(cancel);
+    cancel_->setEnabled(true);
+    cancel_->show();
+}
+
+void MainStatusBar::HideCancel() {
+    cancel_->hide();
+    onCancel_ = nullptr;
 }
 
 bool MainStatusBar::eventFilter(QObject* watched, QEvent* event) {

@@ -16,6 +16,7 @@
 
 class QMainWindow;
 class QMenu;
+class QPushButton;
 class QStatusBar;
 
 namespace kv {
@@ -40,6 +41,9 @@ public:
                   const ArticleSelection* selection = nullptr);
     // Empty: the panels again; otherwise the text in place of the panels.
     void ShowProgressText(const QString& text);
+    // The Cancel button at the right of the progress text ("StatusCancel"), calling `cancel`.
+    void ShowCancel(std::function<void()> cancel);
+    void HideCancel();
     // A button that shows now and then (the picture search's cancel button) stands at the right
     // end of the hints panel and takes its room from it alone: the other panels keep their places
     // and the bar its height when it appears.
@@ -56,6 +60,8 @@ private:
     QStatusBar* bar_ = nullptr;
     QList<QLabel*> panels_;
     QLabel* progressLabel_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    std::function<void()> onCancel_;
     QMenu* popup_ = nullptr;
 };
 

@@ -143,7 +143,7 @@ void CommandBoard::SetChecked(CommandId id, bool checked) {
 void CommandBoard::Update(const CommandState& state) {
     for (std::size_t i = 0; i < kCommandCount; ++i) {
         const Rules& r = rules_[i];
-        const bool enabled = !r.enabled || r.enabled(state);
+        const bool enabled = !state.working && (!r.enabled || r.enabled(state));
         for (QAction* a : actions_[i]) {
             if (r.visible) a->setVisible(r.visible(state));
             a->setEnabled(enabled);

@@ -135,8 +135,9 @@ struct CommandState {
     int32_t pseudoMask = kNoPseudoMask;
     bool onlyWishModels = false;
     bool noWishModels = false;
-    int statusCount = 0; // what the count panel shows
-    int statusPrice = 0; // what the sum panel shows
+    int statusCount = 0;  // what the count panel shows
+    int statusPrice = 0;  // what the sum panel shows
+    bool working = false; // a file is read or written in the background: every command waits
 };
 using CommandRule = bool (*)(const CommandState&);
 

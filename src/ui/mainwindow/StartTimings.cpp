@@ -3,7 +3,10 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
+#include <QTimer>
 #include <QWidget>
+#include <chrono>
 #include <cstdio>
 
 namespace kv {
@@ -15,6 +18,10 @@ StartTimings::StartTimings(const QElapsedTimer& sinceStart, QObject* parent)
 
 bool StartTimings::Wanted() {
     return qEnvironmentVariableIsSet("KV_START_TIMINGS");
+}
+
+bool StartTimings::QuitWhenShown() {
+    return qEnvironmentVariable("KV_START_TIMINGS") == QLatin1String("quit");
 }
 
 bool StartTimings::eventFilter(QObject* watched, QEvent* event) {
@@ -33,8 +40,16 @@ bool StartTimings::eventFilter(QObject* watched, QEvent* event) {
             auto* view = static_cast<QAbstractItemView*>(w->parent());
             if (view->model() && view->model()->rowCount() > 0) {
                 grid_ = true;
-                std::fprintf(stderr, "list shown with %d rows after %lld ms\n", view->model()->rowCount(),
-                             ms);
+                const auto* count = w->window()->findChild<QLabel*>(QStringLiteral("StatusPanel1"));
+                std::fprintf(stderr, "list shown with %d rows (count panel \"%s\") after %lld ms\n",
+                             view->model()->rowCount(), count ? count->text().toUtf8().constData() : "", ms);
+                if (QuitWhenShown()) {
+                    const auto now = std::chrono::system_clock::now().time_since_epoch();
+                    std::fprintf(stderr, "list shown at %lld ns since 1970\n",
+                                 static_cast<long long>(std::chrono::nanoseconds(now).count()));
+                    std::fflush(stderr);
+                    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+                }
             }
         }
     }

@@ -5,9 +5,11 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QShortcut>
 #include <QStatusTipEvent>
+#include <QToolBar>
 #include <memory>
 #include <optional>
 
@@ -90,6 +92,10 @@ THauptfenster::THauptfenster(MainWindowStart start, QWidget* parent)
                                                     }});
     doc_->progress = progress_.get();
     session_ = std::make_unique<MainWindowSession>(this, Guard(&THauptfenster::SpeicherIntervallTimer));
+    work_ = std::make_unique<QtBackgroundWork>(
+        *progress_, [this](bool working) { BlockCommands(working); },
+        [this](const std::function<void()>& done) { RunCommand(*prompt_, done); });
+    doc_->background = work_.get();
 
     BuildMenusAndToolbars();
 
@@ -168,6 +174,9 @@ THauptfenster::THauptfenster(MainWindowStart start, QWidget* parent)
 }
 
 THauptfenster::~THauptfenster() {
+    // A file still read or written is given up before anything it reports to goes.
+    work_.reset();
+    doc_->background = nullptr;
     // The grid lets go of the articles before the document frees them: a window destroyed while
     // shown still hides its children afterwards, and the header asks the model then.
     articleGrid_->Clear();
@@ -311,13 +320,20 @@ void THauptfenster::DisableAutosave() {
 }
 
 void THauptfenster::ShowProgressText(const std::string& text) {
-    session_->SetWorking(!text.empty());
     status_->ShowProgressText(ToQt(text));
-    // A long load or save runs on this thread: let the window repaint what the window manager
-    // uncovers or resizes meanwhile, but take no input, so that no second command starts.
-    if (session_->Working())
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
-                                        QEventLoop::ExcludeSocketNotifiers);
+}
+
+void THauptfenster::BlockCommands(bool working) {
+    session_->SetWorking(working);
+    // The list and the bars take no input; the status bar keeps its Cancel.
+    menuBar()->setEnabled(!working);
+    for (QToolBar* bar : findChildren<QToolBar*>()) bar->setEnabled(!working);
+    grid_->setEnabled(!working);
+    if (working)
+        status_->ShowCancel([this] { work_->Cancel(); });
+    else
+        status_->HideCancel();
+    UpdateCommands();
 }
 
 void THauptfenster::UpdateStatusTexts() {

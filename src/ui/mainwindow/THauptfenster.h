@@ -38,6 +38,7 @@
 #include "ui/mainwindow/MainWindowCommands.h"
 #include "ui/mainwindow/MainWindowSession.h"
 #include "ui/platform/CommandBoundary.h"
+#include "ui/platform/QtBackgroundWork.h"
 #include "ui/platform/QtClipboard.h"
 #include "ui/platform/QtClock.h"
 #include "ui/platform/QtCredentialStore.h"
@@ -103,6 +104,8 @@ public:
     // The commands by their typed ids.
     const CommandBoard& commandBoard() const { return *commands_; }
     QString StatusPanelText(int panel) const;
+    // Where large collection files are read and written (tests slow it down).
+    QtBackgroundWork& backgroundWork() { return *work_; }
     bool StartupDone() const { return session_ && session_->StartupDone(); }
 
     // Commands of the document.
@@ -260,8 +263,12 @@ private:
     void UpdateStatusTexts();
     void BuildToolsMenu();
     void RebuildList() { articleGrid_->RebuildList(); }
-    // False when a collection named on the command line or by the settings could not be opened.
-    bool OpenFirstCollection();
+    // Opens the collection named on the command line or by the settings; `opened` is told false
+    // when it could not be opened (once it was read, which may be in the background).
+    void OpenFirstCollection(std::function<void(bool)> opened);
+    // While a file is read or written in the background: every command disabled, the Cancel
+    // beside the progress.
+    void BlockCommands(bool working);
     void BuildOnlineCommands();
     void SaveOnClose();
     // Saves the lookup lists and the address book; a file that could not be read at start-up is
@@ -290,6 +297,8 @@ private:
     DocumentDialogs* dialogs_ = nullptr;
     std::unique_ptr<ProgressDisplay> progress_;
     std::unique_ptr<Document> doc_;
+    // After doc_: goes first, so no work outlives the document it reports to.
+    std::unique_ptr<QtBackgroundWork> work_;
     std::unique_ptr<UndoCommands> undo_; // the Edit menu's undo and redo
     TAddressLists addresses_;
     THilfsDBLists lookups_;
@@ -311,7 +320,6 @@ private:
     QList<QAction*> categoryItems_; // dynamic menu items and buttons of the categories
     ViewState viewState_;
     QMenu* toolsMenu_ = nullptr;
-    void ShowFirstFrame();
     std::string languageProblem_; // told at the first activation when the language file is unusable
     // Readies a detail view for the open collection and gives it its picture windows: a test's, or
     // the main window's pair, lent to the view for as long as the returned object lives.

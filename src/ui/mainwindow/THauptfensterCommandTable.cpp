@@ -402,6 +402,7 @@ CommandState THauptfenster::CurrentCommandState() const {
     s.noWishModels = c.wishFilter == WishFilter::NoWishModels;
     s.statusCount = settings_.StatusCount;
     s.statusPrice = settings_.StatusPrice;
+    s.working = session_ && session_->Working();
     return s;
 }
 
@@ -411,7 +412,7 @@ void THauptfenster::UpdateCommands() {
     commands_->Update(s);
     // The categories' items and buttons.
     for (QAction* a : categoryItems_) {
-        a->setEnabled(s.loaded);
+        a->setEnabled(s.loaded && !s.working);
         a->setChecked(s.categoryView && a->data().toInt() == doc_->collection.currentCategory);
     }
 }

@@ -3,11 +3,8 @@
 #include "ui/mainwindow/THauptfenster.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QScreen>
-#include <QThread>
 #include <QTimer>
-#include <QWindow>
 #include <optional>
 
 #include "core/online/OnlineService.h"
@@ -98,35 +95,28 @@ void THauptfenster::FormActivate() {
     UpdateCommands();
     if (!languageProblem_.empty()) prompt_->Tell(languageProblem_, MessageKind::Warning);
     if (start_.tipAtStart && settings_.TippdesTages) MenuExtrasTippClick();
-    ShowFirstFrame();
-    // A named collection that cannot be opened skips the update check.
-    if (OpenFirstCollection() && start_.checkForUpdatesAtStart && settings_.OnlineAutoCheckUpdates &&
-        ServiceHostConfigured(settings_))
-        online_->CheckForUpdatesAtStart();
-    if (start_.startupFinished) start_.startupFinished();
+    // A large collection is read in the background while the window shows (and repaints); the
+    // start-up ends once it is open. A named collection that cannot be opened skips the update
+    // check.
+    OpenFirstCollection([this](bool opened) {
+        if (opened && start_.checkForUpdatesAtStart && settings_.OnlineAutoCheckUpdates &&
+            ServiceHostConfigured(settings_))
+            online_->CheckForUpdatesAtStart();
+        if (start_.startupFinished) start_.startupFinished();
+    });
 }
 
-bool THauptfenster::OpenFirstCollection() {
+void THauptfenster::OpenFirstCollection(std::function<void(bool)> opened) {
     std::optional<std::filesystem::path> file =
         CollectionFromCommandLine(start_.arguments, start_.programFolder);
     if (!file && settings_.DateiAutoLaden && !settings_.Dateiname.empty())
         file = std::filesystem::path(Cp1252ToUtf8(settings_.Dateiname));
-    if (file) return doc_->OpenFile(*file); // a failed open is reported; the open dialog does not follow
-    if (start_.openDialogWhenNothingLoaded) doc_->Open();
-    return true;
-}
-
-void THauptfenster::ShowFirstFrame() {
-    // The window is drawn before a collection is loaded, never left black while the file is read:
-    // wait (briefly) until the window system shows the window, then paint it at once.
-    QElapsedTimer waited;
-    waited.start();
-    while (windowHandle() && !windowHandle()->isExposed() && waited.elapsed() < 500) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
-                                        QEventLoop::ExcludeSocketNotifiers);
-        QThread::msleep(5);
+    if (file) {
+        doc_->OpenFile(*file, false, std::move(opened)); // a failure is reported; no open dialog follows
+        return;
     }
-    repaint();
+    if (start_.openDialogWhenNothingLoaded) doc_->Open();
+    opened(true);
 }
 
 } // namespace kv
