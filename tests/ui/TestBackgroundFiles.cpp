@@ -191,7 +191,7 @@ private slots:
         w->backgroundWork().SetStepDelay(1ms);
         const fs::path file = w->document().FileName();
         const std::string before = Bytes(file);
-        w->document().Unrecorded().articles.First()->Beschreibung = "Changed";
+        w->document().ForTesting().articles.First()->Beschreibung = "Changed";
         w->document().SetModified(true);
 
         std::optional<bool> saved;
