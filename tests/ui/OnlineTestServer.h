@@ -3,8 +3,11 @@
 // each path answers from a table (status, body, or no answer at all), and every request is
 // recorded. With TLS it presents a self-signed certificate for 127.0.0.1 (made for these tests
 // only, valid for a hundred years); TrustTestCertificate makes the process trust it.
+#include <QBuffer>
 #include <QByteArray>
+#include <QColor>
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -18,6 +21,17 @@
 #include <vector>
 
 namespace kv::test {
+
+// A small picture as a server sends it.
+inline QByteArray PngBytes(int width = 2, int height = 2, QColor colour = Qt::blue) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
 
 inline const char* const kTestCertificate = R"(-----BEGIN CERTIFICATE-----
 MIIBmjCCAUGgAwIBAgIUK2CMrDEi+lCduyyOIqC1BuF7ZdUwCgYIKoZIzj0EAwIw

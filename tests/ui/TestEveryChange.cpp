@@ -64,16 +64,6 @@ QByteArray Difference(const std::string& got, const std::string& expected) {
         .toUtf8();
 }
 
-QByteArray PngBytes() {
-    QImage image(2, 2, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 QPoint Centre(QHeaderView& h, int column) {
     return {h.sectionViewportPosition(column) + h.sectionSize(column) / 2, h.height() / 2};
 }

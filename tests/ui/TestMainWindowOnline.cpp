@@ -33,15 +33,6 @@ namespace fs = std::filesystem;
 namespace {
 const QByteArray kSearchPath = "/secure/webservices/products/kvrolvenda/getpicurls.php";
 
-QByteArray PngBytes() {
-    QImage image(2, 2, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 } // namespace
 
 class TestMainWindowOnline : public QObject {

@@ -20,16 +20,6 @@ using namespace kv::test;
 namespace fs = std::filesystem;
 
 namespace {
-QByteArray PngBytes() {
-    QImage image(4, 3, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 QByteArray SoapReply(const QByteArray& json) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
            "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
@@ -134,7 +124,7 @@ private slots:
 
     void pictureSearchStoresTheSecondPictureUnderItsOwnName() {
         LocalHttpServer server(true);
-        const QByteArray png = PngBytes();
+        const QByteArray png = PngBytes(4, 3, Qt::red);
         server.answers["/secure/webservices/products/kvrolvenda/getpicurls.php"] = {
             200,
             "text/plain",
