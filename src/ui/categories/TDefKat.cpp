@@ -158,7 +158,8 @@ TDefKat::TDefKat(const Collection& c, DefKatOptions options, Prompter& prompter,
         wait = std::make_unique<TWaitwindow>(QString(), parent);
         wait->SetMaximum(static_cast<int>(c.ArticleCount()) + 2);
         wait->show();
-        QApplication::processEvents();
+        // Paints the wait window; a click or key meanwhile could start another command.
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     int steps = 0;
     def_ = std::make_unique<CategoryDefinition>(c, [&] {
@@ -639,7 +640,8 @@ bool TDefKat::ApplyTo(Document& doc) {
         wait = std::make_unique<TWaitwindow>(QString(), parentWidget());
         wait->SetMaximum(static_cast<int>(def_->Count() + c.ArticleCount() + 1));
         wait->show();
-        QApplication::processEvents();
+        // Paints the wait window; a click or key meanwhile could start another command.
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     int steps = 0;
     DefineCategoriesCommand command(*def_, [&] {

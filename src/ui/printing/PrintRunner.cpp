@@ -78,7 +78,10 @@ bool PrintRunner::Run(QPrinter& printer, const PrintLayout& layout, bool interac
             if (sinceEvents.elapsed() < 50) return cancel->wasCanceled();
             sinceEvents.restart();
             if (running.elapsed() > 500 && !cancel->isVisible()) cancel->show();
-            QCoreApplication::processEvents();
+            // Until the cancel window stands (it keeps input from the main window), no click or key
+            // may reach the window: it could start a command while the printout reads the collection.
+            QCoreApplication::processEvents(cancel->isVisible() ? QEventLoop::AllEvents
+                                                                : QEventLoop::ExcludeUserInputEvents);
             return cancel->wasCanceled();
         });
     }
