@@ -175,7 +175,17 @@ private:
         std::uintptr_t w = 0;
         char* bytes = reinterpret_cast<char*>(&w);
         bytes[0] = static_cast<char>((n << 1) | 1u);
-        std::memcpy(bytes + 1, s.data(), n);
+        // Copies of fixed sizes, overlapping in the middle, instead of a call for 1 to 6 bytes.
+        const char* from = s.data();
+        if (n >= 4) {
+            std::memcpy(bytes + 1, from, 4);
+            std::memcpy(bytes + 1 + n - 4, from + n - 4, 4);
+        } else if (n >= 2) {
+            std::memcpy(bytes + 1, from, 2);
+            std::memcpy(bytes + 1 + n - 2, from + n - 2, 2);
+        } else {
+            bytes[1] = from[0];
+        }
         return w;
     }
     void SetOnHeap(std::string_view s);
