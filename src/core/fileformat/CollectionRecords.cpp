@@ -199,6 +199,10 @@ constexpr StrMember kStrings17[] = {KV_STRINGS_17};
 constexpr StrMember kStrings19[] = {KV_STRINGS_19};
 
 template <std::size_t N> void ReadStrings(ByteReader& r, TDaten& d, const StrMember (&m)[N], int key) {
+    if (key == 0) {
+        for (StrMember s : m) (d.*s).assign(r.LengthPrefixed()); // the common case, without a call
+        return;
+    }
     for (StrMember s : m) ReadString(r, d.*s, key);
 }
 template <std::size_t N> void WriteStrings(ByteWriter& w, const TDaten& d, const StrMember (&m)[N], int key) {

@@ -3,6 +3,7 @@
 // remains; running past the end or meeting an impossible length throws EReadError, so no count read from a
 // file ever decides an allocation on its own.
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -35,9 +36,9 @@ public:
 
     std::string_view Bytes(std::size_t n) {
         Need(n);
-        std::string_view v = data_.substr(pos_, n);
+        const char* p = data_.data() + pos_; // Need() made sure the n bytes are at hand
         pos_ += n;
-        return v;
+        return {p, n};
     }
     uint8_t U8() { return static_cast<uint8_t>(Bytes(1)[0]); }
     bool Bool() { return U8() != 0; }
@@ -51,7 +52,17 @@ public:
     }
     // int32 byte count, then the bytes.
     std::string_view LengthPrefixed() {
-        int32_t n = I32();
+        // The common case, the count and its bytes both in the bytes at hand, with one check.
+        const std::size_t at = data_.size() - pos_;
+        if (at >= 4) {
+            const int32_t n = Decode<int32_t>(data_.data() + pos_);
+            if (n >= 0 && static_cast<std::size_t>(n) <= at - 4) {
+                const char* p = data_.data() + pos_ + 4;
+                pos_ += 4 + static_cast<std::size_t>(n);
+                return {p, static_cast<std::size_t>(n)};
+            }
+        }
+        const int32_t n = I32();
         if (n < 0 || static_cast<std::size_t>(n) > Remaining()) Fail();
         return Bytes(static_cast<std::size_t>(n));
     }
@@ -67,7 +78,12 @@ private:
     static constexpr std::size_t kWindow = std::size_t(1) << 20;
 
     void Need(std::size_t n) {
-        if (n <= data_.size() - pos_) return;
+        if (n <= data_.size() - pos_) [[likely]]
+            return;
+        NeedMore(n);
+    }
+    // Outside the inlined path: refills a streaming window or fails.
+    [[gnu::noinline]] void NeedMore(std::size_t n) {
         if (!source_ || n > Remaining()) Fail();
         Refill(n);
     }
@@ -88,11 +104,12 @@ private:
         data_ = std::string_view(window_.data(), have);
         if (have < n) Fail(); // the source ended before its announced size
     }
-    template <typename T> T Fixed() {
-        std::string_view b = Bytes(sizeof(T));
-        T v = 0;
-        for (std::size_t i = 0; i < sizeof(T); ++i)
-            v |= static_cast<T>(static_cast<unsigned char>(b[i])) << (8 * i);
+    template <typename T> T Fixed() { return Decode<T>(Bytes(sizeof(T)).data()); }
+    // A little-endian value from `sizeof(T)` bytes (one load on the little-endian machines built for).
+    template <typename T> static T Decode(const char* b) {
+        static_assert(std::endian::native == std::endian::little, "the file's values are little-endian");
+        T v;
+        std::memcpy(&v, b, sizeof v);
         return v;
     }
 

@@ -17,7 +17,7 @@ void CompactString::SetOnHeap(std::string_view s) {
     word_ = reinterpret_cast<std::uintptr_t>(b);
 }
 
-CompactString& CompactString::assign(std::string_view s) {
+CompactString& CompactString::AssignLong(std::string_view s) {
     // `s` may point into this string: build the new form before letting the old one go.
     CompactString fresh;
     fresh.Set(s);

@@ -54,7 +54,14 @@ public:
     CompactString& operator=(const char* s) { return assign(s ? std::string_view(s) : std::string_view()); }
     CompactString& operator=(char c) { return assign(std::string_view(&c, 1)); }
 
-    CompactString& assign(std::string_view s);
+    CompactString& assign(std::string_view s) {
+        // A short text is made in a local word before the old form goes (`s` may point into it).
+        if (s.size() > kInlineCapacity) return AssignLong(s);
+        const std::uintptr_t w = InlineWord(s);
+        Release();
+        word_ = w;
+        return *this;
+    }
     CompactString& assign(size_type count, char c) { return assign(std::string(count, c)); }
     void clear() noexcept { Release(); }
     void resize(size_type n, char fill = '\0');
@@ -158,16 +165,31 @@ private:
     const Block* HeapBlock() const noexcept { return reinterpret_cast<const Block*>(word_); }
     // On an empty string only.
     void Set(std::string_view s) {
+        if (s.size() > kInlineCapacity) return SetOnHeap(s);
+        word_ = InlineWord(s);
+    }
+    // The word of a text of at most kInlineCapacity bytes (0 for the empty one).
+    static std::uintptr_t InlineWord(std::string_view s) noexcept {
         const std::size_t n = s.size();
-        if (n == 0) return;
-        if (n > kInlineCapacity) return SetOnHeap(s);
+        if (n == 0) return 0;
         std::uintptr_t w = 0;
         char* bytes = reinterpret_cast<char*>(&w);
         bytes[0] = static_cast<char>((n << 1) | 1u);
-        std::memcpy(bytes + 1, s.data(), n);
-        word_ = w;
+        // Copies of fixed sizes, overlapping in the middle, instead of a call for 1 to 6 bytes.
+        const char* from = s.data();
+        if (n >= 4) {
+            std::memcpy(bytes + 1, from, 4);
+            std::memcpy(bytes + 1 + n - 4, from + n - 4, 4);
+        } else if (n >= 2) {
+            std::memcpy(bytes + 1, from, 2);
+            std::memcpy(bytes + 1 + n - 2, from + n - 2, 2);
+        } else {
+            bytes[1] = from[0];
+        }
+        return w;
     }
     void SetOnHeap(std::string_view s);
+    CompactString& AssignLong(std::string_view s);
     void Release() noexcept {
         if (word_ != 0 && !IsInline()) ::operator delete(reinterpret_cast<void*>(word_));
         word_ = 0;

@@ -69,10 +69,20 @@ void DecodeTime(double date, int& hour, int& minute, int& second) {
 }
 
 double Now() {
-    std::time_t t = std::time(nullptr);
+    // Every new article record asks for today's date: loading a large file asks hundreds of
+    // thousands of times a second, and the local time conversion is the costly part. Within one
+    // second of the clock the answer is the same.
+    thread_local bool known = false;
+    thread_local std::time_t lastSecond = 0;
+    thread_local double lastNow = 0;
+    const std::time_t t = std::time(nullptr);
+    if (known && t == lastSecond) return lastNow;
     std::tm tm{};
     localtime_r(&t, &tm);
-    return EncodeDateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+    lastNow = EncodeDateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+    lastSecond = t;
+    known = true;
+    return lastNow;
 }
 
 double Today() {

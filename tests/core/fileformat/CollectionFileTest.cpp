@@ -520,40 +520,46 @@ TEST(CollectionFile, ExtremeIdsAndSortKeysOfTheOlderVersionWrapWithoutOverflow) 
 // exactly as the same bytes in memory.
 TEST(CollectionFile, LargeFilesStreamThroughTheWindows) {
     test::TempDir dir;
-    Collection c = MakeCollection(2500);
-    int i = 0;
-    for (ArticleHandle a = c.articles.First(); a; a = a->Naechster, ++i)
-        a->EnsureText().Text =
-            std::string(static_cast<std::size_t>(i % 1400), static_cast<char>('a' + i % 26));
-    c.password = "Geheim";
-    c.protectionMode = kPasswordProtection;
-    const std::string bytes = Bytes(c);
-    ASSERT_GT(bytes.size(), 3u << 20);
-
-    const auto file = dir / "large.fvd";
-    SaveCollection(file, c);
-    std::ifstream in(file, std::ios::binary);
-    const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_EQ(saved, bytes);
-
-    LoadOptions o;
-    o.askPassword = [](int16_t) { return std::optional<std::string>("Geheim"); };
-    Collection streamed;
-    LoadResult r = LoadCollection(file, streamed, o);
-    EXPECT_FALSE(r.damaged);
-    ExpectSameArticles(c, streamed, false);
-
-    for (std::size_t cut : {bytes.size() / 3, (std::size_t(1) << 20) + 7, bytes.size() - 5}) {
-        SCOPED_TRACE(cut);
-        {
-            std::ofstream out(file, std::ios::binary | std::ios::trunc);
-            out.write(bytes.data(), static_cast<std::streamsize>(cut));
+    for (const bool protect : {false, true}) { // texts as they are and scrambled take other ways
+        SCOPED_TRACE(protect ? "password" : "no password");
+        Collection c = MakeCollection(2500);
+        int i = 0;
+        for (ArticleHandle a = c.articles.First(); a; a = a->Naechster, ++i)
+            a->EnsureText().Text =
+                std::string(static_cast<std::size_t>(i % 1400), static_cast<char>('a' + i % 26));
+        if (protect) {
+            c.password = "Geheim";
+            c.protectionMode = kPasswordProtection;
         }
-        Collection fromFile, fromBytes;
-        LoadResult a = LoadCollection(file, fromFile, o);
-        LoadResult b = LoadCollectionFromBytes(std::string_view(bytes).substr(0, cut), fromBytes, o);
-        EXPECT_TRUE(a.damaged);
-        EXPECT_EQ(a.damageMessage, b.damageMessage);
-        ExpectSameArticles(fromBytes, fromFile, false);
+        const std::string bytes = Bytes(c);
+        ASSERT_GT(bytes.size(), 3u << 20);
+
+        const auto file = dir / "large.fvd";
+        SaveCollection(file, c);
+        std::ifstream in(file, std::ios::binary);
+        const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_EQ(saved, bytes);
+
+        LoadOptions o;
+        o.askPassword = [](int16_t) { return std::optional<std::string>("Geheim"); };
+        Collection streamed;
+        LoadResult r = LoadCollection(file, streamed, o);
+        EXPECT_FALSE(r.damaged);
+        ExpectSameArticles(c, streamed, false);
+        EXPECT_EQ(SerializeCollection(streamed), bytes);
+
+        for (std::size_t cut : {bytes.size() / 3, (std::size_t(1) << 20) + 7, bytes.size() - 5}) {
+            SCOPED_TRACE(cut);
+            {
+                std::ofstream out(file, std::ios::binary | std::ios::trunc);
+                out.write(bytes.data(), static_cast<std::streamsize>(cut));
+            }
+            Collection fromFile, fromBytes;
+            LoadResult a = LoadCollection(file, fromFile, o);
+            LoadResult b = LoadCollectionFromBytes(std::string_view(bytes).substr(0, cut), fromBytes, o);
+            EXPECT_TRUE(a.damaged);
+            EXPECT_EQ(a.damageMessage, b.damageMessage);
+            ExpectSameArticles(fromBytes, fromFile, false);
+        }
     }
 }
