@@ -1,8 +1,8 @@
-// Large collection files read and written in the background of the real main window: the window's
-// event loop goes on meanwhile (its timers fire) while no command can start and the autosave
-// waits; Cancel leaves the open collection (or the file on disk) as it was; a file that fails to
-// load is reported as one read at once is. The reader is slowed down per article, so that a small
-// file takes long enough to watch.
+// Large collection files read and written, and web catalogues published, in the background of the
+// real main window: the window's event loop goes on meanwhile (its timers fire) while no command
+// can start and the autosave waits; Cancel leaves the open collection (or the file on disk, or the
+// catalogue folder) as it was; a file that fails to load is reported as one read at once is. The
+// work is slowed down per article, so that a small collection takes long enough to watch.
 #include <QAction>
 #include <QPushButton>
 #include <QTableView>
@@ -13,6 +13,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/publish/CatalogueFolder.h"
+#include "core/support/FileTree.h"
 #include "ui/MainWindowDriving.h"
 
 using namespace kv;
@@ -65,6 +67,23 @@ class TestBackgroundFiles : public QObject, protected MainWindowFixture {
                                  "MenuBearbeitenNeu", "MenuKategorie1"})
             if (QAction* a = w->Command(QString::fromLatin1(name)); a && a->isEnabled()) return true;
         return false;
+    }
+
+    // File > Publish as web catalogue into `target`, through its folder dialog.
+    void Publish(const fs::path& target) {
+        ModalSteps steps({[&](QWidget& d) {
+            Type(d, "WebkatalogOrdner", QString::fromStdString(target.string()));
+            Click(d, "WebkatalogOk");
+        }});
+        w->Command(QStringLiteral("MenuDateiWebkatalog"))->trigger();
+        if (!steps.Done()) qFatal("the publish dialog never came");
+    }
+    // Entries beside `target` that a publish stages its new catalogue in.
+    static int StagedFolders(const fs::path& target) {
+        int n = 0;
+        for (const auto& entry : fs::directory_iterator(target.parent_path()))
+            n += entry.path().filename().string().rfind(StagingPrefixFor(target), 0) == 0 ? 1 : 0;
+        return n;
     }
 
 private slots:
@@ -220,6 +239,74 @@ private slots:
         Collection back;
         LoadCollection(file, back);
         QCOMPARE(back.articles.First()->Beschreibung.view(), std::string_view("Changed"));
+    }
+
+    void longPublishKeepsTheWindowAliveAndCancelKeepsTheOldCatalogue() {
+        QVERIFY(Open({MakeCollection("Web.fvd", 600, 100).string()}, QSize(900, 500)));
+        w->backgroundWork().SetInlineLimit(0);
+        const fs::path file = w->document().FileName();
+        const fs::path target = Dir() / "Katalog";
+        Publish(target);
+        QVERIFY(QTest::qWaitFor([&] { return !w->document().Working(); }, 20000));
+        QVERIFY(prompter.Saw("The web catalogue is in"));
+        const auto oldCatalogue = Snapshot(target);
+        QVERIFY(oldCatalogue.count("index.html"));
+
+        // A new catalogue would differ; the collection is due for its autosave all the time (from the
+        // start of the writing on).
+        w->document().ForTesting().articles.First()->Beschreibung = "Changed";
+        w->document().SetModified(true);
+        const std::string fileBytes = Bytes(file);
+        auto* autosave = w->findChild<QTimer*>(QStringLiteral("SpeicherIntervall"));
+        QVERIFY(autosave);
+        autosave->setInterval(10);
+        w->backgroundWork().SetStepDelay(5ms);
+        prompter.shown.clear();
+
+        int ticksWhileWorking = 0;
+        bool commandWhileWorking = false, progressShown = false, stagedSeen = false;
+        QTimer ticker;
+        ticker.setInterval(5);
+        connect(&ticker, &QTimer::timeout, this, [&] {
+            if (!w->document().Working()) return;
+            ++ticksWhileWorking;
+            commandWhileWorking = commandWhileWorking || AnyCommandEnabled() || Grid()->isEnabled() ||
+                                  w->Command(QStringLiteral("MenuDateiWebkatalog"))->isEnabled();
+            progressShown = progressShown || w->StatusPanelText(-1).startsWith(QStringLiteral("Publishing"));
+            stagedSeen = stagedSeen || StagedFolders(target) > 0;
+        });
+        ticker.start();
+
+        Publish(target);
+        // The dialog was answered before the writing began; the writing goes on after the return.
+        QVERIFY2(w->document().Working(), prompter.shown.empty() ? "" : prompter.shown.back().c_str());
+        QVERIFY(CancelButton()->isVisible());
+        autosave->start();
+        QVERIFY(
+            QTest::qWaitFor([&] { return ticksWhileWorking >= 20 && progressShown && stagedSeen; }, 10000));
+        QVERIFY(w->document().Working()); // still far from done
+        QCOMPARE(Bytes(file), fileBytes); // the autosave, due many times over, waited
+        autosave->stop();
+        QTest::mouseClick(CancelButton(), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return !w->document().Working(); }, 10000));
+
+        QVERIFY(!commandWhileWorking);
+        QCOMPARE(Snapshot(target), oldCatalogue);
+        QCOMPARE(StagedFolders(target), 0);
+        QVERIFY(prompter.shown.empty()); // the user stopped it: nothing to tell
+        QVERIFY(AnyCommandEnabled());
+        QVERIFY(Grid()->isEnabled());
+        QVERIFY(!CancelButton()->isVisible());
+        QVERIFY(w->StatusPanelText(-1).isEmpty());
+
+        // Not stopped, the same publish replaces the catalogue and tells so.
+        ticker.stop();
+        w->backgroundWork().SetStepDelay(0us);
+        Publish(target);
+        QVERIFY(QTest::qWaitFor([&] { return !w->document().Working(); }, 20000));
+        QVERIFY(prompter.Saw("The web catalogue is in"));
+        QVERIFY(Snapshot(target) != oldCatalogue);
+        QCOMPARE(StagedFolders(target), 0);
     }
 };
 

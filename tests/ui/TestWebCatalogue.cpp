@@ -88,7 +88,8 @@ private slots:
         publish->trigger();
         QTRY_VERIFY(steps.Done());
         QVERIFY(dialogSeen);
-        QVERIFY(prompter.Saw("The web catalogue is in"));
+        // A collection with pictures is written in the background: the message follows its end.
+        QTRY_VERIFY_WITH_TIMEOUT(prompter.Saw("The web catalogue is in"), 20000);
         QVERIFY(fs::exists(target / "index.html"));
         QVERIFY(fs::exists(target / "data.js"));
         const std::string keys = ReadAll(target / "keys.js");

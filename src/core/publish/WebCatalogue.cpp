@@ -20,7 +20,25 @@ constexpr std::size_t kMaxListedMessages = 10;
 // A JPEG file's Exif block comes before its picture data, within its first 64 KiB.
 constexpr std::size_t kExifHead = 128 * 1024;
 
+// The file name of picture `n` (1 or 2) of an article when the catalogue shows it, empty otherwise.
+std::string ShownPicture(const TDaten& a, const TKategorie& k, int n) {
+    std::string name = n == 1 ? a.Bild1.str() : a.Bild2.str();
+    if (Trim(name).empty() || name == "." || !(n == 1 ? k.Bild1 : k.Bild2)) return {};
+    return name;
+}
+
 } // namespace
+
+std::uint64_t PublishWorkSize(const Collection& c) {
+    std::uint64_t bytes = 0;
+    for (const TDaten* a : CatalogueArticles(c)) {
+        bytes += kPublishArticleBytes;
+        const TKategorie& k = c.CategoryOf(*a);
+        for (int n = 1; n <= 2; ++n)
+            if (!ShownPicture(*a, k, n).empty()) bytes += kPublishPictureBytes;
+    }
+    return bytes;
+}
 
 std::string CataloguePictureName(std::size_t index, int picture, bool thumbnail) {
     return "pictures/" + std::to_string(index) + "-" + std::to_string(picture) + (thumbnail ? "s" : "") +
@@ -38,15 +56,15 @@ PublishResult PublishCatalogue(const Collection& c, const std::filesystem::path&
     result.articles = articles.size();
 
     ProgressScope publishing(&progress, "Publishing");
-    progress.Total(static_cast<long long>(articles.size()));
+    publishing.Total(static_cast<long long>(articles.size()));
     std::vector<uint8_t> shown(articles.size(), 0);
     std::size_t leftOut = 0;
     for (std::size_t i = 0; i < articles.size(); ++i) {
         const TDaten& a = *articles[i];
         const TKategorie& k = c.CategoryOf(a);
         for (int n = 1; n <= 2; ++n) {
-            const std::string& name = n == 1 ? a.Bild1.str() : a.Bild2.str();
-            if (Trim(name).empty() || name == "." || !(n == 1 ? k.Bild1 : k.Bild2)) continue;
+            const std::string name = ShownPicture(a, k, n);
+            if (name.empty()) continue;
             try {
                 const std::string jpeg =
                     AsciiLowerCase(std::filesystem::path(PictureFileName(name)).extension().string());
@@ -70,7 +88,7 @@ PublishResult PublishCatalogue(const Collection& c, const std::filesystem::path&
                     result.messages.push_back("Left out: picture \"" + Cp1252ToUtf8(name) + "\" (too large)");
             }
         }
-        progress.Step();
+        publishing.Step();
     }
     if (leftOut > kMaxListedMessages)
         result.messages.push_back(std::to_string(leftOut - kMaxListedMessages) +
@@ -88,6 +106,8 @@ PublishResult PublishCatalogue(const Collection& c, const std::filesystem::path&
     for (std::size_t part = 0; part < scripts.details.size(); ++part)
         folder.Add(CatalogueDetailsName(part), scripts.details[part]);
     for (const WebAsset& asset : WebCatalogueAssets()) folder.Add(asset.name, asset.bytes);
+    // The last moment a Cancel leaves the old catalogue: once the new one is swapped in it stays.
+    ThrowIfCancelled(&progress);
     folder.Commit();
     for (const std::string& note : folder.Notes()) result.messages.push_back(note);
     return result;

@@ -3,6 +3,7 @@
 // and style sheet, the data script and two JPEG sizes of every article picture, readable from
 // the file system or any static web server, with nothing fetched from elsewhere.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -48,12 +49,20 @@ struct PublishResult {
 };
 
 // The picture file of `name` under `pictureFolder` (the folder beside the collection).
-// `progress` counts articles. Throws EPublishError when the folder cannot be written; the old
-// catalogue then stays as it was.
+// `progress` counts articles; its Cancel stops the publish with EOperationCancelled before the new
+// catalogue takes the old one's place (the new folder is removed). Throws EPublishError when the
+// folder cannot be written. In both cases the old catalogue stays as it was. Only reads `c`.
 PublishResult PublishCatalogue(const Collection& c, const std::filesystem::path& pictureFolder,
                                const std::filesystem::path& target, const Settings& s,
                                const LocaleFormats& loc, const PublishOptions& options,
                                CataloguePictureReader& pictures, ProgressSink& progress);
+
+// About how many bytes publishing `c` reads and writes, to decide whether it is long work: each
+// article's share of the data scripts, and for each picture shown what takes as long as reading
+// that many bytes of a collection (decoding, scaling and two JPEG encodings).
+inline constexpr std::uint64_t kPublishArticleBytes = 1024;
+inline constexpr std::uint64_t kPublishPictureBytes = 1u << 20;
+std::uint64_t PublishWorkSize(const Collection& c);
 
 // Relative names of an article's pictures in the catalogue (index from 0, picture 1 or 2).
 std::string CataloguePictureName(std::size_t index, int picture, bool thumbnail);

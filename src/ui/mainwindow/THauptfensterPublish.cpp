@@ -6,7 +6,8 @@ namespace kv {
 
 void THauptfenster::BuildPublishCommand() {
     publish_ = std::make_unique<PublishCommand>(
-        *doc_, settings_, *prompt_, this, start_.programFolder, [this] { return locale_; }, progress_.get());
+        *doc_, settings_, *prompt_, this, start_.programFolder, [this] { return locale_; }, progress_.get(),
+        work_.get());
 }
 
 } // namespace kv

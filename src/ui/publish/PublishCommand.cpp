@@ -14,9 +14,9 @@ namespace kv {
 
 PublishCommand::PublishCommand(Document& doc, const Settings& settings, Prompter& prompter, QWidget* parent,
                                std::filesystem::path programFolder, std::function<LocaleFormats()> locale,
-                               ProgressSink* progress, Chooser choose)
+                               ProgressSink* progress, BackgroundWork* work, Chooser choose)
     : doc_(doc), settings_(settings), prompt_(prompter), parent_(parent),
-      programFolder_(std::move(programFolder)), locale_(std::move(locale)), progress_(progress),
+      programFolder_(std::move(programFolder)), locale_(std::move(locale)), progress_(progress), work_(work),
       choose_(std::move(choose)) {
     if (!choose_) {
         choose_ = [this](const std::filesystem::path& proposed) -> std::optional<PublishChoice> {
@@ -33,7 +33,24 @@ std::filesystem::path PublishCommand::ProposedFolder(const std::filesystem::path
     return collectionFile.parent_path() / (collectionFile.stem().string() + " web");
 }
 
-bool PublishCommand::Run() {
+namespace {
+
+// What the writing works with. It lives until the writing's end has been told; the worker reads
+// only this and the collection, which no command changes meanwhile.
+struct PublishJob {
+    std::filesystem::path pictureFolder;
+    std::filesystem::path target;
+    Settings settings; // a copy: the window may store its own state in its settings meanwhile
+    LocaleFormats locale;
+    PublishOptions options;
+    TLocale language;
+    QtCataloguePictureReader pictures;
+    PublishResult result;
+};
+
+} // namespace
+
+bool PublishCommand::Run(std::function<void(bool)> published) {
     if (!doc_.Loaded()) return false;
     const Collection& c = doc_.collection;
     if (c.protectionMode == kPasswordProtection &&
@@ -44,39 +61,57 @@ bool PublishCommand::Run() {
     if (!choice || choice->folder.empty()) return false;
     lastFolder_ = choice->folder;
 
-    PublishOptions o;
+    auto job = std::make_shared<PublishJob>();
+    job->pictureFolder = doc_.PictureFolder();
+    job->target = choice->folder;
+    job->settings = settings_;
+    job->locale = locale_();
+    PublishOptions& o = job->options;
     o.privacy = choice->privacy;
     o.title =
         doc_.FileName().empty() ? std::string("Collection") : Utf8ToCp1252(doc_.FileName().stem().string());
-    const LocaleFormats loc = locale_();
-    o.publishedAt = FormatDate(Today(), loc.shortDateFormat);
-    TLocale language;
-    language.LocaleFile = programFolder_ / "english.lng";
+    o.publishedAt = FormatDate(Today(), job->locale.shortDateFormat);
+    job->language.LocaleFile = programFolder_ / "english.lng";
     try {
-        language.Load();
-        language.SelectSection("Ansicht");
-        o.language = &language;
+        job->language.Load();
+        job->language.SelectSection("Ansicht");
+        o.language = &job->language;
     } catch (const std::exception&) { // the designed captions then
     }
-    QtCataloguePictureReader pictures;
-    NullProgress quiet;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    PublishResult r;
-    try {
-        r = PublishCatalogue(doc_.collection, doc_.PictureFolder(), choice->folder, settings_, loc, o,
-                             pictures, progress_ ? *progress_ : static_cast<ProgressSink&>(quiet));
-    } catch (const std::exception& e) {
+
+    ImmediateWork now(progress_);
+    BackgroundWork& work = work_ ? *work_ : static_cast<BackgroundWork&>(now);
+    // The window stays usable for Cancel while the catalogue is written.
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    auto writing = [&c, job](ProgressSink& progress) {
+        job->result = PublishCatalogue(c, job->pictureFolder, job->target, job->settings, job->locale,
+                                       job->options, job->pictures, progress);
+    };
+    auto done = [this, job, published = std::move(published)](std::exception_ptr error) {
         QApplication::restoreOverrideCursor();
-        prompt_.Tell(Utf8ToCp1252(e.what()), MessageKind::Error);
-        return false;
+        const bool ok = !error;
+        try {
+            if (error) std::rethrow_exception(error);
+            const PublishResult& r = job->result;
+            std::string text = "The web catalogue is in \"" + r.folder.string() +
+                               "\": " + std::to_string(r.articles) + " items, " + std::to_string(r.pictures) +
+                               " pictures. Open index.html in a browser.";
+            if (!r.messages.empty()) text += "\n";
+            for (const std::string& m : r.messages) text += "\n" + m;
+            prompt_.Tell(Utf8ToCp1252(text),
+                         r.messages.empty() ? MessageKind::Information : MessageKind::Warning);
+        } catch (const EOperationCancelled&) { // the user stopped it: the old catalogue stays
+        } catch (const std::exception& e) {
+            prompt_.Tell(Utf8ToCp1252(e.what()), MessageKind::Error);
+        }
+        if (published) published(ok);
+    };
+    try {
+        work.Run(PublishWorkSize(c), std::move(writing), std::move(done));
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
     }
-    QApplication::restoreOverrideCursor();
-    std::string text = "The web catalogue is in \"" + r.folder.string() +
-                       "\": " + std::to_string(r.articles) + " items, " + std::to_string(r.pictures) +
-                       " pictures. Open index.html in a browser.";
-    if (!r.messages.empty()) text += "\n";
-    for (const std::string& m : r.messages) text += "\n" + m;
-    prompt_.Tell(Utf8ToCp1252(text), r.messages.empty() ? MessageKind::Information : MessageKind::Warning);
     return true;
 }
 
