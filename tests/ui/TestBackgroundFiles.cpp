@@ -13,6 +13,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/exchange/TextImport.h"
+#include "core/fileformat/CollectionFile.h"
 #include "core/publish/CatalogueFolder.h"
 #include "core/support/FileTree.h"
 #include "ui/MainWindowDriving.h"
@@ -307,6 +309,92 @@ private slots:
         QVERIFY(prompter.Saw("The web catalogue is in"));
         QVERIFY(Snapshot(target) != oldCatalogue);
         QCOMPARE(StagedFolders(target), 0);
+    }
+
+    // A text file of `count` articles in the open collection's first category (nothing to ask).
+    fs::path MakeTextFile(int count) {
+        std::string text = "Category\tMf.\tArt-Number\r\n";
+        const std::string category = w->document().collection.categories.at(0).Name;
+        for (int n = 0; n < count; ++n) text += category + "\tT\t" + std::to_string(9000 + n) + "\r\n";
+        const fs::path file = Dir() / "Import.txt";
+        WriteBytes(file, text);
+        return file;
+    }
+    void ImportText(const fs::path& file) {
+        prompter.answers = {Answer::Yes};
+        dialogs.opens = {OpenChoice{file, false}};
+        w->Command(QStringLiteral("MenuDateiImportieren"))->trigger();
+    }
+    // The import has ended: no reading, no step open.
+    bool ImportEnded() const { return !w->document().Working() && !w->document().CommandOpen(); }
+
+    void longTextImportKeepsTheWindowAliveWhileNoCommandStarts() {
+        QVERIFY(OpenSlowed(10ms));
+        const fs::path file = MakeTextFile(3000);
+        int ticksWhileWorking = 0;
+        bool commandWhileWorking = false, progressShown = false;
+        QTimer ticker;
+        ticker.setInterval(5);
+        connect(&ticker, &QTimer::timeout, this, [&] {
+            if (!w->document().Working()) return;
+            ++ticksWhileWorking;
+            commandWhileWorking = commandWhileWorking || AnyCommandEnabled() || Grid()->isEnabled();
+            progressShown = progressShown || w->StatusPanelText(-1).startsWith(QStringLiteral("Import text"));
+        });
+        ticker.start();
+
+        ImportText(file);
+        QVERIFY(w->document().Working()); // the question came first, the reading goes on
+        QVERIFY(CancelButton()->isVisible());
+        QVERIFY(QTest::qWaitFor([&] { return ImportEnded(); }, 30000));
+
+        QVERIFY2(ticksWhileWorking >= 10, qPrintable(QString::number(ticksWhileWorking)));
+        QVERIFY(!commandWhileWorking);
+        QVERIFY(progressShown);
+        QCOMPARE(prompter.shown, std::vector<std::string>{kImportQuestion});
+        QCOMPARE(Numbers().size(), 3003);
+        QVERIFY(Numbers().contains(QStringLiteral("11999")));
+        const HistoryStep* step = w->document().Steps().NextUndo();
+        QVERIFY(step);
+        QCOMPARE(step->name, std::string("text import"));
+        QVERIFY(AnyCommandEnabled());
+        QVERIFY(!CancelButton()->isVisible());
+    }
+
+    // The same file read at once and in the background gives the same collection; a Cancel in
+    // the background leaves the collection as it was, without a step.
+    void cancelledTextImportChangesNothing() {
+        QVERIFY(OpenSlowed(10ms));
+        const fs::path file = MakeTextFile(3000);
+        const std::string before = SerializeCollection(w->document().ForTesting());
+        QVERIFY(!w->document().Steps().CanUndo());
+
+        ImportText(file);
+        QVERIFY(QTest::qWaitFor(
+            [&] { return w->StatusPanelText(-1).startsWith(QStringLiteral("Import text")); }));
+        QTest::mouseClick(CancelButton(), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return ImportEnded(); }, 10000));
+
+        QCOMPARE(SerializeCollection(w->document().ForTesting()), before);
+        QVERIFY(!w->document().Steps().CanUndo());
+        QCOMPARE(prompter.shown, std::vector<std::string>{kImportQuestion}); // nothing else to tell
+        QCOMPARE(Numbers(), QStringList({"100", "101", "102"}));
+        QVERIFY(AnyCommandEnabled());
+        QVERIFY(w->StatusPanelText(-1).isEmpty());
+
+        // Read in the background to its end, it gives what reading at once gives.
+        w->backgroundWork().SetStepDelay(0us);
+        ImportText(file);
+        QVERIFY(QTest::qWaitFor([&] { return ImportEnded(); }, 30000));
+        const std::string background = SerializeCollection(w->document().ForTesting());
+        QVERIFY(background != before);
+        QVERIFY(w->Command("MenuBearbeitenUndo")->isEnabled());
+        w->Command("MenuBearbeitenUndo")->trigger();
+        QCOMPARE(SerializeCollection(w->document().ForTesting()), before);
+        w->backgroundWork().SetInlineLimit(UINT64_MAX);
+        ImportText(file);
+        QVERIFY(ImportEnded());
+        QCOMPARE(SerializeCollection(w->document().ForTesting()), background);
     }
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <system_error>
 
@@ -166,14 +167,14 @@ void Fields(std::string_view rec, bool csv, char sep, std::size_t maxFields, std
 // writes them: the first extra field carrying the caption that no earlier column took.
 class ExtraCaptionColumns {
 public:
-    explicit ExtraCaptionColumns(const Collection& c) : c_(c) {}
+    explicit ExtraCaptionColumns(const std::vector<TKategorie>& categories) : categories_(categories) {}
 
     int ElementOf(const std::string& name) {
         const std::string wanted = Trim(name);
         if (wanted.empty()) return -1;
         for (std::size_t i = 0; i < used_.size(); ++i) {
             if (used_[i]) continue;
-            for (const TKategorie& k : c_.categories)
+            for (const TKategorie& k : categories_)
                 if (EqualsIgnoringCase(Trim(k.ZusatzB[i]), wanted)) {
                     used_[i] = true;
                     return ElementOfExtra(static_cast<int>(i + 1));
@@ -191,23 +192,27 @@ private:
         return -1;
     }
 
-    const Collection& c_;
+    const std::vector<TKategorie>& categories_;
     std::array<bool, kExtraFieldCount> used_{};
 };
 
-class ArticleImporter {
+// One line of the file as the article it becomes, before it is appended to the collection.
+struct ImportedRow {
+    TDatenFelder fields;
+    std::string text;     // the text block
+    std::string category; // the category's text in the file
+    int32_t kategorie = 0;
+};
+
+// Reads the values of a line into its article.
+class RowReader {
 public:
-    ArticleImporter(Collection& c, ImportDialogs& dialogs, const ImportSettings& s, ImportResult& r,
-                    DateOrder order)
-        : c_(c), dialogs_(dialogs), s_(s), r_(r), order_(order) {
-        names_.reserve(c.categories.size());
-        for (const TKategorie& k : c.categories) names_.push_back(k.Name);
-    }
+    RowReader(const ImportSettings& s, ImportResult& r, DateOrder order) : s_(s), r_(r), order_(order) {}
 
     // The line the next article comes from, for the problems it names.
     void SetLine(std::size_t line) { line_ = line; }
 
-    void Store(TDaten& a, int element, std::string_view raw) {
+    void Store(TDatenFelder& a, int element, std::string_view raw) {
         const std::string value = r_.csv ? std::string(raw) : TrimControls(raw);
         const TextColumn* col = ColumnOfElement(element);
         if (!col || element > kLastFieldElement) {
@@ -275,15 +280,15 @@ public:
         categoryText_.clear();
     }
 
-    void EndArticle(TDaten& a) {
+    void EndArticle(ImportedRow& row) {
         std::string text = std::move(csvText_);
         if (!text_.empty()) {
             if (!text.empty() && (text.size() < 2 || text.compare(text.size() - 2, 2, "\r\n") != 0))
                 text += "\r\n";
             text += text_;
         }
-        a.EnsureText().Text = std::move(text);
-        a.Kategorie = Resolve(categoryText_, a);
+        row.text = std::move(text);
+        row.category = std::move(categoryText_);
     }
 
 private:
@@ -300,7 +305,7 @@ private:
     }
 
     // A condition by its name, or by its number as the export writes conditions without a name.
-    void StoreCondition(TDaten& a, const TextColumn& col, const std::string& value) {
+    void StoreCondition(TDatenFelder& a, const TextColumn& col, const std::string& value) {
         for (int32_t z = 0; !ConditionName(z).empty(); ++z)
             if (EqualsIgnoringCase(ConditionName(z), value)) {
                 a.Zustand = z;
@@ -335,25 +340,24 @@ private:
         return *d;
     }
 
-    int32_t WithoutCategory() {
-        ++r_.withoutCategory;
-        for (std::size_t i = 0; i < c_.categories.size(); ++i)
-            if (EqualsIgnoringCase(c_.categories[i].Name, kWithoutCategory))
-                return static_cast<int32_t>(i + 1);
-        TKategorie k;
-        k.Name = kWithoutCategory;
-        k.Kurz = "---";
-        k.Menueaufnahme = true;
-        k.Buttonerz = true;
-        k.KatNummer = static_cast<int32_t>(c_.categories.size() + 1);
-        k.Marke.Compute(k.Zellen);
-        c_.categories.push_back(std::move(k));
-        names_.push_back(kWithoutCategory);
-        r_.newCategories.push_back(kWithoutCategory);
-        return static_cast<int32_t>(c_.categories.size());
+    const ImportSettings& s_;
+    ImportResult& r_;
+    DateOrder order_;
+    std::size_t line_ = 0;
+    std::string text_, csvText_, categoryText_;
+};
+
+// The category of each article, asked for when its text names none of the collection's; an
+// answer gives the chosen category that text for the rest of the import.
+class CategoryResolver {
+public:
+    CategoryResolver(const std::vector<TKategorie>& categories, ImportDialogs& dialogs, ImportResult& r)
+        : categories_(categories), dialogs_(dialogs), r_(r) {
+        names_.reserve(categories.size());
+        for (const TKategorie& k : categories) names_.push_back(k.Name);
     }
 
-    int32_t Resolve(const std::string& name, const TDaten& a) {
+    int32_t Resolve(const std::string& name, const TDatenFelder& a) {
         if (!name.empty())
             for (std::size_t i = 0; i < names_.size(); ++i)
                 if (EqualsIgnoringCase(names_[i], name)) return static_cast<int32_t>(i + 1);
@@ -376,15 +380,29 @@ private:
         return WithoutCategory();
     }
 
-    Collection& c_;
+    // Whether "Without category" is to be added to the collection.
+    bool AddsWithout() const { return addsWithout_; }
+
+private:
+    // "Without category": the collection's own, or the one the import adds after the others.
+    int32_t WithoutCategory() {
+        ++r_.withoutCategory;
+        for (std::size_t i = 0; i < categories_.size(); ++i)
+            if (EqualsIgnoringCase(categories_[i].Name, kWithoutCategory)) return static_cast<int32_t>(i + 1);
+        if (!addsWithout_) {
+            addsWithout_ = true;
+            names_.push_back(kWithoutCategory);
+            r_.newCategories.push_back(kWithoutCategory);
+        }
+        return static_cast<int32_t>(categories_.size() + 1);
+    }
+
+    const std::vector<TKategorie>& categories_;
     ImportDialogs& dialogs_;
-    const ImportSettings& s_;
     ImportResult& r_;
-    DateOrder order_;
     std::vector<std::string> names_;
     bool ignore_ = false;
-    std::size_t line_ = 0;
-    std::string text_, csvText_, categoryText_;
+    bool addsWithout_ = false;
 };
 
 } // namespace
@@ -415,18 +433,77 @@ std::vector<std::vector<std::string>> SplitCsv(std::string_view bytes, std::size
     return out;
 }
 
-ImportResult ImportArticles(Collection& c, std::string_view bytes, ImportDialogs& dialogs,
-                            const ImportSettings& s) {
-    if (bytes.size() > s.maxBytes) throw EImportRefused("The file is too large to be imported.");
+namespace {
+constexpr const char* kImportProgress = "Import text. Done:";
+constexpr std::size_t kRowsPerStep = 256;
+constexpr std::size_t kBytesPerStep = std::size_t{1} << 16;
+constexpr const char* kImportTooLarge = "The file is too large to be imported.";
+} // namespace
+
+struct TextImportPlan::Data {
+    std::vector<TKategorie> categories;
+    ImportSettings s;
     ImportResult r;
-    r.csv = IsCsvUtf8(bytes) || s.quotedFields;
-    CheckImportIsText(bytes, r.csv);
-    if (IsCsvUtf8(bytes)) bytes.remove_prefix(kBom.size());
-    const RecordList list = Records(bytes, r.csv, s.maxLines + 1, &r.problems);
-    const std::vector<std::string_view>& records = list.records;
-    if (records.empty()) return r;
-    if (records.size() > s.maxLines + 1)
-        throw EImportRefused("The file holds more than " + std::to_string(s.maxLines) +
+    std::string bytes;
+    RecordList list;
+    std::vector<std::vector<std::string>> samples; // per column: the first values of an unknown one
+    std::vector<bool> unknown;                     // per column: its name named no element
+    DateOrder order = DateOrder::YearMonthDay;
+    bool rowsRead = false;
+    bool addsWithout = false;
+    std::vector<ImportedRow> rows; // in the order they are appended: the file's last line first
+};
+
+TextImportPlan::TextImportPlan(std::vector<TKategorie> categories, ImportSettings s)
+    : d_(std::make_unique<Data>()) {
+    d_->categories = std::move(categories);
+    d_->s = std::move(s);
+}
+
+TextImportPlan::~TextImportPlan() = default;
+
+ImportResult& TextImportPlan::Result() {
+    return d_->r;
+}
+
+bool TextImportPlan::RowsRead() const {
+    return d_->rowsRead;
+}
+
+std::string TextImportPlan::ReadFile(RegularFileReader& in, const ImportSettings& s, ProgressSink* progress) {
+    if (in.Size() > s.maxBytes) throw EImportRefused(kImportTooLarge);
+    ProgressScope shown(progress, kImportProgress);
+    shown.Total(static_cast<long long>(in.Size() / kBytesPerStep + 1));
+    std::string bytes;
+    try {
+        std::vector<char> buf(kBytesPerStep);
+        while (const std::size_t n = in.Read(buf.data(), buf.size())) {
+            if (n > s.maxBytes - bytes.size()) throw EImportRefused(kImportTooLarge);
+            bytes.append(buf.data(), n);
+            shown.Step();
+        }
+    } catch (const EReadError&) {
+        throw EImportRefused(kImportReadError1);
+    }
+    return bytes;
+}
+
+bool TextImportPlan::Parse(std::string bytes, ProgressSink* progress) {
+    Data& d = *d_;
+    ImportResult& r = d.r;
+    if (bytes.size() > d.s.maxBytes) throw EImportRefused(kImportTooLarge);
+    ProgressScope shown(progress, kImportProgress);
+    d.bytes = std::move(bytes);
+    std::string_view view = d.bytes;
+    r.csv = IsCsvUtf8(view) || d.s.quotedFields;
+    CheckImportIsText(view, r.csv);
+    if (IsCsvUtf8(view)) view.remove_prefix(kBom.size());
+    d.list = Records(view, r.csv, d.s.maxLines + 1, &r.problems);
+    ThrowIfCancelled(progress);
+    const std::vector<std::string_view>& records = d.list.records;
+    if (records.empty()) return false;
+    if (records.size() > d.s.maxLines + 1)
+        throw EImportRefused("The file holds more than " + std::to_string(d.s.maxLines) +
                              " lines and is not imported. Please split it into smaller files.");
     if (r.csv) {
         // Separators inside quoted header fields do not count.
@@ -445,8 +522,10 @@ ImportResult ImportArticles(Collection& c, std::string_view bytes, ImportDialogs
 
     std::vector<std::string> header;
     Fields(records[0], r.csv, r.separator, kTextColumnCount, header);
-    ExtraCaptionColumns extras(c);
+    ExtraCaptionColumns extras(d.categories);
     std::vector<std::string> values;
+    d.samples.assign(header.size(), {});
+    d.unknown.assign(header.size(), false);
     for (std::size_t i = 0; i < header.size(); ++i) {
         ImportedColumn col;
         col.name = r.csv ? header[i] : TrimControls(header[i]);
@@ -455,21 +534,36 @@ ImportResult ImportArticles(Collection& c, std::string_view bytes, ImportDialogs
         if (col.element < 0) {
             // The samples come from the first lines only: a column that is empty or missing
             // there must not make every column search the whole file.
-            std::vector<std::string> samples;
+            std::vector<std::string>& samples = d.samples[i];
             const std::size_t searched = std::min(records.size(), kSampleSearchLines + 1);
             for (std::size_t line = 1; line < searched && samples.size() < 3; ++line) {
                 Fields(records[line], r.csv, r.separator, i + 1, values);
                 if (values.size() > i) samples.push_back(TrimControls(values[i]));
             }
-            col.asked = true;
-            col.element = dialogs.ChooseElement(col.name, samples);
-            if (col.element >= kTextColumnCount) col.element = -1;
+            d.unknown[i] = true;
         }
         r.columns.push_back(std::move(col));
     }
+    return true;
+}
 
+void TextImportPlan::AskColumns(ImportDialogs& dialogs) {
+    Data& d = *d_;
+    for (std::size_t i = 0; i < d.r.columns.size(); ++i) {
+        if (!d.unknown[i]) continue;
+        ImportedColumn& col = d.r.columns[i];
+        col.asked = true;
+        col.element = dialogs.ChooseElement(col.name, d.samples[i]);
+        if (col.element >= kTextColumnCount) col.element = -1;
+    }
+}
+
+std::optional<DateOrderQuestion> TextImportPlan::CheckDates(ProgressSink* progress) {
+    Data& d = *d_;
+    const ImportResult& r = d.r;
+    const std::vector<std::string_view>& records = d.list.records;
     // Every date column is read whole first: its order is settled before anything is stored.
-    DateOrder order = NumericDateOrder(s.shortDateFormat).value_or(DateOrder::YearMonthDay);
+    d.order = NumericDateOrder(d.s.shortDateFormat).value_or(DateOrder::YearMonthDay);
     std::vector<std::size_t> dateColumns;
     for (std::size_t i = 0; i < r.columns.size(); ++i) {
         const TextColumn* col = ColumnOfElement(r.columns[i].element);
@@ -478,8 +572,12 @@ ImportResult ImportArticles(Collection& c, std::string_view bytes, ImportDialogs
             dateColumns.push_back(i);
     }
     if (!dateColumns.empty()) {
-        DateOrderCheck check(s.shortDateFormat);
+        ProgressScope shown(progress, kImportProgress);
+        shown.Total(static_cast<long long>(records.size()));
+        DateOrderCheck check(d.s.shortDateFormat);
+        std::vector<std::string> values;
         for (std::size_t line = 1; line < records.size(); ++line) {
+            if (line % kRowsPerStep == 0) shown.Position(static_cast<long long>(line));
             const std::string_view rec = records[line];
             if (rec.empty()) continue;
             if (r.csv) {
@@ -501,43 +599,106 @@ ImportResult ImportArticles(Collection& c, std::string_view bytes, ImportDialogs
                           rec.substr(pos, next == std::string_view::npos ? next : next - pos));
             }
         }
-        if (std::optional<DateOrderQuestion> q = check.Question()) {
-            std::optional<DateOrder> answer = dialogs.ChooseDateOrder(*q);
-            if (!answer) {
-                r.unsettledDates = std::move(q);
-                return r;
-            }
-            order = *answer;
-        }
+        if (std::optional<DateOrderQuestion> q = check.Question()) return q;
     }
+    ReadRows(progress);
+    return std::nullopt;
+}
 
-    ArticleImporter importer(c, dialogs, s, r, order);
-    std::vector<TDaten*> unnumbered;
+void TextImportPlan::SetDateOrder(DateOrder order) {
+    d_->order = order;
+}
+
+void TextImportPlan::ReadRows(ProgressSink* progress) {
+    Data& d = *d_;
+    ImportResult& r = d.r;
+    const std::vector<std::string_view>& records = d.list.records;
+    ProgressScope shown(progress, kImportProgress);
+    shown.Total(static_cast<long long>(records.size()));
+    RowReader reader(d.s, r, d.order);
+    std::vector<std::string> values;
+    d.rows.clear();
+    d.rows.reserve(records.size() - 1);
     for (std::size_t line = records.size() - 1; line >= 1; --line) {
+        if (line % kRowsPerStep == 0) shown.Position(static_cast<long long>(records.size() - line));
         if (records[line].empty()) continue; // an empty line is no article
         Fields(records[line], r.csv, r.separator, r.columns.size(), values);
-        TDaten& a = *c.AppendArticle();
-        importer.BeginArticle();
-        importer.SetLine(list.lines[line]);
+        ImportedRow& row = d.rows.emplace_back();
+        reader.BeginArticle();
+        reader.SetLine(d.list.lines[line]);
         for (std::size_t i = r.columns.size(); i-- > 0;)
-            importer.Store(a, r.columns[i].element,
-                           i < values.size() ? std::string_view(values[i]) : std::string_view());
-        importer.EndArticle(a);
+            reader.Store(row.fields, r.columns[i].element,
+                         i < values.size() ? std::string_view(values[i]) : std::string_view());
+        reader.EndArticle(row);
+    }
+    d.rowsRead = true;
+    // The file is no longer needed: the articles hold their values.
+    d.list = {};
+    std::string().swap(d.bytes);
+}
+
+void TextImportPlan::AskCategories(ImportDialogs& dialogs) {
+    Data& d = *d_;
+    CategoryResolver resolver(d.categories, dialogs, d.r);
+    for (ImportedRow& row : d.rows) row.kategorie = resolver.Resolve(row.category, row.fields);
+    d.addsWithout = resolver.AddsWithout();
+}
+
+void TextImportPlan::Apply(Collection& c) {
+    Data& d = *d_;
+    ImportResult& r = d.r;
+    if (d.addsWithout) {
+        TKategorie k;
+        k.Name = kWithoutCategory;
+        k.Kurz = "---";
+        k.Menueaufnahme = true;
+        k.Buttonerz = true;
+        k.KatNummer = static_cast<int32_t>(c.categories.size() + 1);
+        k.Marke.Compute(k.Zellen);
+        c.categories.push_back(std::move(k));
+    }
+    std::vector<TDaten*> unnumbered;
+    for (ImportedRow& row : d.rows) {
+        TDaten& a = *c.AppendArticle();
+        static_cast<TDatenFelder&>(a) = std::move(row.fields);
+        a.EnsureText().Text = std::move(row.text);
+        a.Kategorie = row.kategorie;
         if (Trim(a.Inventarnummer.view()).empty()) unnumbered.push_back(&a);
         ++r.articles;
     }
+    d.rows.clear();
+    d.rows.shrink_to_fit();
     if (!r.newCategories.empty()) c.RecomputeExtraCaptions();
     RecomputeHighestItemNumber(c);
     // A row without an item number gets the next one, as a new article does; in the order of the
     // file, after the numbers the file gives.
     for (auto it = unnumbered.rbegin(); it != unnumbered.rend(); ++it)
         (*it)->Inventarnummer = std::to_string(TakeNextItemNumber(c));
-    return r;
 }
 
-std::optional<ImportResult> RunTextImport(Collection& c, bool collectionOpenAndWritable,
-                                          const std::filesystem::path& file, Prompter& prompter,
-                                          ImportDialogs& dialogs, const ImportSettings& settings) {
+ImportResult ImportArticles(Collection& c, std::string_view bytes, ImportDialogs& dialogs,
+                            const ImportSettings& s) {
+    if (bytes.size() > s.maxBytes) throw EImportRefused(kImportTooLarge);
+    TextImportPlan plan(c.categories, s);
+    if (!plan.Parse(std::string(bytes), nullptr)) return std::move(plan.Result());
+    plan.AskColumns(dialogs);
+    if (std::optional<DateOrderQuestion> q = plan.CheckDates(nullptr)) {
+        const std::optional<DateOrder> answer = dialogs.ChooseDateOrder(*q);
+        if (!answer) {
+            plan.Result().unsettledDates = std::move(q);
+            return std::move(plan.Result());
+        }
+        plan.SetDateOrder(*answer);
+        plan.ReadRows(nullptr);
+    }
+    plan.AskCategories(dialogs);
+    plan.Apply(c);
+    return std::move(plan.Result());
+}
+
+std::optional<ImportSettings> BeginTextImport(bool collectionOpenAndWritable,
+                                              const std::filesystem::path& file, Prompter& prompter,
+                                              const ImportSettings& settings) {
     ImportSettings s = settings;
     if (EqualsIgnoringCase(file.extension().string(), ".csv")) s.quotedFields = true;
     if (!collectionOpenAndWritable) {
@@ -546,50 +707,58 @@ std::optional<ImportResult> RunTextImport(Collection& c, bool collectionOpenAndW
     }
     if (prompter.Ask(kImportQuestion, MessageKind::Question, Buttons::YesNo) != Answer::Yes)
         return std::nullopt;
-    std::string bytes;
-    {
-        // Only a regular file is read: a named pipe or a device is refused at once, not waited for.
-        std::optional<RegularFileReader> in;
-        try {
-            in.emplace(file);
-        } catch (const ENotAFile& e) {
-            prompter.Tell(e.what(), MessageKind::Error);
-            return std::nullopt;
-        } catch (const EReadError&) {
-            prompter.Tell(kImportReadError2, MessageKind::Error);
-            return std::nullopt;
-        }
-        if (in->Size() > s.maxBytes) {
-            prompter.Tell("The file is too large to be imported.", MessageKind::Error);
-            return std::nullopt;
-        }
-        try {
-            char buf[1 << 16];
-            while (const std::size_t n = in->Read(buf, sizeof buf)) {
-                if (n > s.maxBytes - bytes.size()) {
-                    prompter.Tell("The file is too large to be imported.", MessageKind::Error);
-                    return std::nullopt;
-                }
-                bytes.append(buf, n);
-            }
-        } catch (const EReadError&) {
-            prompter.Tell(kImportReadError1, MessageKind::Error);
-            return std::nullopt;
-        }
+    return s;
+}
+
+std::unique_ptr<RegularFileReader> OpenImportFile(const std::filesystem::path& file, const ImportSettings& s,
+                                                  Prompter& prompter) {
+    // Only a regular file is read: a named pipe or a device is refused at once, not waited for.
+    std::unique_ptr<RegularFileReader> in;
+    try {
+        in = std::make_unique<RegularFileReader>(file);
+    } catch (const ENotAFile& e) {
+        prompter.Tell(e.what(), MessageKind::Error);
+        return nullptr;
+    } catch (const EReadError&) {
+        prompter.Tell(kImportReadError2, MessageKind::Error);
+        return nullptr;
     }
-    if (bytes.empty()) return std::nullopt;
+    if (in->Size() > s.maxBytes) {
+        prompter.Tell(kImportTooLarge, MessageKind::Error);
+        return nullptr;
+    }
+    return in;
+}
+
+void TellImportOutcome(const ImportResult& r, Prompter& prompter) {
+    if (r.datesFailed) prompter.Tell(kImportDatesFailed, MessageKind::Error);
+    if (r.problems.count > 0)
+        prompter.Tell("Not everything in the file could be imported:\n" + r.problems.Summary(),
+                      MessageKind::Warning);
+}
+
+std::optional<ImportResult> RunTextImport(Collection& c, bool collectionOpenAndWritable,
+                                          const std::filesystem::path& file, Prompter& prompter,
+                                          ImportDialogs& dialogs, const ImportSettings& settings) {
+    const std::optional<ImportSettings> s =
+        BeginTextImport(collectionOpenAndWritable, file, prompter, settings);
+    if (!s) return std::nullopt;
     ImportResult r;
     try {
-        r = ImportArticles(c, bytes, dialogs, s);
+        std::string bytes;
+        {
+            const std::unique_ptr<RegularFileReader> in = OpenImportFile(file, *s, prompter);
+            if (!in) return std::nullopt;
+            bytes = TextImportPlan::ReadFile(*in, *s, nullptr);
+        }
+        if (bytes.empty()) return std::nullopt;
+        r = ImportArticles(c, bytes, dialogs, *s);
     } catch (const EImportRefused& e) {
         prompter.Tell(e.what(), MessageKind::Error);
         return std::nullopt;
     }
     if (r.unsettledDates) return std::nullopt; // the user chose not to import
-    if (r.datesFailed) prompter.Tell(kImportDatesFailed, MessageKind::Error);
-    if (r.problems.count > 0)
-        prompter.Tell("Not everything in the file could be imported:\n" + r.problems.Summary(),
-                      MessageKind::Warning);
+    TellImportOutcome(r, prompter);
     return r;
 }
 

@@ -4,6 +4,7 @@
 // unknown categories are asked through the ImportDialogs port.
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 
 #include "core/exchange/ImportChecks.h"
 #include "core/platform/ImportDialogs.h"
+#include "core/platform/Progress.h"
 #include "core/platform/Prompter.h"
 #include "core/records/Collection.h"
 
@@ -81,12 +83,70 @@ bool IsCsvUtf8(std::string_view bytes);
 // of fields; the byte-order mark is skipped. At most `maxRecords` records are kept.
 std::vector<std::vector<std::string>> SplitCsv(std::string_view bytes, std::size_t maxRecords);
 
+class RegularFileReader;
+
+// The import in its stages, so that a large file can be read away from the window: reading the
+// file (ReadFile, Parse, ReadRows) touches only the plan's own data and a copy of the categories,
+// the questions (AskColumns, the date order, AskCategories) are asked between the stages in the
+// order a reading in one go would ask them, and only Apply changes the collection. The stages
+// that read report to `progress` (when given), whose Cancel stops them (EOperationCancelled).
+class TextImportPlan {
+public:
+    // `categories`: the collection's categories when the import starts; it must not change until
+    // Apply.
+    TextImportPlan(std::vector<TKategorie> categories, ImportSettings s);
+    ~TextImportPlan();
+    TextImportPlan(const TextImportPlan&) = delete;
+    TextImportPlan& operator=(const TextImportPlan&) = delete;
+
+    // The bytes of an opened file, bounded by the settings' size (EImportRefused with the user's
+    // message when it is larger or cannot be read).
+    static std::string ReadFile(RegularFileReader& in, const ImportSettings& s, ProgressSink* progress);
+    // The records, the separator and the header: the columns known by name, and the first values
+    // of the others. Throws EImportRefused. False when the file holds nothing to import.
+    bool Parse(std::string bytes, ProgressSink* progress);
+    // Asks the element of every column whose name is unknown, in the header's order.
+    void AskColumns(ImportDialogs& dialogs);
+    // Reads every date column whole: the question when the file's order must be asked (the rows
+    // are then not read yet); otherwise the rows are read in the expected order at once.
+    std::optional<DateOrderQuestion> CheckDates(ProgressSink* progress);
+    // The order the user gave; the rows are still to be read (ReadRows).
+    void SetDateOrder(DateOrder order);
+    // Reads every line into an article of the plan's own.
+    void ReadRows(ProgressSink* progress);
+    bool RowsRead() const;
+    // Asks the category of every article whose category text is unknown, as the articles are
+    // appended (an answer applies to the later articles of the same text).
+    void AskCategories(ImportDialogs& dialogs);
+    // Appends the articles to `c` (whose categories are still those the plan was given), with
+    // the category the import adds, and numbers the articles the file gave no item number.
+    void Apply(Collection& c);
+
+    ImportResult& Result();
+
+private:
+    struct Data;
+    std::unique_ptr<Data> d_;
+};
+
 // Appends the file's articles to `c`, asking `dialogs` for unknown columns, the order of dates that
 // do not read in the expected order but do the other way round, and unknown categories; the
 // highest inventory number is recomputed afterwards. When the order is not given, nothing is
 // appended and `unsettledDates` holds the question. Throws EImportRefused.
 ImportResult ImportArticles(Collection& c, std::string_view bytes, ImportDialogs& dialogs,
                             const ImportSettings& s);
+
+// The import's first part: only into an open collection that may be changed, and only when the
+// user agrees. The settings to import with (a ".csv" file is read quoted); nothing when not.
+std::optional<ImportSettings> BeginTextImport(bool collectionOpenAndWritable,
+                                              const std::filesystem::path& file, Prompter& prompter,
+                                              const ImportSettings& settings);
+// The file opened for reading (only a regular file no larger than the settings allow); null when
+// it cannot be, the reason told.
+std::unique_ptr<RegularFileReader> OpenImportFile(const std::filesystem::path& file, const ImportSettings& s,
+                                                  Prompter& prompter);
+// The messages after an import: dates not read, values and lines left out.
+void TellImportOutcome(const ImportResult& r, Prompter& prompter);
 
 // The whole command: the question, reading the file (bounded), the import and the date message.
 // Nothing when nothing was imported (also when the order of the dates was not given). The caller re-sorts,

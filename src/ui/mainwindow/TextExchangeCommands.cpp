@@ -61,13 +61,15 @@ void TextExchangeCommands::Export(const std::filesystem::path& file, ExchangeFor
 }
 
 void TextExchangeCommands::Import(const std::filesystem::path& file) {
-    QtImportDialogs dialogs(parent_);
+    // The dialogs live until the import has ended, also when a large file is read in the
+    // background and the questions come later.
+    auto dialogs = std::make_shared<QtImportDialogs>(parent_);
     ImportSettings s;
     s.shortDateFormat = host_.locale().shortDateFormat;
-    const std::optional<ImportResult> r =
-        ImportTextFile(doc_, file, prompt_, dialogs, s, host_.sortSpin ? host_.sortSpin() : nullptr);
-    if (!r) return;
-    host_.imported();
+    ImportTextFile(doc_, file, prompt_, *dialogs, s, host_.sortSpin ? host_.sortSpin() : nullptr,
+                   [this, dialogs](const std::optional<ImportResult>& r) {
+                       if (r) host_.imported();
+                   });
 }
 
 } // namespace kv

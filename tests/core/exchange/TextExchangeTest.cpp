@@ -390,6 +390,96 @@ TEST(TextImport, UnknownCategoriesAreAskedOnceAndNeverLeaveCategoryZero) {
     EXPECT_EQ(got, "A2 B2 C3 D1 E3 F3 ");
 }
 
+// Every question of one file, in the order asked: the unknown columns by the header's order, the
+// dates' order, then the categories as the articles are appended (last line first), where an
+// answer decides what the later lines ask: "Wagons" mapped onto Coaches takes that place from
+// "Coaches" (asked again), and "Without category", added by a dialog closed without a choice, is
+// known from then on. The stages run one by one give the same questions and the same articles.
+TEST(TextImport, QuestionsComeInOrderAndLaterOnesFollowEarlierAnswers) {
+    const std::string file = "Category\tColour\tMf.\tPurch. date\tSize\r\n"
+                             "Without category\tred\tF\t03/04/2005\tL\r\n"
+                             "Coaches\tblue\tE\t03/04/2005\tM\r\n"
+                             "Shed\tgreen\tD\t13/04/2005\tS\r\n"
+                             "Wagons\t\tC\t03/04/2005\t\r\n"
+                             "wagons\t\tB\t03/04/2005\t\r\n";
+    struct Asked : ScriptedImportDialogs {
+        std::vector<std::string> order;
+        std::vector<std::vector<std::string>> names; // the choice each category question offered
+        int ChooseElement(const std::string& name, const std::vector<std::string>& first) override {
+            order.push_back("column " + name);
+            return ScriptedImportDialogs::ChooseElement(name, first);
+        }
+        std::optional<DateOrder> ChooseDateOrder(const DateOrderQuestion& q) override {
+            order.push_back("dates " + q.column);
+            return ScriptedImportDialogs::ChooseDateOrder(q);
+        }
+        CategoryAnswer ChooseCategory(const CategoryQuestion& q) override {
+            order.push_back("category " + q.unknownName);
+            names.push_back(*q.names);
+            return ScriptedImportDialogs::ChooseCategory(q);
+        }
+    };
+    auto script = [](Asked& d) {
+        d.orders = {DateOrder::DayMonthYear};
+        d.categories = {CategoryAnswer{1, false}, CategoryAnswer{-1, false}, CategoryAnswer{0, false}};
+    };
+    const std::vector<std::string> expected = {"column Colour",   "column Size",   "dates Purch. date",
+                                               "category wagons", "category Shed", "category Coaches"};
+    const std::vector<std::vector<std::string>> offered = {
+        {"Locomotives", "Coaches"}, {"Locomotives", "wagons"}, {"Locomotives", "wagons", kWithoutCategory}};
+
+    Collection once = TwoCategories();
+    Asked d;
+    script(d);
+    const ImportResult r = Import(once, file, d, "mm/dd/yyyy");
+    EXPECT_EQ(d.order, expected);
+    EXPECT_EQ(d.names, offered);
+    EXPECT_EQ(r.articles, 5u);
+    EXPECT_EQ(r.withoutCategory, 1u);
+    EXPECT_EQ(r.newCategories, std::vector<std::string>{kWithoutCategory});
+    std::string got;
+    for (ArticleHandle a = once.articles.First(); a; a = a->Naechster)
+        got += a->Firma + std::to_string(a->Kategorie) + " ";
+    EXPECT_EQ(got, "B2 C2 D3 E1 F3 ");
+    EXPECT_DOUBLE_EQ(once.articles.First()->Kaufdatum, EncodeDate(2005, 4, 3));
+
+    // The same through the stages, the collection touched only by Apply.
+    Collection staged = TwoCategories();
+    Asked e;
+    script(e);
+    ImportSettings s;
+    s.shortDateFormat = "mm/dd/yyyy";
+    TextImportPlan plan(staged.categories, s);
+    ASSERT_TRUE(plan.Parse(file, nullptr));
+    plan.AskColumns(e);
+    const std::optional<DateOrderQuestion> q = plan.CheckDates(nullptr);
+    ASSERT_TRUE(q);
+    EXPECT_FALSE(plan.RowsRead());
+    plan.SetDateOrder(*e.ChooseDateOrder(*q));
+    plan.ReadRows(nullptr);
+    plan.AskCategories(e);
+    EXPECT_EQ(e.order, expected);
+    EXPECT_EQ(staged.ArticleCount(), 0u);
+    EXPECT_EQ(staged.categories.size(), 2u);
+    plan.Apply(staged);
+    EXPECT_EQ(SerializeCollection(staged), SerializeCollection(once));
+}
+
+// A reading stopped by its Cancel ends with EOperationCancelled; the collection is never touched.
+TEST(TextImport, ACancelledReadingStopsTheStage) {
+    std::string file = "Mf.\tArt-Number\r\n";
+    for (int i = 0; i < 2000; ++i) file += "M\t" + std::to_string(i) + "\r\n";
+    struct CancelAfter : NullProgress {
+        int left = 3;
+        void Position(long long) override { --left; }
+        bool Cancelled() const override { return left <= 0; }
+    } progress;
+    TextImportPlan plan(TwoCategories().categories, {});
+    ASSERT_TRUE(plan.Parse(file, nullptr));
+    EXPECT_THROW(plan.CheckDates(&progress), EOperationCancelled);
+    EXPECT_FALSE(plan.RowsRead());
+}
+
 TEST(TextImport, HighestInventoryNumberCoversImportedArticles) {
     Collection c = TwoCategories();
     TDaten& own = *c.AppendArticle();
