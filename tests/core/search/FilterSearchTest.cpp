@@ -334,12 +334,17 @@ TEST_F(SearchFixture, AHitInAnotherCategoryBecomesTheView) {
     }
 }
 
-TEST_F(SearchFixture, RemovingTheContinuePositionMovesItOn) {
-    TemplateEntry e{EmptySearchTemplate(), {}};
+// A search for "m" from the head finds the first article; the article where it would go on.
+ArticleHandle SearchFirstM(SearchFixture& f) {
+    TemplateEntry e{SearchFixture::EmptySearchTemplate(), {}};
     e.values.Firma = "m";
-    search.SetTemplate(e.values, e.page, kAllCategories);
-    ASSERT_EQ(Pos(search.Search(c)), 0);
-    ArticleHandle gone = c.articles.FindLinked(search.ContinuePosition());
+    f.search.SetTemplate(e.values, e.page, kAllCategories);
+    EXPECT_EQ(f.Pos(f.search.Search(f.c)), 0);
+    return f.c.articles.FindLinked(f.search.ContinuePosition());
+}
+
+TEST_F(SearchFixture, RemovingTheContinuePositionMovesItOn) {
+    ArticleHandle gone = SearchFirstM(*this);
     ASSERT_NE(gone, nullptr);
     search.ArticleRemoved(gone);
     c.articles.Destroy(gone);
@@ -349,11 +354,7 @@ TEST_F(SearchFixture, RemovingTheContinuePositionMovesItOn) {
 // The position is kept by id: an article that left without notice (an undo of its paste), even
 // with another made in its memory, ends the continue instead of walking from a stranger.
 TEST_F(SearchFixture, AContinuePositionThatLeftWithoutNoticeEndsTheSearch) {
-    TemplateEntry e{EmptySearchTemplate(), {}};
-    e.values.Firma = "m";
-    search.SetTemplate(e.values, e.page, kAllCategories);
-    ASSERT_EQ(Pos(search.Search(c)), 0);
-    ArticleHandle gone = c.articles.FindLinked(search.ContinuePosition());
+    ArticleHandle gone = SearchFirstM(*this);
     ASSERT_NE(gone, nullptr);
     c.articles.Destroy(gone);
     ArticleHandle stranger = c.articles.Create();
