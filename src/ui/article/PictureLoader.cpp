@@ -5,6 +5,7 @@
 #include <QImageReader>
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 #include "core/article/JpegDecoder.h"
@@ -50,8 +51,11 @@ QImage ReadWithQt(std::string_view bytes, const char* format) {
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     // Qt's readers refuse pictures beyond the budget before they take the memory; a size the file's
-    // bytes cannot hold is refused before any decoding.
-    QImageReader::setAllocationLimit(static_cast<int>(kPictureMemoryBudget >> 20));
+    // bytes cannot hold is refused before any decoding. The limit is one value for the whole program,
+    // set once: pictures are also decoded on a worker (the web catalogue).
+    static std::once_flag limitSet;
+    std::call_once(limitSet,
+                   [] { QImageReader::setAllocationLimit(static_cast<int>(kPictureMemoryBudget >> 20)); });
     QImageReader reader(&buffer, format);
     reader.setDecideFormatFromContent(format == nullptr);
     QSize size = reader.size();
