@@ -147,7 +147,7 @@ private slots:
         ev.OnStart = [&] { events.push_back("start"); };
         ev.OnDownloadStart = [&] { events.push_back("download"); };
         ev.OnNotFound = [&] { events.push_back("notfound"); };
-        ev.OnFinished = [&](const std::string& name, ArticleHandle) { stored = name; };
+        ev.OnFinished = [&](const std::string& name, ArticleView) { stored = name; };
         search.Start(s, folder, {"M\xE4rklin", "BR 123"}, nullptr, ev);
         QVERIFY(search.Running());
         QVERIFY(QTest::qWaitFor([&] { return stored.has_value(); }, 10000));
@@ -181,7 +181,7 @@ private slots:
         bool notFound = false;
         PictureSearchEvents ev;
         ev.OnNotFound = [&] { notFound = true; };
-        ev.OnFinished = [&](const std::string& name, ArticleHandle) { stored = name; };
+        ev.OnFinished = [&](const std::string& name, ArticleView) { stored = name; };
         QTemporaryDir tmp;
         search.Start(s, tmp.path().toStdString(), {"R", "1"}, nullptr, ev);
         QVERIFY(QTest::qWaitFor([&] { return stored.has_value(); }, 5000));

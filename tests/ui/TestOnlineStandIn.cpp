@@ -44,7 +44,7 @@ private slots:
         OnlinePictureSearch search;
         std::optional<std::string> stored;
         PictureSearchEvents ev;
-        ev.OnFinished = [&](const std::string& name, ArticleHandle) { stored = name; };
+        ev.OnFinished = [&](const std::string& name, ArticleView) { stored = name; };
         search.Start(s, tmp.path().toStdString(), {"Roco", "BR 123"}, nullptr, ev);
         QVERIFY(QTest::qWaitFor([&] { return stored.has_value(); }, 10000));
         QCOMPARE(*stored, std::string("inet_Roco_sample.png"));

@@ -78,19 +78,21 @@ ArticleHandle ArticleCommands::New() {
 
 // ---- change -------------------------------------------------------------------------------------
 
-ArticleHandle ArticleCommands::Change(ArticleHandle selected) {
+ArticleHandle ArticleCommands::Change(ArticleView selected) {
     if (!selected) return nullptr;
     const Collection& c = doc_.collection;
     editor_.SetMode(EditorMode::Change);
-    ArticleHandle a = selected;
-    ArticleHandle last = a;
+    ArticleView next = selected;
+    ArticleHandle last = nullptr;
     for (;;) {
+        StepRecorder step(doc_);
+        const ArticleHandle a = step.Article(next);
+        if (!a) break;
         last = a;
         a->EnsureText();
         const int32_t oldCategory = a->Kategorie;
         const int32_t oldView = c.currentCategory;
         const bool categoryView = !IsAllArticlesView(oldView);
-        StepRecorder step(doc_);
         step.WatchArticle(a);
         Collection& e = step.Edit();
         // The article as it was: the category box writes a switched category at once.
@@ -136,14 +138,14 @@ ArticleHandle ArticleCommands::Change(ArticleHandle selected) {
                     a);
         if (!r.nextRequested) break;
         // The next article of the view, from the one that followed the changed article.
-        ArticleHandle next = follower;
-        if (next && !host_.IsRow(*next)) next = NeighbourInView(next, true);
+        next = follower;
+        if (next && !host_.IsRow(*next)) next = NeighbourInView(follower, true);
         if (!next) {
             prompter_.Tell(kMsgItemNotFound, MessageKind::Information);
             break;
         }
-        a = next;
     }
+    if (!last) return nullptr;
     // Each change sorted inside its own step; a sort here would change the order outside any.
     if (IsAllArticlesView(c.currentCategory))
         host_.SelectView(kRefreshView);
@@ -153,7 +155,7 @@ ArticleHandle ArticleCommands::Change(ArticleHandle selected) {
     return last;
 }
 
-ArticleHandle ArticleCommands::NeighbourInView(ArticleHandle a, bool forward) {
+ArticleView ArticleCommands::NeighbourInView(ArticleView a, bool forward) {
     if (!a) return nullptr;
     do a = forward ? a->AnzeigeNaechster : a->AnzeigeVorheriger;
     while (a && !host_.IsRow(*a));
@@ -162,8 +164,9 @@ ArticleHandle ArticleCommands::NeighbourInView(ArticleHandle a, bool forward) {
 
 // ---- delete, copy, cut --------------------------------------------------------------------------
 
-bool ArticleCommands::DeleteArticle(ArticleHandle a, bool cut) {
-    if (!a) return false;
+bool ArticleCommands::DeleteArticle(ArticleView view, bool cut) {
+    if (!view) return false;
+    const TDaten* a = view;
     editor_.SetMode(cut ? EditorMode::ConfirmCut : EditorMode::ConfirmDelete);
     editor_.SetCategory(a->Kategorie);
     editor_.LoadArticle(*a);
@@ -172,10 +175,12 @@ bool ArticleCommands::DeleteArticle(ArticleHandle a, bool cut) {
     if (!r.accepted) return false;
     StepRecorder step(doc_);
     Collection& c = step.Edit();
-    const std::string name = (cut ? "cut of " : "delete of ") + ArticleLabel(*a);
-    host_.ArticleRemoved(a);
+    const ArticleHandle gone = step.Article(view);
+    if (!gone) return false;
+    const std::string name = (cut ? "cut of " : "delete of ") + ArticleLabel(*gone);
+    host_.ArticleRemoved(gone);
     // The article stays alive, unlinked, while the step holds it (freed when no step does).
-    c.articles.Unlink(a);
+    c.articles.Unlink(gone);
     RecomputeHighestItemNumber(c);
     host_.Resort();
     step.Commit(name);
@@ -183,7 +188,7 @@ bool ArticleCommands::DeleteArticle(ArticleHandle a, bool cut) {
     return true;
 }
 
-bool ArticleCommands::Copy(ArticleHandle a) {
+bool ArticleCommands::Copy(ArticleView a) {
     if (!a) return false;
     const fs::path folder = doc_.Named() ? doc_.PictureFolder() : fs::path();
     std::string block = EncodeClipboardArticle(*a, folder);
@@ -193,7 +198,7 @@ bool ArticleCommands::Copy(ArticleHandle a) {
     return true;
 }
 
-bool ArticleCommands::Cut(ArticleHandle a) {
+bool ArticleCommands::Cut(ArticleView a) {
     if (!a || !Copy(a)) return false;
     return DeleteArticle(a, true);
 }

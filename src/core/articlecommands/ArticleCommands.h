@@ -35,21 +35,21 @@ public:
     ArticleHandle New();
     // MenuBearbeitenAendernClick on the selected article; with "next" the following articles of
     // the view. Returns the last article edited.
-    ArticleHandle Change(ArticleHandle selected);
+    ArticleHandle Change(ArticleView selected);
     // MenuBearbeitenLoeschenClick: true when the user confirmed and the article is gone.
-    bool Delete(ArticleHandle selected) { return DeleteArticle(selected, false); }
+    bool Delete(ArticleView selected) { return DeleteArticle(selected, false); }
     // MenuBearbeitenKopierenClick: false when nothing was put on the clipboard.
-    bool Copy(ArticleHandle selected);
+    bool Copy(ArticleView selected);
     // MenuBearbeitenAusschneidenClick: copy, then delete with the cut caption; a cancelled delete
     // leaves the article in place and on the clipboard. True when the article is gone.
-    bool Cut(ArticleHandle selected);
+    bool Cut(ArticleView selected);
     // MenuBearbeitenEinfuegenClick: the pasted article, or null (no article on the clipboard, or
     // an unreadable block, which is reported).
     ArticleHandle Paste();
 
     // The detail view's ">" and "<": the next or previous article of the display chain that is a
     // row of the current view, or null.
-    ArticleHandle NeighbourInView(ArticleHandle a, bool forward);
+    ArticleView NeighbourInView(ArticleView a, bool forward);
 
     // The category rule of pasting: the category the pasted article goes to (asks when needed).
     int32_t PasteCategory(int32_t articleCategory);
@@ -58,7 +58,7 @@ public:
     void PreparePasted(TDaten& a);
 
 private:
-    bool DeleteArticle(ArticleHandle a, bool cut);
+    bool DeleteArticle(ArticleView a, bool cut);
     std::string Caption(std::string_view title);
     // Copies a picture named with another folder into the picture folder when the setting says
     // so (or the user agrees); afterwards only the file name is kept.

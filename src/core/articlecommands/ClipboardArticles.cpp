@@ -12,13 +12,13 @@ constexpr std::string_view kSignature("KVRArt\x01\x00", 8);
 constexpr std::size_t kMinArticleBytes = 4 + 64;
 } // namespace
 
-std::string EncodeClipboardArticles(std::span<const ArticleHandle> articles,
+std::string EncodeClipboardArticles(std::span<const ArticleView> articles,
                                     const std::filesystem::path& pictureFolder) {
     if (articles.empty() || articles.size() > kMaxClipboardArticles) return {};
     ByteWriter w;
     w.Bytes(kSignature);
     w.I32(static_cast<int32_t>(articles.size()));
-    for (ArticleHandle a : articles) {
+    for (ArticleView a : articles) {
         const std::string one = EncodeClipboardArticle(*a, pictureFolder);
         w.I32(static_cast<int32_t>(one.size()));
         w.Bytes(one);

@@ -28,7 +28,7 @@ inline constexpr std::string_view kClipboardArticlesFormat = "KV Rolvenda articl
 inline constexpr std::size_t kMaxClipboardArticles = 1000000;
 
 // Empty when `articles` is empty or holds more than kMaxClipboardArticles.
-std::string EncodeClipboardArticles(std::span<const ArticleHandle> articles,
+std::string EncodeClipboardArticles(std::span<const ArticleView> articles,
                                     const std::filesystem::path& pictureFolder);
 
 // Reads a block as outside input: the count and every length are checked against what remains

@@ -198,7 +198,7 @@ BulkEdit BulkEditFromForm(const ArticleForm& form, const ArticleFormOptions& opt
     return e;
 }
 
-BulkEditPlanResult PlanBulkEdit(const Collection& c, std::span<const ArticleHandle> articles, BulkEdit edit,
+BulkEditPlanResult PlanBulkEdit(const Collection& c, std::span<const ArticleView> articles, BulkEdit edit,
                                 double now) {
     BulkEditPlanResult r;
     if (edit.Empty()) {
@@ -213,8 +213,10 @@ BulkEditPlanResult PlanBulkEdit(const Collection& c, std::span<const ArticleHand
     BulkEditPlan p;
     p.asked = articles.size();
     p.now = now;
-    for (ArticleHandle a : articles)
-        if (a && ArticleDiffers(c, edit, *a)) p.articles.push_back(a);
+    // The plan keeps the collection's own handles: applying it writes them.
+    for (ArticleView a : articles)
+        if (a && ArticleDiffers(c, edit, *a))
+            if (const ArticleHandle h = c.articles.FindLinked(a->id)) p.articles.push_back(h);
     p.edit = std::move(edit);
     r.plan = std::move(p);
     return r;

@@ -81,7 +81,7 @@ struct BulkEditPlanResult {
     std::optional<BulkEditPlan> plan;
     std::string error;
 };
-BulkEditPlanResult PlanBulkEdit(const Collection& c, std::span<const ArticleHandle> articles, BulkEdit edit,
+BulkEditPlanResult PlanBulkEdit(const Collection& c, std::span<const ArticleView> articles, BulkEdit edit,
                                 double now);
 
 // The one question before writing: names the number of articles asked for and the fields, e.g.

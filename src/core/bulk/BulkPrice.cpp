@@ -40,7 +40,7 @@ double ChangedPrice(double old, const PriceChangeSpec& spec) {
     return v > 0 ? v : 0.0; // also turns -0 into 0
 }
 
-PricePlanResult PlanPriceChange(std::span<const ArticleHandle> articles, const PriceChangeSpec& spec,
+PricePlanResult PlanPriceChange(std::span<const ArticleView> articles, const PriceChangeSpec& spec,
                                 std::size_t previewRows) {
     PricePlanResult r;
     if (!std::isfinite(spec.value)) {
@@ -54,7 +54,7 @@ PricePlanResult PlanPriceChange(std::span<const ArticleHandle> articles, const P
     PricePlan p;
     p.spec = spec;
     p.articles.reserve(articles.size());
-    for (ArticleHandle a : articles) {
+    for (ArticleView a : articles) {
         if (!a) continue;
         p.articles.push_back(a);
         const double before = PriceOf(*a, spec.field);
@@ -72,7 +72,10 @@ PriceUndo ApplyPriceChange(Collection& c, const PricePlan& plan) {
     PriceUndo u;
     u.field = plan.spec.field;
     u.entries.reserve(plan.changing);
-    for (ArticleHandle a : plan.articles) {
+    for (ArticleView v : plan.articles) {
+        // The plan was made from the window's rows: the article written is the collection's own.
+        const ArticleHandle a = c.articles.FindLinked(v->id);
+        if (!a) continue;
         double& price = PriceOf(*a, plan.spec.field);
         const double after = ChangedPrice(price, plan.spec);
         if (after == price) continue;

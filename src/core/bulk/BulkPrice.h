@@ -40,14 +40,14 @@ double ChangedPrice(double old, const PriceChangeSpec& spec);
 const char* PriceFieldCaption(PriceField f);
 
 struct PricePreviewRow {
-    ArticleHandle article = nullptr;
+    ArticleView article = nullptr;
     double before = 0;
     double after = 0;
 };
 
 struct PricePlan {
     PriceChangeSpec spec;
-    std::vector<ArticleHandle> articles;  // all the change is asked for, in row order
+    std::vector<ArticleView> articles;    // all the change is asked for, in row order
     std::vector<PricePreviewRow> preview; // the first rows
     std::size_t changing = 0;             // articles whose price changes
     // Sums over all the articles of quantity x price, before and after (as the status bar sums).
@@ -61,7 +61,7 @@ struct PricePlanResult {
     std::optional<PricePlan> plan;
     std::string error;
 };
-PricePlanResult PlanPriceChange(std::span<const ArticleHandle> articles, const PriceChangeSpec& spec,
+PricePlanResult PlanPriceChange(std::span<const ArticleView> articles, const PriceChangeSpec& spec,
                                 std::size_t previewRows = 10);
 
 struct PriceUndoEntry {

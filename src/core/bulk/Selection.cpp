@@ -10,7 +10,7 @@
 namespace kv {
 
 void ArticleSelection::Attach(const ViewRows& rows) {
-    shown_ = rows.Rows();
+    shown_.assign(rows.Rows().begin(), rows.Rows().end());
     flags_.assign(shown_.size(), 0);
     count_ = 0;
     focus_ = -1;
@@ -24,7 +24,7 @@ void ArticleSelection::Rebase(const ViewRows& rows) {
     kept.reserve(static_cast<std::size_t>(count_));
     for (std::size_t i = 0; i < shown_.size(); ++i)
         if (flags_[i]) kept.insert(shown_[i]->id);
-    const ArticleHandle focusedArticle = FocusedArticle();
+    const ArticleView focusedArticle = FocusedArticle();
     const ArticleId focused = focusedArticle ? focusedArticle->id : kNoArticle;
     const ArticleId anchored = Valid(anchor_) ? shown_[static_cast<std::size_t>(anchor_)]->id : kNoArticle;
     const int oldFocus = focus_;
@@ -110,7 +110,7 @@ bool ArticleSelection::IsSelected(int row) const {
     return Valid(row) && flags_[static_cast<std::size_t>(row)] != 0;
 }
 
-ArticleHandle ArticleSelection::FocusedArticle() const {
+ArticleView ArticleSelection::FocusedArticle() const {
     return Valid(focus_) ? shown_[static_cast<std::size_t>(focus_)] : nullptr;
 }
 
@@ -122,16 +122,16 @@ std::vector<int> ArticleSelection::SelectedRows() const {
     return out;
 }
 
-std::vector<ArticleHandle> ArticleSelection::SelectedArticles() const {
+std::vector<ArticleView> ArticleSelection::SelectedArticles() const {
     if (static_cast<std::size_t>(count_) == shown_.size()) return shown_;
-    std::vector<ArticleHandle> out;
+    std::vector<ArticleView> out;
     out.reserve(static_cast<std::size_t>(count_));
     for (std::size_t i = 0; i < flags_.size(); ++i)
         if (flags_[i]) out.push_back(shown_[i]);
     return out;
 }
 
-std::vector<ArticleHandle> ArticleSelection::SelectionOrView() const {
+std::vector<ArticleView> ArticleSelection::SelectionOrView() const {
     return count_ > 1 ? SelectedArticles() : shown_;
 }
 

@@ -47,13 +47,13 @@ public:
     // The focused row, or -1.
     int Focus() const { return focus_; }
     // The focused row's article ("the selected article"), or null.
-    ArticleHandle FocusedArticle() const;
+    ArticleView FocusedArticle() const;
     // The selected rows and their articles in row order.
     std::vector<int> SelectedRows() const;
-    std::vector<ArticleHandle> SelectedArticles() const;
+    std::vector<ArticleView> SelectedArticles() const;
     // What a command for many articles works on: the selected articles when more than one row is
     // selected, otherwise every row of the view.
-    std::vector<ArticleHandle> SelectionOrView() const;
+    std::vector<ArticleView> SelectionOrView() const;
     // The detail view's ">" and "<" inside a selection: the next (or previous) selected row after
     // `row`, or -1.
     int NextSelected(int row, bool forward) const;
@@ -66,7 +66,7 @@ public:
 private:
     bool Valid(int row) const;
 
-    std::vector<ArticleHandle> shown_; // the rows given
+    std::vector<ArticleView> shown_; // the rows given
     std::vector<std::uint8_t> flags_;  // one per row: 1 = selected
     int count_ = 0;
     int focus_ = -1;

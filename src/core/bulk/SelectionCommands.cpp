@@ -21,7 +21,7 @@ SelectionCommands::SelectionCommands(Document& document, ArticleCommandHost& hos
                                      ClipboardPort& clipboard, ArticleCommands& single)
     : doc_(document), host_(host), prompter_(prompter), clipboard_(clipboard), single_(single) {}
 
-bool SelectionCommands::Remove(std::span<const ArticleHandle> articles, bool cut) {
+bool SelectionCommands::Remove(std::span<const ArticleView> articles, bool cut) {
     if (articles.empty()) return false;
     if (prompter_.Ask(DeleteSeveralQuestion(articles.size(), cut), MessageKind::Question, Buttons::YesNo) !=
         Answer::Yes)
@@ -31,8 +31,12 @@ bool SelectionCommands::Remove(std::span<const ArticleHandle> articles, bool cut
     Collection& c = step.Edit();
     // Every article is forgotten by the window (its list lets go of them all at the first) before
     // any leaves the chains.
-    for (ArticleHandle a : articles) host_.ArticleRemoved(a);
-    for (ArticleHandle a : articles) c.articles.Unlink(a);
+    std::vector<ArticleHandle> gone;
+    gone.reserve(articles.size());
+    for (ArticleView a : articles)
+        if (const ArticleHandle h = step.Article(a)) gone.push_back(h);
+    for (ArticleHandle a : gone) host_.ArticleRemoved(a);
+    for (ArticleHandle a : gone) c.articles.Unlink(a);
     RecomputeHighestItemNumber(c);
     host_.Resort();
     // Articles no step keeps (a write-protected collection records none) are freed here.
@@ -41,7 +45,7 @@ bool SelectionCommands::Remove(std::span<const ArticleHandle> articles, bool cut
     return true;
 }
 
-bool SelectionCommands::Copy(std::span<const ArticleHandle> articles) {
+bool SelectionCommands::Copy(std::span<const ArticleView> articles) {
     const std::string block =
         EncodeClipboardArticles(articles, doc_.Named() ? doc_.PictureFolder() : std::filesystem::path());
     if (block.empty()) return false;
@@ -50,7 +54,7 @@ bool SelectionCommands::Copy(std::span<const ArticleHandle> articles) {
     return true;
 }
 
-bool SelectionCommands::Cut(std::span<const ArticleHandle> articles) {
+bool SelectionCommands::Cut(std::span<const ArticleView> articles) {
     return Copy(articles) && Remove(articles, true);
 }
 

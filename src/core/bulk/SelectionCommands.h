@@ -26,13 +26,13 @@ public:
                       ClipboardPort& clipboard, ArticleCommands& single);
 
     // Asks once, naming how many; true when the user agreed and every article is gone.
-    bool Delete(std::span<const ArticleHandle> articles) { return Remove(articles, false); }
+    bool Delete(std::span<const ArticleView> articles) { return Remove(articles, false); }
     // Puts every article with its text on the clipboard in the block of several; false when
     // nothing was put there (none given, or more than the block takes).
-    bool Copy(std::span<const ArticleHandle> articles);
+    bool Copy(std::span<const ArticleView> articles);
     // Copy, then the delete with its own question; a cancelled delete leaves the articles in place
     // and on the clipboard. True when they are gone.
-    bool Cut(std::span<const ArticleHandle> articles);
+    bool Cut(std::span<const ArticleView> articles);
     // Pastes the block of several from the clipboard: every article gets the next inventory
     // number, the category of the paste rule (asked once for all) and the picture-folder rule.
     // The inserted articles (none when the clipboard holds no such block, or an unreadable one,
@@ -42,7 +42,7 @@ public:
     bool HasSeveral() { return clipboard_.ArticlesBlock().has_value(); }
 
 private:
-    bool Remove(std::span<const ArticleHandle> articles, bool cut);
+    bool Remove(std::span<const ArticleView> articles, bool cut);
 
     Document& doc_;
     ArticleCommandHost& host_;

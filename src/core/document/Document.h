@@ -72,7 +72,7 @@ public:
     virtual void FileUsed(const std::filesystem::path& file) { (void)file; }
 
     // Undo and redo. The article selected in the list (null when none): a step notes it.
-    virtual ArticleHandle HistorySelection() { return nullptr; }
+    virtual ArticleView HistorySelection() { return nullptr; }
     // A step is about to be undone or done again: articles may leave the chains, so forget every
     // article (current article, search position) as before a delete.
     virtual void BeforeHistoryStep() {}
@@ -153,7 +153,7 @@ public:
     // --- undo and redo --------------------------------------------------------------------------
     // The history of the open collection: empty after New and Open, gone with the collection.
     const History& Steps() const { return history_; }
-    ArticleHandle SelectedArticle() { return view_.HistorySelection(); }
+    ArticleView SelectedArticle() { return view_.HistorySelection(); }
     // Takes a step whose change is made: the collection is changed. On a write-protected
     // collection nothing is recorded (false), and articles only the step holds are freed.
     bool Record(std::unique_ptr<HistoryStep> step);

@@ -239,7 +239,7 @@ StepRecorder::StepRecorder(Document& doc) : doc_(doc) {
     headerBefore_ = CollectionHeader::Of(c);
     orderBefore_ = c.articles.InStoredOrder();
     step_->view = c.currentCategory;
-    const ArticleHandle selected = doc.SelectedArticle();
+    const ArticleView selected = doc.SelectedArticle();
     step_->selectedBefore = selected ? selected->id : kNoArticle;
 }
 
@@ -285,6 +285,10 @@ Collection& StepRecorder::Edit() {
     return doc_.data_;
 }
 
+ArticleHandle StepRecorder::Article(ArticleView view) {
+    return view ? Edit().articles.FindLinked(view->id) : nullptr;
+}
+
 void StepRecorder::Include(std::unique_ptr<HistoryStep> change) {
     step_->inner = std::move(change);
 }
@@ -312,7 +316,7 @@ void StepRecorder::Close() {
     doc_.CloseCommand();
 }
 
-bool StepRecorder::Commit(const std::string& name, ArticleHandle selected) {
+bool StepRecorder::Commit(const std::string& name, ArticleView selected) {
     if (!open_) return false;
     Collection& c = doc_.data_;
     CollectionStep& s = *step_;

@@ -118,6 +118,9 @@ public:
     void WatchArticles(std::span<const ArticleHandle> articles);
     // The collection to change while this step records.
     Collection& Edit();
+    // The article of the collection being edited that `view` shows, to change through this step;
+    // null when it is not (or no longer) in the collection.
+    ArticleHandle Article(ArticleView view);
     // A change made through Edit() that reverses itself (its Apply undoes it first, then does it
     // again, and so on): it becomes part of this step. Empty when it changed nothing.
     void Include(std::unique_ptr<HistoryStep> change);
@@ -125,7 +128,7 @@ public:
     // After the command: records a step named `name` when the collection changed (true), else
     // nothing. Articles the command unlinked are freed when no step keeps them. `selected`: the
     // article to select when the step is done again (else the one selected now).
-    bool Commit(const std::string& name, ArticleHandle selected = nullptr);
+    bool Commit(const std::string& name, ArticleView selected = nullptr);
 
 private:
     friend class Document;

@@ -25,7 +25,7 @@ PictureSearch::~PictureSearch() {
     if (pending_) http_.Cancel(pending_);
 }
 
-void PictureSearch::Start(std::string id, std::string item, ArticleHandle article) {
+void PictureSearch::Start(std::string id, std::string item, ArticleView article) {
     if (started_) return;
     started_ = running_ = true;
     id_ = std::move(id);
@@ -150,7 +150,7 @@ void PictureSearch::Finish() {
     if (!events_.OnFinished) return;
     const auto finished = events_.OnFinished;
     const std::string name = localName_;
-    const ArticleHandle article = article_;
+    const ArticleView article = article_;
     finished(name, article);
 }
 

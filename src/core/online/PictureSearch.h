@@ -5,7 +5,7 @@
 // the HTTP client's answers; the last one, OnFinished, may destroy the search.
 //
 //     PictureSearchEvents ev;
-//     ev.OnFinished = [](const std::string& name, ArticleHandle a) { ... };
+//     ev.OnFinished = [](const std::string& name, ArticleView a) { ... };
 //     search = std::make_unique<PictureSearch>(http, setup, ev);
 //     search->Start(id, item, article);
 #include <chrono>
@@ -31,7 +31,7 @@ struct PictureSearchEvents {
     std::function<void(const PictureSearchResult& result)> OnResult;
     // The stored name (in the picture folder, without folder), empty when nothing was stored,
     // and the article the search was started for, unchanged.
-    std::function<void(const std::string& localName, ArticleHandle article)> OnFinished;
+    std::function<void(const std::string& localName, ArticleView article)> OnFinished;
 };
 
 struct PictureSearchSetup {
@@ -53,7 +53,7 @@ public:
 
     // `id`: the manufacturer's name; `item`: the article number. Raises OnStart and sends the
     // request. A search runs once.
-    void Start(std::string id, std::string item, ArticleHandle article);
+    void Start(std::string id, std::string item, ArticleView article);
     bool Running() const { return running_; }
     // Stops a running search: its request is cancelled and OnFinished follows at once, with no
     // name. Nothing happens when no search runs.
@@ -76,7 +76,7 @@ private:
     PictureSearchSetup setup_;
     PictureSearchEvents events_;
     std::string id_;
-    ArticleHandle article_ = nullptr;
+    ArticleView article_ = nullptr;
     std::vector<std::string> addresses_;
     std::size_t next_ = 0;  // the next address to look at
     std::size_t tried_ = 0; // addresses fetched so far

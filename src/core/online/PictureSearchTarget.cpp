@@ -26,7 +26,7 @@ PictureSearchTexts SearchTextsFor(const TDaten& article, const TAddressLists& ad
     return t;
 }
 
-SearchedArticle RememberArticle(ArticleHandle article) {
+SearchedArticle RememberArticle(ArticleView article) {
     SearchedArticle s;
     if (article) {
         s.id = article->id;
@@ -37,8 +37,8 @@ SearchedArticle RememberArticle(ArticleHandle article) {
     return s;
 }
 
-ArticleHandle FindSearchedArticle(const Collection& c, const SearchedArticle& searched) {
-    const ArticleHandle a = c.articles.FindLinked(searched.id);
+ArticleView FindSearchedArticle(const Collection& c, const SearchedArticle& searched) {
+    const ArticleView a = c.articles.FindLinked(searched.id);
     if (!a) return nullptr;
     return a->Angelegt == searched.created && a->Firma == searched.firma && a->Nummer == searched.nummer
                ? a

@@ -25,11 +25,11 @@ struct SearchedArticle {
     std::string firma;
     std::string nummer;
 };
-SearchedArticle RememberArticle(ArticleHandle article);
+SearchedArticle RememberArticle(ArticleView article);
 
 // The remembered article when it is still in `c` and unchanged in what identifies it; otherwise
 // null.
-ArticleHandle FindSearchedArticle(const Collection& c, const SearchedArticle& searched);
+ArticleView FindSearchedArticle(const Collection& c, const SearchedArticle& searched);
 
 // The found picture's name goes into `Bild1` when it is empty, else into `Bild2` when that is
 // empty; with both set nothing changes. True when a field changed.

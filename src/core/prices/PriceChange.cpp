@@ -31,12 +31,12 @@ std::optional<double> ParsePriceInput(std::string_view text) {
     return value;
 }
 
-PriceWalk::PriceWalk(std::vector<ArticleHandle> rows, ArticleHandle start) : rows_(std::move(rows)) {
+PriceWalk::PriceWalk(std::vector<ArticleView> rows, ArticleView start) : rows_(std::move(rows)) {
     const auto it = start ? std::find(rows_.begin(), rows_.end(), start) : rows_.end();
     at_ = static_cast<std::size_t>(it - rows_.begin());
 }
 
-ArticleHandle PriceWalk::Current() const {
+ArticleView PriceWalk::Current() const {
     return at_ < rows_.size() ? rows_[at_] : nullptr;
 }
 
@@ -44,7 +44,7 @@ bool PriceWalk::HasNext() const {
     return at_ + 1 < rows_.size();
 }
 
-ArticleHandle PriceWalk::Next() {
+ArticleView PriceWalk::Next() {
     if (at_ < rows_.size()) ++at_;
     return Current();
 }

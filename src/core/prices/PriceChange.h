@@ -27,16 +27,16 @@ std::optional<double> ParsePriceInput(std::string_view text);
 // price that moves or hides an article does not change the way.
 class PriceWalk {
 public:
-    PriceWalk(std::vector<ArticleHandle> rows, ArticleHandle start);
+    PriceWalk(std::vector<ArticleView> rows, ArticleView start);
     // The article shown now; null when the start is not among the rows or the walk is over.
-    ArticleHandle Current() const;
+    ArticleView Current() const;
     // A row follows the current one.
     bool HasNext() const;
     // Goes to the following row; null at the end.
-    ArticleHandle Next();
+    ArticleView Next();
 
 private:
-    std::vector<ArticleHandle> rows_;
+    std::vector<ArticleView> rows_;
     std::size_t at_ = 0;
 };
 

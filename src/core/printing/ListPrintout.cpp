@@ -42,13 +42,13 @@ public:
         rules_.push_back(y_ + h_);
         Font(h_, false, false);
 
-        const std::vector<ArticleHandle>& rows = *in_.rows;
+        const std::span<const ArticleView> rows = in_.rows;
         if (progress) {
             progress->Start("Printing... Done:");
             progress->Total(static_cast<long long>(rows.size()));
         }
         long long done = 0;
-        for (ArticleHandle a : rows) {
+        for (ArticleView a : rows) {
             if (c_.Aborted()) {
                 r.aborted = true;
                 break;
@@ -213,14 +213,12 @@ std::vector<PrintColumn> ListColumnExtents(const ColumnLayout& columns, int widt
 
 ListPrintResult PrintArticleList(PrintCanvas& canvas, const ListPrintInput& in, ProgressSink* progress) {
     static const ColumnLayout kNoColumns;
-    static const std::vector<ArticleHandle> kNoRows;
     ListPrintInput safe = in;
     if (!safe.columns) safe.columns = &kNoColumns;
-    if (!safe.rows) safe.rows = &kNoRows;
     if (!safe.cells) {
         // Nothing to say about cells without a formatter: no columns, no rows.
         safe.columns = &kNoColumns;
-        safe.rows = &kNoRows;
+        safe.rows = {};
     }
     ListPrinter printer(canvas, safe);
     return printer.Run(progress);

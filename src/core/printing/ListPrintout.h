@@ -3,6 +3,7 @@
 // the grid's cell texts, a page head, carry-over sums at every page break, totals in the money
 // and quantity columns and a footer with the file name.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@ bool AskForLandscape(Prompter& prompter, std::size_t columns, bool landscape);
 
 struct ListPrintInput {
     const ColumnLayout* columns = nullptr;            // the grid's columns, in order
-    const std::vector<ArticleHandle>* rows = nullptr; // the grid's rows, in order
+    std::span<const ArticleView> rows; // the grid's rows, in order
     const CellFormatter* cells = nullptr;             // the grid's header and cell texts
     LocaleFormats locale;
     std::string viewTitle; // "all articles", a category name, a pseudo-category title

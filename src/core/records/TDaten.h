@@ -13,6 +13,9 @@ struct TDaten;
 // An article handle: the stable address of an article owned by its collection. Chains, text
 // back references and the main window's current article all refer to handles.
 using ArticleHandle = TDaten*;
+// A read-only view of an article: what the windows hold. A command that changes the article
+// finds its own handle in the collection it edits (StepRecorder::Article).
+using ArticleView = const TDaten*;
 // An article's identity for as long as the program runs: given once when the article is made and
 // never given again (also not to an article made later in the same memory). Whatever outlives
 // a command (the selection, a search position, a download, an undo step's selection) keeps the

@@ -45,7 +45,7 @@ ArticleHandle ArticleSearch::Continue(const Collection& c) {
     return SearchFrom(at);
 }
 
-void ArticleSearch::ArticleRemoved(ArticleHandle gone) {
+void ArticleSearch::ArticleRemoved(ArticleView gone) {
     if (gone && continueAt_ == gone->id) continueAt_ = gone->Naechster ? gone->Naechster->id : kNoArticle;
 }
 

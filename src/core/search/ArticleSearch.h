@@ -41,7 +41,7 @@ public:
 
     // An article is about to leave the chains (a delete or cut): a continue position on it moves
     // on to its successor in the stored chain.
-    void ArticleRemoved(ArticleHandle gone);
+    void ArticleRemoved(ArticleView gone);
     // The collection was replaced or closed: no template, no position.
     void Reset();
 

@@ -63,12 +63,12 @@ void ViewRows::Clear() {
     sums_ = ViewSums{};
 }
 
-ArticleHandle ViewRows::At(int row) const {
+ArticleView ViewRows::At(int row) const {
     return row >= 0 && static_cast<std::size_t>(row) < rows_.size() ? rows_[static_cast<std::size_t>(row)]
                                                                     : nullptr;
 }
 
-int ViewRows::RowOf(ArticleHandle a) const {
+int ViewRows::RowOf(ArticleView a) const {
     auto it = std::find(rows_.begin(), rows_.end(), a);
     return it == rows_.end() ? -1 : static_cast<int>(it - rows_.begin());
 }

@@ -38,9 +38,9 @@ public:
     const std::vector<ArticleHandle>& Rows() const { return rows_; }
     int Count() const { return static_cast<int>(rows_.size()); }
     // The article of a row (from 0), or null outside the list.
-    ArticleHandle At(int row) const;
+    ArticleView At(int row) const;
     // The row of an article, or -1 when the view does not show it.
-    int RowOf(ArticleHandle a) const;
+    int RowOf(ArticleView a) const;
     const ViewSums& Sums() const { return sums_; }
 
 private:

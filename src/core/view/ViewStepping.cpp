@@ -2,12 +2,12 @@
 
 namespace kv {
 
-ArticleHandle StepInView(ArticleHandle from, StepDirection direction, const ViewPredicate& view) {
+ArticleView StepInView(ArticleView from, StepDirection direction, const ViewPredicate& view) {
     if (!from) return nullptr;
-    auto step = [direction](ArticleHandle a) {
+    auto step = [direction](ArticleView a) -> ArticleView {
         return direction == StepDirection::Next ? a->GetAnzeigeNaechster() : a->GetAnzeigeVorheriger();
     };
-    for (ArticleHandle a = step(from); a; a = step(a))
+    for (ArticleView a = step(from); a; a = step(a))
         if (view.IsRow(*a)) return a;
     return nullptr;
 }

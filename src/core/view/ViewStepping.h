@@ -10,6 +10,6 @@ enum class StepDirection { Next, Previous };
 
 // The nearest article after (or before) `from` in the display chain that is a row of the view;
 // null when there is none.
-ArticleHandle StepInView(ArticleHandle from, StepDirection direction, const ViewPredicate& view);
+ArticleView StepInView(ArticleView from, StepDirection direction, const ViewPredicate& view);
 
 } // namespace kv

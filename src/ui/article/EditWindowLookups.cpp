@@ -524,7 +524,7 @@ bool EditWindowLookups::StartSearch(PictureSearchTarget target) {
         if (!self) return;
         if (auto r = self->search_.NotFound()) self->SearchEnded(*r);
     };
-    ev.OnFinished = [self](const std::string& name, ArticleHandle) {
+    ev.OnFinished = [self](const std::string& name, ArticleView) {
         if (!self) return;
         if (auto r = self->search_.Finished(name)) self->SearchEnded(*r);
     };

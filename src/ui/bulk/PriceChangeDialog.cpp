@@ -18,7 +18,7 @@
 
 namespace kv {
 
-PriceChangeDialog::PriceChangeDialog(std::span<const ArticleHandle> articles, const std::string& what,
+PriceChangeDialog::PriceChangeDialog(std::span<const ArticleView> articles, const std::string& what,
                                      const MoneyFormat& money, const LocaleFormats& locale, QWidget* parent)
     : QDialog(parent), articles_(articles), money_(money), locale_(locale) {
     setObjectName(QStringLiteral("PriceChangeDialog"));

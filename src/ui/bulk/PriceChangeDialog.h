@@ -25,7 +25,7 @@ class PriceChangeDialog : public QDialog {
 public:
     // `articles` (alive while the dialog is) are the ones the change is for; `what` names them in
     // the window ("3 selected articles", "the 120 articles of the view").
-    PriceChangeDialog(std::span<const ArticleHandle> articles, const std::string& what,
+    PriceChangeDialog(std::span<const ArticleView> articles, const std::string& what,
                       const MoneyFormat& money, const LocaleFormats& locale, QWidget* parent = nullptr);
 
     // The plan of the values shown, or nothing while they make no change that can be made.
@@ -34,7 +34,7 @@ public:
 private:
     void Recompute();
 
-    std::span<const ArticleHandle> articles_;
+    std::span<const ArticleView> articles_;
     const MoneyFormat& money_;
     LocaleFormats locale_;
     std::optional<PricePlan> plan_;

@@ -17,7 +17,7 @@ void UndoCommands::Attach(QList<QAction*> undo, QList<QAction*> redo) {
 
 UndoCommands::~UndoCommands() = default;
 
-ArticleHandle UndoCommands::Selection() {
+ArticleView UndoCommands::Selection() {
     return host_.selected ? host_.selected() : nullptr;
 }
 
@@ -25,7 +25,7 @@ void UndoCommands::BeforeStep() {
     if (host_.forgetArticles) host_.forgetArticles();
 }
 
-void UndoCommands::StepApplied(int32_t view, ArticleHandle selected) {
+void UndoCommands::StepApplied(int32_t view, ArticleView selected) {
     if (host_.show) host_.show(view, selected);
 }
 

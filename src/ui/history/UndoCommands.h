@@ -14,12 +14,12 @@ namespace kv {
 
 // What undo and redo need of the main window.
 struct UndoHost {
-    std::function<ArticleHandle()> selected; // the article of the grid's current row
+    std::function<ArticleView()> selected; // the article of the grid's current row
     // Before a step is applied: forget every article (grid rows, search position).
     std::function<void()> forgetArticles;
     // After: the step's view with the article selected (null: none); menus, list and status bar
     // rebuilt.
-    std::function<void(int32_t view, ArticleHandle selected)> show;
+    std::function<void(int32_t view, ArticleView selected)> show;
 };
 
 class UndoCommands : public QObject {
@@ -33,9 +33,9 @@ public:
     void Attach(QList<QAction*> undo, QList<QAction*> redo);
 
     // The main window's DocumentView hooks, passed on.
-    ArticleHandle Selection();
+    ArticleView Selection();
     void BeforeStep();
-    void StepApplied(int32_t view, ArticleHandle selected);
+    void StepApplied(int32_t view, ArticleView selected);
     // Names and enabled state after the history or the write protection changed.
     void Update();
 

@@ -121,9 +121,9 @@ void ArticleGrid::SelectOnlyRow(int row) {
     grid_->scrollTo(index);
 }
 
-void ArticleGrid::SelectArticles(const std::vector<ArticleHandle>& articles) {
+void ArticleGrid::SelectArticles(std::span<const ArticleView> articles) {
     std::vector<int> rows;
-    for (ArticleHandle a : articles)
+    for (ArticleView a : articles)
         if (const int row = model_->RowOf(a); row >= 0) rows.push_back(row);
     if (rows.empty()) return;
     const int focus = rows.front();
@@ -153,7 +153,7 @@ void ArticleGrid::RebuildList() {
     // is; after a removal the row of the removed article is (its follower).
     const int removedRow = rowAfterRebuild_;
     rowAfterRebuild_ = -1;
-    const ArticleHandle keep =
+    const ArticleView keep =
         removedRow < 0 && model_->Formatter() ? model_->ArticleAt(grid_->currentIndex().row()) : nullptr;
     const bool loaded = doc_->Loaded() && doc_->collection.currentCategory != kNoView;
     const std::unique_ptr<ViewFilter> filter =
@@ -183,11 +183,11 @@ void ArticleGrid::Clear() {
     model_->Rebuild(nullptr, settings_, locale_, kNoPseudoMask);
 }
 
-ArticleHandle ArticleGrid::CurrentArticle() const {
+ArticleView ArticleGrid::CurrentArticle() const {
     return model_->ArticleAt(grid_->currentIndex().row());
 }
 
-void ArticleGrid::SelectArticle(ArticleHandle a) {
+void ArticleGrid::SelectArticle(ArticleView a) {
     const int row = a ? model_->RowOf(a) : -1;
     if (row >= 0) SelectOnlyRow(row);
 }

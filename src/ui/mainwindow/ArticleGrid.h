@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 
 #include "core/bulk/Selection.h"
 #include "core/document/Document.h"
@@ -55,13 +56,13 @@ public:
     // Lets go of every article (the model shows nothing until the next rebuild).
     void Clear();
     // The article of the current row, or null.
-    ArticleHandle CurrentArticle() const;
+    ArticleView CurrentArticle() const;
     // Selects only the article's row (when the list shows it) and focuses it.
-    void SelectArticle(ArticleHandle a);
+    void SelectArticle(ArticleView a);
     // Selects only `row` and focuses it, whatever keys are held.
     void SelectOnlyRow(int row);
     // Selects the rows of these articles (those the list shows), the first of them focused.
-    void SelectArticles(const std::vector<ArticleHandle>& articles);
+    void SelectArticles(std::span<const ArticleView> articles);
     // Moves the focus to `row`; the selection stays as it is.
     void FocusRow(int row);
     // Selects every row of the view; the focused row stays.

@@ -68,7 +68,7 @@ QVariant ArticleTableModel::data(const QModelIndex& index, int role) const {
     if (!formatter_ || !index.isValid() || index.column() >= columnCount()) return {};
     const TZelle& z = Layout()[static_cast<std::size_t>(index.column())];
     if (role == Qt::DisplayRole) {
-        ArticleHandle a = rows_.At(index.row());
+        ArticleView a = rows_.At(index.row());
         return a ? ToQt(formatter_->Text(*a, z.Feld)) : QVariant();
     }
     if (role == Qt::TextAlignmentRole) {

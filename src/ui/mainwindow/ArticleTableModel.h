@@ -3,6 +3,7 @@
 // layout. Cell texts are computed only for the cells Qt asks for; a rebuild only walks the chain
 // once for the row list and the sums.
 #include <QAbstractTableModel>
+#include <span>
 #include <memory>
 
 #include "core/records/Collection.h"
@@ -32,11 +33,11 @@ public:
     // gets the focus), so that the first keystroke only has to scan them.
     void PrepareTypeAhead();
     const std::string& TypedText() const { return typed_; }
-    ArticleHandle ArticleAt(int row) const { return rows_.At(row); }
-    int RowOf(ArticleHandle a) const { return rows_.RowOf(a); }
+    ArticleView ArticleAt(int row) const { return rows_.At(row); }
+    int RowOf(ArticleView a) const { return rows_.RowOf(a); }
     const ViewSums& Sums() const { return rows_.Sums(); }
     // Every row's article, in the grid's order.
-    const std::vector<ArticleHandle>& Rows() const { return rows_.Rows(); }
+    std::span<const ArticleView> Rows() const { return rows_.Rows(); }
     // The rows as the view keeps them (what a selection of the grid is attached to).
     const ViewRows& ShownRows() const { return rows_; }
     const ColumnLayout& Layout() const;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "core/document/Document.h"
@@ -21,7 +22,7 @@ namespace kv {
 struct RosterHost {
     std::function<std::vector<const TDaten*>()> viewArticles;        // the current view's rows
     std::function<int32_t()> currentCategory;                        // the category shown (0: none)
-    std::function<void(const std::vector<ArticleHandle>&)> imported; // rebuild, select
+    std::function<void(std::span<const ArticleView>)> imported; // rebuild, select
     std::function<std::function<void()>()> sortSpin;                 // the sort's onKey (may be empty)
     // The save dialog names roster.xml or locos.xml in the folder to export into; the open dialog
     // the file to import.

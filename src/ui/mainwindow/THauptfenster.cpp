@@ -84,7 +84,7 @@ THauptfenster::THauptfenster(MainWindowStart start, QWidget* parent)
     undo_ = std::make_unique<UndoCommands>(*doc_, this,
                                            UndoHost{[this] { return SelectedArticle(); },
                                                     [this] { articleGrid_->Clear(); },
-                                                    [this](int32_t view, ArticleHandle a) {
+                                                    [this](int32_t view, ArticleView a) {
                                                         BuildCategoryCommands();
                                                         SelectView(view);
                                                         if (a) SelectArticle(a);
@@ -421,7 +421,7 @@ std::unique_ptr<PictureWindows::Lending> THauptfenster::EquipDetailView(TAnsicht
 
 void THauptfenster::MenuAnsichtArtikelOeffnenClick() {
     if (!doc_->Loaded()) return;
-    ArticleHandle a = model_->ArticleAt(grid_->currentIndex().row());
+    ArticleView a = model_->ArticleAt(grid_->currentIndex().row());
     if (!a) return;
     const Collection& c = doc_->collection;
     TAnsicht view(settings_, locale_, *prompt_, shell_, this,
@@ -436,7 +436,7 @@ void THauptfenster::MenuAnsichtArtikelOeffnenClick() {
     // With several rows selected, "<" and ">" step through the selection (which stays as it is).
     const ArticleSelection& selection = articleGrid_->Selection();
     const bool inSelection = selection.Count() > 1;
-    auto step = [&](ArticleHandle from, bool forward) {
+    auto step = [&](ArticleView from, bool forward) {
         if (inSelection) return model_->ArticleAt(selection.NextSelected(model_->RowOf(from), forward));
         return StepInView(from, forward ? StepDirection::Next : StepDirection::Previous, inView);
     };
@@ -572,7 +572,7 @@ void THauptfenster::ShowSelectedPictures() {
     // While a detail view has the windows they show its article, placed beside it; stepping
     // through the list there moves the selection without taking them back.
     if (pictures_->Owner() != this) return;
-    ArticleHandle article = nullptr;
+    ArticleView article = nullptr;
     if (PicturesFollowSelection(settings_) && model_->rowCount() > 0 && model_->Formatter()) {
         // The grid's cursor is on the first row until the user moves it.
         const QModelIndex current = grid_->currentIndex();

@@ -162,7 +162,7 @@ public:
     const FilterState& Filter() const { return filter_; }
     const ArticleSearch& Search() const { return search_; }
     // The article of the grid's current row, or null.
-    ArticleHandle SelectedArticle() const;
+    ArticleView SelectedArticle() const;
     // The grid's selection (its focused row is the selected article).
     const ArticleSelection& Selection() const { return articleGrid_->Selection(); }
     // The two picture windows; a detail view borrows them while it is open (PictureWindows.h).
@@ -213,7 +213,7 @@ private:
     void ExportText(const std::filesystem::path& file, ExchangeFormat format) override;
     void FileUsed(const std::filesystem::path& file) override;
     // Undo and redo: passed on to UndoCommands.
-    ArticleHandle HistorySelection() override { return undo_ ? undo_->Selection() : nullptr; }
+    ArticleView HistorySelection() override { return undo_ ? undo_->Selection() : nullptr; }
     void BeforeHistoryStep() override { undo_->BeforeStep(); }
     void HistoryStepApplied(int32_t view, ArticleHandle a) override { undo_->StepApplied(view, a); }
     void HistoryChanged() override {
@@ -224,6 +224,7 @@ private:
     void ShowProgressText(const std::string& text) override;
     // ArticleCommandHost (Resort and SelectView above)
     void SelectArticle(ArticleHandle a) override;
+    void SelectArticle(ArticleView a);
     bool IsRow(const TDaten& a) override;
     std::string ViewTitle() override;
     void ArticleRemoved(ArticleHandle a) override;
@@ -241,16 +242,16 @@ private:
     // Paste follows what the clipboard holds, also when another program changed it.
     void WatchClipboard();
     void EditSubsidiaryData(bool addressesOnly);
-    void ShowSearchOutcome(ArticleHandle hit, int32_t viewToSelect);
+    void ShowSearchOutcome(ArticleView hit, int32_t viewToSelect);
     // Runs an article command with the real edit window, then updates the commands.
     void WithArticleCommands(const std::function<void(ArticleCommands&)>& run);
     // The same for a command on several articles (THauptfensterSelection.cpp).
     void WithSelectionCommands(const std::function<void(SelectionCommands&)>& run);
     // The selected articles when more than one row is selected, else none.
-    std::vector<ArticleHandle> SeveralSelected() const;
+    std::vector<ArticleView> SeveralSelected() const;
     // Plans a bulk change of `articles`, asks the one question naming the count and the fields,
     // and applies it.
-    void ApplyBulkEditAsked(const std::vector<ArticleHandle>& articles, BulkEdit edit);
+    void ApplyBulkEditAsked(const std::vector<ArticleView>& articles, BulkEdit edit);
 
     // The commands: their table, the menus and toolbars built from it, and the one update that
     // enables and checks every command for the state shown (THauptfensterCommandTable.cpp).

@@ -42,12 +42,16 @@ void THauptfenster::WatchClipboard() {
 
 // --- what the commands need of the window --------------------------------------------------------
 
-ArticleHandle THauptfenster::SelectedArticle() const {
+ArticleView THauptfenster::SelectedArticle() const {
     if (!doc_->Loaded()) return nullptr;
     return model_->ArticleAt(grid_->currentIndex().row());
 }
 
 void THauptfenster::SelectArticle(ArticleHandle a) {
+    SelectArticle(static_cast<ArticleView>(a));
+}
+
+void THauptfenster::SelectArticle(ArticleView a) {
     articleGrid_->SelectArticle(a);
 }
 
@@ -143,7 +147,7 @@ void THauptfenster::MenuBearbeitenNeuClick() {
 }
 
 void THauptfenster::MenuBearbeitenAendernClick() {
-    ArticleHandle a = SelectedArticle();
+    ArticleView a = SelectedArticle();
     if (!a || !doc_->Writable()) return;
     WithArticleCommands([a](ArticleCommands& c) { c.Change(a); });
 }
@@ -151,27 +155,27 @@ void THauptfenster::MenuBearbeitenAendernClick() {
 // Delete, cut and copy take every selected article when several rows are selected
 // (THauptfensterSelection.cpp), the selected article otherwise.
 void THauptfenster::MenuBearbeitenLoeschenClick() {
-    ArticleHandle a = SelectedArticle();
+    ArticleView a = SelectedArticle();
     if (!a || !doc_->Writable()) return;
-    if (const std::vector<ArticleHandle> several = SeveralSelected(); !several.empty())
+    if (const std::vector<ArticleView> several = SeveralSelected(); !several.empty())
         WithSelectionCommands([&](SelectionCommands& s) { s.Delete(several); });
     else
         WithArticleCommands([a](ArticleCommands& c) { c.Delete(a); });
 }
 
 void THauptfenster::MenuBearbeitenKopierenClick() {
-    ArticleHandle a = SelectedArticle();
+    ArticleView a = SelectedArticle();
     if (!a) return;
-    if (const std::vector<ArticleHandle> several = SeveralSelected(); !several.empty())
+    if (const std::vector<ArticleView> several = SeveralSelected(); !several.empty())
         WithSelectionCommands([&](SelectionCommands& s) { s.Copy(several); });
     else
         WithArticleCommands([a](ArticleCommands& c) { c.Copy(a); });
 }
 
 void THauptfenster::MenuBearbeitenAusschneidenClick() {
-    ArticleHandle a = SelectedArticle();
+    ArticleView a = SelectedArticle();
     if (!a || !doc_->Writable()) return;
-    if (const std::vector<ArticleHandle> several = SeveralSelected(); !several.empty())
+    if (const std::vector<ArticleView> several = SeveralSelected(); !several.empty())
         WithSelectionCommands([&](SelectionCommands& s) { s.Cut(several); });
     else
         WithArticleCommands([a](ArticleCommands& c) { c.Cut(a); });
@@ -226,7 +230,7 @@ void THauptfenster::MenuExtrasWeitersuchenClick() {
     ShowSearchOutcome(o.hit, o.viewToSelect);
 }
 
-void THauptfenster::ShowSearchOutcome(ArticleHandle hit, int32_t viewToSelect) {
+void THauptfenster::ShowSearchOutcome(ArticleView hit, int32_t viewToSelect) {
     if (hit) {
         SelectView(viewToSelect);
         SelectArticle(hit);

@@ -37,8 +37,11 @@ void THauptfenster::BuildExchangeCommands() {
 
     PriceHost ph;
     ph.selected = [this] { return SelectedArticle(); };
-    ph.rows = [this] { return model_->Rows(); };
-    ph.rebuildAndSelect = [this](ArticleHandle a) {
+    ph.rows = [this] {
+        const std::span<const ArticleView> rows = model_->Rows();
+        return std::vector<ArticleView>(rows.begin(), rows.end());
+    };
+    ph.rebuildAndSelect = [this](ArticleView a) {
         RebuildList();
         SelectArticle(a);
     };

@@ -16,7 +16,7 @@ void THauptfenster::BuildOnlineCommands() {
         status_->SizePanels();
     };
     h.rebuildKeepingSelection = [this] {
-        const ArticleHandle selected = SelectedArticle();
+        const ArticleView selected = SelectedArticle();
         SelectView(kRefreshView);
         SelectArticle(selected);
     };

@@ -17,7 +17,7 @@ void THauptfenster::BuildPrintCommands() {
     auto input = [this] {
         ListPrintInput in;
         in.columns = &model_->Layout();
-        in.rows = &model_->Rows();
+        in.rows = model_->Rows();
         in.cells = model_->Formatter();
         in.locale = locale_;
         in.viewTitle = ViewTitle();

@@ -27,7 +27,7 @@ void THauptfenster::BuildRosterCommands() {
         return IsCategoryView(c, c.currentCategory) ? c.currentCategory : 0;
     };
     h.sortSpin = [this] { return SortSpin(); };
-    h.imported = [this](const std::vector<ArticleHandle>& added) {
+    h.imported = [this](std::span<const ArticleView> added) {
         SelectView(kRefreshView);
         if (!added.empty()) SelectArticle(added.back());
         UpdateCommands();

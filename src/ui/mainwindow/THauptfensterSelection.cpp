@@ -21,9 +21,9 @@
 
 namespace kv {
 
-std::vector<ArticleHandle> THauptfenster::SeveralSelected() const {
+std::vector<ArticleView> THauptfenster::SeveralSelected() const {
     const ArticleSelection& s = articleGrid_->Selection();
-    return s.Count() > 1 ? s.SelectedArticles() : std::vector<ArticleHandle>();
+    return s.Count() > 1 ? s.SelectedArticles() : std::vector<ArticleView>();
 }
 
 void THauptfenster::WithSelectionCommands(const std::function<void(SelectionCommands&)>& run) {
@@ -42,7 +42,7 @@ void THauptfenster::MenuBearbeitenAllesAuswaehlenClick() {
 void THauptfenster::MenuBearbeitenPreiseAendernClick() {
     if (!doc_->Loaded() || !doc_->Writable() || !model_->Formatter()) return;
     const ArticleSelection& s = articleGrid_->Selection();
-    const std::vector<ArticleHandle> articles = s.SelectionOrView();
+    const std::vector<ArticleView> articles = s.SelectionOrView();
     if (articles.empty()) return;
     const std::string what = s.Count() > 1
                                  ? std::to_string(articles.size()) + " selected articles"
@@ -56,7 +56,7 @@ void THauptfenster::MenuBearbeitenPreiseAendernClick() {
 }
 
 void THauptfenster::MenuBearbeitenAuswahlAendernClick() {
-    const std::vector<ArticleHandle> articles = SeveralSelected();
+    const std::vector<ArticleView> articles = SeveralSelected();
     if (!doc_->Loaded() || !doc_->Writable() || articles.empty()) return;
     const Collection& c = doc_->collection;
     // The edit window as a filter template: every box starts empty, the yes/no boxes grey.
@@ -89,7 +89,7 @@ void THauptfenster::MenuBearbeitenAuswahlAendernClick() {
 }
 
 void THauptfenster::MenuBearbeitenKategorieClick() {
-    const std::vector<ArticleHandle> articles = SeveralSelected();
+    const std::vector<ArticleView> articles = SeveralSelected();
     if (!doc_->Loaded() || !doc_->Writable() || articles.empty()) return;
     const Collection& c = doc_->collection;
     QStringList names;
@@ -110,7 +110,7 @@ void THauptfenster::MenuBearbeitenKategorieClick() {
     ApplyBulkEditAsked(articles, std::move(edit));
 }
 
-void THauptfenster::ApplyBulkEditAsked(const std::vector<ArticleHandle>& articles, BulkEdit edit) {
+void THauptfenster::ApplyBulkEditAsked(const std::vector<ArticleView>& articles, BulkEdit edit) {
     const Collection& c = doc_->collection;
     BulkEditPlanResult planned = PlanBulkEdit(c, articles, std::move(edit), clock_.Now());
     if (!planned.plan) {

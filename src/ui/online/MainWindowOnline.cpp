@@ -72,7 +72,7 @@ void MainWindowOnline::CancelPictureSearch() {
 void MainWindowOnline::MenuOnlineBildsucheClick() {
     if (Searching()) return CancelPictureSearch();
     if (!PictureSearchAvailable()) return;
-    const ArticleHandle a = hooks_.selectedArticle ? hooks_.selectedArticle() : nullptr;
+    const ArticleView a = hooks_.selectedArticle ? hooks_.selectedArticle() : nullptr;
     if (!a) return;
     // Downloaded pictures live in the collection's picture folder, which a collection without
     // a file does not have yet.
@@ -84,7 +84,7 @@ void MainWindowOnline::MenuOnlineBildsucheClick() {
     PictureSearchEvents ev;
     ev.OnStart = [this] { hooks_.setPanel(3, QString::fromLatin1(kOnlineLoading)); };
     ev.OnResult = [this](const PictureSearchResult& r) { result_ = r; };
-    ev.OnFinished = [this](const std::string& name, ArticleHandle) { SearchFinished(name); };
+    ev.OnFinished = [this](const std::string& name, ArticleView) { SearchFinished(name); };
     searched_ = RememberArticle(a);
     const PictureSearchTexts texts = SearchTextsFor(*a, addresses_);
     searchedLabel_ = std::string(a->Firma) + (texts.item.empty() ? "" : " " + texts.item);
@@ -140,7 +140,7 @@ std::string MainWindowOnline::EnterPicture(const std::string& localName, const S
     if (!doc_.Loaded() || searchedGeneration_ != doc_.Generation())
         return drop(kPictureDroppedCollectionReplaced);
     if (searchedFolder_ != doc_.PictureFolder()) return drop(kPictureDroppedCollectionMoved);
-    const ArticleHandle a = doc_.Writable() ? FindSearchedArticle(doc_.collection, searched) : nullptr;
+    const ArticleView a = doc_.Writable() ? FindSearchedArticle(doc_.collection, searched) : nullptr;
     if (!a) return drop(kPictureDroppedArticleGone);
     if (!std::filesystem::is_regular_file(doc_.PictureFolder() / localName, ec))
         return PictureSearchStatusText({PictureSearchEnd::NotStored, {}, 0, {}}, searchedLabel_);

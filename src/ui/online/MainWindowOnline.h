@@ -34,7 +34,7 @@ inline constexpr const char* kSaveBeforePictureSearch =
 
 // What the commands need of the main window.
 struct MainWindowOnlineHooks {
-    std::function<ArticleHandle()> selectedArticle;
+    std::function<ArticleView()> selectedArticle;
     std::function<void(int panel, const QString& text)> setPanel;
     // Panel 0 tells how a picture search ended.
     // Rebuilds the list and selects the article that was selected before.

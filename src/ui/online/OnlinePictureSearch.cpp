@@ -26,7 +26,7 @@ void OnlinePictureSearch::Cancel() {
 }
 
 void OnlinePictureSearch::Start(const Settings& settings, const std::filesystem::path& pictureFolder,
-                                const PictureSearchTexts& texts, ArticleHandle article,
+                                const PictureSearchTexts& texts, ArticleView article,
                                 PictureSearchEvents events) {
     const ProxySetup proxy = ProxyFromSettings(settings); // throws before anything starts
     Stop();

@@ -7,7 +7,7 @@
 //     search_ = new OnlinePictureSearch(this);
 //     PictureSearchEvents ev;
 //     ev.OnNotFound = [this] { ... };
-//     ev.OnFinished = [this](const std::string& name, ArticleHandle) { ... };
+//     ev.OnFinished = [this](const std::string& name, ArticleView) { ... };
 //     search_->Start(settings, pictureFolder, {id, item}, nullptr, ev); // may throw EProxyPortError
 #include <QObject>
 #include <filesystem>
@@ -32,7 +32,7 @@ public:
     // "Online_Service_Host"; the picture is stored in `pictureFolder`. Throws EProxyPortError
     // when the proxy port is not a whole number; nothing starts then.
     void Start(const Settings& settings, const std::filesystem::path& pictureFolder,
-               const PictureSearchTexts& texts, ArticleHandle article, PictureSearchEvents events);
+               const PictureSearchTexts& texts, ArticleView article, PictureSearchEvents events);
     bool Running() const;
     // Ends the running search without further events.
     void Stop();

@@ -16,11 +16,11 @@ PriceCommands::PriceCommands(Document& doc, Prompter& prompter, QWidget* parent,
 void PriceCommands::Run() {
     if (!doc_.Loaded() || !doc_.Writable()) return;
     PriceWalk walk(host_.rows(), host_.selected());
-    ArticleHandle a = walk.Current();
+    ArticleView a = walk.Current();
     if (!a) return;
     TPreisfenster dialog(prompt_, parent_);
     const LocaleFormats loc = host_.locale();
-    ArticleHandle last = a;
+    ArticleView last = a;
     // The prices typed, by article; the whole run is one step, made after the last dialog.
     std::vector<std::pair<ArticleId, double>> typed;
     while (a) {

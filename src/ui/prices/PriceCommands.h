@@ -12,9 +12,9 @@ class QWidget;
 namespace kv {
 
 struct PriceHost {
-    std::function<ArticleHandle()> selected;          // the grid's article, or null
-    std::function<std::vector<ArticleHandle>()> rows; // the grid's rows, in their order
-    std::function<void(ArticleHandle)> rebuildAndSelect;
+    std::function<ArticleView()> selected;          // the grid's article, or null
+    std::function<std::vector<ArticleView>()> rows; // the grid's rows, in their order
+    std::function<void(ArticleView)> rebuildAndSelect;
     std::function<std::string()> currencySymbol;
     std::function<LocaleFormats()> locale;
 };

@@ -28,7 +28,7 @@ public:
     // menu item; they are enabled together with it.
     void Install(QMenu* menu, QAction* drucken, QAction* speedDruck);
     // The selected rows when more than one is selected (the print dialog then offers them).
-    void SetSelection(std::function<std::vector<ArticleHandle>()> selection) {
+    void SetSelection(std::function<std::vector<ArticleView>()> selection) {
         selection_ = std::move(selection);
     }
 
@@ -49,7 +49,7 @@ private:
     ProgressSink* progress_;
     std::function<ListPrintInput()> input_;
     std::function<void()> printed_;
-    std::function<std::vector<ArticleHandle>()> selection_;
+    std::function<std::vector<ArticleView>()> selection_;
 };
 
 } // namespace kv

@@ -53,7 +53,7 @@ void TypeAheadBox::Clear() {
 
 void TypeAheadBox::Narrow(const QString& text) {
     const int current = grid_->currentIndex().row();
-    const ArticleHandle keep = model_->Formatter() ? model_->ArticleAt(current) : nullptr;
+    const ArticleView keep = model_->Formatter() ? model_->ArticleAt(current) : nullptr;
     model_->SetTypedText(FromQt(text));
     if (model_->rowCount() > 0) {
         int row = keep ? model_->RowOf(keep) : -1;

@@ -48,7 +48,7 @@ TEST(Selection, ClickToggleAndShiftExtendKeepRowOrderAndFocus) {
 
     s.Toggle(0); // Ctrl+click adds and anchors
     s.Toggle(5); // and takes away
-    EXPECT_EQ(s.SelectedArticles(), (std::vector<ArticleHandle>{f.a[0], f.a[4]}));
+    EXPECT_EQ(s.SelectedArticles(), (std::vector<ArticleView>{f.a[0], f.a[4]}));
     EXPECT_EQ(s.Focus(), 5); // the focus stays on a row even when it was just let go
     s.ExtendTo(2);
     EXPECT_EQ(s.SelectedRows(), (std::vector<int>{2, 3, 4, 5}));
@@ -81,7 +81,7 @@ TEST(Selection, SelectAllSumsAsTheStatusBarAndManyRowsOrTheView) {
     s.Attach(f.rows);
     s.SelectOnly(1);
     // One row: a command for many articles works on the whole view; the status bar shows the view.
-    EXPECT_EQ(s.SelectionOrView(), f.rows.Rows());
+    EXPECT_EQ(s.SelectionOrView(), std::vector<ArticleView>(f.rows.Rows().begin(), f.rows.Rows().end()));
     MoneyFormat money(LocaleFormats{}, "EUR");
     EXPECT_FALSE(SelectionStatusTexts(s, kStatusPieces, kStatusCatalogue, money, LocaleFormats{}));
 
@@ -99,7 +99,7 @@ TEST(Selection, SelectAllSumsAsTheStatusBarAndManyRowsOrTheView) {
     EXPECT_EQ(two.pieces, 1 + 4);
     EXPECT_DOUBLE_EQ(two.catalogue, 1 * 10.0 + 4 * 40.0);
     EXPECT_DOUBLE_EQ(two.purchase, 5 * 5.0);
-    EXPECT_EQ(s.SelectionOrView(), (std::vector<ArticleHandle>{f.a[0], f.a[3]}));
+    EXPECT_EQ(s.SelectionOrView(), (std::vector<ArticleView>{f.a[0], f.a[3]}));
     auto texts = SelectionStatusTexts(s, kStatusPositions, kStatusPurchase, money, LocaleFormats{});
     ASSERT_TRUE(texts);
     EXPECT_EQ(texts->count, CountStatusText(two, kStatusPositions, LocaleFormats{}));
@@ -115,7 +115,7 @@ TEST(Selection, RebaseKeepsTheArticlesStillShownAndTheFocus) {
     f.c.currentCategory = 1;
     f.rows.Rebuild(f.c, ViewPredicate(f.c, kNoPseudoMask));
     s.Rebase(f.rows);
-    EXPECT_EQ(s.SelectedArticles(), (std::vector<ArticleHandle>{f.a[2], f.a[4]}));
+    EXPECT_EQ(s.SelectedArticles(), (std::vector<ArticleView>{f.a[2], f.a[4]}));
     EXPECT_EQ(s.FocusedArticle(), f.a[2]);
 
     // The focused article goes away: the nearest selected row takes the focus.

@@ -32,7 +32,7 @@ struct SearchRun {
     FakeHttp http;
     std::vector<std::string> events;
     std::string stored;
-    ArticleHandle handedBack = nullptr;
+    ArticleView handedBack = nullptr;
     PictureSearchResult result;
     std::unique_ptr<PictureSearch> search;
 
@@ -52,7 +52,7 @@ struct SearchRun {
         ev.OnNotFound = [this] { events.push_back("notfound"); };
         ev.OnStatus = [this](const std::string& s) { events.push_back("status " + s); };
         ev.OnResult = [this](const PictureSearchResult& how) { result = how; };
-        ev.OnFinished = [this](const std::string& name, ArticleHandle a) {
+        ev.OnFinished = [this](const std::string& name, ArticleView a) {
             events.push_back("finished");
             stored = name;
             handedBack = a;
@@ -175,7 +175,7 @@ TEST(PictureSearch, DestroyingARunningSearchCancelsItsRequestSilently) {
     FakeHttp http;
     bool finished = false;
     PictureSearchEvents ev;
-    ev.OnFinished = [&](const std::string&, ArticleHandle) { finished = true; };
+    ev.OnFinished = [&](const std::string&, ArticleView) { finished = true; };
     {
         PictureSearch s(http, PictureSearchSetup{kEndpoint, "/nonexistent", {}, {}, {}}, ev);
         s.Start("R", "1", nullptr);
@@ -199,7 +199,7 @@ TEST(PictureSearch, TheWholeSearchEndsWithinItsDeadline) {
     setup.now = [&] { return now; };
     bool finished = false;
     PictureSearchEvents ev;
-    ev.OnFinished = [&](const std::string& name, ArticleHandle) { finished = name.empty(); };
+    ev.OnFinished = [&](const std::string& name, ArticleView) { finished = name.empty(); };
     PictureSearchResult how;
     ev.OnResult = [&](const PictureSearchResult& r) { how = r; };
     PictureSearch s(http, setup, ev);
@@ -225,7 +225,7 @@ TEST(PictureSearch, CancelEndsTheSearchAtOnce) {
     http.replies["https://p.example/1.png"] = FakeHttp::Ok(kPng);
     int finished = 0;
     PictureSearchEvents ev;
-    ev.OnFinished = [&](const std::string& name, ArticleHandle) { finished += name.empty() ? 1 : 100; };
+    ev.OnFinished = [&](const std::string& name, ArticleView) { finished += name.empty() ? 1 : 100; };
     PictureSearchResult how;
     ev.OnResult = [&](const PictureSearchResult& r) { how = r; };
     PictureSearch s(http, PictureSearchSetup{kEndpoint, dir.path(), {}, {}, {}}, ev);

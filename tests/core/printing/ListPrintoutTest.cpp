@@ -39,7 +39,7 @@ protected:
         cells = std::make_unique<CellFormatter>(c, settings, locale);
         ListPrintInput in;
         in.columns = &ActiveLayout(c);
-        in.rows = &rows;
+        in.rows = rows;
         in.cells = cells.get();
         in.locale = locale;
         in.viewTitle = "Loks";
