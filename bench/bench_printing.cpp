@@ -52,7 +52,7 @@ void BM_ListPrintout(benchmark::State& state) {
     const CellFormatter cells(c, settings, loc);
     ListPrintInput in;
     in.columns = &ActiveLayout(c);
-    in.rows = &rows.Rows();
+    in.rows = rows.Rows();
     in.cells = &cells;
     in.locale = loc;
     in.viewTitle = "all articles";

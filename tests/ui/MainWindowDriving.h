@@ -125,7 +125,7 @@ struct MainWindowFixture {
     }
     // The selected article's number, empty when none is selected.
     QString Selected() const {
-        ArticleHandle a = w->SelectedArticle();
+        ArticleView a = w->SelectedArticle();
         return a ? QString::fromStdString(a->Nummer) : QString();
     }
 };

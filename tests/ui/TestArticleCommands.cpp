@@ -135,7 +135,7 @@ private slots:
         QCOMPARE(caption, QStringLiteral("New article - Lokomotiven"));
         QCOMPARE(Numbers(*w), (QStringList{"9", "3000", "3100", "3300", "1000"}));
         // The last new article is selected; the numbers follow the highest one found on loading.
-        ArticleHandle last = w->SelectedArticle();
+        ArticleView last = w->SelectedArticle();
         QVERIFY(last && last->Nummer == "9");
         QCOMPARE(last->Inventarnummer, std::string("9"));
         QCOMPARE(last->TextOrEmpty(), std::string("Umbau 1"));
@@ -210,7 +210,7 @@ private slots:
         }});
         QTest::keyClick(Grid(*w), Qt::Key_Insert);
         QVERIFY(steps.Done() && checked);
-        ArticleHandle a = w->SelectedArticle();
+        ArticleView a = w->SelectedArticle();
         QVERIFY(a && a->Nummer == "3200");
         QCOMPARE(a->Epoche.str(), std::string("III"));
         QCOMPARE(a->Farbe.str(), std::string("rot"));
@@ -345,7 +345,7 @@ private slots:
         to->Command("SpeedEinfuegen")->trigger();
         QVERIFY(prompter.Saw("The article is not of the displayed category."));
         QCOMPARE(Numbers(*to), (QStringList{"3300", "4000"}));
-        ArticleHandle pasted = to->SelectedArticle();
+        ArticleView pasted = to->SelectedArticle();
         QVERIFY(pasted);
         QCOMPARE(pasted->Beschreibung, std::string("Gamma"));
         QCOMPARE(pasted->TextOrEmpty(), std::string("Notiz zu Gamma \xe4"));

@@ -286,8 +286,9 @@ private slots:
         QVERIFY(w.Command("MenuAnsichtArtikelOeffnen")->isEnabled());
         auto* model = qobject_cast<ArticleTableModel*>(grid->model());
         QVERIFY(model);
-        model->ArticleAt(0)->Bild1 = "lok.jpg"; // lies in the collection's picture folder
-        model->ArticleAt(0)->EnsureText().Text = "Bought at the fair.\r\nSecond line.";
+        TDaten& first = *w.document().ForTesting().articles.Find(model->ArticleAt(0)->id);
+        first.Bild1 = "lok.jpg"; // lies in the collection's picture folder
+        first.EnsureText().Text = "Bought at the fair.\r\nSecond line.";
         grid->selectRow(0);
 
         // ">" ">" "<" then OK: rows 0, 1, 2, 1; each shows the article of its row.
@@ -370,8 +371,9 @@ private slots:
         auto* model = qobject_cast<ArticleTableModel*>(grid->model());
         QVERIFY(model && model->rowCount() > 2);
         for (int row : {0, 1}) {
-            model->ArticleAt(row)->Bild1 = "lok.jpg";
-            model->ArticleAt(row)->Bild2.clear();
+            TDaten& a = *w.document().ForTesting().articles.Find(model->ArticleAt(row)->id);
+            a.Bild1 = "lok.jpg";
+            a.Bild2.clear();
         }
         PictureWindows& pics = w.pictureWindows();
         grid->setCurrentIndex(model->index(1, 0));

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <filesystem>
+#include <span>
+#include <vector>
 
 #include "core/sort/SortRule.h"
 #include "core/support/Fakes.h"
@@ -106,7 +108,7 @@ private slots:
         QCOMPARE(header.sortIndicatorOrder(), Qt::AscendingOrder);
         QCOMPARE(w.StatusPanelText(4), QStringLiteral("Changed"));
         QCOMPARE(ColumnOf(c, field), column); // a click does not move the column
-        const ArticleHandle firstAscending = static_cast<ArticleTableModel*>(grid->model())->ArticleAt(0);
+        const ArticleView firstAscending = static_cast<ArticleTableModel*>(grid->model())->ArticleAt(0);
 
         // Again: the order turns around.
         w.document().SetModified(false);
@@ -120,11 +122,15 @@ private slots:
         Shot(w, "header-sorted.png");
 
         // A drag of the same header moves the column and does not sort; the arrow goes with it.
-        const std::vector<ArticleHandle> rows = static_cast<ArticleTableModel*>(grid->model())->Rows();
+        auto shown = [grid] {
+            const std::span<const ArticleView> r = static_cast<ArticleTableModel*>(grid->model())->Rows();
+            return std::vector<ArticleView>(r.begin(), r.end());
+        };
+        const std::vector<ArticleView> rows = shown();
         DragHeader(header, column, 0);
         QCOMPARE(ColumnOf(c, field), 0);
         QCOMPARE(c.sortKeys, (std::array<int32_t, 3>{-field, 1, 3}));
-        QVERIFY(static_cast<ArticleTableModel*>(grid->model())->Rows() == rows);
+        QVERIFY(shown() == rows);
         QCOMPARE(header.sortIndicatorSection(), 0);
         QCOMPARE(header.sortIndicatorOrder(), Qt::DescendingOrder);
 
@@ -136,7 +142,7 @@ private slots:
         w.document().SetModified(false);
         ClickHeader(header, noRule);
         QCOMPARE(c.sortKeys, (std::array<int32_t, 3>{-field, 1, 3}));
-        QVERIFY(static_cast<ArticleTableModel*>(grid->model())->Rows() == rows);
+        QVERIFY(shown() == rows);
         QCOMPARE(header.sortIndicatorSection(), 0);
         QCOMPARE(header.sortIndicatorOrder(), Qt::DescendingOrder);
         QCOMPARE(w.StatusPanelText(4), QString());

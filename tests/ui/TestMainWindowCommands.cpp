@@ -88,7 +88,7 @@ class TestMainWindowCommands : public QObject {
     ArticleTableModel* Model() const { return static_cast<ArticleTableModel*>(Grid()->model()); }
     std::vector<std::string> ShownMakers() const {
         std::vector<std::string> out;
-        for (ArticleHandle a : Model()->Rows()) out.push_back(a->Firma);
+        for (ArticleView a : Model()->Rows()) out.push_back(a->Firma);
         return out;
     }
 
@@ -212,7 +212,7 @@ private slots:
     // new one with its defaults) closes without a question.
     void editWindowAsksBeforeDroppingChanges() {
         Start({MakeCollection("Edit.fvd", {{"aa", "Lok", 10, 1}}).string()});
-        ArticleHandle a = w->SelectedArticle();
+        ArticleView a = w->SelectedArticle();
         QVERIFY(a);
         prompter.answers = {Answer::No, Answer::Yes};
         ModalSteps changed({[this](QWidget& d) {

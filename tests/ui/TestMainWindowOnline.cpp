@@ -73,7 +73,7 @@ class TestMainWindowOnline : public QObject {
     static QTableView* Grid(THauptfenster& w) {
         return w.findChild<QTableView*>(QStringLiteral("Datenbereich"));
     }
-    static ArticleHandle Row(THauptfenster& w, int row) {
+    static ArticleView Row(THauptfenster& w, int row) {
         return static_cast<ArticleTableModel*>(Grid(w)->model())->ArticleAt(row);
     }
     static ArticleHandle ByNumber(THauptfenster& w, const char* nummer) {

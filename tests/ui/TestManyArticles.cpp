@@ -236,7 +236,7 @@ private slots:
         QCOMPARE(prompter.shown.size(), std::size_t(1));
         QCOMPARE(Numbers(), (QStringList{"2000", "3000", "9000"}));
         QCOMPARE(w->Selection().Count(), 2); // the pasted articles come out selected
-        const std::vector<ArticleHandle> pasted = w->Selection().SelectedArticles();
+        const std::vector<ArticleView> pasted = w->Selection().SelectedArticles();
         QCOMPARE(pasted[0]->TextOrEmpty(), std::string("Note 2000"));
         QCOMPARE(pasted[1]->Kategorie, 3);
         QCOMPARE(std::string(pasted[0]->Inventarnummer) == std::string(pasted[1]->Inventarnummer), false);

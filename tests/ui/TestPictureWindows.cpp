@@ -174,14 +174,16 @@ private slots:
         auto* grid = w.findChild<QTableView*>(QStringLiteral("Datenbereich"));
         auto* model = qobject_cast<ArticleTableModel*>(grid->model());
         QVERIFY(model && model->rowCount() > 3);
-        TDaten& a = *model->ArticleAt(0);
-        TDaten& b = *model->ArticleAt(1);
+        Collection& c = w.document().ForTesting();
+        TDaten& a = *c.articles.Find(model->ArticleAt(0)->id);
+        TDaten& b = *c.articles.Find(model->ArticleAt(1)->id);
         a.Bild1 = "lok.jpg";
         a.Bild2 = "vorbild.png";
         b.Bild1 = "fehlt.jpg";
         b.Bild2.clear();
-        model->ArticleAt(2)->Bild1.clear();
-        model->ArticleAt(2)->Bild2.clear();
+        TDaten& third = *c.articles.Find(model->ArticleAt(2)->id);
+        third.Bild1.clear();
+        third.Bild2.clear();
         PictureWindows& pics = w.pictureWindows();
 
         // On request (the default): the selection leaves the windows alone.

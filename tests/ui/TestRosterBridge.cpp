@@ -188,7 +188,7 @@ private slots:
         QVERIFY(w->document().Modified());
         QCOMPARE(std::string(Find("1000")->Digitaladresse), std::string("5"));
         QCOMPARE(Numbers().size(), 6);
-        const ArticleHandle added = w->SelectedArticle();
+        const ArticleView added = w->SelectedArticle();
         QVERIFY(added);
         QCOMPARE(std::string(added->Betriebsnr), std::string("E 10 001"));
         QCOMPARE(added->Kategorie, 1);

@@ -291,11 +291,11 @@ private slots:
         QTRY_VERIFY(w.StartupDone());
         const Collection& c = w.document().collection;
         w.SelectView(1);
-        ArticleHandle first = w.SelectedArticle();
+        ArticleView first = w.SelectedArticle();
         QVERIFY(first);
         auto* rows = static_cast<ArticleTableModel*>(
             w.findChild<QTableView*>(QStringLiteral("Datenbereich"))->model());
-        ArticleHandle second = rows->ArticleAt(rows->RowOf(first) + 1);
+        ArticleView second = rows->ArticleAt(rows->RowOf(first) + 1);
         QVERIFY(second);
         QCOMPARE(w.Command("MenuBearbeitenPreisaendern")->shortcut(), QKeySequence(Qt::Key_F11));
         QVERIFY(w.Command("MenuBearbeitenPreisaendern")->isEnabled());
@@ -333,7 +333,7 @@ private slots:
         w.SelectView(kAllCategories);
         auto* grid = w.findChild<QTableView*>(QStringLiteral("Datenbereich"));
         grid->selectRow(grid->model()->rowCount() - 1);
-        ArticleHandle last = w.SelectedArticle();
+        ArticleView last = w.SelectedArticle();
         QCOMPARE(last, c.articles.Last());
         const double price = last->Preis;
         test::ModalSteps end({

@@ -66,8 +66,8 @@ public:
 private:
     bool Valid(int row) const;
 
-    std::vector<ArticleView> shown_; // the rows given
-    std::vector<std::uint8_t> flags_;  // one per row: 1 = selected
+    std::vector<ArticleView> shown_;  // the rows given
+    std::vector<std::uint8_t> flags_; // one per row: 1 = selected
     int count_ = 0;
     int focus_ = -1;
     int anchor_ = -1;

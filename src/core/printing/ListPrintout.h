@@ -24,9 +24,9 @@ inline constexpr const char* kMsgAskLandscape =
 bool AskForLandscape(Prompter& prompter, std::size_t columns, bool landscape);
 
 struct ListPrintInput {
-    const ColumnLayout* columns = nullptr;            // the grid's columns, in order
-    std::span<const ArticleView> rows; // the grid's rows, in order
-    const CellFormatter* cells = nullptr;             // the grid's header and cell texts
+    const ColumnLayout* columns = nullptr; // the grid's columns, in order
+    std::span<const ArticleView> rows;     // the grid's rows, in order
+    const CellFormatter* cells = nullptr;  // the grid's header and cell texts
     LocaleFormats locale;
     std::string viewTitle; // "all articles", a category name, a pseudo-category title
     bool filtered = false; // a filter or the maintenance view is on

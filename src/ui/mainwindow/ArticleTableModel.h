@@ -3,8 +3,8 @@
 // layout. Cell texts are computed only for the cells Qt asks for; a rebuild only walks the chain
 // once for the row list and the sums.
 #include <QAbstractTableModel>
-#include <span>
 #include <memory>
+#include <span>
 
 #include "core/records/Collection.h"
 #include "core/settings/Settings.h"

@@ -20,10 +20,10 @@ class QTableWidget;
 namespace kv {
 
 struct RosterHost {
-    std::function<std::vector<const TDaten*>()> viewArticles;        // the current view's rows
-    std::function<int32_t()> currentCategory;                        // the category shown (0: none)
+    std::function<std::vector<const TDaten*>()> viewArticles;   // the current view's rows
+    std::function<int32_t()> currentCategory;                   // the category shown (0: none)
     std::function<void(std::span<const ArticleView>)> imported; // rebuild, select
-    std::function<std::function<void()>()> sortSpin;                 // the sort's onKey (may be empty)
+    std::function<std::function<void()>()> sortSpin;            // the sort's onKey (may be empty)
     // The save dialog names roster.xml or locos.xml in the folder to export into; the open dialog
     // the file to import.
     FileChooser* chooser = nullptr;

@@ -76,8 +76,8 @@ PrintLayout ListPrintCommands::Layout(std::shared_ptr<ListPrintInput> in) {
 void ListPrintCommands::MenuDateiDruckenClick() {
     auto in = std::make_shared<ListPrintInput>(input_());
     PrintLayout l = Layout(in);
-    auto selected = std::make_shared<const std::vector<ArticleView>>(
-        selection_ ? selection_() : std::vector<ArticleView>());
+    auto selected = std::make_shared<const std::vector<ArticleView>>(selection_ ? selection_()
+                                                                                : std::vector<ArticleView>());
     if (selected->size() > 1) l.onlySelection = [in, selected] { in->rows = *selected; };
     runner_.PrintWithDialog(l);
     if (printed_) printed_();
