@@ -264,7 +264,7 @@ void AppendArticleJson(std::string& out, const TDaten& d) {
 }
 
 void WriteCollectionJson(std::ostream& out, const Collection& c, std::string_view signature, bool isTemplate,
-                         int categoriesRepaired, bool damaged) {
+                         int categoriesRepaired, bool damaged, const ordered_json* companion) {
     // Everything before the articles is small: the library writes it, without its closing brace.
     Collection head;
     head.version = c.version;
@@ -293,7 +293,9 @@ void WriteCollectionJson(std::ostream& out, const Collection& c, std::string_vie
             text.clear();
         }
     }
-    text += "]}";
+    text += "]";
+    if (companion) text += ",\"companion\":" + companion->dump();
+    text += "}";
     out << text;
 }
 

@@ -19,8 +19,10 @@ nlohmann::ordered_json CollectionToJson(const Collection& c, std::string_view si
 void AppendArticleJson(std::string& out, const TDaten& d);
 // Writes the same text as CollectionToJson(...).dump(), article by article: the memory it takes
 // is that of one article's text, not of the whole tree.
+// `companion`: the member "companion" after the articles (none: left out).
 void WriteCollectionJson(std::ostream& out, const Collection& c, std::string_view signature, bool isTemplate,
-                         int categoriesRepaired, bool damaged);
+                         int categoriesRepaired, bool damaged,
+                         const nlohmann::ordered_json* companion = nullptr);
 
 // Builds a collection from the JSON form. Members that are missing keep their defaults; a
 // category may list "used" (only these field flags set) or "unused" (these cleared) instead of

@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "cli/CollectionJson.h"
+#include "cli/CompanionJson.h"
 #include "cli/ExchangeCommands.h"
 #include "cli/PasswordSource.h"
 #include "cli/PublishCommands.h"
 #include "cli/RosterCommands.h"
 #include "cli/SubsidiaryCommands.h"
+#include "core/companion/CompanionFile.h"
 #include "core/fileformat/CollectionFile.h"
 #include "core/fileformat/OldFormatImport.h"
 #include "core/fileformat/SampleCollection.h"
@@ -114,15 +116,31 @@ cli::PasswordSource Passwords(const Args& a) {
     return {a.Get("--password"), a.Get("--password-file")};
 }
 
-// Loads any collection file: versions 250 and 170, or an old-format file through the template.
+// What a command does with the companion database beside the collection it reads: only read it
+// (a companion that cannot be read is named and left out), or write the collection again (then it
+// must be readable and of a schema this program knows, so that nothing of it is lost).
+enum class CompanionUse { Read, Rewrite };
+
+// Loads any collection file: versions 250 and 170 with their companion, or an old-format file
+// through the template.
 LoadResult LoadAny(const fs::path& file, Collection& c, cli::PasswordSource passwords,
-                   const std::optional<std::string>& templateFile) {
+                   const std::optional<std::string>& templateFile, CompanionUse use = CompanionUse::Read) {
     LoadOptions opt;
     opt.askPassword = [&](int16_t) {
         const std::optional<std::string> password = passwords.ForFile(file);
         return password ? std::optional<std::string>(Utf8ToCp1252(*password)) : std::nullopt;
     };
-    if (ReadFileSignature(file) != FileSignature::OldFormat) return LoadCollection(file, c, opt);
+    if (ReadFileSignature(file) != FileSignature::OldFormat) {
+        LoadResult r = LoadCollection(file, c, opt);
+        if (r.isTemplate) return r;
+        CompanionLoad companion = LoadCompanionFile(file, c.password);
+        if (!companion.message.empty()) {
+            if (use == CompanionUse::Rewrite) throw EReadError(companion.message + " Nothing was written.");
+            std::cerr << "warning: " << companion.message << "\n";
+        }
+        c.companion = std::move(companion.companion);
+        return r;
+    }
 
     fs::path tmpl = templateFile ? fs::path(*templateFile) : g_programFolder / "normally.fvv";
     LoadCollection(tmpl, c, {});
@@ -150,8 +168,9 @@ int Dump(const Args& a) {
     if (r.damaged) std::cerr << "warning: " << Cp1252ToUtf8(r.damageMessage) << "\n";
     if (r.categoriesRepaired > 0)
         std::cerr << "warning: " << Cp1252ToUtf8(CategoriesRepairedMessage(r.categoriesRepaired)) << "\n";
+    const nlohmann::ordered_json companion = cli::CompanionToJson(c);
     cli::WriteCollectionJson(std::cout, c, SignatureOf(file, r.signature), r.isTemplate, r.categoriesRepaired,
-                             r.damaged);
+                             r.damaged, companion.is_null() ? nullptr : &companion);
     std::cout << "\n";
     return kExitOk;
 }
@@ -184,7 +203,7 @@ bool WouldOverwriteDamaged(const Args& a, const LoadResult& r) {
 int Convert(const Args& a) {
     if (a.positional.size() != 2) throw UsageError("convert takes IN and OUT");
     Collection c;
-    LoadResult r = LoadAny(a.positional[0], c, Passwords(a), a.Get("--template-file"));
+    LoadResult r = LoadAny(a.positional[0], c, Passwords(a), a.Get("--template-file"), CompanionUse::Rewrite);
     if (r.damaged) std::cerr << "warning: " << Cp1252ToUtf8(r.damageMessage) << "\n";
     if (WouldOverwriteDamaged(a, r)) return kExitWrite;
     std::string format = a.Get("--format").value_or("250");
@@ -193,7 +212,7 @@ int Convert(const Args& a) {
     ApplyPasswordOptions(a, c);
     SaveOptions so;
     so.asTemplate = r.isTemplate;
-    SaveCollection(a.positional[1], c, so);
+    SaveCollectionAndCompanion(a.positional[1], c, so);
     return kExitOk;
 }
 
@@ -260,10 +279,15 @@ int Build(const Args& a) {
         throw EReadError(a.positional[0] + ": " + e.what());
     }
     for (const std::string& n : notes) std::cerr << "warning: " << n << ".\n";
+    try {
+        if (j.is_object() && j.contains("companion")) cli::CompanionFromJson(j["companion"], c);
+    } catch (const std::exception& e) {
+        throw EReadError(a.positional[0] + ": " + e.what());
+    }
     if (std::optional<std::string> names = a.Get("--category-names")) RenameCategories(*names, c);
     SaveOptions so;
     so.asTemplate = a.Has("--template");
-    SaveCollection(a.positional[1], c, so);
+    SaveCollectionAndCompanion(a.positional[1], c, so);
     return kExitOk;
 }
 
@@ -292,14 +316,14 @@ int Sort(const Args& a) {
     std::optional<std::array<int32_t, 3>> keys;
     if (auto k = a.Get("--keys")) keys = ParseSortKeys(*k);
     Collection c;
-    LoadResult r = LoadAny(a.positional[0], c, Passwords(a), a.Get("--template-file"));
+    LoadResult r = LoadAny(a.positional[0], c, Passwords(a), a.Get("--template-file"), CompanionUse::Rewrite);
     if (r.damaged) std::cerr << "warning: " << Cp1252ToUtf8(r.damageMessage) << "\n";
     if (WouldOverwriteDamaged(a, r)) return kExitWrite;
     if (keys) c.sortKeys = *keys;
     SortCollection(c);
     SaveOptions so;
     so.asTemplate = r.isTemplate;
-    SaveCollection(a.positional[1], c, so);
+    SaveCollectionAndCompanion(a.positional[1], c, so);
     return kExitOk;
 }
 

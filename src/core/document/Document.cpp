@@ -6,6 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "core/companion/ArticleRows.h"
 #include "core/document/EditCommand.h"
 #include "core/fileformat/OldFormatImport.h"
 #include "core/fileio/FileCopy.h"
@@ -260,6 +261,7 @@ void Document::ReplaceCollection(Collection&& next) {
     // The steps go with the collection: the articles they hold are freed with it.
     history_.Clear();
     data_ = std::move(next);
+    damagedCompanion_.clear();
     ++generation_;
     view_.HistoryChanged();
 }
@@ -453,26 +455,33 @@ bool Document::OpenFile(const fs::path& file, bool readOnly, std::function<void(
     lo.askPassword = [password](int16_t) { return password; };
     auto loaded = std::make_shared<Collection>();
     auto result = std::make_shared<LoadResult>();
+    auto companion = std::make_shared<CompanionLoad>();
     std::error_code ec;
     const std::uintmax_t size = fs::file_size(file, ec);
     // Stays true while the file is read in the background.
     auto outcome = std::make_shared<bool>(true);
     Work().Run(
         ec ? 0 : size,
-        [file, loaded, result, lo](ProgressSink& sink) mutable {
+        [file, loaded, result, companion, lo](ProgressSink& sink) mutable {
             lo.progress = &sink;
             *result = LoadCollection(file, *loaded, lo);
+            // A template has no companion; the companion of a backup copy is the backup's.
+            if (!result->isTemplate) {
+                *companion = LoadCompanionFile(file, loaded->password);
+                loaded->companion = std::move(companion->companion);
+            }
         },
-        [this, target, readOnly, loaded, result, opened = std::move(opened),
+        [this, file, target, readOnly, loaded, result, companion, opened = std::move(opened),
          outcome](std::exception_ptr error) {
-            *outcome = FinishOpen(target, readOnly, error, std::move(*loaded), *result);
+            *outcome = FinishOpen(target, readOnly, error, std::move(*loaded), *result, *companion);
+            if (*outcome && companion->damaged) damagedCompanion_ = CompanionPathFor(file);
             if (opened) opened(*outcome);
         });
     return *outcome;
 }
 
 bool Document::FinishOpen(const fs::path& target, bool readOnly, std::exception_ptr error,
-                          Collection&& loaded, const LoadResult& result) {
+                          Collection&& loaded, const LoadResult& result, const CompanionLoad& companion) {
     if (error) {
         try {
             std::rethrow_exception(error);
@@ -505,7 +514,9 @@ bool Document::FinishOpen(const fs::path& target, bool readOnly, std::exception_
                            "and the damaged file stays as it is.",
                        MessageKind::Warning);
     }
-    writable_ = !readOnly;
+    if (!companion.message.empty()) prompter_.Tell(Utf8ToCp1252(companion.message), MessageKind::Warning);
+    // A companion of a newer program must not lose what this one does not know.
+    writable_ = !readOnly && !data_.companion.ReadOnly();
     if (data_.version < 250 && prompter_.Ask(std::string(kAskStandardiseOld) + kStandardiseBody,
                                              MessageKind::Question, Buttons::YesNo) == Answer::Yes)
         Standardise(false);
@@ -514,6 +525,8 @@ bool Document::FinishOpen(const fs::path& target, bool readOnly, std::exception_
         prompter_.Tell(CategoriesRepairedMessage(result.categoriesRepaired), MessageKind::Information);
     view_.CollectionReplaced();
     if (named_) view_.FileUsed(fileName_);
+    if (const UnownedRows unowned = FindUnownedRows(data_); unowned.rows > 0)
+        view_.Notice(UnownedRowsText(unowned.rows));
     return true;
 }
 
@@ -536,9 +549,27 @@ bool Document::WriteTo(const fs::path& file, std::function<void(bool)> written, 
     // Some 550 bytes an article.
     now = now || saveNow_;
     const std::uint64_t bytes = now ? 0 : 4096 + 550 * static_cast<std::uint64_t>(data_.articles.Count());
+    // The companion goes first: a save stopped between the two files leaves the new companion
+    // beside the old collection, whose articles find their rows or list them as belonging to none.
+    // A companion file already beside the target is always replaced, so that no stale one pairs
+    // with the new collection.
+    // A companion that could not be read stays as it is until there are values to write; then it
+    // is moved aside first.
+    const fs::path companionFile = CompanionPathFor(file);
+    std::error_code ec;
+    const bool withCompanion =
+        data_.companion.HasValues() ||
+        (companionFile != damagedCompanion_ && fs::exists(fs::symlink_status(companionFile, ec)));
+    auto companion = std::make_shared<std::string>(withCompanion ? data_.companion.Image() : std::string());
+    fs::path damaged;
+    if (withCompanion && !damagedCompanion_.empty() &&
+        (damagedCompanion_ == companionFile ||
+         (so.backup && damagedCompanion_ == BackupNameFor(companionFile))))
+        damaged = damagedCompanion_;
     auto outcome = std::make_shared<bool>(true);
-    auto finish = [this, outcome, written = std::move(written)](std::exception_ptr error) {
+    auto finish = [this, outcome, damaged, written = std::move(written)](std::exception_ptr error) {
         *outcome = true;
+        if (!error && !damaged.empty()) damagedCompanion_.clear();
         if (error) {
             *outcome = false;
             try {
@@ -552,8 +583,20 @@ bool Document::WriteTo(const fs::path& file, std::function<void(bool)> written, 
         if (written) written(*outcome);
     };
     const Collection& c = data_;
-    auto work = [file, &c, so](ProgressSink& sink) mutable {
+    auto work = [file, &c, so, withCompanion, companion, damaged,
+                 password = data_.password](ProgressSink& sink) mutable {
         so.progress = &sink;
+        if (withCompanion) {
+            std::error_code missing;
+            if (!damaged.empty() && fs::exists(fs::symlink_status(damaged, missing)) &&
+                MoveDamagedCompanionAside(damaged).empty())
+                throw EWriteError(
+                    Utf8ToCp1252("The companion file \"" + damaged.string() +
+                                 "\" cannot be read and cannot be moved aside; nothing was saved."),
+                    false);
+            WriteCompanionFile(file, CompanionFileBytes(*companion, password), so.backup);
+            companion->clear();
+        }
         WritePreparedCollection(file, c, so);
     };
     if (now) {

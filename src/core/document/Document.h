@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/companion/CompanionFile.h"
 #include "core/exchange/ExchangeFormat.h"
 #include "core/fileformat/CollectionFile.h"
 #include "core/history/History.h"
@@ -88,6 +89,8 @@ public:
     // The autosave came while a command was open and waited for its end: run it again once the
     // command's handler has returned (not from inside it).
     virtual void AutosaveDue() {}
+    // A short note for the status bar (companion rows that belong to no article, after opening).
+    virtual void Notice(const std::string& text) { (void)text; }
 };
 
 class Document {
@@ -272,7 +275,10 @@ private:
     BackgroundWork& Work() const;
     // The part of OpenFile after the file was read (or failed to be read).
     bool FinishOpen(const std::filesystem::path& target, bool readOnly, std::exception_ptr error,
-                    Collection&& loaded, const LoadResult& result);
+                    Collection&& loaded, const LoadResult& result, const CompanionLoad& companion);
+    // The companion file that could not be read when the collection was opened: moved aside
+    // before a companion is written in its place (empty: none).
+    std::filesystem::path damagedCompanion_;
     mutable ImmediateWork immediate_;
     bool saveNow_ = false; // the save of MayDiscard: written before it answers
     bool LoadTemplate();

@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "core/companion/ArticleRows.h"
 #include "core/document/Document.h"
 #include "core/sort/CollectionSort.h"
 
@@ -183,6 +184,8 @@ void CollectionStep::Apply(Collection& c) {
         c.articles.Relink(next);
     }
     if (inner) inner->Apply(c);
+    // Done, the step takes its changes back; undone, it makes them again.
+    c.companion.ApplyChanges(companionChanges, done);
     c.sortPending = false;
     done = !done;
 }
@@ -212,7 +215,8 @@ void CollectionStep::ForEachPictureName(const std::function<void(CompactString&)
 
 bool CollectionStep::Absorb(HistoryStep& later) {
     auto* l = dynamic_cast<CollectionStep*>(&later);
-    if (!l || !done || !l->done || l->orderChanged || !l->numbers.empty() || !l->articles.empty() || l->inner)
+    if (!l || !done || !l->done || l->orderChanged || !l->numbers.empty() || !l->articles.empty() ||
+        l->inner || !l->companionChanges.empty())
         return false;
     // Without a header of its own this step left the header as the later one found it.
     if (!header) header = std::move(l->header);
@@ -228,6 +232,7 @@ std::size_t CollectionStep::Bytes() const {
          numbers.capacity() * sizeof(double) + numberFields.capacity() * sizeof(NumberField);
     for (const ArticleCopy& copy : articles) n += sizeof(ArticleCopy) + copy.text.capacity();
     if (inner) n += inner->Bytes();
+    n += companionChanges.capacity();
     return n;
 }
 
@@ -241,6 +246,7 @@ StepRecorder::StepRecorder(Document& doc) : doc_(doc) {
     step_->view = c.currentCategory;
     const ArticleView selected = doc.SelectedArticle();
     step_->selectedBefore = selected ? selected->id : kNoArticle;
+    doc.data_.companion.BeginChanges();
 }
 
 void StepRecorder::WatchNumbers(std::vector<NumberField> fields) {
@@ -298,7 +304,7 @@ StepRecorder::~StepRecorder() {
     // Ended without Commit: back to the state noted, and no step.
     try {
         Collection& c = doc_.data_;
-        Compare();
+        Compare(false);
         if (!step_->Empty()) {
             step_->Apply(c);
             step_->Release(c);
@@ -322,7 +328,7 @@ bool StepRecorder::Commit(const std::string& name, ArticleView selected) {
     CollectionStep& s = *step_;
     s.name = name;
     SortIfPending(c); // the order a command asked for is part of its step
-    Compare();
+    Compare(true);
     if (s.Empty()) {
         Close();
         return false;
@@ -337,7 +343,7 @@ bool StepRecorder::Commit(const std::string& name, ArticleView selected) {
 bool StepRecorder::CommitJoined() {
     if (!open_) return false;
     SortIfPending(doc_.data_);
-    Compare();
+    Compare(true);
     if (step_->Empty()) {
         Close();
         return false;
@@ -346,9 +352,15 @@ bool StepRecorder::CommitJoined() {
     return doc_.JoinNewest(std::move(step_));
 }
 
-void StepRecorder::Compare() {
-    const Collection& c = doc_.data_;
+void StepRecorder::Compare(bool commit) {
+    Collection& c = doc_.data_;
     CollectionStep& s = *step_;
+    // The numbers before the copies of unchanged articles go.
+    std::vector<NumberChange> numberChanges;
+    if (commit && c.companion.Open())
+        for (const CollectionStep::ArticleCopy& copy : s.articles)
+            if (copy.fields.Inventarnummer.view() != copy.article->Inventarnummer.view())
+                numberChanges.push_back({std::string(copy.fields.Inventarnummer.view()), copy.article});
     if (!headerBefore_.SameAs(c)) s.header = std::move(headerBefore_);
 
     std::erase_if(s.articles,
@@ -409,6 +421,10 @@ void StepRecorder::Compare() {
         std::set_difference(is.begin(), is.end(), was.begin(), was.end(), std::back_inserter(s.added));
     }
     orderBefore_ = {};
+    if (commit)
+        FollowArticleNumbers(c, std::vector<ArticleView>(s.removed.begin(), s.removed.end()), numberChanges,
+                             std::vector<ArticleView>(s.added.begin(), s.added.end()));
+    s.companionChanges = c.companion.TakeChanges();
 }
 
 // ---- names --------------------------------------------------------------------------------------

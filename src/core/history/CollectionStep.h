@@ -92,8 +92,13 @@ public:
     // A change the command made with its own way of reversing it (a bulk change keeps only the
     // fields it wrote), applied along with the rest.
     std::unique_ptr<HistoryStep> inner;
+    // The companion database's changes (an SQLite changeset of the state after the step).
+    std::string companionChanges;
 
-    bool Empty() const { return !header && !orderChanged && numbers.empty() && articles.empty() && !inner; }
+    bool Empty() const {
+        return !header && !orderChanged && numbers.empty() && articles.empty() && !inner &&
+               companionChanges.empty();
+    }
 };
 
 // One command's change of the collection, from the note of its state before to its commit. While
@@ -134,8 +139,9 @@ private:
     friend class Document;
     // Commit into the document's newest step (Document::Run with a StepSeries).
     bool CommitJoined();
-    // Compares with the collection now and fills the step with what differs.
-    void Compare();
+    // Compares with the collection now and fills the step with what differs. `commit`: the
+    // companion's rows first follow the articles whose number changed or that were deleted.
+    void Compare(bool commit);
     void Close();
 
     Document& doc_;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/companion/Companion.h"
 #include "core/records/ArticleChain.h"
 #include "core/records/TKategorie.h"
 #include "core/records/TZelle.h"
@@ -54,6 +55,9 @@ public:
     ArticleChain articles;
     // Per extra field: every category gives it the same caption (after trimming blanks).
     std::array<bool, kExtraFieldCount> extraCaptionSame{};
+    // What the articles have beyond their records (more pictures, storage places): the companion
+    // database beside the collection file.
+    Companion companion;
 
     bool StandardSort() const;
     // Stores the password and derives the key; a non-empty password protects the collection.

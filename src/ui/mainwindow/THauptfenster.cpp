@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolBar>
 #include <memory>
@@ -321,6 +322,11 @@ void THauptfenster::DisableAutosave() {
 
 void THauptfenster::ShowProgressText(const std::string& text) {
     status_->ShowProgressText(ToQt(text));
+}
+
+void THauptfenster::Notice(const std::string& text) {
+    // Named once, for a while, over the status bar's panels.
+    statusBar()->showMessage(QString::fromUtf8(text), 20000);
 }
 
 void THauptfenster::BlockCommands(bool working) {

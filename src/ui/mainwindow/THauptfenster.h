@@ -220,6 +220,7 @@ private:
         if (undo_) undo_->Update();
     }
     void AutosaveDue() override { session_->RetryAutosaveSoon(); }
+    void Notice(const std::string& text) override;
     // ProgressView
     void ShowProgressText(const std::string& text) override;
     // ArticleCommandHost (Resort and SelectView above)

@@ -1,0 +1,144 @@
+#pragma once
+// The companion database: what an article has beyond its record (more pictures and their
+// captions, its storage place in a tree of places, stocktake marks). It lives beside the
+// collection file as an SQLite database; while the collection is open it is held in memory and
+// written whole on Save. Every value the record has stays in the record: the companion holds only
+// what the record cannot.
+//
+// Rows name their article by its inventory number (as UTF-8 text). An article can have values
+// only while its number is its own: not empty and held by no other article. Rows whose number no
+// article holds (a save interrupted between the two files, a number changed by another program)
+// are kept and can be listed; they are never dropped.
+//
+// Every change of the companion belongs to a step of the history: while a command records, the
+// companion records its changes (an SQLite changeset), which undo applies inverted.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_session;
+struct sqlite3_stmt;
+
+namespace kv {
+
+// The companion file cannot be read: not an SQLite database, damaged, or not ours.
+class ECompanionDamaged : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+// A statement failed on the open companion (a full memory, or a damaged database found late).
+class ECompanionError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The schema this program writes; a companion with a higher version opens read-only.
+inline constexpr int kCompanionSchema = 1;
+
+// A statement with its bound values; steps through its rows.
+class CompanionQuery {
+public:
+    CompanionQuery(sqlite3* db, std::string_view sql);
+    ~CompanionQuery();
+    CompanionQuery(const CompanionQuery&) = delete;
+    CompanionQuery& operator=(const CompanionQuery&) = delete;
+
+    CompanionQuery& Bind(int index, std::string_view text);
+    CompanionQuery& Bind(int index, int64_t value);
+    CompanionQuery& Bind(int index, double value);
+    CompanionQuery& BindNull(int index);
+    // The next row (true) or the end (false); a failure throws ECompanionError.
+    bool Next();
+    // Runs a statement that returns no rows, then makes it ready to run again with new values.
+    void Run();
+    void Reset();
+    std::string Text(int column) const;
+    int64_t Int(int column) const;
+    double Real(int column) const;
+    bool IsNull(int column) const;
+    enum class Kind { Null, Int, Real, Text, Blob };
+    Kind KindOf(int column) const;
+    int ColumnCount() const;
+    std::string ColumnName(int column) const;
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+class Companion {
+public:
+    Companion();
+    ~Companion();
+    Companion(Companion&& other) noexcept;
+    Companion& operator=(Companion&& other) noexcept;
+    Companion(const Companion&) = delete;
+    Companion& operator=(const Companion&) = delete;
+
+    // The database image of a companion file (the bytes of an SQLite database). Throws
+    // ECompanionDamaged when it is no database of ours or fails the check; a companion of an older
+    // schema is upgraded in memory; one of a newer schema opens read-only (ReadOnly()).
+    static Companion FromImage(std::string_view image);
+    // The whole database as the bytes of an SQLite file.
+    std::string Image() const;
+
+    // An in-memory database exists (it was read, or a value was made).
+    bool Open() const { return db_ != nullptr; }
+    // Any row in any table: a collection gets a companion file only when this is true (or when it
+    // had one when it was opened).
+    bool HasValues() const;
+    // The schema is newer than this program knows: nothing may be changed.
+    bool ReadOnly() const { return readOnly_; }
+    int SchemaVersion() const { return schema_; }
+    // The database, made (empty, with the schema) on first use.
+    sqlite3* Db();
+    // Runs statements that return nothing (schema work, tests).
+    void Exec(std::string_view sql);
+    // Forgets everything (a new collection).
+    void Clear();
+
+    // --- recording the changes of one command ---------------------------------------------------
+    // From now on every change is noted (also of a database made later on).
+    void BeginChanges();
+    // The changes noted since BeginChanges as a changeset (empty when nothing changed); recording
+    // stops.
+    std::string TakeChanges();
+    bool Recording() const { return recording_; }
+    // Applies a changeset (inverted: takes it back). Changes made meanwhile outside the history do
+    // not stop it: a row that is not where the changeset expects it is replaced or left alone.
+    void ApplyChanges(const std::string& changeset, bool inverted);
+
+    // --- article identity -----------------------------------------------------------------------
+    // The tables whose rows name an article (column "article").
+    static const std::vector<std::string>& ArticleTables();
+    // Every table of the database, and the columns of one (empty when there is no such table).
+    std::vector<std::string> Tables() const;
+    std::vector<std::string> Columns(std::string_view table) const;
+    // Every number that has rows, each once, sorted.
+    std::vector<std::string> NumbersWithRows() const;
+    // How many rows name the number.
+    int64_t RowsOf(std::string_view number) const;
+    // The rows of `from` name `to` from now on (a row `to` already has in a one-row-per-article
+    // table is replaced).
+    void RenameArticle(std::string_view from, std::string_view to);
+    void DeleteArticle(std::string_view number);
+
+private:
+    void CreateSchema();
+    void Upgrade();
+    void Harden();
+    void StopSession();
+
+    sqlite3* db_ = nullptr;
+    sqlite3_session* session_ = nullptr;
+    bool recording_ = false;
+    bool readOnly_ = false;
+    int schema_ = kCompanionSchema;
+};
+
+} // namespace kv

@@ -1,0 +1,91 @@
+#include "core/companion/CompanionFile.h"
+
+#include <system_error>
+
+#include "core/fileformat/CollectionFile.h"
+#include "core/fileio/AtomicFile.h"
+#include "core/fileio/FileErrors.h"
+#include "core/fileio/FileIo.h"
+#include "core/fileio/RegularFile.h"
+#include "core/text/Cp1252.h"
+
+namespace kv {
+
+namespace fs = std::filesystem;
+
+namespace {
+// A companion larger than this is no companion of ours (300,000 pictures take some 30 MB).
+constexpr std::size_t kMaxCompanionBytes = std::size_t(1) << 30;
+} // namespace
+
+fs::path CompanionPathFor(const fs::path& collectionFile) {
+    fs::path out = collectionFile;
+    out.replace_extension(".fvdc");
+    return out;
+}
+
+std::string CompanionFileBytes(const std::string& image, const std::string& password) {
+    if (password.empty()) return image;
+    throw EWriteError("The companion of a protected collection cannot be written yet.", false);
+}
+
+std::string CompanionImageOf(const std::string& bytes, const std::string& password) {
+    (void)password;
+    return bytes;
+}
+
+CompanionLoad LoadCompanionFile(const fs::path& collectionFile, const std::string& password) {
+    CompanionLoad out;
+    const fs::path path = CompanionPathFor(collectionFile);
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(path, ec)) || ec) return out;
+    out.found = true;
+    try {
+        const std::string bytes = ReadRegularFile(path, kMaxCompanionBytes);
+        out.companion = Companion::FromImage(CompanionImageOf(bytes, password));
+        if (out.companion.ReadOnly())
+            out.message = "The companion file \"" + path.string() + "\" was written by a newer version of " +
+                          "KV Rolvenda. The collection opens write-protected, so that nothing of it is lost.";
+    } catch (const std::exception& e) {
+        out.damaged = true;
+        out.companion = Companion();
+        out.message = "The companion file \"" + path.string() +
+                      "\" (more pictures, storage places) cannot be " + "read: " + e.what() +
+                      ". The collection opens without it; the file is kept as it is.";
+    }
+    return out;
+}
+
+void WriteCompanionFile(const fs::path& collectionFile, const std::string& fileBytes, bool backup) {
+    const fs::path path = CompanionPathFor(collectionFile);
+    AtomicFile file(path);
+    auto fail = [&file] { throw EWriteError(Utf8ToCp1252(file.Message()), file.DiskFull()); };
+    if (!file.Open()) fail();
+    if (!file.Write(fileBytes)) fail();
+    const fs::path backupName = BackupNameFor(path);
+    if (!file.Commit(backup ? &backupName : nullptr)) fail();
+}
+
+void SaveCollectionAndCompanion(const fs::path& path, Collection& c, const SaveOptions& options) {
+    std::error_code ec;
+    if (!options.asTemplate &&
+        (c.companion.HasValues() || fs::exists(fs::symlink_status(CompanionPathFor(path), ec)))) {
+        WriteCompanionFile(path, CompanionFileBytes(c.companion.Image(), c.password), options.backup);
+    }
+    SaveCollection(path, c, options);
+}
+
+fs::path MoveDamagedCompanionAside(const fs::path& companionFile) {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(companionFile, ec))) return {};
+    for (int n = 1; n < 1000; ++n) {
+        fs::path aside = companionFile;
+        aside += n == 1 ? ".damaged" : ".damaged " + std::to_string(n);
+        if (fs::exists(fs::symlink_status(aside, ec))) continue;
+        fs::rename(companionFile, aside, ec);
+        return ec ? fs::path() : aside;
+    }
+    return {};
+}
+
+} // namespace kv
