@@ -37,7 +37,10 @@ public:
 
     // The label in the rectangle given in canvas units.
     void Draw(const BoxLabel& label, int x, int y, int w, int h) {
-        const int pad = std::clamp(std::min(w, h) / 12, 15, 40);
+        // Printers leave a few millimetres at the paper's edges unprinted, and sheets of labels
+        // often reach the edges: the texts keep about 4 mm off the label's edges (the code's quiet
+        // zone does the same for its modules).
+        const int pad = std::clamp(std::min(w, h) / 9, 20, 50);
         const int textLeft = x + pad;
         int textRight = x + w - pad;
         if (const QrMatrix qr = QrModules(label.qrText); !qr.empty()) {

@@ -145,11 +145,12 @@ TEST(BoxLabels, PrintsEachLabelInItsCellAndStartsANewSheetWhenOneIsFull) {
             const PrintOp* path = c.FindText("Box " + std::to_string(i + 1), page);
             ASSERT_NE(path, nullptr) << name << " label " << i;
             EXPECT_TRUE(path->font.bold);
-            // Texts begin a little inside the label's top left corner.
-            EXPECT_GT(path->x, left);
-            EXPECT_LT(path->x, left + 50);
-            EXPECT_GT(path->y, top);
-            EXPECT_LT(path->y, top + 50);
+            // Texts begin 3 to 6 mm inside the label's top left corner: clear of a printer's
+            // unprinted edge where the sheet reaches the paper's edge, without wasting the label.
+            EXPECT_GE(path->x, left + 30);
+            EXPECT_LE(path->x, left + 60);
+            EXPECT_GE(path->y, top + 30);
+            EXPECT_LE(path->y, top + 60);
             EXPECT_TRUE(c.FindText(i == 1 ? "1 article" : std::to_string(i) + " articles", page));
 
             // The code's modules lie in the square at the label's right, inside its quiet zone, and
@@ -213,13 +214,13 @@ TEST(BoxLabels, ShowsAsManyContentLinesAsFitTheLabel) {
         }
         EXPECT_GE(shown, 5u) << name;
         EXPECT_LT(shown, lines.size()) << name;
-        // One more line would not fit above the bottom margin (at most 4 mm).
-        EXPECT_GT(lowest + c.Texts().back()->font.height, cell.y + cell.height - kInset - 40) << name;
+        // One more line would not fit above the bottom margin (at most 5 mm).
+        EXPECT_GT(lowest + c.Texts().back()->font.height, cell.y + cell.height - kInset - 50) << name;
     }
-    // The 37 mm label in numbers: 3 mm margins, the path, the count and seven lines.
+    // The 37 mm label in numbers: 4 mm margins, the path, the count and six lines.
     RecordingCanvas c;
     PrintBoxLabels(c, {Label("Box", 50, lines, "Box")}, Layout("3x8-70x37"), 1);
-    EXPECT_EQ(c.Texts().size(), 2u + 7u);
+    EXPECT_EQ(c.Texts().size(), 2u + 6u);
 }
 
 TEST(BoxLabels, CutsLongTextsWithAnEllipsis) {
