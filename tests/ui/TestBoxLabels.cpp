@@ -78,6 +78,11 @@ std::vector<BoxLabel> Labels(int count) {
     return out;
 }
 
+void Shot(QWidget& w, const char* name) {
+    const QByteArray dir = qgetenv("KV_SHOT_DIR");
+    if (!dir.isEmpty()) w.grab().save(QString::fromUtf8(dir) + "/" + name);
+}
+
 // With KV_SHOT_DIR set, a copy of the PDF to look at.
 void Keep(const fs::path& pdf) {
     const QByteArray dir = qgetenv("KV_SHOT_DIR");
@@ -185,6 +190,7 @@ private slots:
         d.resize(d.sizeHint());
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
+        Shot(d, "box-labels.png");
         auto* preview = Child<QWidget>(d, "SheetPreview");
         QTest::mouseClick(preview, Qt::LeftButton, {},
                           preview->rect().center() + QPoint(0, preview->height() / 10));
