@@ -176,9 +176,11 @@ TEST(BoxLabels, PrintsEachLabelInItsCellAndStartsANewSheetWhenOneIsFull) {
             EXPECT_GE(at.y, 0);
             EXPECT_LE(at.x + at.side, cell.width);
             EXPECT_LE(at.y + at.side, cell.height);
-            for (const PrintOp* t : c.Texts(page))
-                if (t->x >= left && t->x < left + cell.width && t->y >= top && t->y < top + cell.height)
+            for (const PrintOp* t : c.Texts(page)) {
+                if (t->x >= left && t->x < left + cell.width && t->y >= top && t->y < top + cell.height) {
                     EXPECT_LE(t->x + RecordingCanvas::WidthOf(*t), left + at.x) << t->text;
+                }
+            }
         }
     }
 }
