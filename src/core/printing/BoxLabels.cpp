@@ -140,6 +140,7 @@ bool IsUsable(const LabelLayout& l) {
 }
 
 LabelCell LabelCellFor(const LabelLayout& layout, int startPosition, std::size_t index) {
+    if (!IsUsable(layout)) return {};
     const auto perSheet = static_cast<std::size_t>(layout.PerSheet());
     const auto columns = static_cast<std::size_t>(layout.columns);
     const std::size_t start = startPosition >= 1 && static_cast<std::size_t>(startPosition) <= perSheet

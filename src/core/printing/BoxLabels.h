@@ -25,7 +25,7 @@ struct BoxLabel {
 
 // A sheet of labels, in 0.1 mm from the paper's top left corner.
 struct LabelLayout {
-    std::string name; // a stable key ("3x8-70x37"), also for the settings
+    std::string name; // a stable key ("3x8-70x37") to find the layout by and remember it
     int paperWidth = 2100;
     int paperHeight = 2970;
     int columns = 0;
@@ -57,7 +57,7 @@ struct LabelCell {
 };
 // The cell of the label `index` (0 the first) of a printout that begins at the position
 // `startPosition` of the first sheet (1 the top left label, counted along the rows). Positions
-// outside the sheet count as 1. The layout must be usable.
+// outside the sheet count as 1. An unusable layout gives an empty cell.
 LabelCell LabelCellFor(const LabelLayout& layout, int startPosition, std::size_t index);
 
 // The modules of the QR code of `text` (error correction level M, bytes as they are), row by

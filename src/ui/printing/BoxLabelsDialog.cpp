@@ -49,7 +49,7 @@ QSize LabelSheetPreview::sizeHint() const {
     return {150, 212};
 }
 
-void LabelSheetPreview::Show(const LabelLayout& layout, int startPosition, std::size_t labels) {
+void LabelSheetPreview::SetSheet(const LabelLayout& layout, int startPosition, std::size_t labels) {
     layout_ = layout;
     start_ = startPosition;
     labels_ = labels;
@@ -197,7 +197,7 @@ void BoxLabelsDialog::LayoutChosen() {
 }
 
 void BoxLabelsDialog::UpdatePreview() {
-    preview_->Show(Layout(), StartPosition(), labels_->size());
+    preview_->SetSheet(Layout(), StartPosition(), labels_->size());
 }
 
 PrintLayout BoxLabelsDialog::Printout() const {

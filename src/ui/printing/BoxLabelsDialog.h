@@ -28,7 +28,7 @@ class LabelSheetPreview : public QWidget {
     Q_OBJECT
 public:
     explicit LabelSheetPreview(QWidget* parent = nullptr);
-    void Show(const LabelLayout& layout, int startPosition, std::size_t labels);
+    void SetSheet(const LabelLayout& layout, int startPosition, std::size_t labels);
     QSize sizeHint() const override;
 
 signals:

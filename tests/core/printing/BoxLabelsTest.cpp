@@ -85,6 +85,7 @@ TEST(BoxLabels, RefusesLayoutsThatDoNotFitThePaper) {
         RecordingCanvas c;
         EXPECT_EQ(PrintBoxLabels(c, {Label("Box 1")}, l, 1), 0) << k.what;
         EXPECT_FALSE(c.begun) << k.what;
+        EXPECT_EQ(LabelCellFor(l, 1, 5).width, 0) << k.what;
     }
 }
 
