@@ -29,6 +29,8 @@ std::string CompanionFileBytes(const std::string& image, const std::string& pass
     throw EWriteError("The companion of a protected collection cannot be written yet.", false);
 }
 
+bool IsSealedCompanion(std::string_view bytes) { return bytes.substr(0, 8) == "KVRCOMP1"; }
+
 std::string CompanionImageOf(const std::string& bytes, const std::string& password) {
     (void)password;
     return bytes;
@@ -41,8 +43,21 @@ CompanionLoad LoadCompanionFile(const fs::path& collectionFile, const std::strin
     if (!fs::exists(fs::symlink_status(path, ec)) || ec) return out;
     out.found = true;
     try {
-        const std::string bytes = ReadRegularFile(path, kMaxCompanionBytes);
-        out.companion = Companion::FromImage(CompanionImageOf(bytes, password));
+        // Read straight into the memory the database takes over: no copy of a large companion.
+        RegularFileReader reader(path);
+        if (reader.Size() > kMaxCompanionBytes) throw ECompanionDamaged("it is far too large");
+        CompanionImage image(reader.Size());
+        std::size_t got = 0;
+        while (got < image.Size()) {
+            const std::size_t n = reader.Read(image.Data() + got, image.Size() - got);
+            if (n == 0) break;
+            got += n;
+        }
+        if (got != image.Size()) throw ECompanionDamaged("it became shorter while it was read");
+        if (IsSealedCompanion(image.View()))
+            out.companion = Companion::FromImage(CompanionImageOf(std::string(image.View()), password));
+        else
+            out.companion = Companion::FromImage(std::move(image));
         if (out.companion.ReadOnly())
             out.message = "The companion file \"" + path.string() + "\" was written by a newer version of " +
                           "KV Rolvenda. The collection opens write-protected, so that nothing of it is lost.";
@@ -73,6 +88,31 @@ void SaveCollectionAndCompanion(const fs::path& path, Collection& c, const SaveO
         WriteCompanionFile(path, CompanionFileBytes(c.companion.Image(), c.password), options.backup);
     }
     SaveCollection(path, c, options);
+}
+
+void WritePlannedCompanion(CompanionSave& plan, const fs::path& collectionFile, const std::string& password,
+                           bool backup) {
+    std::error_code ec;
+    switch (plan.action) {
+    case CompanionSave::Action::None: return;
+    case CompanionSave::Action::KeepBackup:
+        if (backup) {
+            // The file stays; its backup copy is made again beside the collection's.
+            const fs::path backupName = BackupNameFor(plan.file);
+            fs::remove(backupName, ec);
+            fs::create_hard_link(plan.file, backupName, ec);
+            if (ec) fs::copy_file(plan.file, backupName, fs::copy_options::overwrite_existing, ec);
+        }
+        return;
+    case CompanionSave::Action::Write: break;
+    }
+    for (const fs::path& aside : plan.aside)
+        if (fs::exists(fs::symlink_status(aside, ec)) && MoveDamagedCompanionAside(aside).empty())
+            throw EWriteError(Utf8ToCp1252("The companion file \"" + aside.string() +
+                                           "\" cannot be read and cannot be moved aside; nothing was saved."),
+                              false);
+    WriteCompanionFile(collectionFile, CompanionFileBytes(plan.image, password), backup);
+    plan.image = std::string();
 }
 
 fs::path MoveDamagedCompanionAside(const fs::path& companionFile) {

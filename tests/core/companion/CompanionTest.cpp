@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -316,6 +317,84 @@ TEST_F(CompanionFlow, DamagedOrNewerCompanionsAreKept) {
     EXPECT_FALSE(d.Writable());
     EXPECT_EQ(Captions(d.collection.companion, "1"), "x");
     EXPECT_TRUE(prompter.Saw("newer version"));
+}
+
+// A save writes the companion only when it changed since it was read or written; the backup copy
+// still pairs with the collection's.
+TEST_F(CompanionFlow, AnUnchangedCompanionIsNotWrittenAgain) {
+    const fs::path file = Saved("c.fvd");
+    doc.options.backup = true;
+    ASSERT_TRUE(doc.OpenFile(file));
+    {
+        StepRecorder step(doc);
+        AddCaption(step.Edit().companion, "1", 1, "first");
+        step.Commit("caption");
+    }
+    ASSERT_TRUE(doc.Save());
+    const fs::path side = CompanionPathFor(file);
+    auto inode = [](const fs::path& p) {
+        struct stat st {};
+        return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    const auto written = inode(side);
+    {
+        StepRecorder step(doc); // a change of the record only
+        ArticleHandle a = Numbered("2");
+        step.WatchArticle(a);
+        a->Beschreibung = "changed";
+        step.Commit("change");
+    }
+    ASSERT_TRUE(doc.Save());
+    EXPECT_EQ(inode(side), written);
+    EXPECT_EQ(inode(BackupNameFor(side)), written) << "the backup pairs with the collection's backup";
+    Document reopened{prompter, dialogs, view, Options()};
+    ASSERT_TRUE(reopened.OpenFile(file));
+    reopened.SetModified(true);
+    ASSERT_TRUE(reopened.Save());
+    EXPECT_EQ(inode(side), written) << "read, unchanged, saved: not written";
+    {
+        StepRecorder step(reopened);
+        AddCaption(step.Edit().companion, "1", 2, "second");
+        step.Commit("caption");
+    }
+    ASSERT_TRUE(reopened.Save());
+    EXPECT_NE(inode(side), written);
+    EXPECT_EQ(Captions(Companion::FromImage(Get(side)), "1"), "first|second");
+    reopened.Undo();
+    ASSERT_TRUE(reopened.Save());
+    EXPECT_EQ(Captions(Companion::FromImage(Get(side)), "1"), "first") << "undo is a change too";
+}
+
+// A companion whose pages are damaged where opening does not look is found out before it is first
+// written back: the file as it was is kept aside, once, and the user is told.
+TEST_F(CompanionFlow, DamageFoundAtTheFirstSaveKeepsTheFile) {
+    const fs::path file = Saved("c.fvd");
+    Companion valid;
+    for (int i = 0; i < 400; ++i) AddCaption(valid, "1", i + 1, std::string(60, 'x'));
+    std::string image = valid.Image();
+    ASSERT_GT(image.size(), 14u * 4096);
+    image[12 * 4096] = '\x7f'; // the type of a page inside the pictures' tree
+    Put(dir / "c.fvdc", image);
+    ASSERT_TRUE(doc.OpenFile(file));
+    EXPECT_TRUE(prompter.shown.empty());
+    {
+        StepRecorder step(doc);
+        AddCaption(step.Edit().companion, "2", 1, "new");
+        step.Commit("caption");
+    }
+    ASSERT_TRUE(doc.Save());
+    EXPECT_TRUE(prompter.Saw("is damaged"));
+    EXPECT_TRUE(Get(dir / "c.fvdc.damaged") == image);
+    {
+        StepRecorder step(doc);
+        AddCaption(step.Edit().companion, "3", 1, "newer");
+        step.Commit("caption");
+    }
+    prompter.shown.clear();
+    ASSERT_TRUE(doc.Save());
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_FALSE(fs::exists(dir / "c.fvdc.damaged 2"));
+    EXPECT_TRUE(Get(dir / "c.fvdc.damaged") == image);
 }
 
 // The backup copy keeps the previous companion beside the previous collection, and opening the
