@@ -91,11 +91,15 @@ TEST(SealedFile, RoundTripsEveryLengthAroundTheChunks) {
         const std::string sealed = Seal(plain, key, kMagic);
         EXPECT_EQ(sealed.size(), SealedSize(n));
         EXPECT_TRUE(LooksSealed(sealed, kMagic));
-        if (n >= 64) EXPECT_EQ(sealed.find(plain.substr(0, 64)), std::string::npos) << "the plaintext shows";
+        if (n >= 64) {
+            EXPECT_EQ(sealed.find(plain.substr(0, 64)), std::string::npos) << "the plaintext shows";
+        }
         std::string back;
         EXPECT_EQ(Outcome(sealed, key, &back), "ok");
         EXPECT_TRUE(back == plain);
-        if (n <= kChunk + 1) EXPECT_EQ(Unseal(sealed, kPassword, kMagic), plain);
+        if (n <= kChunk + 1) {
+            EXPECT_EQ(Unseal(sealed, kPassword, kMagic), plain);
+        }
     }
 }
 
@@ -232,7 +236,9 @@ TEST(SealedFile, KdfParameterBounds) {
         if (c.sane) {
             EXPECT_EQ(ReadSealHeader(sealed, kMagic).params, params);
             // The header is authenticated: other parameters do not open the file with the old key.
-            if (params != kTiny) EXPECT_EQ(Outcome(sealed, TestKey()), "password");
+            if (params != kTiny) {
+                EXPECT_EQ(Outcome(sealed, TestKey()), "password");
+            }
         } else {
             EXPECT_THROW((void)ReadSealHeader(sealed, kMagic), ESealError);
             EXPECT_EQ(OutcomeByPassword(sealed), "damaged");
@@ -288,7 +294,9 @@ TEST(SealedFile, EveryFlippedBitOfASmallFileIsRefused) {
             ASSERT_NE(outcome, "ok") << "byte " << at << " bit " << bit;
             // Magic, version, derivation, out-of-range parameters: damaged; anything the first
             // chunk's authentication catches: wrong password or damage.
-            if (at >= 24) EXPECT_EQ(outcome, "password") << "byte " << at << " bit " << bit;
+            if (at >= 24) {
+                EXPECT_EQ(outcome, "password") << "byte " << at << " bit " << bit;
+            }
             if (CheapToDerive(sealed)) {
                 EXPECT_NE(OutcomeByPassword(sealed), "ok") << "byte " << at << " bit " << bit;
             }
@@ -318,7 +326,9 @@ TEST_F(SealedFileDamage, CutOffAnywhere) {
         const std::string sealed = good.substr(0, at);
         const std::string outcome = Outcome(sealed, TestKey());
         ASSERT_NE(outcome, "ok") << "cut at " << at;
-        if (at > 64 + kStored) EXPECT_EQ(outcome, "damaged") << "cut at " << at;
+        if (at > 64 + kStored) {
+            EXPECT_EQ(outcome, "damaged") << "cut at " << at;
+        }
     }
     // Cut at a chunk's end: every chunk there is whole and authentic, only the last is missing.
     for (std::size_t i = 1; i <= 3; ++i) {
