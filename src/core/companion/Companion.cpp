@@ -81,7 +81,9 @@ CompanionImage::CompanionImage(std::size_t size) : size_(size) {
     bytes_ = static_cast<unsigned char*>(sqlite3_malloc64(size));
     if (!bytes_) throw ECompanionError("The companion database cannot be read: out of memory");
 }
-CompanionImage::~CompanionImage() { sqlite3_free(bytes_); }
+CompanionImage::~CompanionImage() {
+    sqlite3_free(bytes_);
+}
 CompanionImage::CompanionImage(CompanionImage&& other) noexcept
     : bytes_(std::exchange(other.bytes_, nullptr)), size_(std::exchange(other.size_, 0)) {}
 CompanionImage& CompanionImage::operator=(CompanionImage&& other) noexcept {
@@ -191,8 +193,9 @@ Companion::~Companion() {
 
 Companion::Companion(Companion&& other) noexcept
     : db_(std::exchange(other.db_, nullptr)), session_(std::exchange(other.session_, nullptr)),
-      recording_(std::exchange(other.recording_, false)), readOnly_(std::exchange(other.readOnly_, false)),
-      verified_(std::exchange(other.verified_, true)), schema_(std::exchange(other.schema_, kCompanionSchema)) {}
+      keys_(std::move(other.keys_)), recording_(std::exchange(other.recording_, false)),
+      readOnly_(std::exchange(other.readOnly_, false)), verified_(std::exchange(other.verified_, true)),
+      schema_(std::exchange(other.schema_, kCompanionSchema)) {}
 
 Companion& Companion::operator=(Companion&& other) noexcept {
     if (this != &other) {
@@ -200,6 +203,7 @@ Companion& Companion::operator=(Companion&& other) noexcept {
         if (db_) sqlite3_close(db_);
         db_ = std::exchange(other.db_, nullptr);
         session_ = std::exchange(other.session_, nullptr);
+        keys_ = std::move(other.keys_);
         recording_ = std::exchange(other.recording_, false);
         readOnly_ = std::exchange(other.readOnly_, false);
         verified_ = std::exchange(other.verified_, true);
@@ -272,10 +276,13 @@ Companion Companion::FromImage(CompanionImage&& owned) {
     // The header names the page size and, when it is current, the number of pages: a file cut
     // short or grown does not match them.
     auto byte = [&](std::size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(image[i])); };
-    auto word = [&](std::size_t i) { return byte(i) << 24 | byte(i + 1) << 16 | byte(i + 2) << 8 | byte(i + 3); };
+    auto word = [&](std::size_t i) {
+        return byte(i) << 24 | byte(i + 1) << 16 | byte(i + 2) << 8 | byte(i + 3);
+    };
     const uint32_t pageSize = byte(16) << 8 | byte(17);
     const uint64_t pageBytes = pageSize == 1 ? 65536 : pageSize;
-    if (pageBytes < 512 || (pageBytes & (pageBytes - 1)) != 0) throw ECompanionDamaged("its header is damaged");
+    if (pageBytes < 512 || (pageBytes & (pageBytes - 1)) != 0)
+        throw ECompanionDamaged("its header is damaged");
     if (word(24) == word(92) && word(28) != 0 && pageBytes * word(28) != image.size())
         throw ECompanionDamaged("it is cut short or has bytes too many");
     if (image.size() % pageBytes != 0) throw ECompanionDamaged("it is cut short or has bytes too many");
@@ -314,7 +321,9 @@ std::string Companion::Verify() {
     return result.empty() ? "the database check failed" : result;
 }
 
-int64_t Companion::Changes() const { return db_ ? sqlite3_total_changes64(db_) : 0; }
+int64_t Companion::Changes() const {
+    return db_ ? sqlite3_total_changes64(db_) : 0;
+}
 
 std::string Companion::Image() const {
     if (!db_) return {};
@@ -339,6 +348,7 @@ void Companion::Clear() {
     StopSession();
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
+    keys_.reset();
     recording_ = false;
     readOnly_ = false;
     verified_ = true;

@@ -26,6 +26,8 @@ struct sqlite3_stmt;
 
 namespace kv {
 
+struct CompanionKeys;
+
 // The companion file cannot be read: not an SQLite database, damaged, or not ours.
 class ECompanionDamaged : public std::runtime_error {
 public:
@@ -133,6 +135,9 @@ public:
     void Exec(std::string_view sql);
     // Forgets everything (a new collection).
     void Clear();
+    // The key that seals the companion of a protected collection, kept while the collection is
+    // open so that a save does not derive it again (made and used by CompanionFile).
+    std::shared_ptr<CompanionKeys>& Keys() { return keys_; }
 
     // --- recording the changes of one command ---------------------------------------------------
     // From now on every change is noted (also of a database made later on).
@@ -168,6 +173,7 @@ private:
 
     sqlite3* db_ = nullptr;
     sqlite3_session* session_ = nullptr;
+    std::shared_ptr<CompanionKeys> keys_;
     bool recording_ = false;
     bool readOnly_ = false;
     bool verified_ = true;

@@ -8,10 +8,25 @@
 #include <string_view>
 #include <vector>
 
+#include <memory>
+#include <mutex>
+
 #include "core/companion/Companion.h"
+#include "core/crypto/SealedFile.h"
 #include "core/fileformat/CollectionFile.h"
 
 namespace kv {
+
+// The key a protected collection's companion is sealed with (derived once, then kept while the
+// collection is open; a changed password derives a new one).
+struct CompanionKeys {
+    std::mutex lock;
+    SealKey key;
+};
+// How costly the key derivation is: libsodium's moderate limits (about half a second, 256 MiB).
+const KdfParams& CompanionKdf();
+// Tests make it cheap.
+void SetCompanionKdfForTesting(const KdfParams& params);
 
 // The companion file of a collection file (of its backup copy: the backup of the companion).
 std::filesystem::path CompanionPathFor(const std::filesystem::path& collectionFile);
@@ -57,12 +72,14 @@ struct CompanionSave {
         Write,      // the companion is written whole
     };
     Action action = Action::None;
-    std::string image;           // Write: the database's bytes
-    int64_t changes = 0;         // the companion's Changes() count the image holds
-    std::filesystem::path file;  // the companion file
+    std::string image;                        // Write: the database's bytes
+    int64_t changes = 0;                      // the companion's Changes() count the image holds
+    std::filesystem::path file;               // the companion file
     std::vector<std::filesystem::path> aside; // companion files that cannot be read: moved aside first
-    std::string damage;          // the database in memory failed its check (it is written anyway,
-                                 // and the file it came from is kept aside)
+    std::string damage;                  // the database in memory failed its check (it is written anyway,
+                                         // and the file it came from is kept aside)
+    std::shared_ptr<CompanionKeys> keys; // Write: the companion's keys
+    std::string password;                // Write: the password it is sealed for (empty: plain)
 };
 // Writes what the plan says (on the thread that writes the collection, before it). Throws
 // EWriteError; the collection file is then not written either.

@@ -283,6 +283,7 @@ private:
     // `companionOnDiskChanges_` (read at opening or written by a save; empty: none does).
     std::filesystem::path companionOnDisk_;
     int64_t companionOnDiskChanges_ = 0;
+    std::string companionOnDiskPassword_; // the collection's password it is sealed for
     // After opening: what reading the companion found.
     void CompanionOpened(const std::filesystem::path& file, const CompanionLoad& load);
     // What a save does with the companion beside `file`, decided on the window's thread; the

@@ -15,6 +15,7 @@ void Document::CompanionOpened(const fs::path& file, const CompanionLoad& load) 
     if (load.found && !load.damaged && data_.companion.SchemaVersion() == kCompanionSchema) {
         companionOnDisk_ = CompanionPathFor(file);
         companionOnDiskChanges_ = data_.companion.Changes();
+        companionOnDiskPassword_ = data_.password;
     }
 }
 
@@ -34,7 +35,9 @@ CompanionSave Document::PlanCompanionSave(const fs::path& file, bool backup) {
         // A damaged page: what is there is kept (Verify below tells).
     }
     if (!values && !(exists && plan.file != damagedCompanion_)) return plan;
-    if (exists && plan.file == companionOnDisk_ && companion.Changes() == companionOnDiskChanges_) {
+    // Unchanged, and sealed for the same password (a new password seals it again).
+    if (exists && plan.file == companionOnDisk_ && companion.Changes() == companionOnDiskChanges_ &&
+        data_.password == companionOnDiskPassword_) {
         plan.action = CompanionSave::Action::KeepBackup;
         plan.changes = companionOnDiskChanges_;
         return plan;
@@ -49,6 +52,9 @@ CompanionSave Document::PlanCompanionSave(const fs::path& file, bool backup) {
     if (!plan.damage.empty() && exists && plan.file == companionOnDisk_) plan.aside.push_back(plan.file);
     plan.image = companion.Image();
     plan.changes = companion.Changes();
+    if (!companion.Keys()) companion.Keys() = std::make_shared<CompanionKeys>();
+    plan.keys = companion.Keys();
+    plan.password = data_.password;
     return plan;
 }
 
@@ -56,12 +62,13 @@ void Document::CompanionSaved(const CompanionSave& plan) {
     if (plan.action == CompanionSave::Action::None) return;
     companionOnDisk_ = plan.file;
     companionOnDiskChanges_ = plan.changes;
+    if (plan.action == CompanionSave::Action::Write) companionOnDiskPassword_ = plan.password;
     for (const fs::path& aside : plan.aside)
         if (aside == damagedCompanion_) damagedCompanion_.clear();
     if (!plan.damage.empty()) {
         data_.companion.AcceptAsItIs();
-        prompter_.Tell(Utf8ToCp1252("The companion file \"" + plan.file.string() + "\" (more pictures, storage " +
-                                    "places) is damaged: " + plan.damage +
+        prompter_.Tell(Utf8ToCp1252("The companion file \"" + plan.file.string() +
+                                    "\" (more pictures, storage " + "places) is damaged: " + plan.damage +
                                     ". What could be read was saved; the file as it was is kept beside it, "
                                     "its name ending in \".damaged\"."),
                        MessageKind::Warning);
