@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/companion/ArticleRows.h"
+#include "core/companion/StoragePlaces.h"
 #include "core/document/Document.h"
 #include "core/sort/CollectionSort.h"
 
@@ -424,6 +425,8 @@ void StepRecorder::Compare(bool commit) {
     if (commit)
         FollowArticleNumbers(c, std::vector<ArticleView>(s.removed.begin(), s.removed.end()), numberChanges,
                              std::vector<ArticleView>(s.added.begin(), s.added.end()));
+    // Articles whose storage-place text the command changed follow it in the tree.
+    if (commit && c.companion.Open() && (!s.articles.empty() || s.inner)) FollowStorageTexts(c);
     s.companionChanges = c.companion.TakeChanges();
 }
 
