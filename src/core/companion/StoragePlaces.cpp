@@ -91,10 +91,10 @@ std::string CheckedName(std::string_view name) {
 void RefuseSibling(const PlaceTree& tree, PlaceId parent, std::string_view name, PlaceId self) {
     const PlaceId other = tree.ChildNamed(parent, name);
     if (other == kNoPlace || other == self) return;
-    throw EPlaceError(parent == kNoPlace
-                          ? "There is already a storage place \"" + std::string(name) + "\" at the top."
-                          : "There is already a storage place \"" + std::string(name) + "\" in \"" +
-                                tree.Path(parent) + "\".");
+    const std::string shown = Utf8ToCp1252(name);
+    throw EPlaceError(parent == kNoPlace ? "There is already a storage place \"" + shown + "\" at the top."
+                                         : "There is already a storage place \"" + shown + "\" in \"" +
+                                               Utf8ToCp1252(tree.Path(parent)) + "\".");
 }
 
 int64_t NextPosition(const PlaceTree& tree, PlaceId parent) {
@@ -248,13 +248,16 @@ std::vector<ArticleId> WithoutOwnNumber(const Collection& c, std::span<const Art
     return out;
 }
 
-std::size_t UnplacedTexts(const Collection& c) {
+UnplacedCount UnplacedTexts(const Collection& c) {
+    UnplacedCount n;
     const PlacedArticles placed(c);
-    std::size_t n = 0;
+    const Owners owners(c);
     for (ArticleHandle a = c.articles.First(); a; a = a->Naechster)
         if (placed.PlaceOf(*a) == kNoPlace && a->Aufbewahrungsort.size() <= kStorageTextMax &&
-            !SplitPlacePath(Cp1252ToUtf8(a->Aufbewahrungsort.view())).empty())
-            ++n;
+            !SplitPlacePath(Cp1252ToUtf8(a->Aufbewahrungsort.view())).empty()) {
+            ++n.articles;
+            if (!owners.Owns(*a)) ++n.withoutOwnNumber;
+        }
     return n;
 }
 
@@ -505,18 +508,18 @@ SeedResult PlacesFromTexts(Document& doc, bool giveNumbers) {
     return result;
 }
 
-std::size_t Stocktake(Document& doc, PlaceId place, std::string_view date,
+std::size_t Stocktake(Document& doc, std::span<const PlaceId> places, std::string_view date,
                       std::span<const StocktakeMark> marks) {
     Require(doc);
     const PlaceTree tree = PlaceTree::Read(doc.collection.companion);
-    const Place& p = Existing(tree, place);
+    for (PlaceId place : places) Existing(tree, place);
+    if (places.empty()) throw EPlaceError("No storage place was chosen.");
+    const std::string name = tree.Find(places.front())->name;
     StepRecorder step(doc);
     Collection& c = step.Edit();
     Companion& companion = c.companion;
-    CompanionQuery(companion.Db(), "UPDATE place SET checked = ?2 WHERE id = ?1 AND checked <> ?2")
-        .Bind(1, place)
-        .Bind(2, date)
-        .Run();
+    CompanionQuery checked(companion.Db(), "UPDATE place SET checked = ?2 WHERE id = ?1 AND checked <> ?2");
+    for (PlaceId place : places) checked.Bind(1, place).Bind(2, date).Run();
     std::size_t set = 0;
     const Owners owners(c);
     RowWriter rows(companion);
@@ -535,7 +538,7 @@ std::size_t Stocktake(Document& doc, PlaceId place, std::string_view date,
         mark.Bind(1, key).Bind(2, static_cast<int64_t>(m.state)).Bind(3, date).Run();
         ++set;
     }
-    step.Commit("stocktake of " + StepPlaceName(p.name));
+    step.Commit("stocktake of " + StepPlaceName(name));
     return set;
 }
 

@@ -28,7 +28,8 @@ namespace kv {
 
 class Document;
 
-// A command refused: the message (UTF-8) says why; nothing was changed.
+// A command refused: the message (Windows-1252, like every text shown) says why; nothing was
+// changed.
 class EPlaceError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -61,8 +62,13 @@ std::unordered_map<PlaceId, std::size_t> CountsWithin(const PlaceTree& tree, con
 // The articles among `articles` (by id) that cannot be placed: their inventory number is empty
 // or another article holds it too.
 std::vector<ArticleId> WithoutOwnNumber(const Collection& c, std::span<const ArticleId> articles);
-// How many articles stand in no place but have a storage-place text: what PlacesFromTexts takes.
-std::size_t UnplacedTexts(const Collection& c);
+// The articles that stand in no place but have a storage-place text: what PlacesFromTexts takes,
+// and how many of them have no number of their own.
+struct UnplacedCount {
+    std::size_t articles = 0;
+    std::size_t withoutOwnNumber = 0;
+};
+UnplacedCount UnplacedTexts(const Collection& c);
 
 // --- stocktake -------------------------------------------------------------------------------------
 
@@ -113,10 +119,11 @@ struct SeedResult {
 // and their texts become the paths as the tree writes them. Blank texts are left alone.
 SeedResult PlacesFromTexts(Document& doc, bool giveNumbers = false);
 
-// A stocktake of a place: it is marked "checked on `date`" (ISO, "2025-03-01"; empty takes the mark
-// away) and the articles given get their marks (present or missing, dated the same). Returns how
-// many marks were set; articles without a number of their own get none.
-std::size_t Stocktake(Document& doc, PlaceId place, std::string_view date,
+// A stocktake of places (a place and those inside it): each is marked "checked on `date`" (ISO,
+// "2025-03-01"; empty takes the mark away) and the articles given get their marks (present or
+// missing, dated the same). Returns how many marks were set; articles without a number of their
+// own get none.
+std::size_t Stocktake(Document& doc, std::span<const PlaceId> places, std::string_view date,
                       std::span<const StocktakeMark> marks);
 
 // --- keeping the record and the tree together ----------------------------------------------------------

@@ -8,10 +8,12 @@
 #include <functional>
 
 #include "core/companion/ArticleRows.h"
+#include "core/companion/PlaceViews.h"
 #include "core/companion/StoragePlaces.h"
 #include "core/document/Document.h"
 #include "core/fileformat/SampleCollection.h"
 #include "core/history/CollectionStep.h"
+#include "core/search/FilterState.h"
 #include "core/support/Fakes.h"
 #include "core/support/TempDir.h"
 #include "core/text/Cp1252.h"
@@ -165,7 +167,7 @@ TEST_F(StoragePlaces, EveryCommandIsOneStepThatUndoAndRedoGiveBack) {
          [&] {
              const std::vector<StocktakeMark> marks{{Id("1"), StocktakeState::Present},
                                                     {Id("2"), StocktakeState::Missing}};
-             Stocktake(doc, box, "2025-03-01", marks);
+             Stocktake(doc, std::vector<PlaceId>{box}, "2025-03-01", marks);
          },
          [&] {
              EXPECT_EQ(Tree().Find(box)->checked, "2025-03-01");
@@ -300,7 +302,8 @@ TEST_F(StoragePlaces, PlacesFromTheTexts) {
                   "Attic/Box 3", "Garage / Shelf / Crate", "", std::string(kStorageTextMax + 1, 'L'),
                   "Keller \xE4", "Attic / Box 2"});
     Numbered("12")->Inventarnummer = "11"; // 11 and 12 share a number
-    EXPECT_EQ(UnplacedTexts(doc.collection), 9u);
+    EXPECT_EQ(UnplacedTexts(doc.collection).articles, 9u);
+    EXPECT_EQ(UnplacedTexts(doc.collection).withoutOwnNumber, 2u);
     const SeedResult r = PlacesFromTexts(doc);
     const PlaceTree tree = Tree();
     std::vector<std::string> paths;
@@ -316,7 +319,7 @@ TEST_F(StoragePlaces, PlacesFromTheTexts) {
     EXPECT_EQ(Text("4"), "   ");
     EXPECT_EQ(Text("10"), std::string(kStorageTextMax + 1, 'L')); // too long to be a path: left alone
     EXPECT_EQ(PlaceOfNumber("1"), PlaceOfNumber("2"));
-    EXPECT_EQ(UnplacedTexts(doc.collection), 2u); // the two sharing a number
+    EXPECT_EQ(UnplacedTexts(doc.collection).articles, 2u); // the two sharing a number
 
     // Again, with numbers given: only those two are new, into the place their text names.
     const SeedResult again = PlacesFromTexts(doc, true);
@@ -325,7 +328,7 @@ TEST_F(StoragePlaces, PlacesFromTheTexts) {
     EXPECT_EQ(again.numbered.size(), 2u);
     EXPECT_EQ(Tree().Path(PlaceOfNumber("13")), "Keller \xC3\xA4");
     EXPECT_EQ(Tree().Path(PlaceOfNumber("14")), "Attic / Box 2");
-    EXPECT_EQ(UnplacedTexts(doc.collection), 0u);
+    EXPECT_EQ(UnplacedTexts(doc.collection).articles, 0u);
     EXPECT_EQ(PlacesFromTexts(doc).articles, 0u);
 }
 
@@ -346,7 +349,7 @@ TEST_F(StoragePlaces, PuttingAndCountingArticles) {
 
     const std::vector<StocktakeMark> marks{{Id("1"), StocktakeState::Missing},
                                            {Id("2"), StocktakeState::Missing}};
-    EXPECT_EQ(Stocktake(doc, box, "2025-01-02", marks), 2u);
+    EXPECT_EQ(Stocktake(doc, std::vector<PlaceId>{box}, "2025-01-02", marks), 2u);
     PutArticles(doc, std::vector<ArticleId>{Id("1")}, shelf);
     PutArticles(doc, std::vector<ArticleId>{Id("2")}, box); // where it was: the mark stays
     EXPECT_EQ(StocktakeOf(doc.collection, *Numbered("1")), StocktakeState::None);
@@ -455,4 +458,43 @@ TEST_F(StoragePlaces, TwoThousandPlacesStayFast) {
     EXPECT_LE(bytes, tree.Size() * kStorageTextMax);
     PutArticles(doc, std::vector<ArticleId>{Id("1")}, at);
     EXPECT_LT(seconds(start), 2.0);
+}
+
+// The list's views: the articles of a place with the places inside it, and those marked missing;
+// the wish-model state still applies, and a place that is gone shows nothing.
+TEST_F(StoragePlaces, ViewsOfAPlaceAndOfTheMissing) {
+    OpenWith(5);
+    const PlaceId shelf = AddPlace(doc, kNoPlace, "Shelf");
+    const PlaceId box = AddPlace(doc, shelf, "Box");
+    PutArticles(doc, std::vector<ArticleId>{Id("1")}, shelf);
+    PutArticles(doc, std::vector<ArticleId>{Id("2"), Id("3")}, box);
+    const std::vector<StocktakeMark> marks{{Id("3"), StocktakeState::Missing},
+                                           {Id("2"), StocktakeState::Present}};
+    Stocktake(doc, std::vector<PlaceId>{box}, "2025-02-03", marks);
+
+    auto shown = [&](const FilterState& f) {
+        const std::unique_ptr<ViewFilter> filter = f.MakeViewFilter(kAllCategories, &doc.collection);
+        std::string numbers;
+        for (ArticleHandle a = doc.collection.articles.First(); a; a = a->Naechster)
+            if (filter->Accepts(*a, doc.collection.CategoryOf(*a), true)) numbers += a->Inventarnummer.view();
+        return numbers;
+    };
+    FilterState f;
+    f.SetPlaceView(shelf, PlaceViewLabel(Tree(), box));
+    EXPECT_EQ(f.Label(), "[storage place: Shelf / Box]");
+    EXPECT_TRUE(f.Active());
+    EXPECT_EQ(shown(f), "123");
+    f.SetPlaceView(box, "");
+    EXPECT_EQ(shown(f), "23");
+    EXPECT_FALSE(f.MakeViewFilter(kAllCategories, &doc.collection)
+                     ->Accepts(*Numbered("2"), doc.collection.CategoryOf(*Numbered("2")), false));
+    f.SetMissingView();
+    EXPECT_FALSE(f.PlaceViewOn());
+    EXPECT_EQ(f.Label(), kMissingLabel);
+    EXPECT_EQ(shown(f), "3");
+    DeletePlace(doc, shelf, kNoPlace);
+    f.SetPlaceView(box, "");
+    EXPECT_EQ(shown(f), "");
+    f.Clear();
+    EXPECT_FALSE(f.Active());
 }
