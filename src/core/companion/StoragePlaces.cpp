@@ -7,6 +7,7 @@
 #include "core/companion/Companion.h"
 #include "core/document/Document.h"
 #include "core/history/CollectionStep.h"
+#include "core/records/FieldTable.h"
 #include "core/records/InventoryNumbers.h"
 #include "core/text/Cp1252.h"
 
@@ -126,6 +127,10 @@ void SetTexts(StepRecorder& step, std::vector<std::pair<ArticleHandle, std::stri
     for (const auto& t : texts) articles.push_back(t.first);
     step.WatchArticles(articles);
     for (auto& [a, text] : texts) a->Aufbewahrungsort = text;
+    // Sorted by the storage place, the changed articles move to their places in the step.
+    Collection& c = step.Edit();
+    static const int storageKey = FindArticleField("Aufbewahrungsort")->listId;
+    if (std::find(c.sortKeys.begin(), c.sortKeys.end(), storageKey) != c.sortKeys.end()) c.sortPending = true;
 }
 
 // The articles of the places (all places: null) get their places' texts as the tree is now.
@@ -273,6 +278,20 @@ StocktakeState StocktakeOf(const Collection& c, const TDaten& a) {
     if (!q.Next()) return StocktakeState::None;
     const int64_t state = q.Int(0);
     return state == 1 ? StocktakeState::Present : state == 2 ? StocktakeState::Missing : StocktakeState::None;
+}
+
+std::unordered_map<ArticleView, StocktakeState> StocktakeMarks(const Collection& c) {
+    std::unordered_map<ArticleView, StocktakeState> marks;
+    if (!c.companion.Open()) return marks;
+    const Owners owners(c);
+    CompanionQuery q(const_cast<Companion&>(c.companion).Db(), "SELECT article, state FROM stocktake");
+    while (q.Next()) {
+        const int64_t state = q.Int(1);
+        if (state != 1 && state != 2) continue;
+        if (ArticleHandle a = owners.ByKey(q.Text(0)))
+            marks[a] = state == 1 ? StocktakeState::Present : StocktakeState::Missing;
+    }
+    return marks;
 }
 
 std::vector<ArticleView> MissingArticles(const Collection& c) {

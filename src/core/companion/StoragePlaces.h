@@ -79,6 +79,8 @@ struct StocktakeMark {
 };
 // The article's mark of the last stocktake.
 StocktakeState StocktakeOf(const Collection& c, const TDaten& a);
+// The marks of every article that has one.
+std::unordered_map<ArticleView, StocktakeState> StocktakeMarks(const Collection& c);
 // The articles marked missing at a stocktake, in the order of the stored chain.
 std::vector<ArticleView> MissingArticles(const Collection& c);
 

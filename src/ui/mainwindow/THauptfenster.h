@@ -159,6 +159,14 @@ public:
     void MenuExtrasWeitersuchenClick();
     // The list of locomotives and railcars sharing a digital address ("[address clashes]").
     void MenuExtrasAddressClashesClick();
+    // Storage places (THauptfensterPlaces.cpp): the dialog of the tree, the selected articles into
+    // a place, the list of a place's articles (with the places inside it) or of the articles
+    // missing at a stocktake.
+    void MenuExtrasLagerorteClick();
+    void MenuBearbeitenLagerortClick();
+    void MenuExtrasLagerortAnsichtClick();
+    void MenuExtrasFehlendClick();
+    void ShowPlaceArticles(PlaceId place);
     const FilterState& Filter() const { return filter_; }
     const ArticleSearch& Search() const { return search_; }
     // The article of the grid's current row, or null.
