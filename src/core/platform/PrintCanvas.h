@@ -36,6 +36,8 @@ public:
     virtual int TextWidth(std::string_view text) = 0;
     virtual void Text(int x, int y, std::string_view text) = 0;
     virtual void Line(int x1, int y1, int x2, int y2, int penWidth) = 0;
+    // A black rectangle, filled to its edges with no outline (the modules of a QR code).
+    virtual void FillRect(int x, int y, int width, int height) = 0;
     // A picture the caller registered under `picture`, stretched to the rectangle.
     virtual void Picture(int picture, int x, int y, int width, int height) = 0;
 };

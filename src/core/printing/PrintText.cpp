@@ -1,5 +1,6 @@
 #include "core/printing/PrintText.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kv {
@@ -54,6 +55,20 @@ std::string FitToWidth(PrintCanvas& canvas, std::string_view text, int maxWidth)
 std::string FitToColumn(PrintCanvas& canvas, std::string_view text, int columnWidth) {
     if (columnWidth <= 0) return {};
     return FitToWidth(canvas, text, columnWidth);
+}
+
+std::string FitWithEllipsis(PrintCanvas& canvas, std::string_view text, int width) {
+    if (width <= 0) return {};
+    if (canvas.TextWidth(text) <= width) return std::string(text);
+    std::string head = FitToWidth(canvas, text, std::max(1, width - canvas.TextWidth(kEllipsis)));
+    // A font may set the pair of the last character and the ellipsis wider than the two alone.
+    while (true) {
+        while (!head.empty() && head.back() == ' ') head.pop_back();
+        std::string cut = head + std::string(kEllipsis);
+        if (canvas.TextWidth(cut) <= width) return cut;
+        if (head.empty()) return {};
+        head.pop_back();
+    }
 }
 
 int RoundHalfEven(double value) {

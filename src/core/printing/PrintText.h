@@ -45,6 +45,13 @@ std::string FitToWidth(PrintCanvas& canvas, std::string_view text, int maxWidth)
 // The same for a column: a column of zero or negative width prints nothing.
 std::string FitToColumn(PrintCanvas& canvas, std::string_view text, int columnWidth);
 
+// The ellipsis of Windows-1252.
+inline constexpr std::string_view kEllipsis = "\x85";
+// The text when it fits `width`; otherwise its longest beginning (without the spaces it ends in)
+// followed by an ellipsis, so that a reader sees something was cut. A width of zero or less,
+// or one too narrow even for the ellipsis, gives nothing.
+std::string FitWithEllipsis(PrintCanvas& canvas, std::string_view text, int width);
+
 // Rounding to the nearest integer, halves to the even neighbour.
 int RoundHalfEven(double value);
 

@@ -56,6 +56,18 @@ void RecordingCanvas::Line(int x1, int y1, int x2, int y2, int penWidth) {
     ops.push_back(std::move(op));
 }
 
+void RecordingCanvas::FillRect(int x, int y, int width, int height) {
+    if (countOnly) return;
+    PrintOp op;
+    op.kind = PrintOp::Kind::Rect;
+    op.page = pages;
+    op.x = x;
+    op.y = y;
+    op.x2 = width;
+    op.y2 = height;
+    ops.push_back(std::move(op));
+}
+
 void RecordingCanvas::Picture(int picture, int x, int y, int width, int height) {
     PrintOp op;
     op.kind = PrintOp::Kind::Picture;
@@ -72,6 +84,13 @@ std::vector<const PrintOp*> RecordingCanvas::Texts(int page) const {
     std::vector<const PrintOp*> out;
     for (const PrintOp& op : ops)
         if (op.kind == PrintOp::Kind::Text && (page == 0 || op.page == page)) out.push_back(&op);
+    return out;
+}
+
+std::vector<const PrintOp*> RecordingCanvas::Rects(int page) const {
+    std::vector<const PrintOp*> out;
+    for (const PrintOp& op : ops)
+        if (op.kind == PrintOp::Kind::Rect && (page == 0 || op.page == page)) out.push_back(&op);
     return out;
 }
 

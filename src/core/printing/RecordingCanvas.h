@@ -12,11 +12,11 @@
 namespace kv {
 
 struct PrintOp {
-    enum class Kind { Text, Line, Picture };
+    enum class Kind { Text, Line, Picture, Rect };
     Kind kind = Kind::Text;
     int page = 1;
     int x = 0, y = 0;
-    int x2 = 0, y2 = 0; // lines: the end; pictures: width and height
+    int x2 = 0, y2 = 0; // lines: the end; pictures and rectangles: width and height
     int pen = 0;        // lines: pen width; pictures: the picture's number
     std::string text;
     PrintFont font;
@@ -38,6 +38,7 @@ public:
     int TextWidth(std::string_view text) override;
     void Text(int x, int y, std::string_view text) override;
     void Line(int x1, int y1, int x2, int y2, int penWidth) override;
+    void FillRect(int x, int y, int width, int height) override;
     void Picture(int picture, int x, int y, int width, int height) override;
 
     // What was drawn.
@@ -60,6 +61,8 @@ public:
     std::vector<const PrintOp*> Texts(int page = 0) const;
     const PrintOp* FindText(std::string_view text, int page = 0) const;
     bool HasTextContaining(std::string_view part, int page = 0) const;
+    // The filled rectangles drawn, in order.
+    std::vector<const PrintOp*> Rects(int page = 0) const;
     // The width of a text drawn, in the font it was drawn with.
     static int WidthOf(const PrintOp& op) { return static_cast<int>(op.text.size()) * (op.font.height / 2); }
 

@@ -110,6 +110,13 @@ void QtPrintCanvas::Line(int x1, int y1, int x2, int y2, int penWidth) {
     painter_.drawLine(x1, y1, x2, y2);
 }
 
+void QtPrintCanvas::FillRect(int x, int y, int width, int height) {
+    if (!painter_.isActive() || width <= 0 || height <= 0) return;
+    // Exact edges in the painter's units, so that the modules of a row and the rows of a QR code
+    // meet without seams or overlaps.
+    painter_.fillRect(QRectF(x, y, width, height), Qt::black);
+}
+
 void QtPrintCanvas::Picture(int picture, int x, int y, int width, int height) {
     if (!painter_.isActive() || picture < 1 || static_cast<std::size_t>(picture) > pictures_.size()) return;
     painter_.drawImage(QRect(x, y, width, height), pictures_[static_cast<std::size_t>(picture) - 1]);

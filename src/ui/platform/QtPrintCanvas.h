@@ -35,6 +35,7 @@ public:
     int TextWidth(std::string_view text) override;
     void Text(int x, int y, std::string_view text) override;
     void Line(int x1, int y1, int x2, int y2, int penWidth) override;
+    void FillRect(int x, int y, int width, int height) override;
     void Picture(int picture, int x, int y, int width, int height) override;
 
 private:

@@ -42,6 +42,25 @@ TEST(PrintText, FitsTextsToAWidth) {
     EXPECT_EQ(FitToColumn(c, "abc", 25), "ab");
 }
 
+TEST(PrintText, CutsTextsWithAnEllipsis) {
+    RecordingCanvas c;
+    c.SetFont({"Arial", 20, false, false}); // 10 units a character, the ellipsis too
+    const std::string e(kEllipsis);
+    struct Case {
+        const char* text;
+        int width;
+        std::string fitted;
+    };
+    const Case cases[] = {
+        {"abcdef", 60, "abcdef"},   // fits
+        {"abcdef", 59, "abcd" + e}, // the ellipsis takes the place of two characters
+        {"abc def", 50, "abc" + e}, // no space before the ellipsis
+        {"abcdef", 10, e},          {"abcdef", 9, ""}, {"abcdef", 0, ""}, {"abcdef", -5, ""}, {"", 5, ""},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(FitWithEllipsis(c, k.text, k.width), k.fitted) << k.text << " " << k.width;
+}
+
 TEST(PrintText, RoundsHalvesToEven) {
     EXPECT_EQ(RoundHalfEven(40.0), 40);
     EXPECT_EQ(RoundHalfEven(2.5), 2);

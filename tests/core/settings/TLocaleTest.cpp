@@ -127,7 +127,8 @@ TEST(TLocale, DeliveredEnglishFile) {
                                            "DIALOGUEBER",
                                            "DIALOGDATEIOEFFNEN",
                                            "DIALOGDATEISPEICHERN",
-                                           "WEBKATALOG"};
+                                           "WEBKATALOG",
+                                           "BOXLABELSDIALOG"};
     TLocale loc;
     loc.LocaleFile = std::filesystem::path(KV_DATA_DIR) / "english.lng";
     ASSERT_NO_THROW(loc.Load());
