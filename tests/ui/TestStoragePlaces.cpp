@@ -227,6 +227,31 @@ private slots:
         w->Command(QStringLiteral("MenuExtrasFehlend"))->trigger();
         QCOMPARE(Numbers().size(), 5);
 
+        // Labels for the places ticked (the place the list shows is ticked at the start).
+        ModalSteps placeView({Choose("Box")});
+        w->Command(QStringLiteral("MenuExtrasLagerortAnsicht"))->trigger();
+        QVERIFY(placeView.Done());
+        bool boxTicked = false, printable = false;
+        ModalSteps labels({[&](QWidget& d) {
+                               auto* tree = d.findChild<QTreeWidget*>(QStringLiteral("PlaceChooserTree"));
+                               boxTicked = Item(*tree, "Box")->checkState(0) == Qt::Checked &&
+                                           Item(*tree, "Shelf")->checkState(0) == Qt::Unchecked;
+                               Click(d, "PlaceChooserAll");
+                               Click(d, "PlaceChooserOk");
+                           },
+                           [&](QWidget& d) {
+                               printable =
+                                   d.objectName() == QStringLiteral("BoxLabelsDialog") &&
+                                   d.findChild<QPushButton*>(QStringLiteral("PrintButton"))->isEnabled();
+                               static_cast<QDialog&>(d).reject();
+                           }});
+        w->Command(QStringLiteral("MenuDateiEtiketten"))->trigger();
+        QVERIFY(labels.Done());
+        QVERIFY(boxTicked);
+        QVERIFY(printable);
+        w->Command(QStringLiteral("MenuExtrasLagerortAnsicht"))->trigger();
+        QVERIFY(!w->Command(QStringLiteral("MenuExtrasLagerortAnsicht"))->isChecked());
+
         Undo(); // the stocktake
         Undo(); // the move
         QCOMPARE(Text("400"), QString());

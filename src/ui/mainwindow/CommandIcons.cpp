@@ -31,6 +31,7 @@ constexpr CommandPicture kPictures[] = {
     {"MenuDateiDruckvorschau", "document-print-preview", "print-preview"},
     {"MenuDateiPdf", nullptr, "export-pdf"},
     {"MenuDateiEtiketten", nullptr, "box-labels"},
+    {"MenuDateiEtiketten", nullptr, "box-labels"},
     {"MenuDateiBeenden", "application-exit", "application-exit"},
     {"MenuBearbeitenUndo", "edit-undo", "edit-undo"},
     {"MenuBearbeitenRedo", "edit-redo", "edit-redo"},

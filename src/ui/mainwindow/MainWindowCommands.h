@@ -36,6 +36,7 @@ enum class CommandId : int {
     FileExportRocrail,
     FilePublish,
     FilePrint,
+    FileBoxLabels,
     FileExit,
     // Edit
     EditUndo,

@@ -169,6 +169,9 @@ std::vector<CommandEntry> THauptfenster::CommandTable() {
          nullptr,
          nullptr,
          {}},
+        // Labels for the boxes, shelves and cupboards of the storage places (THauptfensterPlaces.cpp).
+        {C::FileBoxLabels, M::File, "MenuDateiEtiketten", "&Labels for storage places...", "", 0, Loaded,
+         nullptr, nullptr, slot(&THauptfenster::MenuDateiEtikettenClick)},
         {C::FileExit, M::File, "MenuDateiBeenden", "&Beenden", "", sep, nullptr, nullptr, nullptr,
          [this] { close(); }},
 

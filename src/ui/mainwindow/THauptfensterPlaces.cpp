@@ -1,14 +1,17 @@
 // THauptfenster: the storage places. The dialog of the tree, the selected articles into a place,
 // the list of a place's articles (with the places inside it) and of the articles missing at a
-// stocktake. Each change is one call into core (core/companion/StoragePlaces.h).
+// stocktake, and the labels of places. Each change is one call into core
+// (core/companion/StoragePlaces.h).
 #include <QTimer>
 
 #include "core/companion/PlaceViews.h"
 #include "core/companion/StoragePlaces.h"
+#include "core/printing/PlaceLabels.h"
 #include "ui/mainwindow/THauptfenster.h"
 #include "ui/places/PlaceChooser.h"
 #include "ui/places/StoragePlacesDialog.h"
 #include "ui/platform/QtText.h"
+#include "ui/printing/BoxLabelsDialog.h"
 
 namespace kv {
 
@@ -28,6 +31,7 @@ void THauptfenster::MenuExtrasLagerorteClick() {
         UpdateCommands();
     };
     host.showArticles = [this](PlaceId place) { ShowPlaceArticles(place); };
+    host.printLabels = [this](const std::vector<PlaceId>& places) { PrintPlaceLabels(places); };
     StoragePlacesDialog dialog(*doc_, *prompt_, std::move(host), this);
     // On first use the texts the articles have may become the places: asked once the tree shows.
     QTimer::singleShot(0, &dialog, [&dialog] { dialog.OfferFirstUse(); });
@@ -117,6 +121,31 @@ void THauptfenster::MenuExtrasLagerortAnsichtClick() {
         return;
     }
     ShowPlaceArticles(dialog.Chosen());
+}
+
+void THauptfenster::MenuDateiEtikettenClick() {
+    if (!doc_->Loaded()) return;
+    const PlaceTree tree = PlaceTree::Read(doc_->collection.companion);
+    if (tree.Empty()) {
+        prompt_->Tell("There are no storage places yet. Make them in Extras > Storage places.",
+                      MessageKind::Information);
+        return;
+    }
+    PlaceChoice choice;
+    choice.many = true;
+    choice.current = filter_.ViewedPlace(); // the place the list shows, ticked already
+    PlaceChooserDialog dialog(tree, QStringLiteral("Labels for storage places"),
+                              QStringLiteral("Tick the places that get a label:"), choice, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    PrintPlaceLabels(dialog.ChosenMany());
+}
+
+void THauptfenster::PrintPlaceLabels(const std::vector<PlaceId>& places) {
+    if (places.empty()) return;
+    BoxLabelsDialog dialog(PlaceLabels(doc_->collection, places, settings_.WebCatalogueAddress), *prompt_,
+                           *choose_, this,
+                           QString::fromStdString((start_.programFolder / "english.lng").string()));
+    dialog.exec();
 }
 
 void THauptfenster::MenuExtrasFehlendClick() {

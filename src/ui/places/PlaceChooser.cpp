@@ -1,12 +1,14 @@
 #include "ui/places/PlaceChooser.h"
 
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
+#include <tuple>
 
 #include "ui/places/PlaceItems.h"
 
@@ -51,6 +53,23 @@ PlaceChooserDialog::PlaceChooserDialog(const PlaceTree& tree, const QString& tit
     tree_->expandAll();
     layout->addWidget(tree_, 1);
 
+    if (choice_.many) {
+        auto* row = new QHBoxLayout;
+        auto tick = [this](Qt::CheckState state) {
+            for (QTreeWidgetItemIterator it(tree_); *it; ++it)
+                if ((*it)->flags() & Qt::ItemIsUserCheckable) (*it)->setCheckState(0, state);
+        };
+        for (auto [name, text, state] : {std::tuple{"PlaceChooserAll", "Tick &all", Qt::Checked},
+                                         std::tuple{"PlaceChooserNone", "Tick &none", Qt::Unchecked}}) {
+            auto* b = new QPushButton(QString::fromLatin1(text), this);
+            b->setObjectName(QString::fromLatin1(name));
+            b->setAutoDefault(false);
+            connect(b, &QPushButton::clicked, this, [tick, state = state] { tick(state); });
+            row->addWidget(b);
+        }
+        row->addStretch();
+        layout->addLayout(row);
+    }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName(QStringLiteral("PlaceChooserButtons"));
     ok_ = buttons->button(QDialogButtonBox::Ok);

@@ -13,6 +13,7 @@
 #include "core/document/Document.h"
 #include "core/fileformat/SampleCollection.h"
 #include "core/history/CollectionStep.h"
+#include "core/printing/PlaceLabels.h"
 #include "core/search/FilterState.h"
 #include "core/support/Fakes.h"
 #include "core/support/TempDir.h"
@@ -497,4 +498,48 @@ TEST_F(StoragePlaces, ViewsOfAPlaceAndOfTheMissing) {
     EXPECT_EQ(shown(f), "");
     f.Clear();
     EXPECT_FALSE(f.Active());
+}
+
+// A label per place: its path, the articles in it and in the places inside it (its own first),
+// and a QR code leading to the place's catalogue page when the address is known, else its path.
+TEST_F(StoragePlaces, LabelsOfPlaces) {
+    OpenWith(16);
+    const PlaceId attic = AddPlace(doc, kNoPlace, "Dachboden \xC3\xA4");
+    const PlaceId box = AddPlace(doc, attic, "Box 14");
+    std::vector<ArticleId> many;
+    for (int n = 3; n <= 16; ++n) many.push_back(Id(std::to_string(n)));
+    PutArticles(doc, many, box);
+    PutArticles(doc, std::vector<ArticleId>{Id("2")}, attic);
+    Numbered("2")->Firma = "";
+    Numbered("2")->Nummer = "";
+    Numbered("2")->NummerPraefix = "";
+    Numbered("2")->NummerSuffix = "";
+    Numbered("2")->Beschreibung = "";
+
+    const std::vector<PlaceId> chosen{box, 999, attic};
+    const std::vector<BoxLabel> plain = PlaceLabels(doc.collection, chosen, "");
+    ASSERT_EQ(plain.size(), 2u) << "a place that is gone gets no label";
+    EXPECT_EQ(plain[0].path, "Dachboden \xE4 / Box 14");
+    EXPECT_EQ(plain[0].count, 14);
+    EXPECT_EQ(plain[0].lines.size(), kPlaceLabelLines);
+    EXPECT_EQ(plain[0].lines[0], ArticleLabel(*Numbered("3")));
+    EXPECT_EQ(plain[0].qrText, "Dachboden \xC3\xA4 / Box 14");
+    EXPECT_EQ(plain[1].count, 15);
+    EXPECT_EQ(plain[1].lines[0], "article 2") << "its own articles first";
+
+    const std::vector<BoxLabel> web = PlaceLabels(doc.collection, chosen, "https://example.org/trains");
+    EXPECT_EQ(web[0].qrText, "https://example.org/trains/#place/" + std::to_string(box));
+
+    const struct {
+        const char* catalogue;
+        const char* page;
+    } addresses[] = {
+        {"https://example.org/trains/", "https://example.org/trains/#place/7"},
+        {" https://example.org/trains/index.HTML#v=2&a=3 ", "https://example.org/trains/index.HTML#place/7"},
+        {"file:///home/me/trains web/index.htm", "file:///home/me/trains web/index.htm#place/7"},
+        {"example.org", "example.org/#place/7"},
+        {"  ", ""},
+        {"#place/3", ""},
+    };
+    for (const auto& a : addresses) EXPECT_EQ(PlacePageAddress(a.catalogue, 7), a.page) << a.catalogue;
 }
