@@ -430,7 +430,7 @@ PutResult PutArticles(Document& doc, std::span<const ArticleId> articles, PlaceI
         std::vector<ArticleHandle> unnumbered;
         for (ArticleHandle a : chosen)
             if (!owners.Owns(*a)) unnumbered.push_back(a);
-        if (giveNumbers)
+        if (giveNumbers && place != kNoPlace) // numbers only to go into a place
             result.numbered = GiveNumbers(step, unnumbered);
         else
             for (ArticleHandle a : unnumbered) result.withoutOwnNumber.push_back(a->id);
@@ -444,7 +444,7 @@ PutResult PutArticles(Document& doc, std::span<const ArticleId> articles, PlaceI
     RowWriter rows(companion);
     for (ArticleHandle a : chosen) {
         if (!owners.Owns(*a)) {
-            if (giveNumbers) result.withoutOwnNumber.push_back(a->id); // the numbers ran out
+            if (giveNumbers && place != kNoPlace) result.withoutOwnNumber.push_back(a->id); // no number left
             continue;
         }
         const std::string key = CompanionKey(*a);
@@ -563,7 +563,7 @@ std::size_t Stocktake(Document& doc, std::span<const PlaceId> places, std::strin
 
 // --- keeping the record and the tree together ----------------------------------------------------------
 
-void FollowStorageTexts(Collection& c) {
+void FollowStorageTexts(Collection& c, const std::unordered_set<const TDaten*>* only) {
     std::vector<Row> rows = ArticlePlaceRows(c.companion);
     if (rows.empty()) return;
     const Owners owners(c);
@@ -573,6 +573,7 @@ void FollowStorageTexts(Collection& c) {
     for (const Row& row : rows) {
         ArticleHandle a = owners.ByKey(row.article);
         if (!a || !tree.Find(row.place)) continue; // rows of no article, or of no place: kept as they are
+        if (only && !only->count(a)) continue;
         auto [it, fresh] = memo.try_emplace(row.place);
         if (fresh) it->second = tree.RecordText(row.place);
         const std::string_view text = a->Aufbewahrungsort.view();

@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/companion/PlaceTree.h"
@@ -131,7 +132,8 @@ std::size_t Stocktake(Document& doc, std::span<const PlaceId> places, std::strin
 // --- keeping the record and the tree together ----------------------------------------------------------
 
 // At the end of every command that changed articles: an article whose storage-place text is no
-// longer its place's text goes into the place that text names, or out of the tree.
-void FollowStorageTexts(Collection& c);
+// longer its place's text goes into the place that text names, or out of the tree. `only`: the
+// articles the command changed (null: any article, for a change that does not say which).
+void FollowStorageTexts(Collection& c, const std::unordered_set<const TDaten*>* only = nullptr);
 
 } // namespace kv

@@ -27,6 +27,14 @@ void THauptfenster::MenuExtrasLagerorteClick() {
     if (!doc_->Loaded()) return;
     StoragePlacesHost host;
     host.changed = [this] {
+        // The list of a place follows its new name, and ends with the place.
+        if (filter_.PlaceViewOn()) {
+            const PlaceTree tree = PlaceTree::Read(doc_->collection.companion);
+            if (tree.Find(filter_.ViewedPlace()))
+                filter_.SetPlaceView(filter_.ViewedPlace(), PlaceViewLabel(tree, filter_.ViewedPlace()));
+            else
+                filter_.Clear();
+        }
         SelectView(kRefreshView);
         UpdateCommands();
     };

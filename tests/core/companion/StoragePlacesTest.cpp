@@ -7,6 +7,8 @@
 #include <chrono>
 #include <functional>
 
+#include "core/bulk/BulkCommands.h"
+#include "core/bulk/BulkEdit.h"
 #include "core/companion/ArticleRows.h"
 #include "core/companion/PlaceViews.h"
 #include "core/companion/StoragePlaces.h"
@@ -542,4 +544,49 @@ TEST_F(StoragePlaces, LabelsOfPlaces) {
         {"#place/3", ""},
     };
     for (const auto& a : addresses) EXPECT_EQ(PlacePageAddress(a.catalogue, 7), a.page) << a.catalogue;
+}
+
+// Only the articles a command changed follow their texts: a text another program left behind
+// stays as it is until its article is changed.
+TEST_F(StoragePlaces, OnlyTheArticlesACommandChangedFollowTheirTexts) {
+    OpenWith(3);
+    const PlaceId box = AddPlace(doc, kNoPlace, "Box");
+    PutArticles(doc, std::vector<ArticleId>{Id("1"), Id("2")}, box);
+    Numbered("1")->Aufbewahrungsort = "Elsewhere"; // as another program left it
+    auto change = [&](const char* number) {
+        StepRecorder step(doc);
+        step.WatchArticle(Numbered(number));
+        Numbered(number)->Beschreibung = "changed";
+        return step.Commit("change");
+    };
+    ASSERT_TRUE(change("2"));
+    EXPECT_EQ(PlaceOfNumber("1"), box);
+    EXPECT_EQ(PlaceOfNumber("2"), box);
+    ASSERT_TRUE(change("1"));
+    EXPECT_EQ(PlaceOfNumber("1"), kNoPlace);
+    EXPECT_EQ(Text("1"), "Elsewhere");
+    doc.Undo();
+    EXPECT_EQ(PlaceOfNumber("1"), box);
+}
+
+// A bulk change of the storage-place text (the edit window for several articles) moves the
+// articles with it, in the same step.
+TEST_F(StoragePlaces, ABulkChangeOfTheTextMovesTheArticles) {
+    OpenWith(4);
+    const PlaceId shelf = AddPlace(doc, kNoPlace, "Shelf");
+    const PlaceId box = AddPlace(doc, shelf, "Box");
+    PutArticles(doc, std::vector<ArticleId>{Id("1"), Id("2"), Id("3")}, box);
+    BulkEdit edit;
+    ASSERT_TRUE(edit.Set("Aufbewahrungsort", std::string("shelf")));
+    const std::vector<ArticleView> two{Numbered("1"), Numbered("2")};
+    BulkEditPlanResult planned = PlanBulkEdit(doc.collection, two, std::move(edit), 46000.0);
+    ASSERT_TRUE(planned.plan);
+    BulkEditCommand command(std::move(*planned.plan));
+    ASSERT_TRUE(doc.Run(command));
+    EXPECT_EQ(PlaceOfNumber("1"), shelf);
+    EXPECT_EQ(PlaceOfNumber("2"), shelf);
+    EXPECT_EQ(PlaceOfNumber("3"), box);
+    doc.Undo();
+    EXPECT_EQ(PlaceOfNumber("1"), box);
+    EXPECT_EQ(Text("1"), "Shelf / Box");
 }
