@@ -42,6 +42,12 @@ QString Shape(QTreeWidget& tree) {
     return tops.join(' ');
 }
 
+// With KV_SHOT_DIR set, a picture of the window to look at.
+void Shot(QWidget& w, const char* name) {
+    const QByteArray dir = qgetenv("KV_SHOT_DIR");
+    if (!dir.isEmpty()) w.grab().save(QString::fromUtf8(dir) + "/" + name);
+}
+
 // Answers a name dialog.
 ModalSteps::Step Name(const QString& name) {
     return [name](QWidget& d) {
@@ -58,6 +64,7 @@ ModalSteps::Step Name(const QString& name) {
 // Chooses a place in the place chooser.
 ModalSteps::Step Choose(const QString& place) {
     return [place](QWidget& d) {
+        Shot(d, "place-chooser.png");
         auto* tree = d.findChild<QTreeWidget*>(QStringLiteral("PlaceChooserTree"));
         QTreeWidgetItem* item = tree ? Item(*tree, place) : nullptr;
         if (!item) {
@@ -153,6 +160,7 @@ private slots:
                 qobject_cast<PlaceTreeWidget*>(tree)->DropCurrentAt(onAttic);
                 QVERIFY(QTest::qWaitFor([&] { return Item(*tree, "Attic")->childCount() == 2; }));
                 droppedShape = Shape(*tree);
+                Shot(d, "storage-places.png");
                 tree->setCurrentItem(Item(*tree, "Box 14"));
                 ModalSteps where({Choose("Shelf 3")});
                 Click(d, "PlaceDelete");
