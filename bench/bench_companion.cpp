@@ -1,10 +1,15 @@
 // Opening and saving a collection with its companion database against the same collection
 // without one: 100,000 articles; the companion holds 300,000 pictures (three an article, with
 // captions), 2,000 storage places and a place for every article.
-//   Open*  the collection file read and, with a companion, its file read into memory and checked
-//   Save*  the companion written whole (serialized, temporary file, flushed, renamed), then the
-//          collection file the same way
-// The files are in the page cache. Compare the pairs: the companion should add at most 20 %.
+//   Open*   the collection file read and, with a companion, its file read into memory (its header,
+//           length and tables checked; its pages are walked before it is first written back)
+//   Save*   a save as the document makes it, with the backup copy: the collection file written
+//           (temporary file, flushed, renamed); with an unchanged companion only its backup copy
+//           is linked again
+//   SaveWithCompanionChanged  the same after a change of the companion: it is written whole first
+//           (serialized, temporary file, flushed, renamed), its pages walked once before
+// The files are in the page cache. Compare the pairs: the companion should add at most 20 % to
+// opening and to saving; writing a changed companion costs what writing its bytes costs.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -115,16 +120,41 @@ void BM_OpenWithCompanion(benchmark::State& state) {
     }
 }
 
+SaveOptions WithBackup() {
+    SaveOptions so;
+    so.backup = true;
+    return so;
+}
+
 void BM_SavePlain(benchmark::State& state) {
     Files& f = TheFiles();
     Companion kept = std::move(f.collection.companion);
-    for (auto _ : state) SaveCollection(f.plain, f.collection);
+    for (auto _ : state) SaveCollection(f.plain, f.collection, WithBackup());
     f.collection.companion = std::move(kept);
 }
 
 void BM_SaveWithCompanion(benchmark::State& state) {
     Files& f = TheFiles();
-    for (auto _ : state) SaveCollectionAndCompanion(f.with, f.collection, {});
+    for (auto _ : state) {
+        CompanionSave plan;
+        plan.action = CompanionSave::Action::KeepBackup;
+        plan.file = CompanionPathFor(f.with);
+        WritePlannedCompanion(plan, f.with, f.collection.password, true);
+        SaveCollection(f.with, f.collection, WithBackup());
+    }
+}
+
+void BM_SaveWithCompanionChanged(benchmark::State& state) {
+    Files& f = TheFiles();
+    for (auto _ : state) {
+        CompanionSave plan;
+        plan.action = CompanionSave::Action::Write;
+        plan.file = CompanionPathFor(f.with);
+        plan.damage = f.collection.companion.Verify();
+        plan.image = f.collection.companion.Image();
+        WritePlannedCompanion(plan, f.with, f.collection.password, true);
+        SaveCollection(f.with, f.collection, WithBackup());
+    }
 }
 
 } // namespace
@@ -133,4 +163,5 @@ BENCHMARK(BM_OpenPlain)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenWithCompanion)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SavePlain)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveWithCompanion)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveWithCompanionChanged)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_MAIN();

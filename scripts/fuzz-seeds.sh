@@ -10,6 +10,7 @@
 #   fuzz/corpus-picture     small pictures for fuzz_picture: one byte that picks the extension
 #                           (see fuzz/qt/fuzz_picture.cpp), then the file; made with ImageMagick's
 #                           /usr/bin/convert where it is installed, PCX and BMP variants by hand
+#   fuzz/corpus-sealed      sealed-file headers and edits of sealed files for fuzz_sealed
 # Usage: scripts/fuzz-seeds.sh [BUILD_DIR]   (default: build-fuzz, else build; needs its bin/kvrolvenda-cli)
 # The fuzz targets answer every password question with "fuzz", so the protected seeds use it.
 set -euo pipefail
@@ -238,4 +239,50 @@ for name, (index, data) in files.items():
     open(f"{pic}/{name}", "wb").write(bytes([index]) + data)
 PY
 
-echo "Seeds: $(ls "$out" | wc -l) in $out, $(ls "$old" | wc -l) in $old, $(ls "$clip" | wc -l) in $clip, $(ls "$pic" | wc -l) in $pic"
+# Sealed files (see fuzz/fuzz_sealed.cpp): headers as read from disk (first byte 0), and edits of
+# files the target seals itself (first byte 1: length, position, byte, kind of edit, pattern).
+sealed=fuzz/corpus-sealed
+mkdir -p "$sealed"
+python3 - "$sealed" <<'PY'
+import struct, sys
+sealed = sys.argv[1]
+CHUNK, TAG, HEAD = 65536, 17, 64
+
+def header(magic=b"KVRFUZZ1", version=1, kdf=2, ops=1, mem=8192, salt=bytes(16), stream=bytes(24)):
+    return magic + struct.pack("<HHIQ", version, kdf, ops, mem) + salt + stream
+
+def edit(length, position, byte, kind, pattern=b"Rolvenda"):
+    return b"\1" + struct.pack("<IIBB", length, position, byte, kind) + pattern
+
+files = {
+    # A header the target's key fits (password "fuzz", smallest parameters, salt of zeros).
+    "fits-key-empty-chunk": header() + bytes(TAG),
+    "fits-key-header-only": header(),
+    "fits-key-short": header() + bytes(TAG - 1),
+    "fits-key-two-chunks": header() + bytes(CHUNK + TAG) + bytes(TAG),
+    "other-salt": header(salt=bytes(range(16))) + bytes(40),
+    "params-max": header(ops=0xFFFFFFFF, mem=0xFFFFFFFFFFFFFFFF) + bytes(TAG),
+    "params-above": header(ops=11, mem=(1 << 30) + 1) + bytes(TAG),
+    "params-costly": header(ops=10, mem=1 << 30) + bytes(TAG),
+    "version-2": header(version=2) + bytes(TAG),
+    "argon2i": header(kdf=1) + bytes(TAG),
+    "other-magic": header(magic=b"KVRCOMP1") + bytes(TAG),
+}
+for name, data in files.items():
+    open(f"{sealed}/read-{name}", "wb").write(b"\0" + data)
+
+def stored(n):  # the sealed length of n plaintext bytes
+    return HEAD + n + max(1, -(-n // CHUNK)) * TAG
+
+for n in (0, 1, 100, CHUNK - 1, CHUNK, CHUNK + 1, 2 * CHUNK, 3 * CHUNK + 64):
+    size = stored(n)
+    picks = {"none": (0, 0, 0), "magic": (3, 0x20, 0), "params": (16, 1, 0), "salt": (30, 0x80, 0),
+             "first": (HEAD + 5, 1, 0), "last": (size - 1, 1, 0), "cut-header": (40, 0, 1),
+             "cut-end": (size - 1, 0, 1), "append": (0, 0, 2), "insert": (HEAD, 0x55, 3)}
+    if n > CHUNK:
+        picks.update({"second": (HEAD + CHUNK + TAG + 9, 4, 0), "cut-chunk": (HEAD + CHUNK + TAG, 0, 1)})
+    for what, (position, byte, kind) in picks.items():
+        open(f"{sealed}/edit-{n}-{what}", "wb").write(edit(n, position, byte, kind))
+PY
+
+echo "Seeds: $(ls "$out" | wc -l) in $out, $(ls "$old" | wc -l) in $old, $(ls "$clip" | wc -l) in $clip, $(ls "$pic" | wc -l) in $pic, $(ls "$sealed" | wc -l) in $sealed"

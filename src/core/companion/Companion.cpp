@@ -53,24 +53,17 @@ int OnConflict(void*, int conflict, sqlite3_changeset_iter*) {
     return SQLITE_CHANGESET_OMIT;
 }
 
-// A database in memory that serializes without a copy.
-sqlite3* OpenMemory(std::string_view image) {
+// A database in memory that serializes without a copy; it takes over `buffer` (made by
+// sqlite3_malloc64, `size` bytes; null for an empty database) in every case.
+sqlite3* OpenMemory(unsigned char* buffer, std::size_t size) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
+        sqlite3_free(buffer);
         throw ECompanionError("The companion database cannot be made: out of memory");
     }
-    unsigned char* buffer = nullptr;
-    if (!image.empty()) {
-        buffer = static_cast<unsigned char*>(sqlite3_malloc64(image.size()));
-        if (!buffer) {
-            sqlite3_close(db);
-            throw ECompanionError("The companion database cannot be read: out of memory");
-        }
-        std::memcpy(buffer, image.data(), image.size());
-    }
-    const int rc = sqlite3_deserialize(db, "main", buffer, static_cast<sqlite3_int64>(image.size()),
-                                       static_cast<sqlite3_int64>(image.size()),
+    const int rc = sqlite3_deserialize(db, "main", buffer, static_cast<sqlite3_int64>(size),
+                                       static_cast<sqlite3_int64>(size),
                                        SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
     if (rc != SQLITE_OK) {
         sqlite3_close(db);
@@ -80,6 +73,31 @@ sqlite3* OpenMemory(std::string_view image) {
 }
 
 } // namespace
+
+// --- images --------------------------------------------------------------------------------------
+
+CompanionImage::CompanionImage(std::size_t size) : size_(size) {
+    if (size == 0) return;
+    bytes_ = static_cast<unsigned char*>(sqlite3_malloc64(size));
+    if (!bytes_) throw ECompanionError("The companion database cannot be read: out of memory");
+}
+CompanionImage::~CompanionImage() {
+    sqlite3_free(bytes_);
+}
+CompanionImage::CompanionImage(CompanionImage&& other) noexcept
+    : bytes_(std::exchange(other.bytes_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+CompanionImage& CompanionImage::operator=(CompanionImage&& other) noexcept {
+    if (this != &other) {
+        sqlite3_free(bytes_);
+        bytes_ = std::exchange(other.bytes_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+    }
+    return *this;
+}
+unsigned char* CompanionImage::Release() {
+    size_ = 0;
+    return std::exchange(bytes_, nullptr);
+}
 
 // --- queries ---------------------------------------------------------------------------------------
 
@@ -175,7 +193,8 @@ Companion::~Companion() {
 
 Companion::Companion(Companion&& other) noexcept
     : db_(std::exchange(other.db_, nullptr)), session_(std::exchange(other.session_, nullptr)),
-      recording_(std::exchange(other.recording_, false)), readOnly_(std::exchange(other.readOnly_, false)),
+      keys_(std::move(other.keys_)), recording_(std::exchange(other.recording_, false)),
+      readOnly_(std::exchange(other.readOnly_, false)), verified_(std::exchange(other.verified_, true)),
       schema_(std::exchange(other.schema_, kCompanionSchema)) {}
 
 Companion& Companion::operator=(Companion&& other) noexcept {
@@ -184,8 +203,10 @@ Companion& Companion::operator=(Companion&& other) noexcept {
         if (db_) sqlite3_close(db_);
         db_ = std::exchange(other.db_, nullptr);
         session_ = std::exchange(other.session_, nullptr);
+        keys_ = std::move(other.keys_);
         recording_ = std::exchange(other.recording_, false);
         readOnly_ = std::exchange(other.readOnly_, false);
+        verified_ = std::exchange(other.verified_, true);
         schema_ = std::exchange(other.schema_, kCompanionSchema);
     }
     return *this;
@@ -204,7 +225,7 @@ void Companion::Harden() {
 
 sqlite3* Companion::Db() {
     if (!db_) {
-        db_ = OpenMemory({});
+        db_ = OpenMemory(nullptr, 0);
         Harden();
         CreateSchema();
         if (recording_) {
@@ -243,21 +264,33 @@ void Companion::Upgrade() {
 }
 
 Companion Companion::FromImage(std::string_view image) {
+    CompanionImage copy(image.size());
+    if (!image.empty()) std::memcpy(copy.Data(), image.data(), image.size());
+    return FromImage(std::move(copy));
+}
+
+Companion Companion::FromImage(CompanionImage&& owned) {
+    const std::string_view image = owned.View();
     if (image.size() < 512 || image.substr(0, kSqliteMagic.size()) != kSqliteMagic)
         throw ECompanionDamaged("it is no SQLite database");
+    // The header names the page size and, when it is current, the number of pages: a file cut
+    // short or grown does not match them.
+    auto byte = [&](std::size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(image[i])); };
+    auto word = [&](std::size_t i) {
+        return byte(i) << 24 | byte(i + 1) << 16 | byte(i + 2) << 8 | byte(i + 3);
+    };
+    const uint32_t pageSize = byte(16) << 8 | byte(17);
+    const uint64_t pageBytes = pageSize == 1 ? 65536 : pageSize;
+    if (pageBytes < 512 || (pageBytes & (pageBytes - 1)) != 0)
+        throw ECompanionDamaged("its header is damaged");
+    if (word(24) == word(92) && word(28) != 0 && pageBytes * word(28) != image.size())
+        throw ECompanionDamaged("it is cut short or has bytes too many");
+    if (image.size() % pageBytes != 0) throw ECompanionDamaged("it is cut short or has bytes too many");
     Companion c;
-    c.db_ = OpenMemory(image);
+    const std::size_t size = owned.Size();
+    c.db_ = OpenMemory(owned.Release(), size);
     c.Harden();
-    {
-        CompanionQuery check(c.db_, "PRAGMA quick_check");
-        std::string result;
-        try {
-            if (check.Next()) result = check.Text(0);
-        } catch (const ECompanionError& e) {
-            throw ECompanionDamaged(e.what());
-        }
-        if (result != "ok") throw ECompanionDamaged("the database check failed (" + result + ")");
-    }
+    c.verified_ = false;
     CompanionQuery version(c.db_, "PRAGMA user_version");
     version.Next();
     c.schema_ = static_cast<int>(version.Int(0));
@@ -270,6 +303,26 @@ Companion Companion::FromImage(std::string_view image) {
     else if (c.schema_ < kCompanionSchema)
         c.Upgrade();
     return c;
+}
+
+std::string Companion::Verify() {
+    if (verified_ || !db_) return {};
+    std::string result;
+    try {
+        CompanionQuery check(db_, "PRAGMA quick_check");
+        if (check.Next()) result = check.Text(0);
+    } catch (const ECompanionError& e) {
+        result = e.what();
+    }
+    if (result == "ok") {
+        verified_ = true;
+        return {};
+    }
+    return result.empty() ? "the database check failed" : result;
+}
+
+int64_t Companion::Changes() const {
+    return db_ ? sqlite3_total_changes64(db_) : 0;
 }
 
 std::string Companion::Image() const {
@@ -295,8 +348,10 @@ void Companion::Clear() {
     StopSession();
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
+    keys_.reset();
     recording_ = false;
     readOnly_ = false;
+    verified_ = true;
     schema_ = kCompanionSchema;
 }
 

@@ -26,6 +26,8 @@ struct sqlite3_stmt;
 
 namespace kv {
 
+struct CompanionKeys;
+
 // The companion file cannot be read: not an SQLite database, damaged, or not ours.
 class ECompanionDamaged : public std::runtime_error {
 public:
@@ -71,6 +73,27 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
+// Bytes in SQLite's own memory, which a database read from them takes over without a copy.
+class CompanionImage {
+public:
+    CompanionImage() = default;
+    // `size` bytes, not yet filled. Throws ECompanionError when there is no memory for them.
+    explicit CompanionImage(std::size_t size);
+    ~CompanionImage();
+    CompanionImage(CompanionImage&& other) noexcept;
+    CompanionImage& operator=(CompanionImage&& other) noexcept;
+    CompanionImage(const CompanionImage&) = delete;
+    CompanionImage& operator=(const CompanionImage&) = delete;
+    char* Data() { return reinterpret_cast<char*>(bytes_); }
+    std::size_t Size() const { return size_; }
+    std::string_view View() const { return {reinterpret_cast<const char*>(bytes_), size_}; }
+    unsigned char* Release();
+
+private:
+    unsigned char* bytes_ = nullptr;
+    std::size_t size_ = 0;
+};
+
 class Companion {
 public:
     Companion();
@@ -81,9 +104,20 @@ public:
     Companion& operator=(const Companion&) = delete;
 
     // The database image of a companion file (the bytes of an SQLite database). Throws
-    // ECompanionDamaged when it is no database of ours or fails the check; a companion of an older
-    // schema is upgraded in memory; one of a newer schema opens read-only (ReadOnly()).
+    // ECompanionDamaged when it is no database of ours (its header, its length and its tables are
+    // looked at; the pages themselves are checked by Verify, before it is first written back); a
+    // companion of an older schema is upgraded in memory; one of a newer schema opens read-only.
     static Companion FromImage(std::string_view image);
+    // The same for bytes already in SQLite's memory: the database takes them over.
+    static Companion FromImage(CompanionImage&& image);
+    // Walks every page of a database that was read: empty when it is sound, else what is wrong.
+    // A database made here, or verified once, is not walked again.
+    std::string Verify();
+    // A database that failed Verify is taken as it is from now on (its file was kept aside).
+    void AcceptAsItIs() { verified_ = true; }
+    // Counts every row changed since the database was made or read (undo and redo included):
+    // equal counts mean nothing changed in between.
+    int64_t Changes() const;
     // The whole database as the bytes of an SQLite file.
     std::string Image() const;
 
@@ -101,6 +135,9 @@ public:
     void Exec(std::string_view sql);
     // Forgets everything (a new collection).
     void Clear();
+    // The key that seals the companion of a protected collection, kept while the collection is
+    // open so that a save does not derive it again (made and used by CompanionFile).
+    std::shared_ptr<CompanionKeys>& Keys() { return keys_; }
 
     // --- recording the changes of one command ---------------------------------------------------
     // From now on every change is noted (also of a database made later on).
@@ -136,8 +173,10 @@ private:
 
     sqlite3* db_ = nullptr;
     sqlite3_session* session_ = nullptr;
+    std::shared_ptr<CompanionKeys> keys_;
     bool recording_ = false;
     bool readOnly_ = false;
+    bool verified_ = true;
     int schema_ = kCompanionSchema;
 };
 

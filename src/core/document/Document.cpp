@@ -262,6 +262,7 @@ void Document::ReplaceCollection(Collection&& next) {
     history_.Clear();
     data_ = std::move(next);
     damagedCompanion_.clear();
+    companionOnDisk_.clear();
     ++generation_;
     view_.HistoryChanged();
 }
@@ -474,7 +475,7 @@ bool Document::OpenFile(const fs::path& file, bool readOnly, std::function<void(
         [this, file, target, readOnly, loaded, result, companion, opened = std::move(opened),
          outcome](std::exception_ptr error) {
             *outcome = FinishOpen(target, readOnly, error, std::move(*loaded), *result, *companion);
-            if (*outcome && companion->damaged) damagedCompanion_ = CompanionPathFor(file);
+            if (*outcome) CompanionOpened(file, *companion);
             if (opened) opened(*outcome);
         });
     return *outcome;
@@ -551,25 +552,11 @@ bool Document::WriteTo(const fs::path& file, std::function<void(bool)> written, 
     const std::uint64_t bytes = now ? 0 : 4096 + 550 * static_cast<std::uint64_t>(data_.articles.Count());
     // The companion goes first: a save stopped between the two files leaves the new companion
     // beside the old collection, whose articles find their rows or list them as belonging to none.
-    // A companion file already beside the target is always replaced, so that no stale one pairs
-    // with the new collection.
-    // A companion that could not be read stays as it is until there are values to write; then it
-    // is moved aside first.
-    const fs::path companionFile = CompanionPathFor(file);
-    std::error_code ec;
-    const bool withCompanion =
-        data_.companion.HasValues() ||
-        (companionFile != damagedCompanion_ && fs::exists(fs::symlink_status(companionFile, ec)));
-    auto companion = std::make_shared<std::string>(withCompanion ? data_.companion.Image() : std::string());
-    fs::path damaged;
-    if (withCompanion && !damagedCompanion_.empty() &&
-        (damagedCompanion_ == companionFile ||
-         (so.backup && damagedCompanion_ == BackupNameFor(companionFile))))
-        damaged = damagedCompanion_;
+    auto companion = std::make_shared<CompanionSave>(PlanCompanionSave(file, so.backup));
     auto outcome = std::make_shared<bool>(true);
-    auto finish = [this, outcome, damaged, written = std::move(written)](std::exception_ptr error) {
+    auto finish = [this, outcome, companion, written = std::move(written)](std::exception_ptr error) {
         *outcome = true;
-        if (!error && !damaged.empty()) damagedCompanion_.clear();
+        if (!error) CompanionSaved(*companion);
         if (error) {
             *outcome = false;
             try {
@@ -583,20 +570,9 @@ bool Document::WriteTo(const fs::path& file, std::function<void(bool)> written, 
         if (written) written(*outcome);
     };
     const Collection& c = data_;
-    auto work = [file, &c, so, withCompanion, companion, damaged,
-                 password = data_.password](ProgressSink& sink) mutable {
+    auto work = [file, &c, so, companion, password = data_.password](ProgressSink& sink) mutable {
         so.progress = &sink;
-        if (withCompanion) {
-            std::error_code missing;
-            if (!damaged.empty() && fs::exists(fs::symlink_status(damaged, missing)) &&
-                MoveDamagedCompanionAside(damaged).empty())
-                throw EWriteError(
-                    Utf8ToCp1252("The companion file \"" + damaged.string() +
-                                 "\" cannot be read and cannot be moved aside; nothing was saved."),
-                    false);
-            WriteCompanionFile(file, CompanionFileBytes(*companion, password), so.backup);
-            companion->clear();
-        }
+        WritePlannedCompanion(*companion, file, password, so.backup);
         WritePreparedCollection(file, c, so);
     };
     if (now) {

@@ -279,6 +279,18 @@ private:
     // The companion file that could not be read when the collection was opened: moved aside
     // before a companion is written in its place (empty: none).
     std::filesystem::path damagedCompanion_;
+    // The companion file that holds what the companion in memory held at its Changes() count
+    // `companionOnDiskChanges_` (read at opening or written by a save; empty: none does).
+    std::filesystem::path companionOnDisk_;
+    int64_t companionOnDiskChanges_ = 0;
+    std::string companionOnDiskPassword_; // the collection's password it is sealed for
+    // After opening: what reading the companion found.
+    void CompanionOpened(const std::filesystem::path& file, const CompanionLoad& load);
+    // What a save does with the companion beside `file`, decided on the window's thread; the
+    // writing (WritePlannedCompanion) runs where the collection is written; CompanionSaved notes
+    // the outcome afterwards.
+    CompanionSave PlanCompanionSave(const std::filesystem::path& file, bool backup);
+    void CompanionSaved(const CompanionSave& plan);
     mutable ImmediateWork immediate_;
     bool saveNow_ = false; // the save of MayDiscard: written before it answers
     bool LoadTemplate();

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <random>
 
@@ -52,6 +54,9 @@ void AddCaption(Companion& c, std::string_view number, int position, std::string
 }
 
 struct CompanionFlow : ::testing::Test {
+    // The cheapest key derivation libsodium allows: the tests look at what is sealed, not at cost.
+    CompanionFlow() { SetCompanionKdfForTesting({1, 8 * 1024}); }
+    ~CompanionFlow() override { SetCompanionKdfForTesting(KdfParams::Moderate()); }
     test::TempDir dir;
     test::ScriptedPrompter prompter;
     test::ScriptedDialogs dialogs;
@@ -316,6 +321,162 @@ TEST_F(CompanionFlow, DamagedOrNewerCompanionsAreKept) {
     EXPECT_FALSE(d.Writable());
     EXPECT_EQ(Captions(d.collection.companion, "1"), "x");
     EXPECT_TRUE(prompter.Saw("newer version"));
+}
+
+// A save writes the companion only when it changed since it was read or written; the backup copy
+// still pairs with the collection's.
+TEST_F(CompanionFlow, AnUnchangedCompanionIsNotWrittenAgain) {
+    const fs::path file = Saved("c.fvd");
+    doc.options.backup = true;
+    ASSERT_TRUE(doc.OpenFile(file));
+    {
+        StepRecorder step(doc);
+        AddCaption(step.Edit().companion, "1", 1, "first");
+        step.Commit("caption");
+    }
+    ASSERT_TRUE(doc.Save());
+    const fs::path side = CompanionPathFor(file);
+    auto inode = [](const fs::path& p) {
+        struct stat st {};
+        return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    const auto written = inode(side);
+    {
+        StepRecorder step(doc); // a change of the record only
+        ArticleHandle a = Numbered("2");
+        step.WatchArticle(a);
+        a->Beschreibung = "changed";
+        step.Commit("change");
+    }
+    ASSERT_TRUE(doc.Save());
+    EXPECT_EQ(inode(side), written);
+    EXPECT_EQ(inode(BackupNameFor(side)), written) << "the backup pairs with the collection's backup";
+    Document reopened{prompter, dialogs, view, Options()};
+    ASSERT_TRUE(reopened.OpenFile(file));
+    reopened.SetModified(true);
+    ASSERT_TRUE(reopened.Save());
+    EXPECT_EQ(inode(side), written) << "read, unchanged, saved: not written";
+    {
+        StepRecorder step(reopened);
+        AddCaption(step.Edit().companion, "1", 2, "second");
+        step.Commit("caption");
+    }
+    ASSERT_TRUE(reopened.Save());
+    EXPECT_NE(inode(side), written);
+    EXPECT_EQ(Captions(Companion::FromImage(Get(side)), "1"), "first|second");
+    reopened.Undo();
+    ASSERT_TRUE(reopened.Save());
+    EXPECT_EQ(Captions(Companion::FromImage(Get(side)), "1"), "first") << "undo is a change too";
+}
+
+// A companion whose pages are damaged where opening does not look is found out before it is first
+// written back: the file as it was is kept aside, once, and the user is told.
+TEST_F(CompanionFlow, DamageFoundAtTheFirstSaveKeepsTheFile) {
+    const fs::path file = Saved("c.fvd");
+    Companion valid;
+    for (int i = 0; i < 400; ++i) AddCaption(valid, "1", i + 1, std::string(60, 'x'));
+    std::string image = valid.Image();
+    ASSERT_GT(image.size(), 14u * 4096);
+    image[12 * 4096] = '\x7f'; // the type of a page inside the pictures' tree
+    Put(dir / "c.fvdc", image);
+    ASSERT_TRUE(doc.OpenFile(file));
+    EXPECT_TRUE(prompter.shown.empty());
+    {
+        StepRecorder step(doc);
+        AddCaption(step.Edit().companion, "2", 1, "new");
+        step.Commit("caption");
+    }
+    ASSERT_TRUE(doc.Save());
+    EXPECT_TRUE(prompter.Saw("is damaged"));
+    EXPECT_TRUE(Get(dir / "c.fvdc.damaged") == image);
+    {
+        StepRecorder step(doc);
+        AddCaption(step.Edit().companion, "3", 1, "newer");
+        step.Commit("caption");
+    }
+    prompter.shown.clear();
+    ASSERT_TRUE(doc.Save());
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_FALSE(fs::exists(dir / "c.fvdc.damaged 2"));
+    EXPECT_TRUE(Get(dir / "c.fvdc.damaged") == image);
+}
+
+// A protected collection's companion is never on disk in the clear: sealed with a key from the
+// collection's password, opened with it, sealed again when the password changes, written plain
+// when it is removed.
+TEST_F(CompanionFlow, AProtectedCollectionsCompanionIsEncrypted) {
+    const fs::path file = dir / "p.fvd";
+    {
+        Collection c;
+        c.version = 250;
+        c.categories.emplace_back();
+        AddSampleArticles(c, 3, 5);
+        int n = 0;
+        for (ArticleHandle a = c.articles.First(); a; a = a->Naechster)
+            a->Inventarnummer = std::to_string(++n);
+        c.SetPassword("geheim");
+        SaveCollection(file, c);
+    }
+    const std::string marker = "MARKER-7f3a-caption";
+    dialogs.passwords = {{PasswordAnswer::OK, "geheim"}};
+    ASSERT_TRUE(doc.OpenFile(file));
+    {
+        StepRecorder step(doc);
+        AddCaption(step.Edit().companion, "1", 1, marker);
+        step.Commit("caption");
+    }
+    doc.options.backup = true;
+    ASSERT_TRUE(doc.Save());
+    const fs::path side = CompanionPathFor(file);
+    const std::string sealed = Get(side);
+    EXPECT_EQ(sealed.substr(0, 8), "KVRCOMP1");
+    EXPECT_EQ(sealed.find(marker), std::string::npos);
+    EXPECT_EQ(sealed.find("SQLite format"), std::string::npos);
+    if (std::system("command -v sqlite3 >/dev/null 2>&1") == 0) {
+        const std::string cmd =
+            "sqlite3 '" + side.string() + "' 'SELECT caption FROM picture' >/dev/null 2>&1";
+        EXPECT_NE(std::system(cmd.c_str()), 0) << "sqlite3 must not read it";
+    }
+    // Nothing else the save wrote holds the caption either (backup copies, leftovers).
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        EXPECT_EQ(Get(entry.path()).find(marker), std::string::npos) << entry.path();
+
+    auto reopen = [&](const std::string& password) {
+        auto d = std::make_unique<Document>(prompter, dialogs, view, Options());
+        dialogs.passwords = {{PasswordAnswer::OK, password}};
+        prompter.shown.clear();
+        EXPECT_TRUE(d->OpenFile(file));
+        return d;
+    };
+    EXPECT_EQ(Captions(reopen("geheim")->collection.companion, "1"), marker);
+
+    // A new password seals the unchanged companion again; the old one no longer opens it.
+    dialogs.passwords = {{PasswordAnswer::OK, "anders"}};
+    doc.PasswordCommand();
+    ASSERT_TRUE(doc.Save());
+    EXPECT_FALSE(Get(side) == sealed);
+    EXPECT_EQ(Captions(reopen("anders")->collection.companion, "1"), marker);
+    EXPECT_EQ(Get(side).find(marker), std::string::npos);
+    const std::string sealedAnew = Get(side);
+    {
+        // The collection file given back its old password by another program: the companion
+        // cannot be read, says so, and stays as it is.
+        Collection c;
+        LoadCollection(file, c, {[](int16_t) { return std::optional<std::string>("anders"); }});
+        c.SetPassword("geheim");
+        SaveCollection(file, c);
+        auto d = reopen("geheim");
+        EXPECT_TRUE(prompter.Saw("cannot be read"));
+        EXPECT_FALSE(d->collection.companion.HasValues());
+        d->SetModified(true);
+        ASSERT_TRUE(d->Save());
+        EXPECT_TRUE(Get(side) == sealedAnew);
+    }
+    // Without a password the companion is plain again.
+    dialogs.passwords = {{PasswordAnswer::Delete, ""}};
+    doc.PasswordCommand();
+    ASSERT_TRUE(doc.Save());
+    EXPECT_EQ(Get(side).substr(0, 15), "SQLite format 3");
 }
 
 // The backup copy keeps the previous companion beside the previous collection, and opening the
