@@ -1,7 +1,8 @@
 // The web catalogue of a KV Rolvenda collection. Reads the list's data script (window.KV_CATALOGUE),
 // shows the views of the category menu, a list that draws only the rows in sight (a table, or on a
-// narrow screen one card per item), find as you type over the shown texts, sorting by a column and
-// an item sheet whose data is read in parts (details/K.js) when a sheet of the part opens.
+// narrow screen one card per item), find as you type over the shown texts, sorting by a column,
+// an item sheet whose data is read in parts (details/K.js) when a sheet of the part opens, and the
+// storage places, each a checklist of its items (#place/ID).
 // Every text of the collection goes into the page as text (textContent, title), never as markup.
 "use strict";
 (function () {
@@ -650,9 +651,200 @@
   document.addEventListener("keydown", (e) => {
     if (e.key === "Escape") {
       if (state.open >= 0) closeArticle("user");
+      else if (placeShown >= 0) closePlace();
       else closeDrawer();
     }
   });
+
+  // --- storage places: #places lists them, #place/ID shows one as a checklist --------------------
+  // Only in a catalogue published with the storage places. The ID is the collection's own, which
+  // the QR code of the place's box label names too. The ticks stay in this browser (per place and
+  // publication) until they are cleared.
+
+  const places = (Array.isArray(data.places) ? data.places : []).filter(
+    (p) => p && typeof p === "object" && Number.isInteger(p.id) && p.id > 0);
+  const placeById = new Map(places.map((p) => [p.id, p]));
+  const parentOf = (p) => (p.parent !== p.id && placeById.has(p.parent) ? p.parent : 0);
+  const placeKids = new Map();
+  for (const p of places) {
+    const parent = parentOf(p);
+    if (!placeKids.has(parent)) placeKids.set(parent, []);
+    placeKids.get(parent).push(p);
+  }
+  // The places from the top down to `p`, whose names joined by " / " are its path; a circle of
+  // parents ends the walk.
+  function chainOf(p) {
+    const chain = [];
+    const seen = new Set();
+    for (let q = p; q && !seen.has(q.id); q = placeById.get(parentOf(q))) {
+      seen.add(q.id);
+      chain.unshift(q);
+    }
+    return chain;
+  }
+  const pathOf = (p) => chainOf(p).map((q) => str(q.name)).join(" / ");
+  const itemsOf = (p) => (Array.isArray(p.items) ? p.items : []).filter((n) => Number.isInteger(n) && n >= 0 && n < count);
+  // The place and the places inside it, each with its depth below it, in the tree's order.
+  function within(p) {
+    const out = [];
+    const seen = new Set();
+    const walk = (q, depth) => {
+      if (seen.has(q.id)) return;
+      seen.add(q.id);
+      out.push({ place: q, depth });
+      for (const k of placeKids.get(q.id) || []) walk(k, depth + 1);
+    };
+    walk(p, 0);
+    return out;
+  }
+  const countWithin = (p) => within(p).reduce((n, w) => n + itemsOf(w.place).length, 0);
+
+  const tickKey = (id) => "kv-rolvenda:" + str(data.title) + ":" + str(data.published) + ":place:" + id;
+  function ticksOf(id) {
+    try {
+      const t = JSON.parse(localStorage.getItem(tickKey(id)) || "[]");
+      return new Set(Array.isArray(t) ? t : []);
+    } catch (e) {
+      return new Set();
+    }
+  }
+  function keepTicks(id, ticks) {
+    try {
+      if (ticks.size) localStorage.setItem(tickKey(id), JSON.stringify([...ticks]));
+      else localStorage.removeItem(tickKey(id));
+    } catch (e) { /* a browser that keeps nothing: the ticks last as long as the page */ }
+  }
+
+  let placeShown = -1;        // the place shown (0: the list of places), -1 none
+  let placeFromPage = false;  // the page went there itself, so Back returns to where it was
+
+  function placeLink(p, text) {
+    const a = el("a", "", text);
+    a.href = "#place/" + p.id;
+    return a;
+  }
+
+  function showPlace(id) {
+    placeShown = id;
+    const box = $("place-items");
+    box.textContent = "";
+    $("place-path").textContent = "";
+    $("place-count").textContent = "";
+    $("place-clear").hidden = true;
+    const p = placeById.get(id);
+    if (id === 0 || !p) {
+      $("place-title").textContent = "Storage places";
+      let note = "";
+      if (!data.privacy || !data.privacy.storage)
+        note = "The storage places are not in this catalogue: publish it again with the storage places ticked.";
+      else if (!places.length) note = "The collection has no storage places.";
+      else if (id !== 0) note = "This storage place is not in the catalogue. Publish the collection again.";
+      if (note) box.appendChild(el("p", "empty", note));
+      if (!places.length) return;
+      const ul = el("ul");
+      for (const top of placeKids.get(0) || [])
+        for (const w of within(top)) {
+          const li = el("li");
+          li.style.paddingLeft = 2 + 18 * w.depth + "px";
+          li.appendChild(placeLink(w.place, str(w.place.name)));
+          li.appendChild(el("span", "n", "\u00A0(" + number(countWithin(w.place)) + ")"));
+          ul.appendChild(li);
+        }
+      box.appendChild(ul);
+      return;
+    }
+    const chain = chainOf(p);
+    $("place-path").textContent = chain.slice(0, -1).map((q) => str(q.name)).join(" / ");
+    $("place-title").textContent = str(p.name);
+    const ticks = ticksOf(id);
+    let total = 0;
+    const update = () => {
+      $("place-count").textContent = number(ticks.size) + " of " + number(total) + " ticked";
+      $("place-clear").hidden = ticks.size === 0;
+    };
+    for (const w of within(p)) {
+      const items = itemsOf(w.place);
+      if (w.depth > 0) {
+        const h = el("h3");
+        h.appendChild(placeLink(w.place, chainOf(w.place).slice(chain.length).map((q) => str(q.name)).join(" / ")));
+        box.appendChild(h);
+      }
+      const ul = el("ul");
+      for (const n of items) {
+        total++;
+        const li = el("li");
+        const label = el("label");
+        const check = el("input");
+        check.type = "checkbox";
+        check.checked = ticks.has(n);
+        li.classList.toggle("ticked", check.checked);
+        check.addEventListener("change", () => {
+          if (check.checked) ticks.add(n);
+          else ticks.delete(n);
+          li.classList.toggle("ticked", check.checked);
+          keepTicks(id, ticks);
+          update();
+        });
+        label.appendChild(check);
+        const text = el("span", "item", titles.cell(n));
+        text.appendChild(el("small", "", makers.cell(n)));
+        label.appendChild(text);
+        li.appendChild(label);
+        const open = el("button", "open", "Sheet");
+        open.type = "button";
+        open.title = "Show the item's sheet";
+        open.addEventListener("click", () => openArticle(n, "push"));
+        li.appendChild(open);
+        ul.appendChild(li);
+      }
+      if (!items.length && w.depth === 0) ul.appendChild(el("li", "empty", "Nothing stands right in this place."));
+      box.appendChild(ul);
+    }
+    $("place-clear").onclick = () => {
+      ticks.clear();
+      keepTicks(id, ticks);
+      showPlace(id);
+    };
+    update();
+  }
+  function openPlace(id) {
+    showPlace(id);
+    const wasOpen = !$("place").hidden;
+    $("place").hidden = false;
+    if (!wasOpen) $("place-close").focus();
+  }
+  function hidePlace() {
+    placeShown = -1;
+    $("place").hidden = true;
+  }
+  // Closing: back to where the page was before, or to the list when the address came from outside
+  // (a QR code, a bookmark).
+  function closePlace() {
+    if (placeShown < 0) return;
+    if (placeFromPage) {
+      history.back();
+    } else {
+      hidePlace();
+      history.replaceState(null, "", hashOf());
+    }
+  }
+  $("place-close").addEventListener("click", closePlace);
+  $("place").addEventListener("click", (e) => {
+    if (e.target === $("place")) closePlace();
+  });
+  if (places.length || (data.privacy && data.privacy.storage)) {
+    nav.appendChild(el("div", "sep"));
+    const b = el("button");
+    b.type = "button";
+    b.id = "places-button";
+    b.appendChild(el("span", "name", "Storage places"));
+    b.appendChild(el("span", "n", String(places.length)));
+    b.addEventListener("click", () => {
+      closeDrawer();
+      location.hash = "#places";
+    });
+    nav.appendChild(b);
+  }
 
   // --- the address: #v=VIEW&a=ITEM, so that a link or the back button finds the same place ------
   // A view chosen and a sheet opened add an entry; stepping through sheets replaces it, and
@@ -666,6 +858,15 @@
       history.replaceState({ sheet: state.open >= 0 && !!(history.state && history.state.sheet) }, "", h);
   }
   function readHash() {
+    const place = /^#place\/(\d{1,15})$/.exec(location.hash);
+    if (place || location.hash === "#places") {
+      if (!started) selectView(0, "none");
+      closeArticle("none");
+      placeFromPage = started;
+      openPlace(place ? Number(place[1]) : 0);
+      return;
+    }
+    hidePlace();
     const p = new URLSearchParams(location.hash.slice(1));
     let v = Number(p.get("v") || 0);
     if (!Number.isInteger(v) || !views[v]) v = 0;

@@ -4,7 +4,7 @@
 Publishes a collection with kvrolvenda-cli, opens index.html from file:// at a phone size and a
 desktop size and drives it as a user would: the view menu, find as you type, sorting, an item
 with its picture, the browser's Back and Forward around item sheets, an address naming an item
-outside its view, a very long category name. Fails on any error in the browser's console and on
+outside its view, a very long category name, the storage places as checklists. Fails on any error in the browser's console and on
 anything that scrolls sideways at the phone size. Screenshots go to --shots.
 
     web_catalogue_test.py --cli build/bin/kvrolvenda-cli --collection build/bin/demo.fvd \
@@ -326,6 +326,90 @@ def check_long_name(cli, collection, work, shots):
             d.quit()
 
 
+def check_places(cli, collection, work, shots):
+    """The storage places: an address #place/ID from outside (a box label's QR code) shows the place
+    as a checklist whose ticks survive a reload, the list of places in the menu leads to a place
+    with the places inside it, an item's sheet opens over it and Back returns; a catalogue without
+    the storage places says so."""
+    dump = json.loads(subprocess.run([cli, "dump", collection], capture_output=True, text=True, check=True).stdout)
+    numbers = [a["Inventarnummer"] for a in dump["articles"] if a.get("Inventarnummer")]
+    numbers = [n for n in numbers if numbers.count(n) == 1][:5]
+    assert len(numbers) == 5, numbers
+    dump["companion"] = {
+        "schema": 1,
+        "tables": {"place": [
+            {"id": 1, "parent": None, "name": "Attic", "position": 0, "checked": ""},
+            {"id": 2, "parent": 1, "name": "Cupboard 2", "position": 0, "checked": ""},
+            {"id": 3, "parent": 2, "name": "Box 14 \u00e4\U0001F682", "position": 0, "checked": ""}]},
+        "articles": {n: {"article_place": [{"place": 3 if i < 3 else 2}]} for i, n in enumerate(numbers)},
+    }
+    with open(os.path.join(work, "places.json"), "w") as f:
+        json.dump(dump, f)
+    target = os.path.join(work, "places.fvd")
+    subprocess.run([cli, "build", os.path.join(work, "places.json"), target], check=True, capture_output=True)
+    folder = os.path.join(work, "places web")
+    publish(cli, target, folder, "--with-storage")
+    url = "file://" + os.path.join(folder, "index.html").replace(" ", "%20")
+    shown = "return !document.getElementById('place').hidden"
+    d = browser(*SIZES["phone"], True)
+    try:
+        d.get(url + "#place/3")
+        wait(d, shown, "the place from its address")
+        head = d.execute_script("""return [document.getElementById('place-path').textContent,
+            document.getElementById('place-title').textContent,
+            document.querySelectorAll('#place-items input[type=checkbox]').length]""")
+        assert head == ["Attic / Cupboard 2", "Box 14 \u00e4\U0001F682", 3], head
+        d.find_elements(By.CSS_SELECTOR, "#place-items label")[1].click()
+        wait(d, "return document.getElementById('place-count').textContent === '1 of 3 ticked'", "the tick")
+        assert_no_sideways_scrolling(d, "a place's checklist")
+        d.save_screenshot(os.path.join(shots, "phone-place.png"))
+        d.refresh()
+        wait(d, shown, "the place after a reload")
+        ticks = d.execute_script("return [...document.querySelectorAll('#place-items input')].map(c => c.checked)")
+        assert ticks == [False, True, False], ticks
+        # Closing a place that came from outside shows the list.
+        d.find_element(By.ID, "place-close").click()
+        wait(d, "return document.getElementById('place').hidden && location.hash === '#v=0'", "the list")
+
+        # The places from the menu, a place with the one inside it, an item's sheet and Back.
+        d.find_element(By.ID, "views-button").click()
+        wait(d, "return document.getElementById('views').getBoundingClientRect().left >= 0", "the drawer")
+        d.find_element(By.ID, "places-button").click()
+        wait(d, "return location.hash === '#places' && !document.getElementById('place').hidden", "the places")
+        links = d.execute_script("return [...document.querySelectorAll('#place-items a')].map(a => a.textContent)")
+        assert links == ["Attic", "Cupboard 2", "Box 14 \u00e4\U0001F682"], links
+        d.find_elements(By.CSS_SELECTOR, "#place-items a")[1].click()
+        wait(d, "return location.hash === '#place/2'", "the cupboard")
+        wait(d, "return document.querySelectorAll('#place-items input').length === 5", "its five items")
+        assert d.execute_script("return document.querySelector('#place-items h3').textContent") == "Box 14 \u00e4\U0001F682"
+        d.find_elements(By.CSS_SELECTOR, "#place-items .open")[0].click()
+        wait(d, "return !document.getElementById('article').hidden", "the item's sheet")
+        d.find_element(By.ID, "article-close").click()
+        wait(d, "return document.getElementById('article').hidden && location.hash === '#place/2'", "the place again")
+        d.find_element(By.ID, "place-close").click()
+        wait(d, "return location.hash === '#places'", "the places again")
+        d.execute_script("location.hash = '#place/999'")
+        wait(d, "return document.getElementById('place-items').textContent.includes('not in the catalogue')",
+             "a place the catalogue lacks")
+        errors = console_errors(d)
+        assert not errors, errors
+    finally:
+        d.quit()
+
+    plain = os.path.join(work, "plain web")
+    publish(cli, target, plain)
+    d = browser(*SIZES["desktop"])
+    try:
+        d.get("file://" + os.path.join(plain, "index.html").replace(" ", "%20") + "#place/3")
+        wait(d, shown, "the place page")
+        assert "publish it again with the storage places" in d.find_element(By.ID, "place-items").text
+        assert d.execute_script("return KV_CATALOGUE.places === undefined")
+        errors = console_errors(d)
+        assert not errors, errors
+    finally:
+        d.quit()
+
+
 def renderer_processes(profile):
     """The renderer processes of the browser that uses `profile`: pid, resident and proportional
     set size (kB) and CPU time (s)."""
@@ -469,6 +553,8 @@ def main():
         print("history: passed")
         check_long_name(a.cli, collection, work, a.shots)
         print("long category name: passed")
+        check_places(a.cli, collection, work, a.shots)
+        print("storage places: passed")
 
 
 if __name__ == "__main__":

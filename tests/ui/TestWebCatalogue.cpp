@@ -82,12 +82,17 @@ private slots:
                 QVERIFY2(!d.findChild<QCheckBox*>(QString::fromLatin1(name))->isChecked(), name);
             test::Type(d, "WebkatalogOrdner", QString::fromStdString(target.string()));
             d.findChild<QCheckBox*>(QStringLiteral("WebkatalogPreise"))->setChecked(true);
+            // Where it goes on the web, for the QR codes of the storage places' labels.
+            QVERIFY(d.findChild<QLineEdit*>(QStringLiteral("WebkatalogAdresse"))->text().isEmpty());
+            test::Type(d, "WebkatalogAdresse", QStringLiteral(" https://example.org/trains/ "));
             dialogSeen = true;
             test::Click(d, "WebkatalogOk");
         }});
         publish->trigger();
         QTRY_VERIFY(steps.Done());
         QVERIFY(dialogSeen);
+        QCOMPARE(QString::fromStdString(w.settings().WebCatalogueAddress),
+                 QStringLiteral("https://example.org/trains/"));
         // A collection with pictures is written in the background: the message follows its end.
         QTRY_VERIFY_WITH_TIMEOUT(prompter.Saw("The web catalogue is in"), 20000);
         QVERIFY(fs::exists(target / "index.html"));

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/companion/ArticleRows.h"
+#include "core/companion/StoragePlaces.h"
 #include "core/document/Document.h"
 #include "core/sort/CollectionSort.h"
 
@@ -424,6 +425,13 @@ void StepRecorder::Compare(bool commit) {
     if (commit)
         FollowArticleNumbers(c, std::vector<ArticleView>(s.removed.begin(), s.removed.end()), numberChanges,
                              std::vector<ArticleView>(s.added.begin(), s.added.end()));
+    // Articles whose storage-place text the command changed follow it in the tree (a change of its
+    // own kind does not say which articles it changed: all are looked at).
+    if (commit && c.companion.Open() && (!s.articles.empty() || s.inner)) {
+        std::unordered_set<const TDaten*> changed;
+        for (const CollectionStep::ArticleCopy& copy : s.articles) changed.insert(copy.article);
+        FollowStorageTexts(c, s.inner ? nullptr : &changed);
+    }
     s.companionChanges = c.companion.TakeChanges();
 }
 

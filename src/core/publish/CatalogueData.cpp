@@ -8,6 +8,7 @@
 
 #include "core/article/ArticlePrintout.h"
 #include "core/article/DetailTexts.h"
+#include "core/publish/CataloguePlaces.h"
 #include "core/records/FieldTable.h"
 #include "core/settings/TLocale.h"
 #include "core/text/Cp1252.h"
@@ -443,6 +444,10 @@ CatalogueScripts Writer::Build(const std::vector<const TDaten*>& articles) {
     list += makers;
     list += "\",\n\"cells\":";
     list += cells;
+    // The storage places, each a checklist of its items (#place/ID), with the storage places only.
+    if (in_.privacy.storage)
+        if (const std::string places = CataloguePlacesJson(c_, articles); !places.empty())
+            list += ",\n\"places\":" + places;
     list += "};\n";
     out.keys = "window.KV_KEYS = " + keys + ";\n";
     return out;
@@ -466,13 +471,16 @@ bool IsPrivateDetail(std::string_view label, const CataloguePrivacy& p) {
     return false;
 }
 
-void AppendJsText(std::string& out, std::string_view cp1252) {
+void AppendJsUtf8(std::string& out, std::string_view utf8) {
     static constexpr char kHex[] = "0123456789abcdef";
     const auto escape = [&out](unsigned code) {
         out += "\\u";
         for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(code >> shift) & 15];
     };
-    const std::string utf8 = Cp1252ToUtf8(cp1252);
+    const auto follow = [&utf8](std::size_t at) {
+        return at < utf8.size() && (static_cast<unsigned char>(utf8[at]) & 0xC0u) == 0x80u;
+    };
+    const auto bits = [&utf8](std::size_t at) { return static_cast<unsigned char>(utf8[at]) & 0x3Fu; };
     for (std::size_t i = 0; i < utf8.size(); ++i) {
         const auto ch = static_cast<unsigned char>(utf8[i]);
         switch (ch) {
@@ -493,20 +501,39 @@ void AppendJsText(std::string& out, std::string_view cp1252) {
         default:
             if (ch < 0x20 || ch == 0x7F) {
                 escape(ch);
-            } else if (ch >= 0xE0 && i + 2 < utf8.size()) {
+            } else if (ch < 0x80) {
+                out += static_cast<char>(ch);
+            } else if (ch >= 0xC2 && ch < 0xE0 && follow(i + 1)) {
+                // Two bytes: Latin-1 as it is, beyond it as its escape.
+                if (ch < 0xC4) {
+                    out += static_cast<char>(ch);
+                    out += utf8[i + 1];
+                } else {
+                    escape(((ch & 0x1Fu) << 6) | bits(i + 1));
+                }
+                i += 1;
+            } else if (ch >= 0xE0 && ch < 0xF0 && follow(i + 1) && follow(i + 2)) {
                 // Three bytes, a character beyond Latin-1 (U+2028 and U+2029, which end a line in
                 // older script parsers, among them): written as its escape.
-                escape(((ch & 0x0Fu) << 12) | ((static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu) << 6) |
-                       (static_cast<unsigned char>(utf8[i + 2]) & 0x3Fu));
+                escape(((ch & 0x0Fu) << 12) | (bits(i + 1) << 6) | bits(i + 2));
                 i += 2;
-            } else if (ch >= 0xC4 && ch < 0xE0 && i + 1 < utf8.size()) {
-                escape(((ch & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu));
-                i += 1;
+            } else if (ch >= 0xF0 && ch < 0xF5 && follow(i + 1) && follow(i + 2) && follow(i + 3)) {
+                // Four bytes: the two halves of a surrogate pair.
+                const unsigned code =
+                    ((ch & 0x07u) << 18) | (bits(i + 1) << 12) | (bits(i + 2) << 6) | bits(i + 3);
+                const unsigned v = code >= 0x10000 ? code - 0x10000 : 0;
+                escape(0xD800 | (v >> 10));
+                escape(0xDC00 | (v & 0x3FF));
+                i += 3;
             } else {
-                out += static_cast<char>(ch);
+                escape(0xFFFD); // not UTF-8
             }
         }
     }
+}
+
+void AppendJsText(std::string& out, std::string_view cp1252) {
+    AppendJsUtf8(out, Cp1252ToUtf8(cp1252));
 }
 
 void AppendJsLine(std::string& out, std::string_view cp1252) {

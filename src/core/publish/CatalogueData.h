@@ -67,6 +67,9 @@ bool IsPrivateDetail(std::string_view label, const CataloguePrivacy& p);
 std::string JsString(std::string_view cp1252);
 // The same without the quotes, appended to `out`.
 void AppendJsText(std::string& out, std::string_view cp1252);
+// The same for a text in UTF-8 (the companion's): characters beyond the Basic Multilingual Plane
+// as two escapes, bytes that are no UTF-8 as U+FFFD.
+void AppendJsUtf8(std::string& out, std::string_view utf8);
 // A text of one line (a cell, a title): like AppendJsText with every control character (line feed,
 // tab, ...) written as a space, so that a line feed can separate the cells of a column.
 void AppendJsLine(std::string& out, std::string_view cp1252);

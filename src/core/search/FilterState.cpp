@@ -1,5 +1,6 @@
 #include "core/search/FilterState.h"
 
+#include "core/companion/PlaceViews.h"
 #include "core/roster/AddressClashes.h"
 #include "core/search/MaintenanceRules.h"
 #include "core/view/TemplateViewFilter.h"
@@ -24,6 +25,8 @@ void FilterState::SetFilter(const TDatenFelder& edited, const MatchOptions& page
     maintenance_ = false;
     onlyVehicles_ = false;
     clashes_ = false;
+    place_ = kNoPlace;
+    missing_ = false;
 }
 
 void FilterState::SetMaintenance(double today, int64_t days, bool onlyVehicles) {
@@ -39,12 +42,26 @@ void FilterState::SetMaintenance(double today, int64_t days, bool onlyVehicles) 
     maintenance_ = true;
     onlyVehicles_ = onlyVehicles;
     clashes_ = false;
+    place_ = kNoPlace;
+    missing_ = false;
 }
 
 void FilterState::SetAddressClashes() {
     Clear();
     label_ = std::string(kAddressClashLabel);
     clashes_ = true;
+}
+
+void FilterState::SetPlaceView(PlaceId place, std::string label) {
+    Clear();
+    label_ = std::move(label);
+    place_ = place;
+}
+
+void FilterState::SetMissingView() {
+    Clear();
+    label_ = std::string(kMissingLabel);
+    missing_ = true;
 }
 
 void FilterState::Clear() {
@@ -54,11 +71,15 @@ void FilterState::Clear() {
     maintenance_ = false;
     onlyVehicles_ = false;
     clashes_ = false;
+    place_ = kNoPlace;
+    missing_ = false;
 }
 
 std::unique_ptr<ViewFilter> FilterState::MakeViewFilter(int32_t currentView,
                                                         const Collection* collection) const {
     if (clashes_) return collection ? std::make_unique<AddressClashFilter>(*collection) : nullptr;
+    if (place_ != kNoPlace) return collection ? MakePlaceFilter(*collection, place_) : nullptr;
+    if (missing_) return collection ? MakeMissingFilter(*collection) : nullptr;
     if (!templ_) return nullptr;
     return std::make_unique<TemplateViewFilter>(*templ_, options_,
                                                 TemplateViewFilter::Maintenance{maintenance_, onlyVehicles_},

@@ -1,7 +1,8 @@
 #pragma once
 // The main window's filter: either a filter template the user filled in ("[filtered]") or the
 // maintenance view's preset template ("[to be serviced]"), with the options they are compared by,
-// or the list of locomotives that share a digital address ("[address clashes]").
+// or the list of locomotives that share a digital address ("[address clashes]"), or the articles
+// of a storage place ("[storage place: Attic / Box 14]") or those missing at a stocktake.
 // It stays in force across view changes, sorting and editing until it is switched off or the
 // collection is closed.
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/companion/PlaceTree.h"
 #include "core/records/TDaten.h"
 #include "core/search/MatchOptions.h"
 #include "core/view/ViewPredicate.h"
@@ -21,12 +23,15 @@ inline constexpr std::string_view kMaintenanceLabel = "[to be serviced]";
 class FilterState {
 public:
     // --- state (read by the caption, the buttons and the menu items) ---------------------------
-    bool Active() const { return templ_ != nullptr || clashes_; }
+    bool Active() const { return templ_ != nullptr || clashes_ || place_ != kNoPlace || missing_; }
     bool FilterOn() const { return templ_ && !maintenance_; } // SpeedFilter down, MenuExtrasFilter checked
     bool MaintenanceOn() const {
         return templ_ && maintenance_;
-    }                                                   // SpeedWartung down, MenuExtrasWartung checked
-    bool ClashesOn() const { return clashes_; }         // MenuExtrasAddressClashes checked
+    }                                           // SpeedWartung down, MenuExtrasWartung checked
+    bool ClashesOn() const { return clashes_; } // MenuExtrasAddressClashes checked
+    bool PlaceViewOn() const { return place_ != kNoPlace; }
+    PlaceId ViewedPlace() const { return place_; }
+    bool MissingOn() const { return missing_; }
     const std::string& Label() const { return label_; } // "" without a filter
     const MatchOptions& Options() const { return options_; }
     bool OnlyVehicles() const { return onlyVehicles_; }
@@ -43,7 +48,11 @@ public:
     void SetMaintenance(double today, int64_t days, bool onlyVehicles);
     // The address clash view: the locomotives and railcars sharing a digital address with another.
     void SetAddressClashes();
-    // Filter, maintenance or clash view off.
+    // The articles of a storage place and the places inside it, under the caption label given.
+    void SetPlaceView(PlaceId place, std::string label);
+    // The articles marked missing at a stocktake.
+    void SetMissingView();
+    // Filter, maintenance, clash or storage-place view off.
     void Clear();
 
     // The plug-in for the view predicate in the given view; null without a filter. The clash view
@@ -58,6 +67,8 @@ private:
     bool maintenance_ = false;
     bool onlyVehicles_ = false;
     bool clashes_ = false;
+    PlaceId place_ = kNoPlace;
+    bool missing_ = false;
 };
 
 } // namespace kv

@@ -115,6 +115,9 @@ struct Settings {
     GraphikKopieren GraphikCopy = GraphikKopieren::Aufforderung; // "Graphik_Copy"
     // The folder a picture was last chosen from in the edit window ("Last_Picture_Folder").
     std::string LastPictureFolder;
+    // Where the user puts the web catalogue on the web ("Web_Catalogue_Address"): the QR code of
+    // a storage place's label leads to the place's page there; empty: it holds the place's path.
+    std::string WebCatalogueAddress;
 
     // Only in memory: the Tools menu, sorted by text, and the currency change the options
     // dialog asked for with its two conversion amounts.

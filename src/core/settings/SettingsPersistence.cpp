@@ -83,6 +83,7 @@ void ReadOptions(Settings& s, SettingsStore& store, CredentialStore& secrets,
     r.Single("Online_Update_Check_Beta", s.OnlineAutoCheckUpdatesBeta);
     r.Single("Online_Picture_Search_Asked", s.OnlinePictureSearchAsked);
     r.Text("Last_Picture_Folder", s.LastPictureFolder);
+    r.Text("Web_Catalogue_Address", s.WebCatalogueAddress);
 
     // B: all or nothing.
     try {
@@ -322,6 +323,7 @@ StoreOutcome SaveSettings(const Settings& s, SettingsStore& store, CredentialSto
         w.Bool("Online_Update_Check_Beta", s.OnlineAutoCheckUpdatesBeta);
         w.Bool("Online_Picture_Search_Asked", s.OnlinePictureSearchAsked);
         w.Text("Last_Picture_Folder", s.LastPictureFolder);
+        w.Text("Web_Catalogue_Address", s.WebCatalogueAddress);
         w.Int("Status_Price", s.StatusPrice);
         w.Int("Status_Count", s.StatusCount);
         w.Text("HilfsdatenbankenOrt", s.Hilfsdatenbanken);

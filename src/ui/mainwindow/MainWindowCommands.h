@@ -36,6 +36,7 @@ enum class CommandId : int {
     FileExportRocrail,
     FilePublish,
     FilePrint,
+    FileBoxLabels,
     FileExit,
     // Edit
     EditUndo,
@@ -51,6 +52,7 @@ enum class CommandId : int {
     EditChangePrices,
     EditBulkChange,
     EditMoveToCategory,
+    EditMoveToPlace,
     // Category: the fixed items; the collection's categories follow them.
     CategoryAll,
     CategoryLocomotives,
@@ -81,6 +83,9 @@ enum class CommandId : int {
     ExtrasFilter,
     ExtrasMaintenance,
     ExtrasAddressClashes,
+    ExtrasStoragePlaces,
+    ExtrasPlaceView,
+    ExtrasMissing,
     ExtrasOptions,
     ExtrasLookups,
     ExtrasAddresses,
@@ -127,6 +132,8 @@ struct CommandState {
     bool filterOn = false;
     bool maintenanceOn = false;
     bool clashesOn = false;
+    bool placeViewOn = false;         // the list shows a storage place's articles
+    bool missingOn = false;           // ... or those missing at a stocktake
     bool standardCategories = false;  // the template gave standard categories
     bool adoptableCategories = false; // ... some of which the collection lacks
     bool pictureSearching = false;    // an online picture search runs

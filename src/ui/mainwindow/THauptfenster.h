@@ -159,6 +159,17 @@ public:
     void MenuExtrasWeitersuchenClick();
     // The list of locomotives and railcars sharing a digital address ("[address clashes]").
     void MenuExtrasAddressClashesClick();
+    // Storage places (THauptfensterPlaces.cpp): the dialog of the tree, the selected articles into
+    // a place, the list of a place's articles (with the places inside it) or of the articles
+    // missing at a stocktake, and the labels of places.
+    void MenuExtrasLagerorteClick();
+    void MenuBearbeitenLagerortClick();
+    void MenuExtrasLagerortAnsichtClick();
+    void MenuExtrasFehlendClick();
+    // File > Labels for storage places: the places are chosen, then the labels dialog prints them.
+    void MenuDateiEtikettenClick();
+    void PrintPlaceLabels(const std::vector<PlaceId>& places);
+    void ShowPlaceArticles(PlaceId place);
     const FilterState& Filter() const { return filter_; }
     const ArticleSearch& Search() const { return search_; }
     // The article of the grid's current row, or null.

@@ -96,6 +96,7 @@ const std::vector<PopupEntry>& PopupItems() {
         {"DatenPopUpAuswahlAendern", "Change selected ar&ticles...", CommandId::EditBulkChange},
         {"DatenPopUpPreiseAendern", "Change p&rices...", CommandId::EditChangePrices},
         {"DatenPopUpKategorie", "&Move to category...", CommandId::EditMoveToCategory},
+        {"DatenPopUpLagerort", "Move to st&orage place...", CommandId::EditMoveToPlace},
     };
     return items;
 }
@@ -168,6 +169,9 @@ std::vector<CommandEntry> THauptfenster::CommandTable() {
          nullptr,
          nullptr,
          {}},
+        // Labels for the boxes, shelves and cupboards of the storage places (THauptfensterPlaces.cpp).
+        {C::FileBoxLabels, M::File, "MenuDateiEtiketten", "&Labels for storage places...", "", 0, Loaded,
+         nullptr, nullptr, slot(&THauptfenster::MenuDateiEtikettenClick)},
         {C::FileExit, M::File, "MenuDateiBeenden", "&Beenden", "", sep, nullptr, nullptr, nullptr,
          [this] { close(); }},
 
@@ -205,6 +209,8 @@ std::vector<CommandEntry> THauptfenster::CommandTable() {
         {C::EditMoveToCategory, M::Edit, "MenuBearbeitenKategorie", "&Move to category...", "", 0,
          [](S s) { return s.rows && s.writable && s.selected > 1; }, nullptr, nullptr,
          slot(&THauptfenster::MenuBearbeitenKategorieClick)},
+        {C::EditMoveToPlace, M::Edit, "MenuBearbeitenLagerort", "Move to st&orage place...", "", 0,
+         RowsWritable, nullptr, nullptr, slot(&THauptfenster::MenuBearbeitenLagerortClick)},
 
         // Category: the fixed items; the categories follow the separator.
         {C::CategoryAll, M::Category, "MenuKategorieAlleartikel", "&Alle Artikel", "Ctrl+A", check, Loaded,
@@ -285,6 +291,15 @@ std::vector<CommandEntry> THauptfenster::CommandTable() {
         {C::ExtrasAddressClashes, M::Extras, "MenuExtrasAddressClashes", "Di&gital address clashes", "",
          check, Loaded, [](S s) { return s.clashesOn; }, nullptr,
          slot(&THauptfenster::MenuExtrasAddressClashesClick)},
+        // Storage places (THauptfensterPlaces.cpp): the tree, and the list of one place's articles or
+        // of the articles missing at a stocktake.
+        {C::ExtrasStoragePlaces, M::Extras, "MenuExtrasLagerorte", "St&orage places...", "", sep, Loaded,
+         nullptr, nullptr, slot(&THauptfenster::MenuExtrasLagerorteClick)},
+        {C::ExtrasPlaceView, M::Extras, "MenuExtrasLagerortAnsicht", "Articles &by storage place...", "",
+         check, Loaded, [](S s) { return s.placeViewOn; }, nullptr,
+         slot(&THauptfenster::MenuExtrasLagerortAnsichtClick)},
+        {C::ExtrasMissing, M::Extras, "MenuExtrasFehlend", "Missing at stoc&ktake", "", check, Loaded,
+         [](S s) { return s.missingOn; }, nullptr, slot(&THauptfenster::MenuExtrasFehlendClick)},
         {C::ExtrasOptions, M::Extras, "MenuExtrasOptionen", "&Einstellungen...", "", sep, nullptr, nullptr,
          nullptr, slot(&THauptfenster::MenuExtrasOptionenClick)},
         // The lookup lists and the address book belong to the program, not to the collection; they
@@ -390,6 +405,8 @@ CommandState THauptfenster::CurrentCommandState() const {
     s.filterOn = filter_.FilterOn();
     s.maintenanceOn = filter_.MaintenanceOn();
     s.clashesOn = filter_.ClashesOn();
+    s.placeViewOn = filter_.PlaceViewOn();
+    s.missingOn = filter_.MissingOn();
     s.standardCategories = !doc_->standardCategories.empty();
     s.adoptableCategories =
         s.loaded &&

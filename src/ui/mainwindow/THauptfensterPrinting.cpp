@@ -21,7 +21,7 @@ void THauptfenster::BuildPrintCommands() {
         in.cells = model_->Formatter();
         in.locale = locale_;
         in.viewTitle = ViewTitle();
-        in.filtered = filter_.FilterOn() || filter_.MaintenanceOn() || filter_.ClashesOn();
+        in.filtered = filter_.Active();
         in.today = FormatDate(Today(), locale_.shortDateFormat);
         in.fileName = doc_->FileName().string();
         in.jobTitle = FromQt(windowTitle());

@@ -12,7 +12,7 @@
 
 namespace kv {
 
-PublishCommand::PublishCommand(Document& doc, const Settings& settings, Prompter& prompter, QWidget* parent,
+PublishCommand::PublishCommand(Document& doc, Settings& settings, Prompter& prompter, QWidget* parent,
                                std::filesystem::path programFolder, std::function<LocaleFormats()> locale,
                                ProgressSink* progress, BackgroundWork* work, Chooser choose)
     : doc_(doc), settings_(settings), prompt_(prompter), parent_(parent),
@@ -21,9 +21,10 @@ PublishCommand::PublishCommand(Document& doc, const Settings& settings, Prompter
     if (!choose_) {
         choose_ = [this](const std::filesystem::path& proposed) -> std::optional<PublishChoice> {
             TWebkatalog dialog(proposed, parent_,
-                               QString::fromStdString((programFolder_ / "english.lng").string()));
+                               QString::fromStdString((programFolder_ / "english.lng").string()),
+                               settings_.WebCatalogueAddress);
             if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-            return PublishChoice{dialog.Folder(), dialog.Privacy()};
+            return PublishChoice{dialog.Folder(), dialog.Privacy(), dialog.Address()};
         };
     }
 }
@@ -60,6 +61,7 @@ bool PublishCommand::Run(std::function<void(bool)> published) {
         choose_(lastFolder_.empty() ? ProposedFolder(doc_.FileName()) : lastFolder_);
     if (!choice || choice->folder.empty()) return false;
     lastFolder_ = choice->folder;
+    if (choice->address) settings_.WebCatalogueAddress = *choice->address;
 
     auto job = std::make_shared<PublishJob>();
     job->pictureFolder = doc_.PictureFolder();

@@ -21,13 +21,16 @@ namespace kv {
 struct PublishChoice {
     std::filesystem::path folder;
     CataloguePrivacy privacy;
+    // Where the catalogue goes on the web (Windows-1252; kept in the settings for the QR codes of
+    // the storage places' labels); nothing: the address is left as it was.
+    std::optional<std::string> address;
 };
 
 class PublishCommand {
 public:
     // `choose` shows the dialog (replaced in tests); nothing means cancelled.
     using Chooser = std::function<std::optional<PublishChoice>(const std::filesystem::path& proposed)>;
-    PublishCommand(Document& doc, const Settings& settings, Prompter& prompter, QWidget* parent,
+    PublishCommand(Document& doc, Settings& settings, Prompter& prompter, QWidget* parent,
                    std::filesystem::path programFolder, std::function<LocaleFormats()> locale,
                    ProgressSink* progress = nullptr, BackgroundWork* work = nullptr, Chooser choose = {});
 
@@ -42,7 +45,7 @@ public:
 
 private:
     Document& doc_;
-    const Settings& settings_;
+    Settings& settings_;
     Prompter& prompt_;
     QWidget* parent_;
     std::filesystem::path programFolder_;

@@ -10,11 +10,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/platform/QtText.h"
 #include "ui/settings/LocaleApplier.h"
 
 namespace kv {
 
-TWebkatalog::TWebkatalog(const std::filesystem::path& folder, QWidget* parent, const QString& languageFile)
+TWebkatalog::TWebkatalog(const std::filesystem::path& folder, QWidget* parent, const QString& languageFile,
+                         const std::string& address)
     : QDialog(parent) {
     setObjectName(QStringLiteral("Webkatalog"));
     setWindowTitle(QString::fromUtf8("Als Webkatalog veröffentlichen"));
@@ -58,6 +60,18 @@ TWebkatalog::TWebkatalog(const std::filesystem::path& folder, QWidget* parent, c
     texts_ = check("WebkatalogTexte", QStringLiteral("Begleit&texte"));
     v->addWidget(box);
 
+    // Where the folder goes on the web: the QR codes of the storage places' labels lead there.
+    auto* addressLabel =
+        new QLabel(QString::fromUtf8("&Adresse im Web (für die QR-Codes der Lagerort-Etiketten):"));
+    addressLabel->setObjectName(QStringLiteral("WebkatalogAdresseT"));
+    addressLabel->setWordWrap(true);
+    v->addWidget(addressLabel);
+    address_ = new QLineEdit(ToQt(address));
+    address_->setObjectName(QStringLiteral("WebkatalogAdresse"));
+    address_->setPlaceholderText(QStringLiteral("https://example.org/sammlung/"));
+    addressLabel->setBuddy(address_);
+    v->addWidget(address_);
+
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     buttons->setObjectName(QStringLiteral("WebkatalogKnoepfe"));
     ok_ = buttons->button(QDialogButtonBox::Ok);
@@ -85,6 +99,10 @@ void TWebkatalog::Browse() {
 
 std::filesystem::path TWebkatalog::Folder() const {
     return std::filesystem::path(folder_->text().trimmed().toStdString());
+}
+
+std::string TWebkatalog::Address() const {
+    return FromQt(address_->text().trimmed());
 }
 
 CataloguePrivacy TWebkatalog::Privacy() const {

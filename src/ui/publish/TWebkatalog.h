@@ -16,10 +16,12 @@ class TWebkatalog : public QDialog {
     Q_OBJECT
 public:
     TWebkatalog(const std::filesystem::path& folder, QWidget* parent = nullptr,
-                const QString& languageFile = QString());
+                const QString& languageFile = QString(), const std::string& address = {});
 
     std::filesystem::path Folder() const;
     CataloguePrivacy Privacy() const;
+    // Where the user puts the catalogue on the web (Windows-1252, blanks around it removed).
+    std::string Address() const;
 
 private:
     void Browse();
@@ -29,6 +31,7 @@ private:
     QCheckBox* dealers_;
     QCheckBox* storage_;
     QCheckBox* texts_;
+    QLineEdit* address_;
     QPushButton* ok_;
 };
 

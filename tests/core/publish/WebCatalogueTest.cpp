@@ -264,6 +264,37 @@ TEST_F(CatalogueFixture, CollectionTextsNeverEndTheScriptOrAString) {
     EXPECT_EQ(line, "a  b c \xc3\xa4");
 }
 
+// The storage places enter the data only when the storage places are shown: each place with its
+// parent and the items right in it (#place/ID of the page); its name in UTF-8, what lies beyond
+// the Basic Multilingual Plane as two escapes, what is no UTF-8 as U+FFFD.
+TEST_F(CatalogueFixture, StoragePlacesEnterOnlyWhenShown) {
+    loco->Inventarnummer = "1";
+    track->Inventarnummer = "2";
+    c.companion.Exec("INSERT INTO place(id, parent, name, position) VALUES (1, NULL, 'Keller', 0),"
+                     "(7, 1, 'Kiste \xF0\x9F\x9A\x82 </script>', 0), (9, NULL, 'Dach', 1);"
+                     "INSERT INTO article_place(article, place) VALUES ('1', 7), ('2', 7);");
+    const CatalogueScripts closed = Data({});
+    EXPECT_EQ(closed.list.find("places"), std::string::npos);
+    EXPECT_EQ(closed.list.find("Kiste"), std::string::npos);
+
+    CataloguePrivacy storage;
+    storage.storage = true;
+    const CatalogueScripts open = Data(storage);
+    EXPECT_EQ(open.list.find("</"), std::string::npos);
+    const json places = ParseData(open.list)["places"];
+    ASSERT_EQ(places.size(), 3u);
+    EXPECT_EQ(places[1]["id"], 7);
+    EXPECT_EQ(places[1]["parent"], 1);
+    EXPECT_EQ(places[1]["name"], "Kiste \xF0\x9F\x9A\x82 </script>");
+    EXPECT_EQ(places[1]["items"], json::array({0, 1}));
+    EXPECT_EQ(places[0]["items"], json::array());
+    EXPECT_EQ(places[2]["name"], "Dach");
+
+    std::string odd;
+    AppendJsUtf8(odd, "a\xFF\xC3(\xE2\x82");
+    EXPECT_EQ(odd, "a\\ufffd\\ufffd(\\ufffd\\ufffd");
+}
+
 TEST_F(CatalogueFixture, SheetDataTravelsInPartsInListOrder) {
     while (c.ArticleCount() < kCatalogueDetailsPart + 1) c.AppendArticle()->Kategorie = 2;
     ArticleHandle last = c.AppendArticle();
