@@ -16,6 +16,7 @@
 #include <QtTest>
 #include <filesystem>
 
+#include "core/article/ArticlePrintout.h"
 #include "core/companion/ArticlePictures.h"
 #include "ui/MainWindowDriving.h"
 #include "ui/article/PictureStrip.h"
@@ -181,6 +182,7 @@ private slots:
         SelectFirst();
         QStringList seen;
         QString windowLine;
+        QStringList sheet;
         std::size_t windowIndex = 9;
         ModalSteps detail({[&](QWidget& v) {
             auto* view = static_cast<TAnsicht*>(&v);
@@ -199,6 +201,11 @@ private slots:
             QTest::keyClick(&v, Qt::Key_Left);
             note();
             Shot(v, "detail-pictures.png");
+            // The printout takes all three with their captions.
+            const ArticleSheetInput in = view->SheetInput(true, nullptr);
+            for (const SheetPicture& p : in.pictures) sheet << QString::fromStdString(p.caption);
+            for (const SheetPicture& p : in.morePictures)
+                sheet << (p.named ? "named" : "") + QString::fromStdString(p.caption);
             Child<QPushButton>(v, "ZeigeBild1")->click();
             auto* window = v.findChild<TBildfenster*>(QStringLiteral("Bildfenster"));
             if (window && window->isVisible() && Activate(*window)) {
@@ -212,6 +219,7 @@ private slots:
         w->Command("MenuAnsichtArtikelOeffnen")->trigger();
         QVERIFY(detail.Done());
         QCOMPARE(seen, (QStringList{"1 1/3: Front view", "2 2/3", "3 3/3", "1 1/3: Front view", "3 3/3"}));
+        QCOMPARE(sheet, (QStringList{"Front view", "", "named"}));
         QCOMPARE(windowIndex, std::size_t{2});
         QCOMPARE(windowLine, QStringLiteral("3/3"));
 

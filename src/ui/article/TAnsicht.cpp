@@ -28,6 +28,7 @@
 #include "core/subsidiary/SubsidiaryErrors.h"
 #include "core/subsidiary/TAddressLists.h"
 #include "core/subsidiary/THilfsDBLists.h"
+#include "core/text/Cp1252.h"
 #include "core/text/DateTime.h"
 #include "ui/article/PictureLoader.h"
 #include "ui/platform/QtPrintCanvas.h"
@@ -689,16 +690,28 @@ ArticleSheetInput TAnsicht::SheetInput(bool withPictures, QtPrintCanvas* canvas)
     in.withPictures = withPictures;
     in.picturesOnTop = settings_.DruckGraphikOben;
     in.maxPictureHeight = settings_.MaxGrafikHoehe;
-    for (int which = 1; which <= 2; ++which) {
-        SheetPicture& p = in.pictures[static_cast<std::size_t>(which - 1)];
-        p.named = !pictureNames_[static_cast<std::size_t>(which - 1)].empty();
-        if (!withPictures || !p.named || !canvas) continue;
-        if (const QImage* image = Picture(which)) {
+    // The record's two in their columns, then the rest of the list; each with its caption.
+    auto fill = [&](SheetPicture& p, std::size_t at) {
+        p.named = true;
+        p.caption = Utf8ToCp1252(list_[at].caption);
+        if (!withPictures || !canvas) return;
+        if (const QImage* image = Picture(static_cast<int>(at) + 1)) {
             p.id = canvas->AddPicture(*image);
             p.width = image->width();
             p.height = image->height();
         }
+    };
+    std::size_t next = 0; // the first place of the list after the record's pictures
+    for (int which = 1; which <= 2; ++which) {
+        SheetPicture& p = in.pictures[static_cast<std::size_t>(which - 1)];
+        const std::string& name = pictureNames_[static_cast<std::size_t>(which - 1)];
+        if (name.empty()) continue;
+        if (next < list_.size() && list_[next].file == name)
+            fill(p, next++);
+        else
+            p.named = true; // a name of blanks: named, but no picture
     }
+    for (std::size_t at = next; at < list_.size(); ++at) fill(in.morePictures.emplace_back(), at);
     return in;
 }
 
