@@ -131,6 +131,24 @@ PictureList PictureIndex::Of(const TDaten& a) const {
     return Assemble(a, it == rows_.end() ? kNone : it->second);
 }
 
+std::vector<CompanionPictureFile> CompanionPictureFiles(const Companion& c) {
+    std::vector<CompanionPictureFile> out;
+    sqlite3* db = ReadDb(c);
+    if (!db) return out;
+    CompanionQuery q(db, "SELECT id, article, file FROM picture WHERE position > 2 AND file <> '' "
+                         "ORDER BY article, position, id");
+    while (q.Next()) out.push_back({q.Int(0), q.Text(1), Utf8ToCp1252(q.Text(2))});
+    return out;
+}
+
+void RenameCompanionPictureFile(Companion& c, int64_t row, std::string_view file) {
+    if (!c.Open()) return;
+    CompanionQuery(c.Db(), "UPDATE picture SET file = ?2 WHERE id = ?1")
+        .Bind(1, row)
+        .Bind(2, Cp1252ToUtf8(file))
+        .Run();
+}
+
 bool NeedsCompanion(const PictureList& pictures) {
     std::size_t files = 0;
     for (const ArticlePicture& p : pictures) {

@@ -10,6 +10,7 @@
 // all. Only an article with its own number (ArticleRows.h) can have rows: for any other a change
 // that needs them is refused, and the window offers the next free number instead.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -58,6 +59,20 @@ private:
     std::unordered_map<std::string_view, long> holders_;     // articles per record number
     std::vector<std::string> files_;
 };
+
+// Every picture file the companion names (positions 3, ...; of any number, also of numbers no
+// article holds), for work on all picture files of a collection (Save As): its row, the number
+// it belongs to (UTF-8) and its name as a picture field holds it (Windows-1252). In the order of
+// the numbers and positions.
+struct CompanionPictureFile {
+    int64_t row = 0;
+    std::string number;
+    std::string file;
+};
+std::vector<CompanionPictureFile> CompanionPictureFiles(const Companion& c);
+// The row's file is `file` (Windows-1252) from now on; outside any step (as Save As changes the
+// record's picture names).
+void RenameCompanionPictureFile(Companion& c, int64_t row, std::string_view file);
 
 // More than two pictures, or any caption: the list needs companion rows.
 bool NeedsCompanion(const PictureList& pictures);

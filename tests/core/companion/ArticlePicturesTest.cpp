@@ -2,10 +2,12 @@
 // each change one step that undo takes back whole (record and companion) and redo makes again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "core/companion/ArticlePictures.h"
 #include "core/companion/ArticleRows.h"
+#include "core/companion/ChangesetRewrite.h"
 #include "core/document/Document.h"
 #include "core/fileformat/CollectionFile.h"
 #include "core/fileformat/SampleCollection.h"
@@ -13,6 +15,7 @@
 #include "core/records/PictureNames.h"
 #include "core/support/Fakes.h"
 #include "core/support/TempDir.h"
+#include "core/text/Cp1252.h"
 
 using namespace kv;
 namespace fs = std::filesystem;
@@ -269,4 +272,101 @@ TEST_F(PictureFlow, AListWrittenUnderANewNumberLeavesNoRowsBehind) {
     step.WatchArticle(a);
     EXPECT_FALSE(WritePictures(step.Edit(), *a, PicturesOf(doc.collection, *a)).changed);
     EXPECT_FALSE(step.Commit("nothing"));
+}
+
+// Save As takes the further pictures along as it takes the record's: copied into the new
+// picture folder, or named with their full path where they are; the steps of the history bring
+// back names that still find them.
+TEST_F(PictureFlow, SaveAsCopiesOrKeepsFindingEveryPicture) {
+    Open();
+    ArticleHandle a = Numbered("2");
+    ASSERT_FALSE(AddPictures(doc, a, {Picture("a.jpg"), Picture("b.jpg"), Picture("c.jpg")}, prompter));
+    ASSERT_FALSE(SetPictureCaption(doc, a, 2, "box"));
+    // A row of a number no article holds is a picture of the collection as well.
+    {
+        StepRecorder step(doc);
+        CompanionQuery(step.Edit().companion.Db(),
+                       "INSERT INTO picture(article, position, file) VALUES ('99', 3, 'lost.jpg')")
+            .Run();
+        step.Commit("row");
+    }
+    std::ofstream(dir / "c" / "lost.jpg") << "lost";
+    const fs::path oldFolder = doc.PictureFolder();
+    EXPECT_EQ(doc.PicturesToCopy(oldFolder, dir / "d"),
+              (std::vector<fs::path>{oldFolder / "a.jpg", oldFolder / "b.jpg", oldFolder / "c.jpg",
+                                     oldFolder / "lost.jpg"}));
+    ASSERT_TRUE(doc.SaveAsChosen({dir / "d.fvd", SaveFormat::Current}));
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "lost.jpg"})
+        EXPECT_TRUE(fs::exists(dir / "d" / name)) << name;
+    EXPECT_EQ(Stored("2"), "a.jpg|b.jpg 3:c.jpg:box");
+    EXPECT_TRUE(prompter.Saw("4 pictures were copied to"));
+
+    // Without copying, every name keeps naming the picture in the folder it lies in.
+    doc.options.pictureCopy = GraphikKopieren::Nie;
+    const fs::path d = doc.PictureFolder();
+    ASSERT_TRUE(doc.SaveAsChosen({dir / "e.fvd", SaveFormat::Current}));
+    const std::string c = AbsolutePictureName("c.jpg", d);
+    EXPECT_EQ(Stored("2"), AbsolutePictureName("a.jpg", d) + "|" + AbsolutePictureName("b.jpg", d) +
+                               " 3:" + Cp1252ToUtf8(c) + ":box");
+    EXPECT_EQ(CompanionPictureFiles(doc.collection.companion).back().file,
+              AbsolutePictureName("lost.jpg", d));
+    // Undo and redo of the step that added the pictures bring back names that find them.
+    doc.Undo(); // the row of no article
+    doc.Undo(); // the caption
+    doc.Undo(); // the pictures
+    EXPECT_EQ(Stored("2"), "|");
+    doc.Redo();
+    EXPECT_EQ(Stored("2"), AbsolutePictureName("a.jpg", d) + "|" + AbsolutePictureName("b.jpg", d) +
+                               " 3:" + Cp1252ToUtf8(c) + ":");
+    doc.Redo();
+    EXPECT_EQ(Stored("2"), AbsolutePictureName("a.jpg", d) + "|" + AbsolutePictureName("b.jpg", d) +
+                               " 3:" + Cp1252ToUtf8(c) + ":box");
+}
+
+// A recorded changeset is read and written back byte for byte; only the values of the one column
+// change.
+TEST(ChangesetRewrite, ChangesOnlyTheValuesOfItsColumn) {
+    Companion c;
+    c.Exec("INSERT INTO picture(article, position, file, caption) VALUES ('1', 3, 'a.jpg', 'x'), "
+           "('1', 4, 'b.jpg', ''), ('2', 3, 'c.jpg', 'y')");
+    c.Exec("INSERT INTO place(name, position) VALUES ('Shelf', 1)");
+    c.BeginChanges();
+    c.Exec("INSERT INTO picture(article, position, file, caption) VALUES ('3', 3, 'new.jpg', 'n')");
+    c.Exec("UPDATE picture SET file = 'moved.jpg' WHERE file = 'a.jpg'");
+    c.Exec("UPDATE picture SET caption = 'only the caption' WHERE file = 'b.jpg'");
+    c.Exec("DELETE FROM picture WHERE file = 'c.jpg'");
+    c.Exec("UPDATE place SET name = 'a.jpg', position = 1234567890123 WHERE name = 'Shelf'");
+    c.Exec("INSERT INTO stocktake(article, state, date) VALUES ('1', -7, '2024-01-01')");
+    const std::string changes = c.TakeChanges();
+    ASSERT_FALSE(changes.empty());
+
+    // Every value passed through unchanged: the very same bytes.
+    std::vector<std::string> seen;
+    const std::string same = RewriteChangesetText(changes, "picture", 3, [&](std::string_view v) {
+        seen.emplace_back(v);
+        return std::optional<std::string>(std::string(v));
+    });
+    EXPECT_TRUE(same == changes);
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<std::string>{"a.jpg", "c.jpg", "moved.jpg", "new.jpg"}))
+        << "the old and new files of the changes; the place's name is another table";
+
+    const std::string rewritten = RewriteChangesetText(changes, "picture", 3, [](std::string_view v) {
+        return std::optional<std::string>("/old/folder/" + std::string(v));
+    });
+    // Undone against the rows as they stand after the rewrite (what Save As does to them).
+    c.Exec("UPDATE picture SET file = '/old/folder/' || file");
+    c.ApplyChanges(rewritten, true);
+    std::string rows;
+    CompanionQuery q(c.Db(), "SELECT article, position, file, caption FROM picture ORDER BY id");
+    while (q.Next()) rows += q.Text(0) + ":" + q.Text(2) + ":" + q.Text(3) + " ";
+    EXPECT_EQ(rows, "1:/old/folder/a.jpg:x 1:/old/folder/b.jpg: 2:/old/folder/c.jpg:y ");
+    CompanionQuery place(c.Db(), "SELECT name, position FROM place");
+    ASSERT_TRUE(place.Next());
+    EXPECT_EQ(place.Text(0), "Shelf");
+    EXPECT_EQ(place.Int(1), 1);
+
+    EXPECT_EQ(RewriteChangesetText("", "picture", 3,
+                                   [](std::string_view) { return std::optional<std::string>("x"); }),
+              "");
 }
