@@ -19,6 +19,7 @@
 #include "core/article/ArticlePrintout.h"
 #include "core/companion/ArticlePictures.h"
 #include "ui/MainWindowDriving.h"
+#include "ui/article/EditWindowRun.h"
 #include "ui/article/PictureStrip.h"
 #include "ui/article/TAnsicht.h"
 #include "ui/article/TBildfenster.h"
@@ -116,6 +117,55 @@ class TestArticlePictures : public QObject, protected MainWindowFixture {
 
 private slots:
     void initTestCase() { UseOwnSettings(); }
+
+    // The strip follows the two picture fields and leaves them as they were typed: an article
+    // whose only picture is its second keeps it there; the list is handed back only when the strip
+    // changed it or it needs the companion.
+    void stripAndFieldsStayInStep() {
+        Collection c = FromTemplate();
+        TDaten a;
+        a.Kategorie = 1;
+        a.Bild2 = "b.png";
+        EditRequest r;
+        r.mode = EditMode::Change;
+        EditWindowContext context;
+        context.prompter = &prompter;
+        auto w = PrepareEditWindow(c, a, r, context);
+        w->LoadPictures({{"b.png", "Box"}, {"c.png", ""}});
+        auto* list = Child<QListWidget>(*w, "PictureStrip");
+        auto* bild1 = Child<QLineEdit>(*w, "EingabeBild1");
+        auto* bild2 = Child<QLineEdit>(*w, "EingabeBild2");
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(list->item(0)->text(), QStringLiteral("Box"));
+        QCOMPARE(bild1->text(), QString());
+        QCOMPARE(bild2->text(), QStringLiteral("b.png"));
+        QVERIFY2(!w->TakePictures(), "nothing changed");
+
+        // A field typed: its picture in the strip changes, the caption stays with the field.
+        bild2->setText(QStringLiteral("d.png"));
+        QCOMPARE(list->item(0)->toolTip().section(QLatin1Char('\n'), 0, 0), QStringLiteral("d.png"));
+        QCOMPARE(w->TakePictures(), std::optional<PictureList>(PictureList{{"d.png", "Box"}, {"c.png", ""}}));
+
+        // The strip's own change orders the fields: the main picture first, no gap.
+        w->Pictures().Select(1);
+        Child<QToolButton>(*w, "PictureMain")->click();
+        QCOMPARE(bild1->text(), QStringLiteral("c.png"));
+        QCOMPARE(bild2->text(), QStringLiteral("d.png"));
+        w->Pictures().Select(0);
+        Child<QToolButton>(*w, "PictureRemove")->click();
+        QCOMPARE(bild1->text(), QStringLiteral("d.png"));
+        QCOMPARE(bild2->text(), QString());
+        QCOMPARE(w->TakePictures(), std::optional<PictureList>(PictureList{{"d.png", "Box"}}));
+
+        // Without a companion before or after, only typed fields: the record takes them as typed.
+        TDaten plain;
+        plain.Kategorie = 1;
+        auto v = PrepareEditWindow(c, plain, r, context);
+        v->LoadPictures({});
+        Child<QLineEdit>(*v, "EingabeBild2")->setText(QStringLiteral("x.png"));
+        QCOMPARE(Child<QListWidget>(*v, "PictureStrip")->count(), 1);
+        QVERIFY(!v->TakePictures());
+    }
 
     void editDetailUndoAndRedo() {
         QVERIFY(OpenWith(MakeCollection()));

@@ -237,10 +237,18 @@ PictureStrip::PictureStrip(QWidget* parent) : QWidget(parent) {
 
 PictureStrip::~PictureStrip() = default;
 
-void PictureStrip::Load(const PictureList& pictures) {
+void PictureStrip::Load(const PictureList& pictures, const std::string& bild1, const std::string& bild2) {
     loaded_ = pictures;
-    slots_ = pictures;
-    if (slots_.size() < 2) slots_.resize(2);
+    // The fields' pictures with their captions, then the further ones.
+    slots_.assign(2, ArticlePicture{});
+    std::size_t next = 0;
+    for (int field : {0, 1}) {
+        ArticlePicture& slot = slots_[static_cast<std::size_t>(field)];
+        slot.file = field == 0 ? bild1 : bild2;
+        if (!Blank(slot.file) && next < pictures.size() && pictures[next].file == slot.file)
+            slot.caption = pictures[next++].caption;
+    }
+    slots_.insert(slots_.end(), pictures.begin() + static_cast<std::ptrdiff_t>(next), pictures.end());
     changed_ = false;
     pasted_.clear();
     Rebuild(slots_.empty() ? -1 : 0);

@@ -72,8 +72,10 @@ public:
 
     void SetServices(Services services) { services_ = std::move(services); }
     void SetPictureFolder(const std::filesystem::path& folder) { folder_ = folder; }
-    // The article's list as it is stored: shown, and what TakeList compares with.
-    void Load(const PictureList& pictures);
+    // The article's list as it is stored (PicturesOf): shown, and what TakeList compares with.
+    // `bild1` and `bild2` are the record's picture fields (an empty first field leaves the
+    // second picture in the second field).
+    void Load(const PictureList& pictures, const std::string& bild1, const std::string& bild2);
     // Confirm mode: shown, but nothing can be changed.
     void SetReadOnly(bool readOnly);
 

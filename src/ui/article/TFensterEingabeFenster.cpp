@@ -28,6 +28,7 @@
 #include "core/article/DateInput.h"
 #include "core/platform/Prompter.h"
 #include "core/records/InventoryNumbers.h"
+#include "core/text/Ascii.h"
 #include "core/text/DateTime.h"
 #include "core/text/DecimalInput.h"
 #include "ui/article/EditWindowControls.h"
@@ -269,14 +270,17 @@ void TFensterEingabeFenster::LoadArticle(const TDaten& record) {
     // The record's two pictures until the caller gives the whole list.
     PictureList pictures;
     for (const CompactString* p : {&work_->Bild1, &work_->Bild2})
-        if (!p->empty()) pictures.push_back({p->str(), {}});
-    strip_->Load(pictures);
+        if (!Trim(p->view()).empty()) pictures.push_back({p->str(), {}});
+    strip_->Load(pictures, work_->Bild1.str(), work_->Bild2.str());
     shownForm_.reset(); // taken when the window shows it
     touched_ = false;
 }
 
 void TFensterEingabeFenster::LoadPictures(const PictureList& pictures) {
-    strip_->Load(pictures);
+    if (work_)
+        strip_->Load(pictures, work_->Bild1.str(), work_->Bild2.str());
+    else
+        strip_->Load(pictures, "", "");
 }
 
 void TFensterEingabeFenster::LayOut() {
