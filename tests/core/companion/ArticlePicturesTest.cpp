@@ -233,7 +233,9 @@ TEST_F(PictureFlow, RowsAreReadToleratingWhatOthersWrote) {
     const PictureIndex index(doc.collection);
     for (const char* n : {"1", "2"})
         for (ArticleHandle a = doc.ForTesting().articles.First(); a; a = a->Naechster)
-            if (a->Inventarnummer.view() == n) EXPECT_EQ(index.Of(*a), PicturesOf(doc.collection, *a)) << n;
+            if (a->Inventarnummer.view() == n) {
+                EXPECT_EQ(index.Of(*a), PicturesOf(doc.collection, *a)) << n;
+            }
     EXPECT_EQ(index.CompanionFiles(), (std::vector<std::string>{"x.jpg", "y.jpg", "z.jpg"}));
 
     ASSERT_FALSE(SetPictureCaption(doc, Numbered("1"), 3, "end"));
