@@ -571,19 +571,33 @@
     category.textContent = k ? str(k.name) : "";
     category.title = category.textContent;
     $("article-title").textContent = titles.cell(n);
+    const part = partOf(n);
+    const at = 3 * (n % partSize);
+    // Every picture with its caption once the sheet's data is read; until then the first two.
     const pics = $("article-pictures");
     pics.textContent = "";
-    for (const p of [1, 2]) {
-      if (!(picturesOf(n) & p)) continue;
+    let shown = [1, 2].filter((p) => picturesOf(n) & p).map((p) => [p, ""]);
+    if (part && typeof part[at + 2] === "string") {
+      shown = [];
+      for (const pair of part[at + 2] ? part[at + 2].split("\uE000") : []) {
+        const sep = pair.indexOf("\uE001");
+        const p = Number(sep < 0 ? pair : pair.slice(0, sep));
+        if (Number.isInteger(p) && p > 0) shown.push([p, sep < 0 ? "" : pair.slice(sep + 1)]);
+      }
+    }
+    for (const [p, caption] of shown) {
+      const figure = el("figure");
       const link = el("a");
       link.href = "pictures/" + n + "-" + p + ".jpg";
       link.target = "_blank";
       link.rel = "noopener";
       const img = el("img");
       img.src = "pictures/" + n + "-" + p + "s.jpg";
-      img.alt = "Picture " + p;
+      img.alt = caption || "Picture " + p;
       link.appendChild(img);
-      pics.appendChild(link);
+      figure.appendChild(link);
+      if (caption) figure.appendChild(el("figcaption", "", caption));
+      pics.appendChild(figure);
     }
     const fields = $("article-fields");
     fields.textContent = "";
@@ -594,8 +608,6 @@
       s.appendChild(dl);
       return { s, dl, used: false };
     });
-    const part = partOf(n);
-    const at = 2 * (n % partSize);
     const details = part ? str(part[at]) : "";
     for (const pair of details ? details.split("\uE000") : []) {
       const sep = pair.indexOf("\uE001");

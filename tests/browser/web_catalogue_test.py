@@ -59,16 +59,42 @@ def publish(cli, collection, folder, *extra):
     return r.stderr
 
 
+# The companion database beside a collection, as the program makes it (schema version 1).
+COMPANION_SCHEMA = """
+CREATE TABLE picture(id INTEGER PRIMARY KEY, article TEXT NOT NULL, position INTEGER NOT NULL,
+  file TEXT NOT NULL DEFAULT '', caption TEXT NOT NULL DEFAULT '');
+CREATE INDEX picture_article ON picture(article, position);
+CREATE TABLE place(id INTEGER PRIMARY KEY, parent INTEGER, name TEXT NOT NULL,
+  position INTEGER NOT NULL DEFAULT 0, checked TEXT NOT NULL DEFAULT '');
+CREATE TABLE article_place(article TEXT PRIMARY KEY, place INTEGER NOT NULL);
+CREATE INDEX article_place_place ON article_place(place);
+CREATE TABLE stocktake(article TEXT PRIMARY KEY, state INTEGER NOT NULL, date TEXT NOT NULL DEFAULT '');
+PRAGMA user_version = 1;
+"""
+
+
 def prepare(cli, collection, picture, work, count=12):
-    """A copy of the collection with a picture folder holding the first `count` pictures it names."""
+    """A copy of the collection with a picture folder holding the first `count` pictures it names;
+    each of these items has a third picture and captions in the companion database."""
+    import sqlite3
     target = os.path.join(work, "demo.fvd")
     shutil.copy(collection, target)
     dump = json.loads(subprocess.run([cli, "dump", target], capture_output=True, text=True, check=True).stdout)
     folder = os.path.join(work, "demo")
     os.makedirs(folder, exist_ok=True)
-    names = [a.get("Bild1") for a in dump.get("articles", []) if a.get("Bild1")]
-    for name in names[:count]:
-        shutil.copy(picture, os.path.join(folder, name))
+    named = [a for a in dump.get("articles", []) if a.get("Bild1")][:count]
+    db = sqlite3.connect(os.path.join(work, "demo.fvdc"))
+    db.executescript(COMPANION_SCHEMA)
+    for a in named:
+        shutil.copy(picture, os.path.join(folder, a["Bild1"]))
+        side = "side-" + a["Bild1"]
+        shutil.copy(picture, os.path.join(folder, side))
+        db.execute("INSERT INTO picture(article, position, file, caption) VALUES (?, 1, '', 'Front <view>')",
+                   (a["Inventarnummer"],))
+        db.execute("INSERT INTO picture(article, position, file, caption) VALUES (?, 3, ?, 'Side view')",
+                   (a["Inventarnummer"], side))
+    db.commit()
+    db.close()
     return target
 
 
@@ -222,6 +248,12 @@ def check(d, url, name, shots):
     wait(d, "const i = document.querySelector('#article-pictures img'); return !!i && i.complete && i.naturalWidth > 0",
          "the picture")
     wait(d, "return document.querySelectorAll('#article-fields dt').length > 3", "the item's fields")
+    # Every picture with its caption, once the sheet's data is read.
+    wait(d, "return document.querySelectorAll('#article-pictures figure').length === 2", "the item's two pictures")
+    captions = d.execute_script("return [...document.querySelectorAll('#article-pictures figure')]"
+                                ".map(f => f.querySelector('figcaption')?.textContent || '')")
+    assert captions == ["Front <view>", "Side view"], captions
+    assert d.execute_script("return document.querySelectorAll('#article-pictures img')[1].src").endswith(f"/{n}-3s.jpg")
     assert d.find_element(By.ID, "article-title").text == d.execute_script(TITLE, n).strip(), "the item's title"
     groups = d.execute_script("return [...document.querySelectorAll('#article-fields h3')].map(h => h.textContent)")
     assert groups[-1] == "Created and changed" and "Spare parts" not in groups[-1:], groups

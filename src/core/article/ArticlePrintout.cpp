@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "core/article/PairCaptions.h"
 #include "core/printing/PrintText.h"
@@ -84,7 +86,8 @@ public:
         BeginJob(c_, ArticleSheetJobTitle(in_));
         Head(in_.fontName);
         y_ += RoundHalfEven(1.25 * h_);
-        const bool pictures = in_.withPictures && (in_.pictures[0].named || in_.pictures[1].named);
+        const bool pictures =
+            in_.withPictures && (in_.pictures[0].named || in_.pictures[1].named || !in_.morePictures.empty());
         if (pictures && in_.picturesOnTop) Pictures();
 
         Font(false, false);
@@ -203,6 +206,8 @@ private:
         y_ += h_;
         const int columns[2][2] = {{0, M_}, {M_, W_ - M_}};
         int tallest = 0;
+        bool captions = false;
+        bool printed[2] = {false, false};
         for (std::size_t i = 0; i < 2; ++i) {
             const SheetPicture& p = in_.pictures[i];
             if (!p.named || p.width <= 0 || p.height <= 0) continue;
@@ -212,8 +217,58 @@ private:
             if (s.width <= 0 || s.height <= 0) continue;
             c_.Picture(p.id, x + (width - s.width) / 2, y_ + 1, s.width, s.height);
             tallest = std::max(tallest, s.height);
+            printed[i] = true;
+            captions = captions || !p.caption.empty();
         }
         y_ += tallest + h_;
+        if (captions) {
+            Font(false, false);
+            for (std::size_t i = 0; i < 2; ++i)
+                if (printed[i]) Centred(columns[i][0], columns[i][1], in_.pictures[i].caption);
+            y_ += 2 * h_;
+        }
+        MorePictures();
+    }
+
+    // The pictures after the first two: four to a row, each in a box a quarter of the page wide
+    // and three quarters of that high, its caption below; a row that does not fit goes on to the
+    // next page.
+    void MorePictures() {
+        constexpr int kPerRow = 4;
+        const int gap = h_ / 2;
+        const int cell = (W_ - (kPerRow - 1) * gap) / kPerRow;
+        const int box = cell * 3 / 4;
+        if (cell <= 0 || box <= 0) return;
+        std::vector<std::pair<const SheetPicture*, SheetPictureSize>> shown;
+        for (const SheetPicture& p : in_.morePictures) {
+            if (!p.named || p.width <= 0 || p.height <= 0) continue;
+            const SheetPictureSize s =
+                SheetPictureSizeFor(p.width, p.height, cell, box, in_.maxPictureHeight);
+            if (s.width > 0 && s.height > 0) shown.emplace_back(&p, s);
+        }
+        if (!shown.empty()) Font(false, false);
+        for (std::size_t first = 0; first < shown.size(); first += kPerRow) {
+            const std::size_t end = std::min(shown.size(), first + kPerRow);
+            int tallest = 0;
+            for (std::size_t i = first; i < end; ++i) tallest = std::max(tallest, shown[i].second.height);
+            if (y_ + tallest + 3 * h_ > H_) Continue();
+            for (std::size_t i = first; i < end; ++i) {
+                const int x = static_cast<int>(i - first) * (cell + gap);
+                const SheetPictureSize& s = shown[i].second;
+                c_.Picture(shown[i].first->id, x + (cell - s.width) / 2, y_ + 1, s.width, s.height);
+            }
+            y_ += tallest + h_ / 2;
+            for (std::size_t i = first; i < end; ++i)
+                Centred(static_cast<int>(i - first) * (cell + gap), cell, shown[i].first->caption);
+            y_ += 2 * h_;
+        }
+    }
+
+    // A line of text centred in a column, cut to fit.
+    void Centred(int x, int width, const std::string& text) {
+        const std::string t = FitToColumn(c_, text, width);
+        if (t.empty()) return;
+        c_.Text(x + std::max(0, (width - c_.TextWidth(t)) / 2), y_, t);
     }
 
     PrintCanvas& c_;

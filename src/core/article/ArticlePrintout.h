@@ -1,7 +1,8 @@
 #pragma once
 // The printed data sheet of one article: a page head, every shown label pair of the detail view
-// in two columns, the accompanying text and, when asked for, the two pictures above the data or
-// after the text. Long sheets continue on further pages.
+// in two columns, the accompanying text and, when asked for, the pictures above the data or after
+// the text: the first two side by side, any further ones small, four to a row, each with its
+// caption below. Long sheets continue on further pages.
 #include <array>
 #include <functional>
 #include <string>
@@ -28,6 +29,7 @@ struct SheetPicture {
     int id = 0;
     int width = 0;
     int height = 0;
+    std::string caption; // printed below the picture (Windows-1252, as every text of the sheet)
 };
 
 struct ArticleSheetInput {
@@ -43,6 +45,8 @@ struct ArticleSheetInput {
     bool picturesOnTop = true;  // "Printer_Pic_Top"
     int maxPictureHeight = 700; // "Opt_MaxGrafikHoehe" in 0.1 mm
     std::array<SheetPicture, 2> pictures;
+    // The pictures after the first two, in order: printed small below them.
+    std::vector<SheetPicture> morePictures;
 };
 
 // The designed caption of a value label ("AnzFirma" -> "Hersteller:"); empty when unknown.

@@ -1,9 +1,11 @@
 #include "core/articlecommands/ArticleCommands.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
 #include "core/articlecommands/ClipboardArticle.h"
+#include "core/companion/ArticleRows.h"
 #include "core/history/CollectionStep.h"
 #include "core/records/InventoryNumbers.h"
 #include "core/records/PictureNames.h"
@@ -47,6 +49,8 @@ ArticleHandle ArticleCommands::New() {
         a->Angelegt = a->Geaendert = clock_.Now();
         editor_.ClearDefaultsApplied();
         editor_.LoadArticle(*a);
+        const PictureList picturesBefore = PicturesOf(c, *a);
+        editor_.LoadPictures(picturesBefore);
         for (;;) {
             editor_.SetCaption(Caption(kTitleNewArticle));
             r = editor_.ShowModal();
@@ -60,7 +64,7 @@ ArticleHandle ArticleCommands::New() {
         }
         editor_.TakeArticle(*a);
         a->Kategorie = r.category;
-        ApplyPictureFolderRule(*a);
+        TakePictures(e, *a, picturesBefore, std::nullopt);
         const double now = clock_.Now();
         a->Angelegt = now;
         a->Geaendert = now;
@@ -100,6 +104,11 @@ ArticleHandle ArticleCommands::Change(ArticleView selected) {
         const std::string textBefore = a->TextOrEmpty();
         editor_.SetCategory(a->Kategorie);
         editor_.LoadArticle(*a);
+        // The rows of the number the article has now: a new number takes them along at Commit,
+        // unless the list is written under the new number (then they go).
+        const std::optional<std::string> keyBefore = OwnCompanionKey(c, *a);
+        const PictureList picturesBefore = PicturesOf(c, *a);
+        editor_.LoadPictures(picturesBefore);
         host_.SelectArticle(a);
         EditorResult r;
         for (;;) {
@@ -117,11 +126,11 @@ ArticleHandle ArticleCommands::Change(ArticleView selected) {
         }
         editor_.TakeArticle(*a);
         a->Kategorie = r.category;
-        ApplyPictureFolderRule(*a);
+        const bool picturesChanged = TakePictures(e, *a, picturesBefore, keyBefore);
         ArticleHandle follower = a->Naechster;
         // OK with nothing changed changes nothing: no stamp, no move to the head, no step.
-        const bool changed =
-            !(static_cast<const TDatenFelder&>(*a) == fieldsBefore) || a->TextOrEmpty() != textBefore;
+        const bool changed = picturesChanged || !(static_cast<const TDatenFelder&>(*a) == fieldsBefore) ||
+                             a->TextOrEmpty() != textBefore;
         if (changed) {
             e.articles.Unlink(a);
             e.articles.PutFirst(a);
@@ -170,6 +179,7 @@ bool ArticleCommands::DeleteArticle(ArticleView view, bool cut) {
     editor_.SetMode(cut ? EditorMode::ConfirmCut : EditorMode::ConfirmDelete);
     editor_.SetCategory(a->Kategorie);
     editor_.LoadArticle(*a);
+    editor_.LoadPictures(PicturesOf(doc_.collection, *a));
     editor_.SetCaption(Caption(cut ? kTitleCutArticle : kTitleDeleteArticle));
     const EditorResult r = editor_.ShowModal();
     if (!r.accepted) return false;
@@ -274,6 +284,35 @@ void ArticleCommands::ApplyPictureFolderRule(CompactString& picture) {
     if (doc_.CopyPictureFile(ResolvePicture(picture, doc_.PictureFolder()),
                              doc_.PictureFolder() / Cp1252ToUtf8(bare)))
         picture = bare;
+}
+
+bool ArticleCommands::TakePictures(Collection& c, TDaten& a, const PictureList& before,
+                                   const std::optional<std::string>& keyBefore) {
+    std::optional<PictureList> pictures = editor_.TakePictures();
+    if (!pictures) {
+        ApplyPictureFolderRule(a);
+        return false;
+    }
+    // The first two as the picture fields' names always are; a further picture only when it was
+    // added now (one kept outside the folder is not asked about again).
+    if (doc_.Named())
+        for (std::size_t i = 0; i < pictures->size(); ++i) {
+            ArticlePicture& p = (*pictures)[i];
+            const bool known = std::any_of(before.begin(), before.end(),
+                                           [&p](const ArticlePicture& b) { return b.file == p.file; });
+            if (i >= 2 && known) continue;
+            CompactString name(p.file);
+            ApplyPictureFolderRule(name);
+            p.file = name.str();
+        }
+    const PictureWrite w = WritePictures(c, a, std::move(*pictures), keyBefore);
+    if (w.refused) {
+        // The window offers a number of its own first; should the article still have none, the
+        // picture fields are kept as typed.
+        prompter_.Tell(*w.refused, MessageKind::Warning);
+        ApplyPictureFolderRule(a);
+    }
+    return w.changed;
 }
 
 void ArticleCommands::ApplyPictureFolderRule(TDaten& a) {

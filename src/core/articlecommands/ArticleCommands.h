@@ -64,6 +64,12 @@ private:
     // so (or the user agrees); afterwards only the file name is kept.
     void ApplyPictureFolderRule(CompactString& picture);
     void ApplyPictureFolderRule(TDaten& a);
+    // After the edit window's OK: the picture strip's list (when it changed) into record and
+    // companion, the picture-folder rule applied to its files; otherwise the rule on the two
+    // picture fields. `before`: the list the window was given, read under `keyBefore`. True when
+    // the companion or the record's pictures changed.
+    bool TakePictures(Collection& c, TDaten& a, const PictureList& before,
+                      const std::optional<std::string>& keyBefore);
     bool IsPictureFolder(std::string_view name) const;
 
     Document& doc_;

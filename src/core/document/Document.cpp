@@ -6,6 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "core/companion/ArticlePictures.h"
 #include "core/companion/ArticleRows.h"
 #include "core/document/EditCommand.h"
 #include "core/fileformat/OldFormatImport.h"
@@ -666,6 +667,9 @@ bool Document::SaveAsChosen(const SaveChoice& choice, std::function<void(bool)> 
             a->Bild1 = AbsolutePictureName(a->Bild1, oldPictureFolder);
             a->Bild2 = AbsolutePictureName(a->Bild2, oldPictureFolder);
         }
+        for (const CompanionPictureFile& p : CompanionPictureFiles(data_.companion))
+            if (const std::string name = AbsolutePictureName(p.file, oldPictureFolder); name != p.file)
+                RenameCompanionPictureFile(data_.companion, p.row, name);
     }
     SetFileName(choice.file);
     loaded_ = true;

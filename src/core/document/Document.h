@@ -229,11 +229,12 @@ public:
     // `ask`: the menu command asks first; after opening an old file the question was already asked.
     void Standardise(bool ask);
 
-    // Copies every picture of the collection into `newFolder` (Save As). A picture that cannot
-    // be copied keeps pointing at its old place; at the end one message says how many were
-    // copied and which were not.
+    // Copies every picture of the collection (the record's two and the companion's further ones)
+    // into `newFolder` (Save As). A picture that cannot be copied keeps pointing at its old place;
+    // at the end one message says how many were copied and which were not.
     void CopyPictures(const std::filesystem::path& oldFolder, const std::filesystem::path& newFolder);
-    // The picture files CopyPictures would copy, each once, in the order of the articles.
+    // The picture files CopyPictures would copy, each once, in the order of the articles (their
+    // record's pictures), then the companion's further pictures.
     std::vector<std::filesystem::path> PicturesToCopy(const std::filesystem::path& oldFolder,
                                                       const std::filesystem::path& newFolder) const;
     // The file name the save dialog suggests: the collection's own, or for a new collection

@@ -1,8 +1,13 @@
 // The document's pictures: copying them into the folder of a collection saved under another name
 // (Save As), the question before, and the picture names the undo history keeps across such a move.
 #include <cstdio>
+#include <optional>
 #include <system_error>
+#include <unordered_map>
 
+#include "core/companion/ArticlePictures.h"
+#include "core/companion/ArticleRows.h"
+#include "core/companion/ChangesetRewrite.h"
 #include "core/document/Document.h"
 #include "core/fileio/FileCopy.h"
 #include "core/history/History.h"
@@ -41,11 +46,23 @@ std::string Printf(const char* fmt, long long a, long long b = 0) {
 
 void Document::RebaseHistoryPictures(const fs::path& oldFolder, const fs::path& newFolder, bool copied) {
     if (oldFolder.empty() || oldFolder == newFolder) return;
-    history_.ForEachPictureName([&](CompactString& name) {
-        if (name.empty() || HasFolderPart(name)) return;
+    // A bare name that was not copied names the picture in the old folder from now on.
+    auto rebased = [&](std::string_view name) -> std::optional<std::string> {
+        if (name.empty() || HasFolderPart(name)) return std::nullopt;
         std::error_code ec;
-        if (copied && fs::is_regular_file(newFolder / Cp1252ToUtf8(name.view()), ec)) return;
-        name = AbsolutePictureName(name.view(), oldFolder);
+        if (copied && fs::is_regular_file(newFolder / Cp1252ToUtf8(name), ec)) return std::nullopt;
+        return AbsolutePictureName(name, oldFolder);
+    };
+    history_.ForEachPictureName([&](CompactString& name) {
+        if (std::optional<std::string> r = rebased(name.view())) name = *r;
+    });
+    // The further pictures the steps bring back: the file column of the picture table (UTF-8).
+    history_.ForEachCompanionChangeset([&](std::string& changeset) {
+        changeset = RewriteChangesetText(
+            changeset, "picture", 3, [&](std::string_view utf8) -> std::optional<std::string> {
+                const std::optional<std::string> r = rebased(Utf8ToCp1252(utf8));
+                return r ? std::optional<std::string>(Cp1252ToUtf8(*r)) : std::nullopt;
+            });
     });
 }
 
@@ -104,13 +121,14 @@ fs::path PictureSource(std::string_view name, const fs::path& oldFolder) {
 std::vector<fs::path> Document::PicturesToCopy(const fs::path& oldFolder, const fs::path& newFolder) const {
     std::vector<fs::path> out;
     if (newFolder.empty() || (!oldFolder.empty() && SameFolder(oldFolder, newFolder))) return out;
+    auto take = [&](std::string_view picture) {
+        const fs::path source = PictureSource(picture, oldFolder);
+        if (source.empty() || SameFile(source, newFolder / Cp1252ToUtf8(PictureFileName(picture)))) return;
+        if (std::find(out.begin(), out.end(), source) == out.end()) out.push_back(source);
+    };
     for (ArticleHandle a = data_.articles.First(); a; a = a->Naechster)
-        for (const CompactString* picture : {&a->Bild1, &a->Bild2}) {
-            const fs::path source = PictureSource(*picture, oldFolder);
-            if (source.empty() || SameFile(source, newFolder / Cp1252ToUtf8(PictureFileName(*picture))))
-                continue;
-            if (std::find(out.begin(), out.end(), source) == out.end()) out.push_back(source);
-        }
+        for (const CompactString* picture : {&a->Bild1, &a->Bild2}) take(picture->view());
+    for (const CompanionPictureFile& p : CompanionPictureFiles(data_.companion)) take(p.file);
     return out;
 }
 
@@ -131,30 +149,49 @@ void Document::CopyPictures(const fs::path& oldFolder, const fs::path& newFolder
     std::vector<std::string> notCopied;
     bool ignoreAll = false, aborted = false;
     ProgressScope shown(progress, ""); // ends also when a question or a copy throws
+    // One picture name: copied (it becomes the bare name) or not (it names its old place).
+    auto copy = [&](const std::string& picture, const std::string& what) -> std::optional<std::string> {
+        fs::path source = PictureSource(picture, oldFolder);
+        if (source.empty()) return std::nullopt;
+        std::string bare = PictureFileName(picture);
+        PictureCopyOutcome outcome = PictureCopyOutcome::Skipped;
+        if (!aborted) {
+            shown.Show(what);
+            outcome = CopyCollectionPicture(source, newFolder / Cp1252ToUtf8(bare), ignoreAll);
+            if (outcome == PictureCopyOutcome::Abort) aborted = true;
+        }
+        // A picture that was not copied keeps pointing at its old place.
+        if (outcome == PictureCopyOutcome::Copied) {
+            ++copiedCount;
+            return bare;
+        }
+        if (!aborted) notCopied.push_back(PathText(source));
+        return Utf8ToCp1252(source.string());
+    };
+    // The companion's pictures go with the first article of their number; those of numbers no
+    // article holds come last.
+    std::vector<CompanionPictureFile> further = CompanionPictureFiles(data_.companion);
+    std::unordered_map<std::string, std::vector<std::size_t>> furtherOf;
+    for (std::size_t i = 0; i < further.size(); ++i) furtherOf[further[i].number].push_back(i);
+    auto copyFurther = [&](std::size_t i, const std::string& what) {
+        if (std::optional<std::string> name = copy(further[i].file, what); name && *name != further[i].file)
+            RenameCompanionPictureFile(data_.companion, further[i].row, *name);
+    };
     for (ArticleHandle a = data_.articles.First(); a; a = a->Naechster) {
         ++number;
         if (!aborted) shown.Show(Printf("Searching pictures. Item %lld of %lld. Please wait", number, count));
-        for (CompactString* picture : {&a->Bild1, &a->Bild2}) {
-            fs::path source = PictureSource(*picture, oldFolder);
-            if (source.empty()) continue;
-            std::string bare = PictureFileName(*picture);
-            PictureCopyOutcome outcome = PictureCopyOutcome::Skipped;
-            if (!aborted) {
-                shown.Show(Printf("Copy picture of item %lld", number) + " (" + a->Beschreibung + " " +
-                           a->Nummer + ")");
-                outcome = CopyCollectionPicture(source, newFolder / Cp1252ToUtf8(bare), ignoreAll);
-                if (outcome == PictureCopyOutcome::Abort) aborted = true;
-            }
-            // A picture that was not copied keeps pointing at its old place.
-            if (outcome == PictureCopyOutcome::Copied) {
-                *picture = bare;
-                ++copiedCount;
-            } else {
-                *picture = Utf8ToCp1252(source.string());
-                if (!aborted) notCopied.push_back(PathText(source));
-            }
-        }
+        const std::string what =
+            Printf("Copy picture of item %lld", number) + " (" + a->Beschreibung + " " + a->Nummer + ")";
+        for (CompactString* picture : {&a->Bild1, &a->Bild2})
+            if (std::optional<std::string> name = copy(picture->str(), what)) *picture = *name;
+        if (furtherOf.empty()) continue;
+        auto it = furtherOf.find(CompanionKey(*a));
+        if (it == furtherOf.end()) continue;
+        for (std::size_t i : it->second) copyFurther(i, what);
+        furtherOf.erase(it);
     }
+    for (const auto& [numberText, rows] : furtherOf)
+        for (std::size_t i : rows) copyFurther(i, "Copy picture of item " + Utf8ToCp1252(numberText));
     shown.End();
     if (copiedCount == 0 && notCopied.empty() && !aborted) return;
     std::string summary = copiedCount == 1 ? std::string("1 picture was copied to ")

@@ -214,6 +214,11 @@ void CollectionStep::ForEachPictureName(const std::function<void(CompactString&)
     if (inner) inner->ForEachPictureName(visit);
 }
 
+void CollectionStep::ForEachCompanionChangeset(const std::function<void(std::string&)>& visit) {
+    if (!companionChanges.empty()) visit(companionChanges);
+    if (inner) inner->ForEachCompanionChangeset(visit);
+}
+
 bool CollectionStep::Absorb(HistoryStep& later) {
     auto* l = dynamic_cast<CollectionStep*>(&later);
     if (!l || !done || !l->done || l->orderChanged || !l->numbers.empty() || !l->articles.empty() ||

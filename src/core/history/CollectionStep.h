@@ -61,6 +61,7 @@ public:
     void Release(Collection& c) override;
     std::size_t Bytes() const override;
     void ForEachPictureName(const std::function<void(CompactString&)>& visit) override;
+    void ForEachCompanionChangeset(const std::function<void(std::string&)>& visit) override;
     // A later step that changed only header values: this step keeps the values before both.
     bool Absorb(HistoryStep& later) override;
 

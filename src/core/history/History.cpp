@@ -34,6 +34,9 @@ public:
     void ForEachPictureName(const std::function<void(CompactString&)>& visit) override {
         for (auto& p : parts_) p->ForEachPictureName(visit);
     }
+    void ForEachCompanionChangeset(const std::function<void(std::string&)>& visit) override {
+        for (auto& p : parts_) p->ForEachCompanionChangeset(visit);
+    }
     bool Absorb(HistoryStep& later) override { return parts_.back()->Absorb(later); }
     void Append(std::unique_ptr<HistoryStep> later) { parts_.push_back(std::move(later)); }
 

@@ -28,6 +28,8 @@ public:
     // Every picture name the step holds to bring back (of articles it keeps aside or copies of
     // fields), for a change of the picture folder that names resolve against.
     virtual void ForEachPictureName(const std::function<void(CompactString&)>& visit) { (void)visit; }
+    // Every companion changeset the step holds (their picture files are names like those).
+    virtual void ForEachCompanionChangeset(const std::function<void(std::string&)>& visit) { (void)visit; }
     // `later`, made right after this step, becomes part of it when this step can hold it without
     // growing (true); `later` then holds nothing that needs freeing.
     virtual bool Absorb(HistoryStep& later) {
@@ -60,6 +62,14 @@ public:
     // Every picture name held by any step (done or undone).
     void ForEachPictureName(const std::function<void(CompactString&)>& visit) {
         for (auto& s : steps_) s->ForEachPictureName(visit);
+    }
+    // Every companion changeset held by any step; a step's size is counted anew afterwards.
+    void ForEachCompanionChangeset(const std::function<void(std::string&)>& visit) {
+        for (auto& s : steps_) {
+            bytes_ -= s->Bytes();
+            s->ForEachCompanionChangeset(visit);
+            bytes_ += s->Bytes();
+        }
     }
 
     bool CanUndo() const { return done_ > 0; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "core/companion/ArticlePictures.h"
 #include "core/online/OnlinePictureNames.h"
 #include "core/records/PictureNames.h"
 
@@ -58,6 +59,10 @@ bool CollectionNamesPicture(const Collection& c, const fs::path& pictureFolder, 
         if (PictureTextNames(a->Bild1, pictureFolder, name) ||
             PictureTextNames(a->Bild2, pictureFolder, name))
             return true;
+    // The pictures beyond the first two of every article.
+    const PictureIndex index(c);
+    for (const std::string& file : index.CompanionFiles())
+        if (PictureTextNames(file, pictureFolder, name)) return true;
     return false;
 }
 

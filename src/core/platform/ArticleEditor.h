@@ -3,8 +3,10 @@
 // cut) mode. The window works on a working record of its own; the caller hands in its article
 // with LoadArticle and takes the edited values back with TakeArticle after the user confirmed.
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "core/companion/ArticlePictures.h"
 #include "core/records/TDaten.h"
 
 namespace kv {
@@ -33,11 +35,18 @@ public:
     // A working record as a copy of `article`, text included, shown in the controls. Not called
     // when the window is shown again after a category switch, so that the user's input survives.
     virtual void LoadArticle(const TDaten& article) = 0;
+    // After LoadArticle: the article's pictures (PicturesOf) for the window's picture strip; the
+    // first two are the record's picture fields. Not called again after a category switch.
+    virtual void LoadPictures(const PictureList& pictures) { (void)pictures; }
     // Shows the window modally and reports how it was closed.
     virtual EditorResult ShowModal() = 0;
     // After acceptance: assigns the working record to `target` (its text block included; `target`
     // has one) and frees the working record.
     virtual void TakeArticle(TDaten& target) = 0;
+    // After acceptance: the pictures as the strip holds them when they changed beyond what the
+    // two picture fields tell (order, captions, further pictures); nothing when the fields say
+    // everything, so that the record takes them as they are.
+    virtual std::optional<PictureList> TakePictures() { return std::nullopt; }
 };
 
 } // namespace kv

@@ -390,7 +390,21 @@ CatalogueScripts Writer::Build(const std::vector<const TDaten*>& articles) {
             for (char ch : a.TextOrEmpty())
                 if (ch != '\r') text += ch;
         }
-        details += "," + JsString(text);
+        details += "," + JsString(text) + ",\"";
+        std::vector<CataloguePicture> shownPictures;
+        if (in_.picturesOf) {
+            shownPictures = in_.picturesOf(n);
+        } else {
+            for (int p : {1, 2})
+                if (shown & p) shownPictures.push_back({p, {}});
+        }
+        for (std::size_t i = 0; i < shownPictures.size(); ++i) {
+            if (i) details += kSeparator;
+            details += std::to_string(shownPictures[i].number);
+            details += kPairSeparator;
+            AppendJsUtf8Line(details, shownPictures[i].caption);
+        }
+        details += "\"";
         if (n % kCatalogueDetailsPart == kCatalogueDetailsPart - 1 || n + 1 == articles.size()) {
             details += "\n];\n";
             out.details.push_back(std::move(details));
@@ -541,6 +555,58 @@ void AppendJsLine(std::string& out, std::string_view cp1252) {
     for (char& ch : line)
         if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = ' ';
     AppendJsText(out, line);
+}
+
+void AppendJsUtf8Line(std::string& out, std::string_view utf8) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    const auto escape = [&out](unsigned code) {
+        out += "\\u";
+        for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(code >> shift) & 15];
+    };
+    const auto byte = [&utf8](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
+    for (std::size_t i = 0; i < utf8.size();) {
+        const unsigned char ch = byte(i);
+        // The code point and its length; a byte that starts no valid sequence is U+FFFD.
+        unsigned code = 0xFFFD;
+        std::size_t length = 1;
+        const std::size_t need = ch < 0x80             ? 1
+                                 : (ch & 0xE0) == 0xC0 ? 2
+                                 : (ch & 0xF0) == 0xE0 ? 3
+                                 : (ch & 0xF8) == 0xF0 ? 4
+                                                       : 0;
+        if (need == 1) {
+            code = ch;
+        } else if (need > 1 && i + need <= utf8.size()) {
+            unsigned value = ch & (0x7Fu >> need);
+            bool ok = true;
+            for (std::size_t k = 1; k < need && ok; ++k) {
+                ok = (byte(i + k) & 0xC0) == 0x80;
+                value = (value << 6) | (byte(i + k) & 0x3Fu);
+            }
+            static constexpr unsigned kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+            if (ok && value >= kSmallest[need] && value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF)) {
+                code = value;
+                length = need;
+            }
+        }
+        i += length;
+        if (code < 0x20 || code == 0x7F || code == 0xE000 || code == 0xE001) {
+            out += ' ';
+        } else if (code == '"') {
+            out += "\\\"";
+        } else if (code == '\\') {
+            out += "\\\\";
+        } else if (code == '<' || code == '>' || code == '&') {
+            escape(code);
+        } else if (code < 0x80) {
+            out += static_cast<char>(code);
+        } else if (code > 0xFFFF) {
+            escape(0xD800 + ((code - 0x10000) >> 10));
+            escape(0xDC00 + ((code - 0x10000) & 0x3FF));
+        } else {
+            escape(code);
+        }
+    }
 }
 
 std::string JsString(std::string_view cp1252) {

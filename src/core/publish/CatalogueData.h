@@ -18,11 +18,11 @@
 //
 // The item sheets' data travels in parts of kCatalogueDetailsPart articles (details/K.js:
 // KV_DETAILS_K), read when a sheet of one of their articles opens: per article its details
-// ("field U+E001 value" pairs separated by U+E000) and its text. Every script sets one variable,
-// so that a page opened from a file (where nothing can be fetched) reads it with a plain script
-// element. Texts of the collection are written with characters beyond Latin-1 as \u escapes,
-// which keeps the page's copy of the list's script and of most of its columns at one byte per
-// character.
+// ("field U+E001 value" pairs separated by U+E000), its text and its pictures in order ("number
+// U+E001 caption" pairs separated by U+E000; 1 and 2 are the record's, 3... the further ones). Every script
+// sets one variable, so that a page opened from a file (where nothing can be fetched) reads it with a plain
+// script element. Texts of the collection are written with characters beyond Latin-1 as \u escapes, which
+// keeps the page's copy of the list's script and of most of its columns at one byte per character.
 //
 // What the privacy switches leave out never enters the data: money columns and values, the
 // dealer, the storage place and the accompanying text.
@@ -47,6 +47,14 @@ struct CataloguePrivacy {
     bool texts = false;   // accompanying texts
 };
 
+// A picture of an article in the catalogue: its number in the names of the picture files
+// (CataloguePictureName) and its caption (UTF-8).
+struct CataloguePicture {
+    int number = 0;
+    std::string caption;
+    bool operator==(const CataloguePicture&) const = default;
+};
+
 struct CatalogueInput {
     std::string title;       // shown as the page's heading (Windows-1252)
     std::string publishedAt; // when, as the user reads dates (Windows-1252)
@@ -55,6 +63,9 @@ struct CatalogueInput {
     const TLocale* language = nullptr;
     // Which pictures (1, 2) of an article made it into the catalogue; null: none.
     std::function<bool(std::size_t index, int picture)> hasPicture;
+    // Every picture of an article that made it into the catalogue, in order, with its caption;
+    // null: those hasPicture names, without captions.
+    std::function<std::vector<CataloguePicture>(std::size_t index)> picturesOf;
 };
 
 // Field ids (list columns) and detail labels the switches leave out.
@@ -73,6 +84,9 @@ void AppendJsUtf8(std::string& out, std::string_view utf8);
 // A text of one line (a cell, a title): like AppendJsText with every control character (line feed,
 // tab, ...) written as a space, so that a line feed can separate the cells of a column.
 void AppendJsLine(std::string& out, std::string_view cp1252);
+// A line of UTF-8 text from elsewhere (a caption): escaped as AppendJsLine does, the separators
+// U+E000 and U+E001 written as a space as well, and bytes that are no UTF-8 as U+FFFD.
+void AppendJsUtf8Line(std::string& out, std::string_view utf8);
 
 // The articles in list order (the display chain).
 std::vector<const TDaten*> CatalogueArticles(const Collection& c);

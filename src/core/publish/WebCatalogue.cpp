@@ -6,6 +6,7 @@
 
 #include "core/article/DetailTexts.h"
 #include "core/article/TPCXBitmap.h"
+#include "core/companion/ArticlePictures.h"
 #include "core/fileio/RegularFile.h"
 #include "core/publish/CatalogueFolder.h"
 #include "core/records/PictureNames.h"
@@ -27,15 +28,39 @@ std::string ShownPicture(const TDaten& a, const TKategorie& k, int n) {
     return name;
 }
 
+// Every picture of an article the catalogue shows, in order, with its number: 1 and 2 the
+// record's (as the category shows them), 3... those after them, shown where the category shows a
+// picture at all.
+struct ShownPictureOf {
+    int number;
+    std::string name; // Windows-1252
+    std::string caption;
+};
+std::vector<ShownPictureOf> ShownPictures(const TDaten& a, const TKategorie& k, const PictureList& list) {
+    std::vector<ShownPictureOf> out;
+    std::size_t next = 0; // the first place of the list after the record's pictures
+    for (int n = 1; n <= 2; ++n) {
+        const std::string name = n == 1 ? a.Bild1.str() : a.Bild2.str();
+        if (Trim(name).empty()) continue;
+        std::string caption;
+        if (next < list.size() && list[next].file == name) caption = list[next++].caption;
+        if (!ShownPicture(a, k, n).empty()) out.push_back({n, name, caption});
+    }
+    if (!k.Bild1 && !k.Bild2) return out;
+    int number = 3;
+    for (; next < list.size(); ++next)
+        if (list[next].file != ".") out.push_back({number++, list[next].file, list[next].caption});
+    return out;
+}
+
 } // namespace
 
 std::uint64_t PublishWorkSize(const Collection& c) {
     std::uint64_t bytes = 0;
+    const PictureIndex index(c);
     for (const TDaten* a : CatalogueArticles(c)) {
         bytes += kPublishArticleBytes;
-        const TKategorie& k = c.CategoryOf(*a);
-        for (int n = 1; n <= 2; ++n)
-            if (!ShownPicture(*a, k, n).empty()) bytes += kPublishPictureBytes;
+        bytes += kPublishPictureBytes * ShownPictures(*a, c.CategoryOf(*a), index.Of(*a)).size();
     }
     return bytes;
 }
@@ -58,13 +83,15 @@ PublishResult PublishCatalogue(const Collection& c, const std::filesystem::path&
     ProgressScope publishing(&progress, "Publishing");
     publishing.Total(static_cast<long long>(articles.size()));
     std::vector<uint8_t> shown(articles.size(), 0);
+    std::vector<std::vector<CataloguePicture>> shownLists(articles.size());
     std::size_t leftOut = 0;
+    const PictureIndex index(c);
     for (std::size_t i = 0; i < articles.size(); ++i) {
         const TDaten& a = *articles[i];
         const TKategorie& k = c.CategoryOf(a);
-        for (int n = 1; n <= 2; ++n) {
-            const std::string name = ShownPicture(a, k, n);
-            if (name.empty()) continue;
+        for (const ShownPictureOf& picture : ShownPictures(a, k, index.Of(a))) {
+            const int n = picture.number;
+            const std::string& name = picture.name;
             try {
                 const std::string jpeg =
                     AsciiLowerCase(std::filesystem::path(PictureFileName(name)).extension().string());
@@ -76,7 +103,8 @@ PublishResult PublishCatalogue(const Collection& c, const std::filesystem::path&
                 folder.Add(CataloguePictureName(i, n, false), EncodeJpeg(img));
                 folder.Add(CataloguePictureName(i, n, true),
                            EncodeJpeg(ScaledToFit(img, kCatalogueThumbnailSide)));
-                shown[i] |= static_cast<uint8_t>(n);
+                if (n <= 2) shown[i] |= static_cast<uint8_t>(n);
+                shownLists[i].push_back({n, picture.caption});
                 ++result.pictures;
             } catch (const EPictureError& e) {
                 if (++leftOut <= kMaxListedMessages)
@@ -100,6 +128,9 @@ PublishResult PublishCatalogue(const Collection& c, const std::filesystem::path&
     in.privacy = options.privacy;
     in.language = options.language;
     in.hasPicture = [&](std::size_t i, int n) { return i < shown.size() && (shown[i] & n) != 0; };
+    in.picturesOf = [&](std::size_t i) {
+        return i < shownLists.size() ? shownLists[i] : std::vector<CataloguePicture>();
+    };
     const CatalogueScripts scripts = BuildCatalogueData(c, articles, s, loc, in);
     folder.Add("data.js", scripts.list);
     folder.Add("keys.js", scripts.keys);

@@ -64,7 +64,8 @@ inline constexpr std::uint64_t kPublishArticleBytes = 1024;
 inline constexpr std::uint64_t kPublishPictureBytes = 1u << 20;
 std::uint64_t PublishWorkSize(const Collection& c);
 
-// Relative names of an article's pictures in the catalogue (index from 0, picture 1 or 2).
+// Relative names of an article's pictures in the catalogue (index from 0, picture 1 or 2 for the
+// record's, 3... for those after them).
 std::string CataloguePictureName(std::size_t index, int picture, bool thumbnail);
 
 } // namespace kv

@@ -16,6 +16,12 @@ public:
               const QString& caption, QWidget& dataWindow) override {
         return windows_.ShowPicture(which, name, caption, dataWindow.frameGeometry(), pictureFolder);
     }
+    bool ShowOf(int which, const PictureList& pictures, std::size_t index,
+                const std::filesystem::path& pictureFolder, const QString& caption,
+                QWidget& dataWindow) override {
+        return windows_.ShowPictureOf(which, pictures, index, caption, dataWindow.frameGeometry(),
+                                      pictureFolder);
+    }
     void Close(int which) override { windows_.Close(which); }
     bool IsVisible(int which) const override { return windows_.IsOpen(which); }
     // The windows write their places into the settings the positions belong to.

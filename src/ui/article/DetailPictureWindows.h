@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "core/companion/ArticlePictures.h"
 #include "core/settings/WindowPositions.h"
 
 class QWidget;
@@ -23,6 +24,14 @@ public:
     // is empty (the window is then closed); a file that cannot be read still counts as shown.
     virtual bool Show(int which, const std::string& name, const std::filesystem::path& pictureFolder,
                       const QString& caption, QWidget& dataWindow) = 0;
+    // The same for picture `index` of the article's list; the window steps through the list with
+    // Left and Right where it can.
+    virtual bool ShowOf(int which, const PictureList& pictures, std::size_t index,
+                        const std::filesystem::path& pictureFolder, const QString& caption,
+                        QWidget& dataWindow) {
+        return index < pictures.size() &&
+               Show(which, pictures[index].file, pictureFolder, caption, dataWindow);
+    }
     virtual void Close(int which) = 0;
     virtual bool IsVisible(int which) const = 0;
     // Copies the windows' current positions and sizes into `positions`.

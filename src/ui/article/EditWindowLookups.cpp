@@ -612,9 +612,12 @@ bool EditWindowLookups::AutomaticSearchAgreed() {
 void EditWindowLookups::EditEnds(bool kept) {
     if (downloads_.Names().empty()) return;
     std::vector<std::string> fields;
-    if (kept)
+    if (kept) {
         for (const char* n : {"EingabeBild1", "EingabeBild2"})
             fields.push_back(FromQt(w_.ControlText(QString::fromLatin1(n))));
+        // A download moved further back in the picture strip stays as well.
+        for (const ArticlePicture& p : w_.Pictures().Shown()) fields.push_back(p.file);
+    }
     const Collection* c = ctx_.collection;
     const std::filesystem::path folder = ctx_.pictureFolder;
     downloads_.RemoveUnused(folder, fields, [c, folder](const std::string& name) {

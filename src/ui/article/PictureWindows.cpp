@@ -1,5 +1,6 @@
 #include "ui/article/PictureWindows.h"
 
+#include "core/text/Ascii.h"
 #include "ui/platform/QtText.h"
 
 namespace kv {
@@ -49,6 +50,38 @@ bool PictureWindows::ShowPicture(int which, const std::string& name, const QStri
     const bool shown = w->ShowPicture(name, caption, which == 2 ? first : nullptr, dataWindow, pictureFolder);
     if (shown && which == 1 && IsOpen(2)) Window(2)->Place(first, dataWindow);
     return shown;
+}
+
+bool PictureWindows::ShowPictureOf(int which, const PictureList& pictures, std::size_t index,
+                                   const QString& caption, const QRect& dataWindow,
+                                   const std::filesystem::path& pictureFolder) {
+    TBildfenster* w = Window(which);
+    if (!w) return false;
+    TBildfenster* first = Window(1);
+    const bool shown =
+        w->ShowPictureOf(pictures, index, caption, which == 2 ? first : nullptr, dataWindow, pictureFolder);
+    if (shown && which == 1 && IsOpen(2)) Window(2)->Place(first, dataWindow);
+    return shown;
+}
+
+std::optional<std::size_t> PictureWindows::PlaceOfRecordPicture(const TDaten& a, int which) {
+    // The list leaves out an empty first picture: the second is then the list's first.
+    const bool first = !Trim(a.Bild1.view()).empty();
+    if (which == 1) return first ? std::optional<std::size_t>(0) : std::nullopt;
+    if (which == 2 && !Trim(a.Bild2.view()).empty()) return first ? 1 : 0;
+    return std::nullopt;
+}
+
+void PictureWindows::ShowArticle(const TDaten& article, const PictureList& pictures, const QRect& dataWindow,
+                                 const std::filesystem::path& pictureFolder) {
+    const QString caption = CaptionOf(article);
+    for (int which : {1, 2}) {
+        const std::optional<std::size_t> at = PlaceOfRecordPicture(article, which);
+        if (at && *at < pictures.size())
+            ShowPictureOf(which, pictures, *at, caption, dataWindow, pictureFolder);
+        else
+            ShowPicture(which, "", caption, dataWindow, pictureFolder);
+    }
 }
 
 QString PictureWindows::CaptionOf(const TDaten& a) {

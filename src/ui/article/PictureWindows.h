@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QRect>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "core/records/TDaten.h"
@@ -41,9 +42,20 @@ public:
     // anew. False only for an empty name (the window is closed then).
     bool ShowPicture(int which, const std::string& name, const QString& caption, const QRect& dataWindow,
                      const std::filesystem::path& pictureFolder);
+    // Picture `index` of an article's list in window `which`; Left and Right step through the
+    // list there (TBildfenster::ShowPictureOf). False for an index outside the list (the window
+    // is closed then).
+    bool ShowPictureOf(int which, const PictureList& pictures, std::size_t index, const QString& caption,
+                       const QRect& dataWindow, const std::filesystem::path& pictureFolder);
     // Both pictures of an article, titled railway company, class and description.
     void ShowArticle(const TDaten& article, const QRect& dataWindow,
                      const std::filesystem::path& pictureFolder);
+    // The same with all its pictures (PicturesOf): the first window shows picture 1, the second
+    // picture 2, and each steps through all of them.
+    void ShowArticle(const TDaten& article, const PictureList& pictures, const QRect& dataWindow,
+                     const std::filesystem::path& pictureFolder);
+    // Where the record's picture 1 or 2 stands in the article's list (nothing without one).
+    static std::optional<std::size_t> PlaceOfRecordPicture(const TDaten& article, int which);
     static QString CaptionOf(const TDaten& article);
 
     void Close(int which);

@@ -47,6 +47,10 @@ void QtArticleEditor::LoadArticle(const TDaten& article) {
     W().LoadArticle(article);
 }
 
+void QtArticleEditor::LoadPictures(const PictureList& pictures) {
+    W().LoadPictures(pictures);
+}
+
 EditorResult QtArticleEditor::ShowModal() {
     TFensterEingabeFenster& w = W();
     w.exec();
@@ -62,6 +66,10 @@ void QtArticleEditor::TakeArticle(TDaten& target) {
     TFensterEingabeFenster& w = W();
     target.Assign(w.TakeArticle());
     w.ReleaseArticle();
+}
+
+std::optional<PictureList> QtArticleEditor::TakePictures() {
+    return W().TakePictures();
 }
 
 } // namespace kv

@@ -25,8 +25,10 @@ public:
     void SetCategory(int32_t category) override;
     void ClearDefaultsApplied() override;
     void LoadArticle(const TDaten& article) override;
+    void LoadPictures(const PictureList& pictures) override;
     EditorResult ShowModal() override;
     void TakeArticle(TDaten& target) override;
+    std::optional<PictureList> TakePictures() override;
 
     // The window of the running command (null before SetMode).
     TFensterEingabeFenster* Window() const { return window_.get(); }

@@ -28,6 +28,7 @@
 #include "core/subsidiary/SubsidiaryErrors.h"
 #include "core/subsidiary/TAddressLists.h"
 #include "core/subsidiary/THilfsDBLists.h"
+#include "core/text/Cp1252.h"
 #include "core/text/DateTime.h"
 #include "ui/article/PictureLoader.h"
 #include "ui/platform/QtPrintCanvas.h"
@@ -178,6 +179,14 @@ QWidget* TAnsicht::BuildGeneralPage() {
     p2->setContentsMargins(2, 2, 2, 2);
     thumb1_ = BuildThumbnail("AnsichtFirmaBild");
     p2->addWidget(thumb1_, 0, Qt::AlignCenter);
+    // The picture's place and caption, when there is something to say.
+    thumbCaption_ = new QLabel(panel2);
+    thumbCaption_->setObjectName(QStringLiteral("AnsichtBildUnterschrift"));
+    thumbCaption_->setTextFormat(Qt::PlainText);
+    thumbCaption_->setAlignment(Qt::AlignCenter);
+    thumbCaption_->setFixedWidth(kThumbWidth);
+    thumbCaption_->hide();
+    p2->addWidget(thumbCaption_, 0, Qt::AlignCenter);
     right->addWidget(panel2);
     right->addWidget(
         BuildPanel("Panel3", {"AnzStueck", "AnzPreis", "AnzGesamtPreis", "AnzSchaetzwert",
@@ -341,6 +350,23 @@ QHBoxLayout* TAnsicht::BuildButtonsAndMenu() {
     ende->setObjectName(QStringLiteral("AnsichtMenuEnde"));
     ende->setShortcut(QKeySequence(Qt::Key_Escape));
     connect(ende, &QAction::triggered, this, &QDialog::reject);
+    // Left and Right turn the thumbnail through the article's pictures (the memo keeps them
+    // while the text is typed there).
+    for (auto [name, key] :
+         {std::pair{"AnsichtBildZurueck", Qt::Key_Left}, std::pair{"AnsichtBildWeiter", Qt::Key_Right}}) {
+        auto* turn = new QAction(this);
+        turn->setObjectName(QString::fromLatin1(name));
+        turn->setShortcut(QKeySequence(key));
+        turn->setShortcutContext(Qt::WindowShortcut);
+        addAction(turn);
+        connect(turn, &QAction::triggered, this, [this, key = key] {
+            if (!viewMode_ && memo_->hasFocus()) return;
+            if (key == Qt::Key_Left)
+                StepThumbnailBack();
+            else
+                AdvanceThumbnail();
+        });
+    }
     dateiMenu_->setEnabled(false);
     dateiMenu_->menuAction()->setEnabled(false);
     layout()->setMenuBar(bar);
@@ -362,7 +388,16 @@ void TAnsicht::SetPictures(const std::string& bild1, const std::string& bild2,
                            const std::filesystem::path& folder) {
     pictureNames_ = {bild1, bild2};
     pictureFolder_ = folder;
-    pictures_ = {};
+    PictureList pictures;
+    for (const std::string& name : pictureNames_)
+        if (!name.empty()) pictures.push_back({name, {}});
+    SetPictureList(pictures);
+}
+
+void TAnsicht::SetPictureList(const PictureList& pictures) {
+    list_ = pictures;
+    pictures_.assign(list_.size(), std::nullopt);
+    lastThumbnail_ = 0;
 }
 
 void TAnsicht::SetPictureWindows(std::unique_ptr<DetailPictureWindows> windows) {
@@ -437,15 +472,17 @@ void TAnsicht::ShowArticle(const TDaten& a, const TKategorie& k, const TAddressL
     keines_->setEnabled(alle_->isEnabled());
     lastThumbnail_ = 0;
     SetThumbnail(nullptr);
+    thumbCaption_->hide();
 }
 
 // --- thumbnail and pictures ----------------------------------------------------------------------
 
 const QImage* TAnsicht::Picture(int which) {
+    if (which < 1 || which > static_cast<int>(list_.size())) return nullptr;
     std::optional<QImage>& slot = pictures_[static_cast<std::size_t>(which - 1)];
     if (!slot) {
         QImage image;
-        const std::string& name = pictureNames_[static_cast<std::size_t>(which - 1)];
+        const std::string& name = list_[static_cast<std::size_t>(which - 1)].file;
         if (!name.empty()) {
             try {
                 image = LoadPicture(name, pictureFolder_);
@@ -479,15 +516,42 @@ void TAnsicht::SetThumbnail(const QImage* image, bool unreadable) {
 }
 
 void TAnsicht::AdvanceThumbnail() {
-    std::optional<int> shown =
-        kv::AdvanceThumbnail(lastThumbnail_, [this](int which) { return Picture(which) != nullptr; });
-    if (shown) {
-        lastThumbnail_ = *shown;
-        SetThumbnail(Picture(*shown));
-        thumbnail_ = shown;
-    } else {
-        SetThumbnail(nullptr, !pictureNames_[0].empty() || !pictureNames_[1].empty());
+    TurnThumbnail(lastThumbnail_ + 1, 1);
+}
+
+void TAnsicht::StepThumbnailBack() {
+    TurnThumbnail(lastThumbnail_ - 1, -1);
+}
+
+void TAnsicht::TurnThumbnail(int from, int direction) {
+    const int n = static_cast<int>(list_.size());
+    std::optional<int> shown;
+    // The first one that can be read, going round once; with two pictures this is the other one,
+    // then the same again, as before.
+    for (int tries = 0; tries < n && !shown; ++tries) {
+        const int which = ((from - 1 + direction * tries) % n + n) % n + 1;
+        if (Picture(which)) shown = which;
     }
+    thumbCaption_->hide();
+    if (!shown) {
+        SetThumbnail(nullptr, n > 0);
+        return;
+    }
+    lastThumbnail_ = *shown;
+    SetThumbnail(Picture(*shown));
+    thumbnail_ = shown;
+    const ArticlePicture& p = list_[static_cast<std::size_t>(*shown - 1)];
+    QString line = QStringLiteral("%1/%2").arg(*shown).arg(n);
+    if (!p.caption.empty()) line += QStringLiteral(": ") + QString::fromStdString(p.caption);
+    thumbCaption_->setText(thumbCaption_->fontMetrics().elidedText(line, Qt::ElideRight, kThumbWidth));
+    thumbCaption_->setToolTip(line);
+    thumb1_->setToolTip(line);
+    thumb2_->setToolTip(line);
+    thumbCaption_->setVisible(!p.caption.empty() || n > 2);
+}
+
+QString TAnsicht::ThumbnailCaption() const {
+    return thumbCaption_->isHidden() ? QString() : thumbCaption_->toolTip();
 }
 
 void TAnsicht::PictureButtonToggled(int which, bool down) {
@@ -497,8 +561,13 @@ void TAnsicht::PictureButtonToggled(int which, bool down) {
         return;
     }
     if (!windows_) return;
-    const bool shown = windows_->Show(which, pictureNames_[static_cast<std::size_t>(which - 1)],
-                                      pictureFolder_, caption_, *this);
+    // The record's picture in its window, which steps through the whole list from there.
+    const std::string& name = pictureNames_[static_cast<std::size_t>(which - 1)];
+    std::size_t at = 0;
+    while (at < list_.size() && list_[at].file != name) ++at;
+    const bool shown = at < list_.size() && !name.empty()
+                           ? windows_->ShowOf(which, list_, at, pictureFolder_, caption_, *this)
+                           : windows_->Show(which, name, pictureFolder_, caption_, *this);
     if (!shown) {
         QSignalBlocker block(button);
         button->setChecked(false);
@@ -506,8 +575,7 @@ void TAnsicht::PictureButtonToggled(int which, bool down) {
         return;
     }
     // The second window is placed against the first: it moves with a new first picture.
-    if (which == 1 && bild2_->isChecked() && windows_->IsVisible(2))
-        windows_->Show(2, pictureNames_[1], pictureFolder_, caption_, *this);
+    if (which == 1 && bild2_->isChecked() && windows_->IsVisible(2)) PictureButtonToggled(2, true);
 }
 
 // --- showing, events, closing --------------------------------------------------------------------
@@ -622,16 +690,28 @@ ArticleSheetInput TAnsicht::SheetInput(bool withPictures, QtPrintCanvas* canvas)
     in.withPictures = withPictures;
     in.picturesOnTop = settings_.DruckGraphikOben;
     in.maxPictureHeight = settings_.MaxGrafikHoehe;
-    for (int which = 1; which <= 2; ++which) {
-        SheetPicture& p = in.pictures[static_cast<std::size_t>(which - 1)];
-        p.named = !pictureNames_[static_cast<std::size_t>(which - 1)].empty();
-        if (!withPictures || !p.named || !canvas) continue;
-        if (const QImage* image = Picture(which)) {
+    // The record's two in their columns, then the rest of the list; each with its caption.
+    auto fill = [&](SheetPicture& p, std::size_t at) {
+        p.named = true;
+        p.caption = Utf8ToCp1252(list_[at].caption);
+        if (!withPictures || !canvas) return;
+        if (const QImage* image = Picture(static_cast<int>(at) + 1)) {
             p.id = canvas->AddPicture(*image);
             p.width = image->width();
             p.height = image->height();
         }
+    };
+    std::size_t next = 0; // the first place of the list after the record's pictures
+    for (int which = 1; which <= 2; ++which) {
+        SheetPicture& p = in.pictures[static_cast<std::size_t>(which - 1)];
+        const std::string& name = pictureNames_[static_cast<std::size_t>(which - 1)];
+        if (name.empty()) continue;
+        if (next < list_.size() && list_[next].file == name)
+            fill(p, next++);
+        else
+            p.named = true; // a name of blanks: named, but no picture
     }
+    for (std::size_t at = next; at < list_.size(); ++at) fill(in.morePictures.emplace_back(), at);
     return in;
 }
 

@@ -10,9 +10,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/article/DetailTexts.h"
 #include "core/article/EditLayout.h"
+#include "core/companion/ArticlePictures.h"
 #include "core/records/TDaten.h"
 #include "core/records/TKategorie.h"
 #include "core/settings/Settings.h"
@@ -56,6 +58,10 @@ public:
     // The pictures of the article to show next; relative names lie in `pictureFolder`.
     void SetPictures(const std::string& bild1, const std::string& bild2,
                      const std::filesystem::path& pictureFolder);
+    // After SetPictures: all of the article's pictures with their captions (PicturesOf). The
+    // thumbnail and the picture windows step through them (Left and Right); the first two are
+    // still the record's, which the buttons "Bild 1" and "Bild 2" show.
+    void SetPictureList(const PictureList& pictures);
     void SetCategoryNumber(int number) { categoryNumber_ = number; }
     int CategoryNumber() const { return categoryNumber_; }
     // The view takes the pair of picture windows for its lifetime.
@@ -76,11 +82,17 @@ public:
 
     bool NextRequested() const { return next_; }
     bool PreviousRequested() const { return previous_; }
-    // Which picture the thumbnail shows (1 or 2), or nothing.
+    // Which picture the thumbnail shows (its place among the article's pictures: 1 is the first),
+    // or nothing.
     std::optional<int> ThumbnailPicture() const { return thumbnail_; }
+    // The line below the thumbnail: the picture's place and caption ("3/5: side view"); empty
+    // while it is hidden (no caption, at most two pictures).
+    QString ThumbnailCaption() const;
 
-    // Turns the thumbnail to the other picture (a click on it, a slideshow tick).
+    // Turns the thumbnail to the next picture (a click on it, a slideshow tick, the Right key).
     void AdvanceThumbnail();
+    // Turns the thumbnail to the previous picture (the Left key).
+    void StepThumbnailBack();
 
     // The article printout (view mode): the print dialog, then the sheet with or without the
     // pictures; the preview and the PDF export take the pictures along.
@@ -110,8 +122,12 @@ private:
     // Shows `image` in the thumbnail boxes; without one, `unreadable` says that the named pictures
     // could not be read.
     void SetThumbnail(const QImage* image, bool unreadable = false);
-    // Loads picture 1 or 2 once per article; null when it has no name or cannot be read.
+    // Loads picture `which` (1 is the first of the list) once per article; null when it has no
+    // name or cannot be read.
     const QImage* Picture(int which);
+    // Shows picture `which` of the list in the thumbnail, or the first readable one from there
+    // on in `direction` (1 or -1); nothing readable: the box says so.
+    void TurnThumbnail(int from, int direction);
     void PictureButtonToggled(int which, bool down);
     void AddressClicked(int list, const QLabel* label);
     void FitToScreen();
@@ -123,9 +139,10 @@ private:
     Shell& shell_;
     std::string currency_;
     CollectionSwitches switches_;
-    std::array<std::string, 2> pictureNames_;
+    std::array<std::string, 2> pictureNames_; // the record's two, for the buttons
     std::filesystem::path pictureFolder_;
-    std::array<std::optional<QImage>, 2> pictures_; // loaded (possibly null) per article
+    PictureList list_;                            // every picture, in order
+    std::vector<std::optional<QImage>> pictures_; // loaded (possibly null) per article
     std::unique_ptr<DetailPictureWindows> windows_;
     const TAddressLists* addresses_ = nullptr;
     int categoryNumber_ = 0;
@@ -147,6 +164,7 @@ private:
     QPlainTextEdit* memo_ = nullptr;
     QLabel* thumb1_ = nullptr;
     QLabel* thumb2_ = nullptr;
+    QLabel* thumbCaption_ = nullptr;
     QPushButton* abbruch_ = nullptr;
     QPushButton* druckenOhne_ = nullptr;
     QPushButton* druckenMit_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -64,6 +65,14 @@ TBildfenster::TBildfenster(bool first, Settings& settings, QWidget* owner)
     missing_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     missing_->hide();
     layout->addWidget(missing_, 1);
+    pictureCaption_ = new QLabel(this);
+    pictureCaption_->setObjectName(QStringLiteral("Bildunterschrift"));
+    pictureCaption_->setAlignment(Qt::AlignCenter);
+    pictureCaption_->setTextFormat(Qt::PlainText);
+    pictureCaption_->setContentsMargins(4, 2, 4, 2);
+    pictureCaption_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    pictureCaption_->hide();
+    layout->addWidget(pictureCaption_);
     resize(kDesignSize);
 }
 
@@ -94,6 +103,58 @@ QRect TBildfenster::DrawnRect() const {
 
 bool TBildfenster::ShowPicture(const std::string& name, const QString& caption, const TBildfenster* reference,
                                const QRect& dataWindow, const std::filesystem::path& pictureFolder) {
+    sequence_.clear();
+    index_ = 0;
+    pictureCaption_->hide();
+    return Show(name, caption, reference, dataWindow, pictureFolder);
+}
+
+bool TBildfenster::ShowPictureOf(const PictureList& pictures, std::size_t index, const QString& caption,
+                                 const TBildfenster* reference, const QRect& dataWindow,
+                                 const std::filesystem::path& pictureFolder) {
+    if (index >= pictures.size()) {
+        close();
+        return false;
+    }
+    sequence_ = pictures;
+    index_ = index;
+    caption_ = caption;
+    reference_ = reference;
+    dataWindow_ = dataWindow;
+    folder_ = pictureFolder;
+    const ArticlePicture& p = sequence_[index_];
+    const bool line = !p.caption.empty() || sequence_.size() > 2;
+    QString text = QStringLiteral("%1/%2").arg(index_ + 1).arg(sequence_.size());
+    if (!p.caption.empty()) text += QStringLiteral(": ") + QString::fromStdString(p.caption);
+    pictureCaption_->setText(text);
+    pictureCaption_->setVisible(line);
+    return Show(p.file, caption, reference, dataWindow, pictureFolder);
+}
+
+void TBildfenster::Step(int delta) {
+    const auto n = static_cast<long long>(sequence_.size());
+    if (n < 2) return;
+    const long long next = ((static_cast<long long>(index_) + delta) % n + n) % n;
+    const PictureList pictures = sequence_;
+    ShowPictureOf(pictures, static_cast<std::size_t>(next), caption_, reference_.data(), dataWindow_,
+                  folder_);
+}
+
+QString TBildfenster::PictureCaption() const {
+    return pictureCaption_->isHidden() ? QString() : pictureCaption_->text();
+}
+
+void TBildfenster::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() == Qt::NoModifier &&
+        (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) && sequence_.size() > 1) {
+        Step(event->key() == Qt::Key_Right ? 1 : -1);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool TBildfenster::Show(const std::string& name, const QString& caption, const TBildfenster* reference,
+                        const QRect& dataWindow, const std::filesystem::path& pictureFolder) {
     if (name.empty()) {
         close();
         return false;

@@ -5,11 +5,13 @@
 // is what other windows use.
 #include <QImage>
 #include <QLabel>
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 #include <filesystem>
 #include <string>
 
+#include "core/companion/ArticlePictures.h"
 #include "core/settings/Settings.h"
 
 namespace kv {
@@ -30,6 +32,18 @@ public:
     // (the window then says so). Errors other than an unreadable picture are thrown.
     bool ShowPicture(const std::string& name, const QString& caption, const TBildfenster* reference,
                      const QRect& dataWindow, const std::filesystem::path& pictureFolder);
+    // The same for picture `index` of an article's list: Left and Right then step through the
+    // whole list in this window, and a line below the picture gives its place and caption (when
+    // it has one, or the article more than two pictures). False for an index outside the list.
+    bool ShowPictureOf(const PictureList& pictures, std::size_t index, const QString& caption,
+                       const TBildfenster* reference, const QRect& dataWindow,
+                       const std::filesystem::path& pictureFolder);
+    // The next (1) or previous (-1) picture of the list, from the last to the first and back.
+    void Step(int delta);
+    // Which picture of the list is shown (0 for a single picture).
+    std::size_t Index() const { return index_; }
+    // The line below the picture ("3/5: side view"), empty when hidden.
+    QString PictureCaption() const;
     // Places the window anew (the second one after the first has moved or changed its size).
     void Place(const TBildfenster* reference, const QRect& dataWindow);
     // Copies the window's current position and size into its settings fields.
@@ -49,8 +63,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    bool Show(const std::string& name, const QString& caption, const TBildfenster* reference,
+              const QRect& dataWindow, const std::filesystem::path& pictureFolder);
     class Area;
     int& StoredLeft();
     int& StoredTop();
@@ -63,6 +80,14 @@ private:
     QImage picture_;
     Area* bild_ = nullptr;
     QLabel* missing_ = nullptr;
+    QLabel* pictureCaption_ = nullptr;
+    // The list stepped through, and what it was shown with.
+    PictureList sequence_;
+    std::size_t index_ = 0;
+    QString caption_;
+    QPointer<const TBildfenster> reference_;
+    QRect dataWindow_;
+    std::filesystem::path folder_;
 };
 
 } // namespace kv

@@ -1,6 +1,7 @@
 #include "ui/article/TFensterEingabeFenster.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -22,9 +23,12 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <limits>
 
 #include "core/article/DateInput.h"
 #include "core/platform/Prompter.h"
+#include "core/records/InventoryNumbers.h"
+#include "core/text/Ascii.h"
 #include "core/text/DateTime.h"
 #include "core/text/DecimalInput.h"
 #include "ui/article/EditWindowControls.h"
@@ -83,6 +87,43 @@ TFensterEingabeFenster::TFensterEingabeFenster(EditWindowContext context, QWidge
     connect(c_.abbruch, &QPushButton::clicked, this, &TFensterEingabeFenster::CancelClicked);
 
     lookups_ = new EditWindowLookups(*this, ctx_, hooks_);
+    // The strip below the picture fields, across the label and field columns; Tab reaches it
+    // after the second picture field.
+    strip_ = new PictureStrip(c_.pages[EditWindowControls::kDaten]);
+    if (QWidget* label = Control(QStringLiteral("EingabeBild2Text")))
+        if (auto* grid = qobject_cast<QGridLayout*>(label->parentWidget()->layout()))
+            grid->addWidget(strip_, grid->rowCount(), 0, 1, 2);
+    {
+        QWidget* before = Control(QStringLiteral("EingabeBild2"));
+        for (QWidget* w : strip_->FocusChain()) {
+            QWidget::setTabOrder(before, w);
+            before = w;
+        }
+    }
+    PictureStrip::Services services;
+    services.chooser = ctx_.chooser;
+    services.prompter = ctx_.prompter;
+    services.settings = ctx_.settings;
+    services.settingsChanged = [this] {
+        if (hooks_.settingsChanged) hooks_.settingsChanged();
+    };
+    services.chooserTitle = [this] {
+        auto* title = findChild<QAction*>(QStringLiteral("BildWahlDialog"));
+        return title ? FromQt(title->text()) : std::string("Bild ausw\xE4hlen");
+    };
+    services.mayUseCompanion = [this] { return EnsureOwnNumber(); };
+    strip_->SetServices(std::move(services));
+    strip_->SetPictureFolder(ctx_.pictureFolder);
+    for (int field : {1, 2})
+        if (auto* e = qobject_cast<QLineEdit*>(Control("EingabeBild" + QString::number(field))))
+            connect(e, &QLineEdit::textChanged, strip_,
+                    [this, field](const QString& text) { strip_->FieldChanged(field, FromQt(text)); });
+    connect(strip_, &PictureStrip::FieldsChanged, this,
+            [this](const std::string& bild1, const std::string& bild2) {
+                SetControlText(QStringLiteral("EingabeBild1"), ToQt(bild1));
+                SetControlText(QStringLiteral("EingabeBild2"), ToQt(bild2));
+            });
+    connect(strip_, &PictureStrip::Edited, this, [this] { touched_ = true; });
     // A click beside an open drop-down list closes it and lands where it was aimed.
     for (QComboBox* box : findChildren<QComboBox*>())
         PassClicksThroughPopup(box->view()->window(), box, [box] { box->hidePopup(); });
@@ -226,8 +267,20 @@ void TFensterEingabeFenster::LoadArticle(const TDaten& record) {
     LayOut();
     const TKategorie* k = work_->Kategorie > 0 ? ChosenCategory() : nullptr;
     ApplyForm(ShowArticleForm(*work_, FormOptions(k), defaultsApplied_), false);
+    // The record's two pictures until the caller gives the whole list.
+    PictureList pictures;
+    for (const CompactString* p : {&work_->Bild1, &work_->Bild2})
+        if (!Trim(p->view()).empty()) pictures.push_back({p->str(), {}});
+    strip_->Load(pictures, work_->Bild1.str(), work_->Bild2.str());
     shownForm_.reset(); // taken when the window shows it
     touched_ = false;
+}
+
+void TFensterEingabeFenster::LoadPictures(const PictureList& pictures) {
+    if (work_)
+        strip_->Load(pictures, work_->Bild1.str(), work_->Bild2.str());
+    else
+        strip_->Load(pictures, "", "");
 }
 
 void TFensterEingabeFenster::LayOut() {
@@ -421,6 +474,9 @@ void TFensterEingabeFenster::ApplyShowingState() {
             c->setCheckState(Qt::Unchecked);
     }
     Control(QStringLiteral("HinweisGrau"))->setVisible(tmpl);
+    // A template looks for picture names in the fields; it has no list of pictures.
+    strip_->setVisible(!tmpl);
+    strip_->SetReadOnly(confirm);
     c_.wunschmodell->setVisible(!tmpl);
     if (tmpl)
         SetControlText(QStringLiteral("EingabeTendertypText"), QString::fromLatin1(kTenderCollectorCaption));
@@ -431,6 +487,8 @@ void TFensterEingabeFenster::done(int r) {
     if (lookups_ && lookups_->SearchRunning() && r != kCategorySwitch) return;
     // Pictures the searches downloaded and the article does not keep are removed again.
     if (lookups_ && r != kCategorySwitch) lookups_->EditEnds(r == QDialog::Accepted);
+    // So are pictures pasted into the strip.
+    if (strip_ && r != kCategorySwitch) strip_->EditEnds(r == QDialog::Accepted);
     if (ctx_.settings && isVisible()) {
         ctx_.settings->Positions.EingabeLinks = pos().x();
         ctx_.settings->Positions.EingabeOben = pos().y();
@@ -609,6 +667,10 @@ void TFensterEingabeFenster::OkClicked() {
     }
     if (hooks_.leaveManufacturer ? !hooks_.leaveManufacturer() : (lookups_ && !lookups_->LeaveForOk()))
         return;
+    // Captions and more than two pictures need a number of the article's own.
+    if (const std::optional<PictureList> pictures = strip_->TakeList();
+        pictures && NeedsCompanion(*pictures) && !EnsureOwnNumber())
+        return;
     if (hooks_.clearStatus) hooks_.clearStatus();
     accepted_ = true;
     ReadControls();
@@ -652,6 +714,34 @@ void TFensterEingabeFenster::TextClicked() {
     if (!hooks_.editText || !work_) return;
     const std::string before(work_->TextOrEmpty());
     if (hooks_.editText(*work_) && before != work_->TextOrEmpty()) touched_ = true;
+}
+
+bool TFensterEingabeFenster::EnsureOwnNumber() {
+    const Collection* c = ctx_.collection;
+    if (!c || IsTemplateMode(mode_)) return true;
+    auto held = [&](std::string_view number) {
+        for (ArticleHandle a = c->articles.First(); a; a = a->Naechster)
+            if (a != loadedFrom_ && a->Inventarnummer.view() == number) return true;
+        return false;
+    };
+    const std::string number = FromQt(ControlText(QStringLiteral("EingabeInventarnummer")));
+    if (!number.empty() && !held(number)) return true;
+    const int64_t next = static_cast<int64_t>(c->highestItemNumber) + 1;
+    const std::string offered = std::to_string(next);
+    leaving_ = true;
+    QtPrompter fallback(this);
+    Prompter& p = ctx_.prompter ? *ctx_.prompter : fallback;
+    bool given = false;
+    if (next > std::numeric_limits<int32_t>::max() || held(offered)) {
+        p.Tell(kMsgPicturesNeedOwnNumber, MessageKind::Warning);
+    } else {
+        std::string question = kAskGiveNextFreeNumber;
+        question.replace(question.find("%1"), 2, offered);
+        given = p.Ask(question, MessageKind::Question, Buttons::YesNo) == Answer::Yes;
+        if (given) SetControlText(QStringLiteral("EingabeInventarnummer"), ToQt(offered));
+    }
+    leaving_ = false;
+    return given;
 }
 
 void TFensterEingabeFenster::Warn(const std::string& text, bool error) {

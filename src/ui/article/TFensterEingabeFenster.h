@@ -41,6 +41,7 @@
 #include "core/settings/Settings.h"
 #include "core/text/LocaleFormats.h"
 #include "ui/article/EditWindowControls.h"
+#include "ui/article/PictureStrip.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -143,6 +144,12 @@ public:
     EditWindowLookups& Lookups() { return *lookups_; }
 
     void LoadArticle(const TDaten& record);
+    // The article's pictures for the picture strip (after LoadArticle; without it the strip shows
+    // the two picture fields).
+    void LoadPictures(const PictureList& pictures);
+    // After OK: the strip's list when it changed beyond the two picture fields (PictureStrip).
+    std::optional<PictureList> TakePictures() const { return strip_->TakeList(); }
+    PictureStrip& Pictures() { return *strip_; }
     // Copies the three data pages into the working record.
     void ReadControls();
     // The working record (after LoadArticle).
@@ -205,6 +212,9 @@ private:
     bool MayDiscardChanges();
     void TextClicked();
     void Warn(const std::string& text, bool error = false);
+    // The article may have companion values: its number (as typed) is its own, or the user
+    // agreed to give it the next free number. Without a collection every number counts as own.
+    bool EnsureOwnNumber();
     void ApplyShowingState();
 
     EditWindowContext ctx_;
@@ -237,6 +247,7 @@ private:
     QString suchoptionenCaption_;
     QString okCaption_;
     EditWindowLookups* lookups_ = nullptr;
+    PictureStrip* strip_ = nullptr;
 };
 
 } // namespace kv

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "core/article/PictureWindowLayout.h"
+#include "core/companion/ArticlePictures.h"
 #include "core/fileformat/SampleCollection.h"
 #include "core/fileio/FileIo.h"
 #include "core/online/OnlineService.h"
@@ -452,6 +453,7 @@ void THauptfenster::MenuAnsichtArtikelOeffnenClick() {
         else
             articleGrid_->SelectOnlyRow(model_->RowOf(a));
         view.SetPictures(a->Bild1, a->Bild2, doc_->PictureFolder());
+        view.SetPictureList(PicturesOf(c, *a));
         view.SetCategoryNumber(a->Kategorie);
         view.ShowArticle(*a, c.CategoryOf(*a), addresses_, lookups_);
         view.exec();
@@ -589,7 +591,8 @@ void THauptfenster::ShowSelectedPictures() {
         return;
     }
     try {
-        pictures_->ShowArticle(*article, frameGeometry(), doc_->PictureFolder());
+        pictures_->ShowArticle(*article, PicturesOf(doc_->collection, *article), frameGeometry(),
+                               doc_->PictureFolder());
     } catch (const std::exception&) {
         pictures_->CloseAll();
         status_->SetPanelText(0, QStringLiteral("Picture not found!"));

@@ -178,11 +178,59 @@ TEST(ArticlePrintoutPictures, TallPicturesAndThePageEdge) {
             << k.pw << "x" << k.ph;
 }
 
+// Every picture is printed: the first two side by side with their captions below, the rest
+// small, four to a row, each caption centred under its picture; rows that do not fit go on to the
+// next page, and unreadable pictures are left out.
+TEST_F(ArticlePrintoutTest, FurtherPicturesAsThumbnailsWithCaptions) {
+    ArticleSheetInput in = Input();
+    in.withPictures = true;
+    in.pictures[0] = {true, 1, 400, 300, "Front"};
+    in.pictures[1] = {true, 2, 400, 300, ""};
+    for (int i = 3; i <= 30; ++i)
+        in.morePictures.push_back({true, i, i == 5 ? 0 : 400, 300, "View " + std::to_string(i)});
+    ASSERT_GE(PrintArticleSheet(canvas, in), 2);
+    std::vector<const PrintOp*> pictures;
+    for (const PrintOp& op : canvas.ops)
+        if (op.kind == PrintOp::Kind::Picture) pictures.push_back(&op);
+    ASSERT_EQ(pictures.size(), 29u) << "all but the unreadable one";
+    const PrintOp* front = canvas.FindText("Front");
+    ASSERT_NE(front, nullptr);
+    EXPECT_EQ(front->y, pictures[0]->y - 1 + 675 + kStep);
+    EXPECT_EQ(front->x + canvas.TextWidth("Front") / 2, kM / 2) << "centred under its picture";
+
+    // A quarter of the page wide, less the gaps: (1800 - 3 * 16) / 4 = 438; 3/4 of it high.
+    const int cell = (kW - 3 * kStep / 2) / 4;
+    for (std::size_t i = 2; i < pictures.size(); ++i) {
+        const PrintOp& p = *pictures[i];
+        EXPECT_LE(p.x2, cell);
+        EXPECT_LE(p.y2, cell * 3 / 4);
+        EXPECT_NEAR(p.y2 * 400.0 / (p.x2 * 300.0), 1.0, 0.01) << "kept its shape";
+        const int number = p.pen;
+        const PrintOp* caption = canvas.FindText("View " + std::to_string(number));
+        ASSERT_NE(caption, nullptr) << number;
+        EXPECT_EQ(caption->page, p.page);
+        EXPECT_GT(caption->y, p.y + p.y2 - 1);
+        EXPECT_LT(std::abs((caption->x + canvas.TextWidth(caption->text) / 2) - (p.x + p.x2 / 2)), 2);
+    }
+    // Rows of four in the order of the list: pictures 3, 4, 6, 7 side by side.
+    EXPECT_EQ(pictures[2]->pen, 3);
+    EXPECT_EQ(pictures[4]->pen, 6);
+    EXPECT_EQ(pictures[2]->y, pictures[5]->y);
+    EXPECT_LT(pictures[2]->x, pictures[3]->x);
+    EXPECT_GT(pictures[6]->y, pictures[5]->y);
+    EXPECT_EQ(canvas.FindText("View 5"), nullptr);
+    // Nothing beyond the page.
+    for (const PrintOp& op : canvas.ops)
+        EXPECT_LE(op.y + (op.kind == PrintOp::Kind::Picture ? op.y2 : 0), kH);
+    EXPECT_EQ(pictures[2]->page, 1);
+    EXPECT_EQ(pictures.back()->page, 2) << "the rows that did not fit the first page";
+}
+
 TEST_F(ArticlePrintoutTest, PicturesOnTopOrAfterTheText) {
     ArticleSheetInput in = Input();
     in.withPictures = true;
-    in.pictures[0] = {true, 1, 400, 300};
-    in.pictures[1] = {true, 2, 0, 0}; // named but unreadable: left out
+    in.pictures[0] = {true, 1, 400, 300, ""};
+    in.pictures[1] = {true, 2, 0, 0, ""}; // named but unreadable: left out
     PrintArticleSheet(canvas, in);
     std::vector<const PrintOp*> pictures;
     for (const PrintOp& op : canvas.ops)

@@ -216,7 +216,8 @@ TEST_F(CatalogueFixture, PrivacySwitchesDecideWhatEntersTheData) {
     EXPECT_EQ(keys[0], "") << "text columns have no numbers";
     EXPECT_EQ(Split(keys[2], ",")[0], "1234.5") << "money sorts by its number";
     EXPECT_EQ(Split(keys[4], ",")[0], "1000");
-    ASSERT_EQ(sheets.size(), 4u) << "details and text of two articles";
+    ASSERT_EQ(sheets.size(), 6u) << "details, text and pictures of two articles";
+    EXPECT_EQ(sheets[2], "") << "no pictures";
     EXPECT_EQ(sheets[1], "Zeile 1\n</script><img src=x onerror=alert(1)>");
 
     std::map<std::string, std::string> details;
@@ -262,6 +263,28 @@ TEST_F(CatalogueFixture, CollectionTextsNeverEndTheScriptOrAString) {
     std::string line;
     AppendJsLine(line, "a\r\nb\tc\x7f\xe4");
     EXPECT_EQ(line, "a  b c \xc3\xa4");
+    // A caption comes as UTF-8 from the companion, which other programs may have written.
+    const struct {
+        std::string in, out;
+    } captions[] = {
+        {"Front \xc3\xa4 \xe2\x82\xac", "Front \\u00e4 \\u20ac"},
+        {"</script>\"\\", "\\u003c/script\\u003e\\\"\\\\"},
+        {"line\nfeed\ttab", "line feed tab"},
+        {"sep\xee\x80\x80"
+         "ar\xee\x80\x81"
+         "ators",
+         "sep ar ators"},                                   // they part the sheet's values
+        {"\xf0\x9f\x9a\x82 train", "\\ud83d\\ude82 train"}, // beyond the first plane
+        {"bad \xff\xc3 \xe2\x82", "bad \\ufffd\\ufffd \\ufffd\\ufffd"},
+        {"\xe2\x80\xa8", "\\u2028"},
+        {"\xed\xa0\x80", "\\ufffd\\ufffd\\ufffd"}, // a surrogate is no character
+    };
+    for (const auto& t : captions) {
+        std::string out;
+        AppendJsUtf8Line(out, t.in);
+        EXPECT_EQ(out, t.out) << t.in;
+        EXPECT_EQ(ParseData("window.KV_X = [\"" + out + "\"];")[0].is_string(), true) << t.in;
+    }
 }
 
 // The storage places enter the data only when the storage places are shown: each place with its
@@ -302,11 +325,11 @@ TEST_F(CatalogueFixture, SheetDataTravelsInPartsInListOrder) {
     last->Firma = "Letzter";
     const CatalogueScripts scripts = Data({});
     ASSERT_EQ(scripts.details.size(), 2u);
-    EXPECT_EQ(ParseData(scripts.details[0]).size(), 2 * kCatalogueDetailsPart);
+    EXPECT_EQ(ParseData(scripts.details[0]).size(), 3 * kCatalogueDetailsPart);
     EXPECT_TRUE(scripts.details[1].starts_with("window.KV_DETAILS_1 = ["));
     const json second = ParseData(scripts.details[1]);
-    ASSERT_EQ(second.size(), 4u) << "the articles after the first part";
-    EXPECT_NE(second[2].get<std::string>().find("Letzter"), std::string::npos);
+    ASSERT_EQ(second.size(), 6u) << "the articles after the first part";
+    EXPECT_NE(second[3].get<std::string>().find("Letzter"), std::string::npos);
     EXPECT_EQ(CatalogueDetailsName(1), "details/1.js");
     EXPECT_EQ(ParseData(scripts.list)["parts"], kCatalogueDetailsPart);
 }
@@ -382,6 +405,38 @@ TEST_F(PublishFixture, WritesPagePicturesAndLeavesOutWhatCannotBeDecoded) {
     const json d = ParseData(ReadBytes(target / "data.js"));
     EXPECT_EQ(d["pictures"], "10") << "only picture 1 of the first article";
     EXPECT_EQ(Tree().count("web/.kvrolvenda-catalogue"), 1u);
+}
+
+// Every picture of an article goes into the catalogue, the further ones numbered 3, 4, ... after
+// the record's; the item sheet's data lists them in order with their captions.
+TEST_F(PublishFixture, EveryPictureWithItsCaption) {
+    for (const char* name : {"front.jpg", "side.jpg", "box.jpg", "under.jpg"})
+        WriteBytes(pictures / name, EncodeJpeg(TwoColours(40, 20)));
+    loco->Inventarnummer = "7";
+    loco->Bild1 = "front.jpg";
+    c.companion.Exec("INSERT INTO picture(article, position, file, caption) VALUES "
+                     "('7', 1, '', 'Front \xc3\xa4'), ('7', 3, 'side.jpg', 'Side'), "
+                     "('7', 4, 'missing.jpg', 'gone'), ('7', 5, 'under.jpg', '')");
+    const PublishResult r = Publish();
+    EXPECT_EQ(r.pictures, 3u);
+    ASSERT_EQ(r.messages.size(), 1u);
+    EXPECT_NE(r.messages[0].find("missing.jpg"), std::string::npos);
+    for (int n : {1, 3, 5})
+        for (bool thumbnail : {false, true})
+            EXPECT_TRUE(fs::is_regular_file(target / CataloguePictureName(0, n, thumbnail))) << n;
+    EXPECT_FALSE(fs::exists(target / CataloguePictureName(0, 4, true)));
+    EXPECT_EQ(ParseData(ReadBytes(target / "data.js"))["pictures"], "10") << "the cards know the first two";
+    const json sheets = ParseData(ReadBytes(target / "details" / "0.js"));
+    EXPECT_EQ(sheets[2], "1\xee\x80\x81"
+                         "Front \xc3\xa4\xee\x80\x80"
+                         "3\xee\x80\x81Side\xee\x80\x80"
+                         "5\xee\x80\x81");
+    EXPECT_EQ(PublishWorkSize(c), 2 * kPublishArticleBytes + 4 * kPublishPictureBytes);
+
+    // A category that shows no pictures shows none of the further ones either.
+    c.categories[0].Bild1 = c.categories[0].Bild2 = false;
+    Publish();
+    EXPECT_EQ(ParseData(ReadBytes(target / "details" / "0.js"))[2], "");
 }
 
 TEST_F(PublishFixture, RepublishingReplacesOnlyItsOwnFiles) {
