@@ -39,6 +39,61 @@ CREATE TABLE stocktake(
   date TEXT NOT NULL DEFAULT '');
 )";
 
+// Version 2: dated valuations and what the family should know (recipient, intended way, resale
+// range); loans, the service log with its intervals and the decoder settings read from roster files.
+// Dates are ISO texts (2026-12-14), money values plain numbers in the collection's currency.
+constexpr const char* kSchema2 = R"(
+CREATE TABLE valuation(
+  id INTEGER PRIMARY KEY,
+  article TEXT NOT NULL,
+  date TEXT NOT NULL,
+  value REAL NOT NULL,
+  source TEXT NOT NULL DEFAULT '',
+  note TEXT NOT NULL DEFAULT '');
+CREATE INDEX valuation_article ON valuation(article, date);
+CREATE TABLE estate(
+  article TEXT PRIMARY KEY,
+  recipient TEXT NOT NULL DEFAULT '',
+  way TEXT NOT NULL DEFAULT '',
+  low REAL,
+  high REAL,
+  complete INTEGER);
+CREATE TABLE loan(
+  id INTEGER PRIMARY KEY,
+  article TEXT NOT NULL,
+  borrower TEXT NOT NULL,
+  date_out TEXT NOT NULL,
+  due TEXT NOT NULL DEFAULT '',
+  returned TEXT NOT NULL DEFAULT '',
+  note TEXT NOT NULL DEFAULT '');
+CREATE INDEX loan_article ON loan(article);
+CREATE TABLE service(
+  id INTEGER PRIMARY KEY,
+  article TEXT NOT NULL,
+  date TEXT NOT NULL,
+  kind TEXT NOT NULL,
+  hours REAL,
+  km REAL,
+  cost REAL,
+  note TEXT NOT NULL DEFAULT '',
+  picture INTEGER);
+CREATE INDEX service_article ON service(article, date);
+CREATE TABLE service_interval(
+  id INTEGER PRIMARY KEY,
+  article TEXT,
+  category TEXT,
+  kind TEXT NOT NULL,
+  hours REAL,
+  months INTEGER);
+CREATE TABLE decoder_snapshot(
+  id INTEGER PRIMARY KEY,
+  article TEXT NOT NULL,
+  date TEXT NOT NULL,
+  source TEXT NOT NULL DEFAULT '',
+  cvs TEXT NOT NULL DEFAULT '');
+CREATE INDEX decoder_snapshot_article ON decoder_snapshot(article, date);
+)";
+
 [[noreturn]] void Fail(sqlite3* db, std::string_view what) {
     std::string text(what);
     if (db) text += std::string(": ") + sqlite3_errmsg(db);
@@ -249,7 +304,7 @@ void Companion::Exec(std::string_view sql) {
 void Companion::CreateSchema() {
     char* error = nullptr;
     const std::string sql =
-        std::string(kSchema1) + "PRAGMA user_version = " + std::to_string(kCompanionSchema) + ";";
+        std::string(kSchema1) + kSchema2 + "PRAGMA user_version = " + std::to_string(kCompanionSchema) + ";";
     if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
         std::string message = error ? error : "unknown failure";
         sqlite3_free(error);
@@ -259,8 +314,27 @@ void Companion::CreateSchema() {
 }
 
 void Companion::Upgrade() {
-    // Version 0 is a database without our tables: no companion of ours.
-    // Later versions add their steps here, each raising user_version in the same transaction.
+    // Version 0 is a database without our tables: no companion of ours. Each step raises
+    // user_version in the same transaction. The file keeps its older version until a save
+    // writes changed rows.
+    struct Step {
+        int to;
+        const char* sql;
+    };
+    static constexpr Step kSteps[] = {{2, kSchema2}};
+    for (const Step& step : kSteps) {
+        if (schema_ >= step.to) continue;
+        const std::string sql =
+            std::string("BEGIN;") + step.sql + "PRAGMA user_version = " + std::to_string(step.to) + ";COMMIT;";
+        char* error = nullptr;
+        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+            std::string message = error ? error : "unknown failure";
+            sqlite3_free(error);
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw ECompanionDamaged("it cannot be brought up to date: " + message);
+        }
+        schema_ = step.to;
+    }
 }
 
 Companion Companion::FromImage(std::string_view image) {
@@ -339,8 +413,9 @@ std::string Companion::Image() const {
 
 bool Companion::HasValues() const {
     if (!db_) return false;
-    CompanionQuery q(db_, "SELECT EXISTS(SELECT 1 FROM picture) OR EXISTS(SELECT 1 FROM place) OR "
-                          "EXISTS(SELECT 1 FROM article_place) OR EXISTS(SELECT 1 FROM stocktake)");
+    std::string sql = "SELECT EXISTS(SELECT 1 FROM place)";
+    for (const std::string& table : ArticleTables()) sql += " OR EXISTS(SELECT 1 FROM " + table + ")";
+    CompanionQuery q(db_, sql);
     return q.Next() && q.Int(0) != 0;
 }
 
@@ -408,7 +483,10 @@ void Companion::ApplyChanges(const std::string& changeset, bool inverted) {
 // --- article identity ---------------------------------------------------------------------------------
 
 const std::vector<std::string>& Companion::ArticleTables() {
-    static const std::vector<std::string> tables{"picture", "article_place", "stocktake"};
+    // Every table whose rows belong to one article (by its number in the column "article").
+    static const std::vector<std::string> tables{"picture", "article_place",    "stocktake",
+                                                 "valuation", "estate",         "loan",
+                                                 "service",   "service_interval", "decoder_snapshot"};
     return tables;
 }
 
@@ -434,17 +512,21 @@ std::vector<std::string> Companion::Columns(std::string_view table) const {
 std::vector<std::string> Companion::NumbersWithRows() const {
     std::vector<std::string> numbers;
     if (!db_) return numbers;
-    CompanionQuery q(db_, "SELECT article FROM picture UNION SELECT article FROM article_place "
-                          "UNION SELECT article FROM stocktake ORDER BY 1");
+    std::string sql;
+    for (const std::string& table : ArticleTables())
+        sql += (sql.empty() ? "SELECT article FROM " : " UNION SELECT article FROM ") + table +
+               " WHERE article IS NOT NULL";
+    CompanionQuery q(db_, sql + " ORDER BY 1");
     while (q.Next()) numbers.push_back(q.Text(0));
     return numbers;
 }
 
 int64_t Companion::RowsOf(std::string_view number) const {
     if (!db_) return 0;
-    CompanionQuery q(db_, "SELECT (SELECT count(*) FROM picture WHERE article = ?1) + "
-                          "(SELECT count(*) FROM article_place WHERE article = ?1) + "
-                          "(SELECT count(*) FROM stocktake WHERE article = ?1)");
+    std::string sql;
+    for (const std::string& table : ArticleTables())
+        sql += (sql.empty() ? "SELECT " : " + ") + ("(SELECT count(*) FROM " + table + " WHERE article = ?1)");
+    CompanionQuery q(db_, sql);
     q.Bind(1, number);
     return q.Next() ? q.Int(0) : 0;
 }

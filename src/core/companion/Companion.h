@@ -40,7 +40,7 @@ public:
 };
 
 // The schema this program writes; a companion with a higher version opens read-only.
-inline constexpr int kCompanionSchema = 1;
+inline constexpr int kCompanionSchema = 2;
 
 // A statement with its bound values; steps through its rows.
 class CompanionQuery {

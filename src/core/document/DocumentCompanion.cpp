@@ -11,7 +11,8 @@ namespace fs = std::filesystem;
 
 void Document::CompanionOpened(const fs::path& file, const CompanionLoad& load) {
     if (load.damaged) damagedCompanion_ = CompanionPathFor(file);
-    // A companion upgraded in memory (or of a newer schema) differs from its file.
+    // A companion of a newer schema is never written; one upgraded in memory is written with its
+    // next changed row (until then the older file holds the same rows and this program reads it).
     if (load.found && !load.damaged && data_.companion.SchemaVersion() == kCompanionSchema) {
         companionOnDisk_ = CompanionPathFor(file);
         companionOnDiskChanges_ = data_.companion.Changes();

@@ -323,6 +323,54 @@ TEST_F(CompanionFlow, DamagedOrNewerCompanionsAreKept) {
     EXPECT_TRUE(prompter.Saw("newer version"));
 }
 
+// A companion written by the first version of the schema opens upgraded in memory with its rows;
+// its file stays as it is until a save writes changed rows, and the new tables' rows follow their
+// articles like the old ones.
+TEST_F(CompanionFlow, AnOlderCompanionIsBroughtUpToDate) {
+    const fs::path file = Saved("c.fvd");
+    const std::string version1 = [] {
+        Companion old;
+        AddCaption(old, "1", 1, "kept");
+        for (const char* table :
+             {"valuation", "estate", "loan", "service", "service_interval", "decoder_snapshot"})
+            old.Exec(std::string("DROP TABLE ") + table);
+        old.Exec("PRAGMA user_version = 1");
+        return old.Image();
+    }();
+    Put(CompanionPathFor(file), version1);
+    ASSERT_TRUE(doc.OpenFile(file));
+    EXPECT_TRUE(doc.Writable());
+    EXPECT_EQ(companion().SchemaVersion(), kCompanionSchema);
+    EXPECT_EQ(Captions(companion(), "1"), "kept");
+    doc.SetModified(true);
+    ASSERT_TRUE(doc.Save());
+    EXPECT_TRUE(Get(CompanionPathFor(file)) == version1) << "unchanged rows: the older file stays";
+
+    {
+        StepRecorder step(doc);
+        CompanionQuery(step.Edit().companion.Db(),
+                       "INSERT INTO valuation(article, date, value) VALUES ('1', '2026-12-14', 120)")
+            .Run();
+        ArticleHandle a = Numbered("1");
+        step.WatchArticle(a);
+        a->Inventarnummer = "A-1";
+        step.Commit("value and number");
+    }
+    auto valuedAs = [](const Companion& c) {
+        CompanionQuery q(const_cast<Companion&>(c).Db(), "SELECT article FROM valuation");
+        return q.Next() ? q.Text(0) : std::string("none");
+    };
+    EXPECT_EQ(valuedAs(companion()), "A-1");
+    ASSERT_TRUE(doc.Save());
+    const Companion written = Companion::FromImage(Get(CompanionPathFor(file)));
+    EXPECT_EQ(written.SchemaVersion(), kCompanionSchema);
+    EXPECT_EQ(valuedAs(written), "A-1");
+    EXPECT_EQ(Captions(written, "A-1"), "kept");
+    doc.Undo();
+    EXPECT_EQ(valuedAs(companion()), "none");
+    EXPECT_EQ(Captions(companion(), "1"), "kept");
+}
+
 // A save writes the companion only when it changed since it was read or written; the backup copy
 // still pairs with the collection's.
 TEST_F(CompanionFlow, AnUnchangedCompanionIsNotWrittenAgain) {
@@ -375,9 +423,14 @@ TEST_F(CompanionFlow, DamageFoundAtTheFirstSaveKeepsTheFile) {
     const fs::path file = Saved("c.fvd");
     Companion valid;
     for (int i = 0; i < 400; ++i) AddCaption(valid, "1", i + 1, std::string(60, 'x'));
+    // A leaf in the middle of the pictures' table: neither opening nor the next insert reads it.
+    CompanionQuery leaves(valid.Db(), "SELECT pageno FROM dbstat WHERE name = 'picture' AND "
+                                      "pagetype = 'leaf' ORDER BY pageno");
+    std::vector<int64_t> pages;
+    while (leaves.Next()) pages.push_back(leaves.Int(0));
+    ASSERT_GT(pages.size(), 4u);
     std::string image = valid.Image();
-    ASSERT_GT(image.size(), 14u * 4096);
-    image[12 * 4096] = '\x7f'; // the type of a page inside the pictures' tree
+    image[static_cast<std::size_t>(pages[pages.size() / 2] - 1) * 4096] = '\x7f'; // the page's type
     Put(dir / "c.fvdc", image);
     ASSERT_TRUE(doc.OpenFile(file));
     EXPECT_TRUE(prompter.shown.empty());
