@@ -324,8 +324,8 @@ void Companion::Upgrade() {
     static constexpr Step kSteps[] = {{2, kSchema2}};
     for (const Step& step : kSteps) {
         if (schema_ >= step.to) continue;
-        const std::string sql =
-            std::string("BEGIN;") + step.sql + "PRAGMA user_version = " + std::to_string(step.to) + ";COMMIT;";
+        const std::string sql = std::string("BEGIN;") + step.sql +
+                                "PRAGMA user_version = " + std::to_string(step.to) + ";COMMIT;";
         char* error = nullptr;
         if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
             std::string message = error ? error : "unknown failure";
@@ -484,8 +484,8 @@ void Companion::ApplyChanges(const std::string& changeset, bool inverted) {
 
 const std::vector<std::string>& Companion::ArticleTables() {
     // Every table whose rows belong to one article (by its number in the column "article").
-    static const std::vector<std::string> tables{"picture", "article_place",    "stocktake",
-                                                 "valuation", "estate",         "loan",
+    static const std::vector<std::string> tables{"picture",   "article_place",    "stocktake",
+                                                 "valuation", "estate",           "loan",
                                                  "service",   "service_interval", "decoder_snapshot"};
     return tables;
 }
@@ -525,7 +525,8 @@ int64_t Companion::RowsOf(std::string_view number) const {
     if (!db_) return 0;
     std::string sql;
     for (const std::string& table : ArticleTables())
-        sql += (sql.empty() ? "SELECT " : " + ") + ("(SELECT count(*) FROM " + table + " WHERE article = ?1)");
+        sql +=
+            (sql.empty() ? "SELECT " : " + ") + ("(SELECT count(*) FROM " + table + " WHERE article = ?1)");
     CompanionQuery q(db_, sql);
     q.Bind(1, number);
     return q.Next() ? q.Int(0) : 0;
