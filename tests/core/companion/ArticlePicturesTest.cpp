@@ -13,8 +13,7 @@
 #include "core/fileformat/SampleCollection.h"
 #include "core/history/CollectionStep.h"
 #include "core/records/PictureNames.h"
-#include "core/support/Fakes.h"
-#include "core/support/TempDir.h"
+#include "core/support/CompanionDocument.h"
 #include "core/text/Cp1252.h"
 
 using namespace kv;
@@ -22,40 +21,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct PictureFlow : ::testing::Test {
-    test::TempDir dir;
-    test::ScriptedPrompter prompter;
-    test::ScriptedDialogs dialogs;
-    DocumentView view;
-    Document doc{prompter, dialogs, view, Options()};
-
-    DocumentOptions Options() {
-        DocumentOptions o;
-        o.programFolder = KV_DATA_DIR;
-        o.defaultDataFolder = dir.path();
-        o.backup = false;
-        o.pictureCopy = GraphikKopieren::Immer;
-        return o;
-    }
+struct PictureFlow : test::CompanionDocument {
+    PictureFlow() { doc.options.pictureCopy = GraphikKopieren::Immer; }
     // A saved and opened collection whose articles have the numbers 1..n and no pictures.
     void Open(int articles = 4) {
-        Collection c;
-        c.version = 250;
-        c.categories.emplace_back();
-        AddSampleArticles(c, articles, 5);
-        int n = 0;
-        for (ArticleHandle a = c.articles.First(); a; a = a->Naechster) {
-            a->Inventarnummer = std::to_string(++n);
-            a->Bild1.clear();
-            a->Bild2.clear();
-        }
-        SaveCollection(dir / "c.fvd", c);
+        SaveNumbered("c.fvd", articles, [](TDaten& a, int) {
+            a.Bild1.clear();
+            a.Bild2.clear();
+        });
         ASSERT_TRUE(doc.OpenFile(dir / "c.fvd"));
-    }
-    ArticleHandle Numbered(std::string_view number) {
-        for (ArticleHandle a = doc.ForTesting().articles.First(); a; a = a->Naechster)
-            if (a->Inventarnummer.view() == number) return a;
-        return nullptr;
     }
     fs::path Picture(const std::string& name) {
         const fs::path p = dir / "elsewhere" / name;

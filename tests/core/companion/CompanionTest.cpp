@@ -18,8 +18,7 @@
 #include "core/fileio/FileIo.h"
 #include "core/history/CollectionStep.h"
 #include "core/records/InventoryNumbers.h"
-#include "core/support/Fakes.h"
-#include "core/support/TempDir.h"
+#include "core/support/CompanionDocument.h"
 
 using namespace kv;
 namespace fs = std::filesystem;
@@ -53,41 +52,11 @@ void AddCaption(Companion& c, std::string_view number, int position, std::string
         .Run();
 }
 
-struct CompanionFlow : ::testing::Test {
+struct CompanionFlow : test::CompanionDocument {
     // The cheapest key derivation libsodium allows: the tests look at what is sealed, not at cost.
     CompanionFlow() { SetCompanionKdfForTesting({1, 8 * 1024}); }
     ~CompanionFlow() override { SetCompanionKdfForTesting(KdfParams::Moderate()); }
-    test::TempDir dir;
-    test::ScriptedPrompter prompter;
-    test::ScriptedDialogs dialogs;
-    DocumentView view;
-    Document doc{prompter, dialogs, view, Options()};
-
-    DocumentOptions Options() {
-        DocumentOptions o;
-        o.programFolder = KV_DATA_DIR;
-        o.defaultDataFolder = dir.path();
-        o.backup = false;
-        return o;
-    }
-    // A saved collection whose articles have the numbers 1..n.
-    fs::path Saved(const char* name, int articles = 4) {
-        Collection c;
-        c.version = 250;
-        c.categories.emplace_back();
-        AddSampleArticles(c, articles, 5);
-        int n = 0;
-        for (ArticleHandle a = c.articles.First(); a; a = a->Naechster)
-            a->Inventarnummer = std::to_string(++n);
-        SaveCollection(dir / name, c);
-        return dir / name;
-    }
-    ArticleHandle Numbered(std::string_view number) {
-        for (ArticleHandle a = doc.ForTesting().articles.First(); a; a = a->Naechster)
-            if (a->Inventarnummer.view() == number) return a;
-        return nullptr;
-    }
-    const Companion& companion() { return doc.collection.companion; }
+    fs::path Saved(const char* name, int articles = 4) { return SaveNumbered(name, articles); }
 };
 
 } // namespace

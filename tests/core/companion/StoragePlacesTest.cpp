@@ -17,8 +17,7 @@
 #include "core/history/CollectionStep.h"
 #include "core/printing/PlaceLabels.h"
 #include "core/search/FilterState.h"
-#include "core/support/Fakes.h"
-#include "core/support/TempDir.h"
+#include "core/support/CompanionDocument.h"
 #include "core/text/Cp1252.h"
 
 using namespace kv;
@@ -26,52 +25,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Rows(const Companion& c, const std::string& sql) {
-    std::string out;
-    if (!c.Open()) return out;
-    CompanionQuery q(const_cast<Companion&>(c).Db(), sql);
-    while (q.Next()) {
-        for (int i = 0; i < q.ColumnCount(); ++i) out += (i ? "," : "") + (q.IsNull(i) ? "-" : q.Text(i));
-        out += ";";
-    }
-    return out;
-}
+using test::CompanionRows;
 
-struct StoragePlaces : ::testing::Test {
-    test::TempDir dir;
-    test::ScriptedPrompter prompter;
-    test::ScriptedDialogs dialogs;
-    DocumentView view;
-    Document doc{prompter, dialogs, view, Options()};
-
-    DocumentOptions Options() {
-        DocumentOptions o;
-        o.programFolder = KV_DATA_DIR;
-        o.defaultDataFolder = dir.path();
-        o.backup = false;
-        return o;
-    }
+struct StoragePlaces : test::CompanionDocument {
     // Opens a collection whose articles have the numbers 1..n and the storage-place texts given
     // (Windows-1252; the rest empty).
     void OpenWith(int articles, const std::vector<std::string>& texts = {}) {
-        Collection c;
-        c.version = 250;
-        c.categories.emplace_back();
-        AddSampleArticles(c, articles, 5);
-        int n = 0;
-        for (ArticleHandle a = c.articles.First(); a; a = a->Naechster, ++n) {
-            a->Inventarnummer = std::to_string(n + 1);
-            a->Aufbewahrungsort =
-                n < static_cast<int>(texts.size()) ? texts[static_cast<std::size_t>(n)] : "";
-        }
-        c.highestItemNumber = articles;
-        SaveCollection(dir / "c.fvd", c);
+        SaveNumbered("c.fvd", articles, [&](TDaten& a, int n) {
+            a.Aufbewahrungsort = n < static_cast<int>(texts.size()) ? texts[static_cast<std::size_t>(n)] : "";
+        });
         ASSERT_TRUE(doc.OpenFile(dir / "c.fvd"));
-    }
-    ArticleHandle Numbered(std::string_view number) {
-        for (ArticleHandle a = doc.ForTesting().articles.First(); a; a = a->Naechster)
-            if (a->Inventarnummer.view() == number) return a;
-        return nullptr;
     }
     ArticleId Id(std::string_view number) { return Numbered(number)->id; }
     std::string Text(std::string_view number) {
@@ -88,9 +51,10 @@ struct StoragePlaces : ::testing::Test {
         std::string s = "highest " + std::to_string(c.highestItemNumber) + "\n";
         for (ArticleHandle a = c.articles.First(); a; a = a->Naechster)
             s += std::string(a->Inventarnummer.view()) + "=" + std::string(a->Aufbewahrungsort.view()) + "\n";
-        s += Rows(c.companion, "SELECT id, parent, name, position, checked FROM place ORDER BY id") + "\n";
-        s += Rows(c.companion, "SELECT article, place FROM article_place ORDER BY article") + "\n";
-        s += Rows(c.companion, "SELECT article, state, date FROM stocktake ORDER BY article");
+        s += CompanionRows(c.companion, "SELECT id, parent, name, position, checked FROM place ORDER BY id") +
+             "\n";
+        s += CompanionRows(c.companion, "SELECT article, place FROM article_place ORDER BY article") + "\n";
+        s += CompanionRows(c.companion, "SELECT article, state, date FROM stocktake ORDER BY article");
         return s;
     }
 };
