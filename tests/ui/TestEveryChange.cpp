@@ -532,9 +532,10 @@ private slots:
     }
 
     // With a change not yet saved, the autosave comes every few milliseconds while a command
-    // stands at a dialog with half of its change made: the file keeps what it held before until
-    // the command has ended, then it takes both changes; undo of the command after that shows
-    // "Changed" again (the file holds the command's change).
+    // stands at a dialog with half of its change made: the file holds what it held before, or
+    // the earlier change alone (the quick price change applies nothing before its last dialog),
+    // never part of the command; after the command it takes both changes; undo of the command
+    // after that shows "Changed" again (the file holds the command's change).
     void autosaveNeverWritesHalfACommand_data() {
         QTest::addColumn<QString>("command");
         QTest::newRow("quick price change after Next") << "MenuBearbeitenPreisaendern";
@@ -590,11 +591,13 @@ private slots:
             }};
         }
         const std::string onDisk = ReadFile(file);
+        const std::string earlierAlone = Bytes();
         w->findChild<QTimer*>(QStringLiteral("SpeicherIntervall"))->start(20);
         ModalSteps answers(std::move(steps));
         Trigger(qPrintable(command));
         QVERIFY(answers.Done());
-        QVERIFY2(heldMeanwhile == onDisk, Difference(heldMeanwhile, onDisk).constData());
+        if (heldMeanwhile != earlierAlone)
+            QVERIFY2(heldMeanwhile == onDisk, Difference(heldMeanwhile, onDisk).constData());
 
         const std::string after = Bytes();
         QVERIFY(after != onDisk);
