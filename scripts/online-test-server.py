@@ -8,7 +8,7 @@ It serves, on 127.0.0.1 only:
   GET  /webservices/programmservices?wsdl                       a short service description
 
 Point the program at it with the setting "Online_Service_Host" = "http://127.0.0.1:<port>"
-(see README.md). Python standard library only.
+(see docs/building-and-testing.md). Python standard library only.
 """
 import argparse
 import json

@@ -1,5 +1,5 @@
 // The stand-in server of scripts/online-test-server.py, started on 127.0.0.1 with any free
-// port, answers the program's picture search and update check as README describes.
+// port, answers the program's picture search and update check as the manual describes.
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
