@@ -155,7 +155,7 @@ constexpr int kPictureWidth = 300;
 constexpr int kPictureHeight = 225;
 constexpr int kLineFont = 30;
 constexpr int kLineStep = 42;
-constexpr int kArticleBlock = 250; // the picture box and a gap
+constexpr int kArticleBlock = 300; // six lines of text (or the picture box) and a gap
 constexpr int kSubtotal = 110;
 constexpr int kClosingTitle = 140;
 constexpr int kClosingRow = 50;
@@ -419,6 +419,7 @@ private:
 
     void Article(const InventoryLine& line, int y) {
         const TDaten& a = *line.article;
+        c_.Line(0, y + kArticleBlock - 22, W_, y + kArticleBlock - 22, 1);
         PictureAt(line.picture, 0, y);
         const int x = kPictureWidth + 30;
         const int w = W_ - x;

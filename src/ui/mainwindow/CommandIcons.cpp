@@ -32,6 +32,7 @@ constexpr CommandPicture kPictures[] = {
     {"MenuDateiPdf", nullptr, "export-pdf"},
     {"MenuDateiEtiketten", nullptr, "box-labels"},
     {"MenuDateiEtiketten", nullptr, "box-labels"},
+    {"MenuDateiInventar", nullptr, "export-pdf"},
     {"MenuDateiBeenden", "application-exit", "application-exit"},
     {"MenuBearbeitenUndo", "edit-undo", "edit-undo"},
     {"MenuBearbeitenRedo", "edit-redo", "edit-redo"},

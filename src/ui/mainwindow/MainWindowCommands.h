@@ -37,6 +37,7 @@ enum class CommandId : int {
     FilePublish,
     FilePrint,
     FileBoxLabels,
+    FileInsuranceInventory,
     FileExit,
     // Edit
     EditUndo,
