@@ -95,6 +95,21 @@ EstateDetails EstateOf(const Collection& c, const TDaten& a) {
     return it == all.end() ? EstateDetails{} : it->second;
 }
 
+std::vector<EstateDetails> EstatesOf(const Collection& c, std::span<const ArticleView> articles) {
+    std::vector<EstateDetails> out;
+    out.reserve(articles.size());
+    const auto all = ReadEstate(c);
+    const auto holders = Holders(c);
+    for (ArticleView a : articles) {
+        EstateDetails d;
+        const auto h = a ? holders.find(std::string(a->Inventarnummer.view())) : holders.end();
+        if (h != holders.end() && h->second == 1)
+            if (const auto it = all.find(CompanionKey(*a)); it != all.end()) d = it->second;
+        out.push_back(std::move(d));
+    }
+    return out;
+}
+
 EstateResult SetEstate(Document& doc, std::span<const ArticleId> articles, const EstateChange& change,
                        bool giveNumbers) {
     Require(doc);

@@ -63,6 +63,8 @@ struct EstateDetails {
 std::unordered_map<std::string, EstateDetails> ReadEstate(const Collection& c);
 // The details of the article (empty when it has none or no number of its own).
 EstateDetails EstateOf(const Collection& c, const TDaten& a);
+// The details of each article given, in order (read once for all of them).
+std::vector<EstateDetails> EstatesOf(const Collection& c, std::span<const ArticleView> articles);
 // Box and papers complete: the details' own answer, else the record's flag.
 inline bool BoxAndPapersComplete(const EstateDetails& d, const TDaten& a) {
     return d.complete.value_or(a.Originalverpackung);

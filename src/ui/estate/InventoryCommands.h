@@ -18,14 +18,25 @@ class QWidget;
 
 namespace kv {
 
+class EstateDialog;
+class EstatePackDialog;
+class TAddressLists;
+
 inline constexpr const char* kMsgInventoryProtected =
     "This collection is protected by a password. The insurance inventory is not: anyone who gets the "
     "PDF file or the printout can read it. Write it anyway?";
 
 struct InventoryHost {
     std::function<std::vector<ArticleView>()> viewRows;  // the list's rows, in order
-    std::function<std::vector<ArticleView>()> selection; // the selected rows
+    std::function<std::vector<ArticleView>()> selection; // the selected rows (several)
+    std::function<std::vector<ArticleView>()> chosen;    // the selected rows, or the current article
     std::function<LocaleFormats()> locale;
+    const TAddressLists* addresses = nullptr;
+    std::function<void()> changed; // after a command changed the collection
+    // Shows the estate details dialog (replaced in tests); false: cancelled.
+    std::function<bool(EstateDialog&)> runEstateDialog;
+    // Shows the estate pack dialog (replaced in tests); false: cancelled.
+    std::function<bool(EstatePackDialog&)> runPackDialog;
 };
 
 class InventoryCommands {
@@ -35,6 +46,12 @@ public:
 
     // File > Insurance inventory. False when the protection question was declined.
     bool InsuranceInventory();
+    // Edit > Estate details for the chosen articles. False when nothing was changed.
+    bool EstateDetails();
+    // File > Estate pack. False when nothing was written.
+    bool EstatePack();
+    // Where the estate pack goes at first: beside the collection, "<name> estate".
+    static std::filesystem::path ProposedPackFolder(const std::filesystem::path& collectionFile);
 
     QString LanguageFile() const;
 
@@ -46,7 +63,8 @@ private:
     QWidget* parent_;
     std::filesystem::path programFolder_;
     InventoryHost host_;
-    std::string owner_; // as last entered, for the next document of the session
+    std::string owner_; // as last entered, for the next document of the session (Windows-1252)
+    std::filesystem::path lastPack_;
 };
 
 } // namespace kv

@@ -38,6 +38,7 @@ enum class CommandId : int {
     FilePrint,
     FileBoxLabels,
     FileInsuranceInventory,
+    FileEstatePack,
     FileExit,
     // Edit
     EditUndo,
@@ -54,6 +55,7 @@ enum class CommandId : int {
     EditBulkChange,
     EditMoveToCategory,
     EditMoveToPlace,
+    EditEstate,
     // Category: the fixed items; the collection's categories follow them.
     CategoryAll,
     CategoryLocomotives,

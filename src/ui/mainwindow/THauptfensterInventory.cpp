@@ -13,6 +13,17 @@ void THauptfenster::BuildInventoryCommands() {
         return std::vector<ArticleView>(rows.begin(), rows.end());
     };
     host.selection = [this] { return SeveralSelected(); };
+    host.chosen = [this] {
+        std::vector<ArticleView> articles = articleGrid_->Selection().SelectedArticles();
+        if (articles.empty())
+            if (ArticleView a = SelectedArticle()) articles.push_back(a);
+        return articles;
+    };
+    host.addresses = &addresses_;
+    host.changed = [this] {
+        SelectView(kRefreshView);
+        UpdateCommands();
+    };
     host.locale = [this] { return locale_; };
     inventory_ = std::make_unique<InventoryCommands>(*doc_, settings_, *prompt_, *choose_, this,
                                                      start_.programFolder, std::move(host));
