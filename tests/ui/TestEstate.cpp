@@ -252,6 +252,22 @@ private slots:
             fs::copy_file(pack / "estate.pdf", fs::path(dir.toStdString()) / "estate.pdf",
                           fs::copy_options::overwrite_existing);
 
+        // A link named like the pack's folder never leads the pack elsewhere.
+        const fs::path elsewhere = Dir() / "elsewhere";
+        const fs::path linked = Dir() / "linked";
+        fs::create_directories(elsewhere);
+        fs::create_directories(linked);
+        std::ofstream(linked / "letter.txt") << "keep";
+        fs::create_directory_symlink(elsewhere, linked / "Estate pack");
+        w->pack = [&](EstatePackDialog& d) {
+            Child<QLineEdit>(d, "Folder")->setText(QString::fromStdString(linked.string()));
+            return true;
+        };
+        w->prompter.answers = {Answer::Yes};
+        QVERIFY(!w->commands->EstatePack());
+        QVERIFY(w->prompter.Saw("is a link to another place"));
+        QVERIFY(fs::is_empty(elsewhere));
+
         if (!fs::exists("/usr/bin/chromedriver")) QSKIP("no Chromium driver");
         QStringList args{QStringLiteral(KV_SOURCE_DIR "/tests/browser/estate_pack_test.py"),
                          QStringLiteral("--folder"), QString::fromStdString(pack.string()),

@@ -138,6 +138,14 @@ bool InventoryCommands::EstatePack() {
                                      inside.filename().string() + "\" inside it?"),
                         MessageKind::Question, Buttons::YesNo) != Answer::Yes)
             return false;
+        // A link of that name could lead anywhere: the pack is written only into a real folder here.
+        if (std::filesystem::is_symlink(std::filesystem::symlink_status(inside, ec))) {
+            prompt_.Tell(
+                Utf8ToCp1252("\"" + inside.string() +
+                             "\" is a link to another place. Choose another folder for the estate pack."),
+                MessageKind::Error);
+            return false;
+        }
         target = inside;
     } else if (std::filesystem::exists(target / std::string(kCatalogueManifest), ec) &&
                prompt_.Ask(Utf8ToCp1252("The folder \"" + target.string() +
