@@ -5,6 +5,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "core/article/JpegDecoder.h"
 #include "core/article/TPCXBitmap.h"
 #include "core/companion/ArticlePictures.h"
 #include "core/companion/NewestValuations.h"
@@ -474,7 +475,16 @@ private:
         if (file.empty() || !o_.reader || !o_.addPicture) return;
         RgbImage img;
         try {
-            img = ScaledToFit(o_.reader->Read(ResolvePicture(file, o_.pictureFolder)), kInventoryPictureSide);
+            const std::filesystem::path path = ResolvePicture(file, o_.pictureFolder);
+            const std::string extension = AsciiLowerCase(path.extension().string());
+            if (extension == ".jpg" || extension == ".jpeg") {
+                // Decoded straight at a small scale, and turned upright as the camera recorded it.
+                const std::string bytes = ReadPictureFile(path);
+                img = Upright(DecodeJpegAtLeast(bytes, kInventoryPictureSide), JpegOrientation(bytes));
+            } else {
+                img = o_.reader->Read(path);
+            }
+            img = ScaledToFit(img, kInventoryPictureSide);
         } catch (const EPictureError&) {
             Font(24, false, true);
             Text(x, y, "(picture not readable)", kPictureWidth);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -14,6 +15,7 @@
 #include "core/printing/RecordingCanvas.h"
 #include "core/publish/CataloguePictures.h"
 #include "core/statistics/CollectionStatistics.h"
+#include "core/support/TempDir.h"
 #include "core/text/MoneyFormat.h"
 
 namespace kv {
@@ -244,18 +246,27 @@ public:
     std::vector<std::string> read;
 };
 
-// The main picture of each article is read from the picture folder, scaled down before the
-// canvas gets it, drawn in its shape and handed back; a picture that cannot be read is said so.
+// The main picture of each article is read from the picture folder (a JPEG file by the program's
+// own decoder at a small scale, others by the reader), scaled down before the canvas gets it,
+// drawn in its shape and handed back; a picture that cannot be read is said so.
 TEST_F(InsuranceInventoryTest, MainPicturesAreScaledDrawnAndReleased) {
+    test::TempDir dir;
+    RgbImage photo;
+    photo.width = 1600;
+    photo.height = 1200;
+    photo.pixels.assign(1600 * 1200, Rgb(200, 30, 40));
+    std::ofstream(dir / "photo.JPG", std::ios::binary) << EncodeJpeg(photo);
     Add(1, "1", 1, 1, 1)->Bild1 = "front.ok";
-    Add(1, "2", 1, 1, 1)->Bild1 = "broken.jpg";
+    Add(1, "2", 1, 1, 1)->Bild1 = "broken.png";
     Add(1, "3", 1, 1, 1);
+    Add(1, "4", 1, 1, 1)->Bild1 = "photo.JPG";
+    Add(1, "5", 1, 1, 1)->Bild1 = "missing.jpg";
     FakeReader reader;
     std::vector<std::pair<int, int>> sizes;
     std::set<int> dropped;
     InventoryPrintOptions o = Options();
     o.reader = &reader;
-    o.pictureFolder = "/pictures";
+    o.pictureFolder = dir.path();
     o.addPicture = [&](const RgbImage& img) {
         sizes.emplace_back(img.width, img.height);
         return static_cast<int>(sizes.size());
@@ -264,17 +275,21 @@ TEST_F(InsuranceInventoryTest, MainPicturesAreScaledDrawnAndReleased) {
 
     RecordingCanvas canvas;
     PrintInsuranceInventory(canvas, BuildInventory(c, Rows(), InventoryGrouping::Category), o);
-    EXPECT_EQ(reader.read, (std::vector<std::string>{"front.ok", "broken.jpg"}));
-    ASSERT_EQ(sizes.size(), 1u);
-    EXPECT_EQ(sizes[0], (std::pair<int, int>{kInventoryPictureSide, kInventoryPictureSide / 4}));
-    EXPECT_EQ(dropped, (std::set<int>{1}));
+    EXPECT_EQ(reader.read, (std::vector<std::string>{"front.ok", "broken.png"}));
+    EXPECT_EQ(sizes,
+              (std::vector<std::pair<int, int>>{{kInventoryPictureSide, kInventoryPictureSide / 4},
+                                                {kInventoryPictureSide, kInventoryPictureSide * 3 / 4}}));
+    EXPECT_EQ(dropped, (std::set<int>{1, 2}));
     std::vector<const PrintOp*> pictures;
     for (const PrintOp& op : canvas.ops)
         if (op.kind == PrintOp::Kind::Picture) pictures.push_back(&op);
-    ASSERT_EQ(pictures.size(), 1u);
+    ASSERT_EQ(pictures.size(), 2u);
     EXPECT_EQ(pictures[0]->pen, 1);
     EXPECT_EQ(pictures[0]->x2, 4 * pictures[0]->y2); // the shape kept
-    EXPECT_TRUE(canvas.HasTextContaining("(picture not readable)"));
+    EXPECT_EQ(pictures[1]->x2 * 3, 4 * pictures[1]->y2);
+    std::size_t unreadable = 0;
+    for (const PrintOp* t : canvas.Texts()) unreadable += t->text == "(picture not readable)" ? 1 : 0;
+    EXPECT_EQ(unreadable, 2u);
 }
 
 // Nothing to list still gives a cover and a closing page; a cancel stops the printout; control
