@@ -251,7 +251,8 @@ std::string EstateStartPage(const EstateSummary& s, const EstatePackOptions& o, 
     b += "<h2>Who gets what</h2>\n<ul id=\"recipients\">\n";
     for (const EstateList& l : s.recipients)
         b += "<li><a href=\"" + l.file + "\">" + Html(l.title) + "</a>: " + std::to_string(l.items.size()) +
-             " articles</li>\n";
+             " articles" +
+             (l.total.withRange ? ", realistic resale " + money.Range(l.total) : std::string()) + "</li>\n";
     b += "</ul>\n<h2>How the articles are meant to go</h2>\n<table>\n<tr><th>Way</th><th "
          "class=\"m\">Articles</th>"
          "<th class=\"m\">Realistic resale</th></tr>\n";

@@ -112,7 +112,9 @@ TEST_F(EstatePackTest, WritesTheStartPageTheListsThePdfAndTheCatalogue) {
     EXPECT_NE(start.find("Loks: 2 articles"), std::string::npos);
     EXPECT_NE(start.find("Keller (0)"), std::string::npos);
     // Lists in the order of the names (ignoring case): "<b>Ben</b>" before "Anna".
-    EXPECT_NE(start.find("href=\"recipients/2.html\">Anna</a>: 2 articles"), std::string::npos);
+    EXPECT_NE(start.find("href=\"recipients/2.html\">Anna</a>: 2 articles, realistic resale " + Money(40) +
+                         " \xE2\x80\x93 " + Money(60)),
+              std::string::npos);
     EXPECT_NE(start.find("href=\"estate.pdf\""), std::string::npos);
     // The auction: 100-150 and 40-60.
     EXPECT_NE(start.find(Money(140) + " \xE2\x80\x93 " + Money(210)), std::string::npos);
