@@ -145,7 +145,9 @@ TEST_F(EstatePackTest, HostileTextsAndWhatStaysPrivate) {
             EXPECT_EQ(bytes.find("<b>Ben"), std::string::npos) << name;
             EXPECT_EQ(bytes.find("http"), std::string::npos) << name;
         }
-        if (name.ends_with(".js")) EXPECT_EQ(bytes.find("</script"), std::string::npos) << name;
+        if (name.ends_with(".js")) {
+            EXPECT_EQ(bytes.find("</script"), std::string::npos) << name;
+        }
         EXPECT_EQ(bytes.find("Hobby Huber"), std::string::npos) << name;
         EXPECT_EQ(bytes.find("123,45"), std::string::npos) << name;
     }
