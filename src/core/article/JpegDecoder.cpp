@@ -2,6 +2,7 @@
 
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <bit>
 #include <memory>
 
@@ -21,8 +22,10 @@ struct HandleCloser {
 };
 } // namespace
 
-void DecodeJpegInto(std::string_view data,
-                    const std::function<unsigned char*(int width, int height, std::size_t& stride)>& rows) {
+namespace {
+
+void Decode(std::string_view data, int minSide,
+            const std::function<unsigned char*(int width, int height, std::size_t& stride)>& rows) {
     if (data.size() < 4 || data.size() > (1u << 30)) throw EPictureError("no JPEG picture");
     std::unique_ptr<void, HandleCloser> handle(tjInitDecompress());
     if (!handle) throw EPictureError("JPEG decoder not available");
@@ -36,6 +39,23 @@ void DecodeJpegInto(std::string_view data,
         !PictureFits(static_cast<std::size_t>(width), static_cast<std::size_t>(height), data.size(),
                      kMaxPixelsPerByte))
         throw EPictureError("JPEG picture too large");
+    // The smallest scale that keeps `minSide` pixels on the longer side (0: the whole picture).
+    if (minSide > 0) {
+        int count = 0;
+        const tjscalingfactor* factors = tjGetScalingFactors(&count);
+        const int longer = std::max(width, height);
+        int bestW = width, bestH = height, best = longer;
+        for (int i = 0; factors && i < count; ++i) {
+            const int side = TJSCALED(longer, factors[i]);
+            if (side >= minSide && side < best) {
+                best = side;
+                bestW = TJSCALED(width, factors[i]);
+                bestH = TJSCALED(height, factors[i]);
+            }
+        }
+        width = bestW;
+        height = bestH;
+    }
     std::size_t stride = 0;
     unsigned char* out = rows(width, height, stride);
     if (!out || stride < static_cast<std::size_t>(width) * 4)
@@ -47,6 +67,25 @@ void DecodeJpegInto(std::string_view data,
                       height, format, TJFLAG_ACCURATEDCT | TJFLAG_LIMITSCANS) != 0 &&
         tjGetErrorCode(static_cast<tjhandle>(handle.get())) == TJERR_FATAL)
         throw EPictureError("damaged JPEG picture");
+}
+
+} // namespace
+
+void DecodeJpegInto(std::string_view data,
+                    const std::function<unsigned char*(int width, int height, std::size_t& stride)>& rows) {
+    Decode(data, 0, rows);
+}
+
+RgbImage DecodeJpegAtLeast(std::string_view data, int minSide) {
+    RgbImage img;
+    Decode(data, std::max(1, minSide), [&img](int width, int height, std::size_t& stride) {
+        img.width = width;
+        img.height = height;
+        img.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        stride = static_cast<std::size_t>(width) * 4;
+        return reinterpret_cast<unsigned char*>(img.pixels.data());
+    });
+    return img;
 }
 
 RgbImage DecodeJpeg(std::string_view data) {

@@ -19,4 +19,8 @@ RgbImage DecodeJpeg(std::string_view data);
 void DecodeJpegInto(std::string_view data,
                     const std::function<unsigned char*(int width, int height, std::size_t& stride)>& rows);
 
+// As DecodeJpeg, at the smallest of the decoder's own scales (1/8, 1/4, 3/8, ... 1) whose longer
+// side still has at least `minSide` pixels: a small copy costs a fraction of the whole picture.
+RgbImage DecodeJpegAtLeast(std::string_view data, int minSide);
+
 } // namespace kv

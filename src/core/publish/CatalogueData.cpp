@@ -61,6 +61,14 @@ bool IsMoneyColumn(int id) {
            lf->computed != Computed::TotalWeight;
 }
 
+// The purchase price, its total and the increase in value over it.
+bool IsPurchaseColumn(int id) {
+    if (id == ListIdOf("Kaufpreis")) return true;
+    const ListField* lf = FindListField(id);
+    return lf && !lf->field &&
+           (lf->computed == Computed::TotalPurchasePrice || lf->computed == Computed::IncreaseInValue);
+}
+
 void AppendNumber(std::string& out, double v) {
     if (!std::isfinite(v)) {
         out += "null";
@@ -385,7 +393,7 @@ CatalogueScripts Writer::Build(const std::vector<const TDaten*>& articles) {
         else
             details += ",\n";
         Details(a, details);
-        std::string text;
+        std::string text = in_.textBefore ? in_.textBefore(a) : std::string();
         if (in_.privacy.texts) {
             for (char ch : a.TextOrEmpty())
                 if (ch != '\r') text += ch;
@@ -471,6 +479,7 @@ CatalogueScripts Writer::Build(const std::vector<const TDaten*>& articles) {
 
 bool IsPrivateColumn(int id, const CataloguePrivacy& p) {
     if (!p.prices && IsMoneyColumn(id)) return true;
+    if (!p.purchase && IsPurchaseColumn(id)) return true;
     if (!p.dealers && id == ListIdOf("Haendler")) return true;
     if (!p.storage && id == ListIdOf("Aufbewahrungsort")) return true;
     return false;
@@ -479,6 +488,9 @@ bool IsPrivateColumn(int id, const CataloguePrivacy& p) {
 bool IsPrivateDetail(std::string_view label, const CataloguePrivacy& p) {
     if (!p.prices &&
         std::find(std::begin(kMoneyDetails), std::end(kMoneyDetails), label) != std::end(kMoneyDetails))
+        return true;
+    if (!p.purchase &&
+        (label == "AnzKaufpreis" || label == "AnzKaufpreisGes" || label == "AnzWertsteigerung"))
         return true;
     if (!p.dealers && label == "AnzHaendler") return true;
     if (!p.storage && label == "AnzLagerort") return true;

@@ -45,6 +45,7 @@ struct CataloguePrivacy {
     bool dealers = false;
     bool storage = false; // storage places
     bool texts = false;   // accompanying texts
+    bool purchase = true; // with the prices: the purchase prices and the increases in value on them
 };
 
 // A picture of an article in the catalogue: its number in the names of the picture files
@@ -66,6 +67,9 @@ struct CatalogueInput {
     // Every picture of an article that made it into the catalogue, in order, with its caption;
     // null: those hasPicture names, without captions.
     std::function<std::vector<CataloguePicture>(std::size_t index)> picturesOf;
+    // Lines put before an article's accompanying text on its sheet (Windows-1252, lines ending in
+    // a line feed), shown whatever the switch of the texts says; null: none.
+    std::function<std::string(const TDaten&)> textBefore;
 };
 
 // Field ids (list columns) and detail labels the switches leave out.

@@ -70,19 +70,19 @@ std::string CataloguePictureName(std::size_t index, int picture, bool thumbnail)
            ".jpg";
 }
 
-PublishResult PublishCatalogue(const Collection& c, const std::filesystem::path& pictureFolder,
-                               const std::filesystem::path& target, const Settings& s,
+CatalogueContents AddCatalogue(CatalogueFolder& folder, std::string_view prefix, const Collection& c,
+                               const std::filesystem::path& pictureFolder, const Settings& s,
                                const LocaleFormats& loc, const PublishOptions& options,
                                CataloguePictureReader& pictures, ProgressSink& progress) {
-    CatalogueFolder folder(target);
-    PublishResult result;
-    result.folder = folder.Target();
-    const std::vector<const TDaten*> articles = CatalogueArticles(c);
-    result.articles = articles.size();
+    const std::string at(prefix);
+    CatalogueContents result;
+    result.articles = CatalogueArticles(c);
+    const std::vector<const TDaten*>& articles = result.articles;
 
     ProgressScope publishing(&progress, "Publishing");
     publishing.Total(static_cast<long long>(articles.size()));
-    std::vector<uint8_t> shown(articles.size(), 0);
+    std::vector<uint8_t>& shown = result.shown;
+    shown.assign(articles.size(), 0);
     std::vector<std::vector<CataloguePicture>> shownLists(articles.size());
     std::size_t leftOut = 0;
     const PictureIndex index(c);
@@ -100,8 +100,8 @@ PublishResult PublishCatalogue(const Collection& c, const std::filesystem::path&
                 if (jpeg == ".jpg" || jpeg == ".jpeg")
                     img = Upright(img, JpegOrientation(RegularFileHead(file, kExifHead)));
                 img = ScaledToFit(img, kCataloguePictureSide);
-                folder.Add(CataloguePictureName(i, n, false), EncodeJpeg(img));
-                folder.Add(CataloguePictureName(i, n, true),
+                folder.Add(at + CataloguePictureName(i, n, false), EncodeJpeg(img));
+                folder.Add(at + CataloguePictureName(i, n, true),
                            EncodeJpeg(ScaledToFit(img, kCatalogueThumbnailSide)));
                 if (n <= 2) shown[i] |= static_cast<uint8_t>(n);
                 shownLists[i].push_back({n, picture.caption});
@@ -127,16 +127,32 @@ PublishResult PublishCatalogue(const Collection& c, const std::filesystem::path&
     in.publishedAt = options.publishedAt;
     in.privacy = options.privacy;
     in.language = options.language;
+    in.textBefore = options.textBefore;
     in.hasPicture = [&](std::size_t i, int n) { return i < shown.size() && (shown[i] & n) != 0; };
     in.picturesOf = [&](std::size_t i) {
         return i < shownLists.size() ? shownLists[i] : std::vector<CataloguePicture>();
     };
     const CatalogueScripts scripts = BuildCatalogueData(c, articles, s, loc, in);
-    folder.Add("data.js", scripts.list);
-    folder.Add("keys.js", scripts.keys);
+    folder.Add(at + "data.js", scripts.list);
+    folder.Add(at + "keys.js", scripts.keys);
     for (std::size_t part = 0; part < scripts.details.size(); ++part)
-        folder.Add(CatalogueDetailsName(part), scripts.details[part]);
-    for (const WebAsset& asset : WebCatalogueAssets()) folder.Add(asset.name, asset.bytes);
+        folder.Add(at + CatalogueDetailsName(part), scripts.details[part]);
+    for (const WebAsset& asset : WebCatalogueAssets()) folder.Add(at + std::string(asset.name), asset.bytes);
+    return result;
+}
+
+PublishResult PublishCatalogue(const Collection& c, const std::filesystem::path& pictureFolder,
+                               const std::filesystem::path& target, const Settings& s,
+                               const LocaleFormats& loc, const PublishOptions& options,
+                               CataloguePictureReader& pictures, ProgressSink& progress) {
+    CatalogueFolder folder(target);
+    PublishResult result;
+    result.folder = folder.Target();
+    CatalogueContents contents =
+        AddCatalogue(folder, "", c, pictureFolder, s, loc, options, pictures, progress);
+    result.articles = contents.articles.size();
+    result.pictures = contents.pictures;
+    result.messages = std::move(contents.messages);
     // The last moment a Cancel leaves the old catalogue: once the new one is swapped in it stays.
     ThrowIfCancelled(&progress);
     folder.Commit();

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "core/text/LocaleFormats.h"
 
 namespace kv {
+
+class CatalogueFolder;
 
 // The longest side of a thumbnail and of a full picture in the catalogue.
 inline constexpr int kCatalogueThumbnailSide = 320;
@@ -39,6 +42,8 @@ struct PublishOptions {
     std::string title;                 // Windows-1252
     std::string publishedAt;           // Windows-1252
     const TLocale* language = nullptr; // section "Ansicht" chosen; null: designed captions
+    // Lines put before an article's accompanying text on its sheet (see CatalogueInput).
+    std::function<std::string(const TDaten&)> textBefore;
 };
 
 struct PublishResult {
@@ -54,6 +59,21 @@ struct PublishResult {
 // folder cannot be written. In both cases the old catalogue stays as it was. Only reads `c`.
 PublishResult PublishCatalogue(const Collection& c, const std::filesystem::path& pictureFolder,
                                const std::filesystem::path& target, const Settings& s,
+                               const LocaleFormats& loc, const PublishOptions& options,
+                               CataloguePictureReader& pictures, ProgressSink& progress);
+
+// What a catalogue written into a folder holds: its articles in the catalogue's order, and which
+// of the record's pictures (bit 1, bit 2) each has there.
+struct CatalogueContents {
+    std::vector<const TDaten*> articles;
+    std::vector<uint8_t> shown;
+    std::size_t pictures = 0;
+    std::vector<std::string> messages;
+};
+// Writes a whole catalogue (pictures, data scripts, page) into `folder` under `prefix` ("" or a
+// folder name ending in "/"), as PublishCatalogue does before it commits.
+CatalogueContents AddCatalogue(CatalogueFolder& folder, std::string_view prefix, const Collection& c,
+                               const std::filesystem::path& pictureFolder, const Settings& s,
                                const LocaleFormats& loc, const PublishOptions& options,
                                CataloguePictureReader& pictures, ProgressSink& progress);
 

@@ -37,6 +37,8 @@ enum class CommandId : int {
     FilePublish,
     FilePrint,
     FileBoxLabels,
+    FileInsuranceInventory,
+    FileEstatePack,
     FileExit,
     // Edit
     EditUndo,
@@ -53,6 +55,7 @@ enum class CommandId : int {
     EditBulkChange,
     EditMoveToCategory,
     EditMoveToPlace,
+    EditEstate,
     // Category: the fixed items; the collection's categories follow them.
     CategoryAll,
     CategoryLocomotives,

@@ -42,6 +42,7 @@
 #include "ui/article/PictureWindows.h"
 #include "ui/article/TAnsicht.h"
 #include "ui/document/QtDocumentDialogs.h"
+#include "ui/estate/InventoryCommands.h"
 #include "ui/mainwindow/CommandIcons.h"
 #include "ui/mainwindow/RosterCommands.h"
 #include "ui/mainwindow/TDatAnz.h"
@@ -145,6 +146,7 @@ THauptfenster::THauptfenster(MainWindowStart start, QWidget* parent)
     BuildExchangeCommands();
     BuildRosterCommands();
     BuildPublishCommand();
+    BuildInventoryCommands();
     BuildRecentCommands();
     typeAhead_ =
         new TypeAheadBox(this, commands_->AddToolBar("Suchleiste", "Schnellsuche"), grid_, model_, [this] {

@@ -66,6 +66,7 @@ class QtDocumentDialogs;
 class TextExchangeCommands;
 class RosterCommands;
 class PublishCommand;
+class InventoryCommands;
 class TAnsicht;
 
 struct MainWindowStart {
@@ -375,6 +376,9 @@ private:
     // Publishing as a web catalogue (THauptfensterPublish.cpp).
     void BuildPublishCommand();
     std::unique_ptr<PublishCommand> publish_;
+    // The insurance inventory and the estate (THauptfensterInventory.cpp).
+    void BuildInventoryCommands();
+    std::unique_ptr<InventoryCommands> inventory_;
 
 public:
     RecentCollections& recentCollections() { return *recent_; }

@@ -8,6 +8,7 @@
 
 #include "core/categories/CategoryAdoption.h"
 #include "core/view/StatusTexts.h"
+#include "ui/estate/InventoryCommands.h"
 #include "ui/mainwindow/RosterCommands.h"
 #include "ui/mainwindow/THauptfenster.h"
 #include "ui/online/MainWindowOnline.h"
@@ -172,6 +173,11 @@ std::vector<CommandEntry> THauptfenster::CommandTable() {
         // Labels for the boxes, shelves and cupboards of the storage places (THauptfensterPlaces.cpp).
         {C::FileBoxLabels, M::File, "MenuDateiEtiketten", "&Labels for storage places...", "", 0, Loaded,
          nullptr, nullptr, slot(&THauptfenster::MenuDateiEtikettenClick)},
+        // For the insurer and the family (THauptfensterInventory.cpp).
+        {C::FileInsuranceInventory, M::File, "MenuDateiInventar", "&Insurance inventory...", "", 0, Loaded,
+         nullptr, nullptr, [this] { inventory_->InsuranceInventory(); }},
+        {C::FileEstatePack, M::File, "MenuDateiNachlass", "Estate &pack...", "", 0, Loaded, nullptr, nullptr,
+         [this] { inventory_->EstatePack(); }},
         {C::FileExit, M::File, "MenuDateiBeenden", "&Beenden", "", sep, nullptr, nullptr, nullptr,
          [this] { close(); }},
 
@@ -211,6 +217,8 @@ std::vector<CommandEntry> THauptfenster::CommandTable() {
          slot(&THauptfenster::MenuBearbeitenKategorieClick)},
         {C::EditMoveToPlace, M::Edit, "MenuBearbeitenLagerort", "Move to st&orage place...", "", 0,
          RowsWritable, nullptr, nullptr, slot(&THauptfenster::MenuBearbeitenLagerortClick)},
+        {C::EditEstate, M::Edit, "MenuBearbeitenNachlass", "E&state details...", "", 0, RowsWritable, nullptr,
+         nullptr, [this] { inventory_->EstateDetails(); }},
 
         // Category: the fixed items; the categories follow the separator.
         {C::CategoryAll, M::Category, "MenuKategorieAlleartikel", "&Alle Artikel", "Ctrl+A", check, Loaded,

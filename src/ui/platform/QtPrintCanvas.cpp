@@ -23,6 +23,11 @@ int QtPrintCanvas::AddPicture(const QImage& image) {
     return static_cast<int>(pictures_.size());
 }
 
+void QtPrintCanvas::DropPicture(int picture) {
+    if (picture >= 1 && static_cast<std::size_t>(picture) <= pictures_.size())
+        pictures_[static_cast<std::size_t>(picture) - 1] = QImage();
+}
+
 bool QtPrintCanvas::Begin(const std::string& title) {
     printer_.setDocName(ToQt(title));
     if (!painter_.begin(&printer_)) return false;

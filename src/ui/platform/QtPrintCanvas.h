@@ -22,6 +22,8 @@ public:
 
     // A picture the layouts may draw under the returned number.
     int AddPicture(const QImage& image);
+    // The picture is not drawn again: its memory goes (a long printout draws each picture once).
+    void DropPicture(int picture);
     // Asked by Aborted(): true cancels the job.
     void SetCancelled(std::function<bool()> cancelled) { cancelled_ = std::move(cancelled); }
 

@@ -84,3 +84,22 @@ TEST(JpegDecoder, ALyingHeaderTakesNoMemory) {
     // A plausible claim still decodes: 640 x 480 of one colour from a file of a few kilobytes.
     EXPECT_EQ(DecodeJpeg(MakeJpeg(640, 480, 1, 2, 3)).width, 640);
 }
+
+// A small copy is decoded at the smallest of the decoder's scales that keeps the longer side at
+// least as long as asked; no scale reaches it: the whole picture. The colours stay.
+TEST(JpegDecoder, DecodesAtTheSmallestScaleThatIsLargeEnough) {
+    const std::string jpeg = MakeJpeg(1600, 1200, 200, 30, 40);
+    struct Case {
+        int minSide, width, height;
+    };
+    const Case cases[] = {{1, 200, 150},      {200, 200, 150},    {201, 400, 300}, {240, 400, 300},
+                          {1600, 1600, 1200}, {5000, 1600, 1200}, {0, 200, 150}};
+    for (const Case& c : cases) {
+        const RgbImage img = DecodeJpegAtLeast(jpeg, c.minSide);
+        EXPECT_EQ(img.width, c.width) << c.minSide;
+        EXPECT_EQ(img.height, c.height) << c.minSide;
+        ASSERT_EQ(img.pixels.size(), static_cast<std::size_t>(img.width * img.height));
+        EXPECT_NEAR(static_cast<int>((img.Pixel(img.width / 2, img.height / 2) >> 16) & 0xFF), 200, 4);
+    }
+    EXPECT_THROW(DecodeJpegAtLeast("no jpeg", 100), EPictureError);
+}

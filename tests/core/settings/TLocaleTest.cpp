@@ -128,7 +128,10 @@ TEST(TLocale, DeliveredEnglishFile) {
                                            "DIALOGDATEIOEFFNEN",
                                            "DIALOGDATEISPEICHERN",
                                            "WEBKATALOG",
-                                           "BOXLABELSDIALOG"};
+                                           "BOXLABELSDIALOG",
+                                           "INSURANCEINVENTORYDIALOG",
+                                           "ESTATEDIALOG",
+                                           "ESTATEPACKDIALOG"};
     TLocale loc;
     loc.LocaleFile = std::filesystem::path(KV_DATA_DIR) / "english.lng";
     ASSERT_NO_THROW(loc.Load());
