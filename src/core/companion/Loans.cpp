@@ -146,9 +146,10 @@ std::vector<LoanEntry> LoansOf(const Collection& c, const TDaten& a) {
 LoanBook::LoanBook(const Collection& c, std::string today) : c_(c), today_(std::move(today)) {
     if (!c.companion.Open()) return;
     CompanionQuery q(Db(c), std::string("SELECT article, ") + kColumns + " FROM loan WHERE returned = ''");
-    const OwnedKeys owners(c);
+    std::optional<OwnedKeys> owners; // made at the first open loan: most lists have none
     while (q.Next()) {
-        ArticleHandle a = owners.ByKey(q.Text(0));
+        if (!owners) owners.emplace(c);
+        ArticleHandle a = owners->ByKey(q.Text(0));
         if (!a) continue;
         LoanEntry e = EntryOf(q, 1);
         auto [it, fresh] = open_.try_emplace(a, e);

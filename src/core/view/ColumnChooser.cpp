@@ -113,6 +113,10 @@ constexpr ChooserBox kBoxes[] = {
     {"Z9", 109, "Extra 9"},
     {"Z10", 110, "Extra 10"},
     {"Z11", 111, "Extra 11"},
+    // Columns of the companion: the open loan and the next service.
+    {"CheckBoxVerliehenAn", 141, "Lent to"},
+    {"CheckBoxRueckgabe", 142, "Due"},
+    {"CheckBoxNaechsteWartung", 143, "Next service"},
 };
 
 bool HasBox(int id) {

@@ -233,7 +233,7 @@ TEST(ColumnChooser, OldColumnsKeepTheirPlaceThenNewOnesInDialogOrder) {
                                    {74, 100, kLinksbuendig}, {101, 100, kLinksbuendig}};
     EXPECT_EQ(chosen, expected);
     EXPECT_TRUE(ChosenLayout(old, {}).empty());
-    EXPECT_EQ(ChooserBoxes().size(), 111u - 9u);
+    EXPECT_EQ(ChooserBoxes().size(), 111u - 9u + 3u); // and the loan and service columns
 }
 
 TEST(LayoutEditing, MoveColumnAndEqualise) {
