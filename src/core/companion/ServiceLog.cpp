@@ -136,16 +136,21 @@ std::string StepName(const std::string& what, ArticleView a, const std::string& 
     return what + " of " + (a ? ArticleLabel(*a) : "article " + Utf8ToCp1252(key));
 }
 
-void WriteRule(Document& doc, const std::optional<std::string>& article,
-               const std::optional<std::string>& category, std::string_view kindIn,
-               std::optional<double> hours, std::optional<int64_t> months, const std::string& stepName) {
-    const std::string kind = Trimmed(kindIn);
+// The limits checked, and the kind as stored.
+std::string CheckedRule(std::string_view kindIn, std::optional<double> hours, std::optional<int64_t> months) {
+    std::string kind = Trimmed(kindIn);
     if (kind.empty()) throw EServiceError("A service rule needs a kind (oiled, cleaned, ...).");
     if (hours && (!std::isfinite(*hours) || *hours <= 0))
         throw EServiceError("The running hours of a service rule must be more than 0.");
     if (months && (*months <= 0 || *months > 1200))
         throw EServiceError("The months of a service rule must be from 1 to 1200.");
-    StepRecorder step(doc);
+    return kind;
+}
+
+// The rule of the kind (of the article, or else of the category) gets the limits; none: it goes.
+void WriteRule(StepRecorder& step, const std::optional<std::string>& article,
+               const std::optional<std::string>& category, const std::string& kind,
+               std::optional<double> hours, std::optional<int64_t> months) {
     sqlite3* db = step.Edit().companion.Db();
     const char* where = article ? "article = ?1 AND category IS NULL" : "category = ?1 AND article IS NULL";
     CompanionQuery find(db, std::string("SELECT id FROM service_interval WHERE ") + where + " AND kind = ?2");
@@ -170,7 +175,8 @@ void WriteRule(Document& doc, const std::optional<std::string>& article,
             insert.BindNull(5);
         insert.Run();
     } else {
-        CompanionQuery update(db, "UPDATE service_interval SET hours = ?2, months = ?3 WHERE id = ?1");
+        CompanionQuery update(db, "UPDATE service_interval SET hours = ?2, months = ?3 WHERE id = ?1 AND "
+                                  "(hours IS NOT ?2 OR months IS NOT ?3)");
         update.Bind(1, ids.front());
         BindOptional(update, 2, hours);
         if (months)
@@ -181,7 +187,6 @@ void WriteRule(Document& doc, const std::optional<std::string>& article,
         CompanionQuery drop(db, "DELETE FROM service_interval WHERE id = ?1");
         for (std::size_t i = 1; i < ids.size(); ++i) drop.Bind(1, ids[i]).Run();
     }
-    step.Commit(stepName);
 }
 
 } // namespace
@@ -473,7 +478,7 @@ void RemoveServiceEntry(Document& doc, int64_t entry) {
     step.Commit(StepName("removal of a service entry", a, key));
 }
 
-void SetArticleRule(Document& doc, ArticleId article, std::string_view kind, std::optional<double> hours,
+void SetArticleRule(Document& doc, ArticleId article, std::string_view kindIn, std::optional<double> hours,
                     std::optional<int64_t> months) {
     Require(doc);
     ArticleView a = doc.collection.articles.FindLinked(article);
@@ -483,15 +488,30 @@ void SetArticleRule(Document& doc, ArticleId article, std::string_view kind, std
         throw EServiceError(
             "The article has no inventory number of its own (it is empty, or another article has "
             "it too): it cannot have service rules without one.");
-    WriteRule(doc, key, std::nullopt, kind, hours, months, "service rule of " + ArticleLabel(*a));
+    const std::string kind = CheckedRule(kindIn, hours, months);
+    StepRecorder step(doc);
+    WriteRule(step, key, std::nullopt, kind, hours, months);
+    step.Commit("service rule of " + ArticleLabel(*a));
 }
 
 void SetCategoryRule(Document& doc, std::string_view categoryName, std::string_view kind,
                      std::optional<double> hours, std::optional<int64_t> months) {
+    ServiceRule r;
+    r.kind = std::string(kind);
+    r.hours = hours;
+    r.months = months;
+    SetCategoryRules(doc, categoryName, std::span<const ServiceRule>(&r, 1));
+}
+
+void SetCategoryRules(Document& doc, std::string_view categoryName, std::span<const ServiceRule> rules) {
     Require(doc);
     if (categoryName.empty()) throw EServiceError("A service rule of a category needs the category's name.");
-    WriteRule(doc, std::nullopt, Cp1252ToUtf8(categoryName), kind, hours, months,
-              "service rule of category " + std::string(categoryName));
+    std::vector<std::string> kinds;
+    for (const ServiceRule& r : rules) kinds.push_back(CheckedRule(r.kind, r.hours, r.months));
+    StepRecorder step(doc);
+    for (std::size_t i = 0; i < rules.size(); ++i)
+        WriteRule(step, std::nullopt, Cp1252ToUtf8(categoryName), kinds[i], rules[i].hours, rules[i].months);
+    step.Commit("service rules of category " + std::string(categoryName));
 }
 
 } // namespace kv

@@ -109,7 +109,7 @@ private:
     std::unordered_map<ArticleView, State> states_;
 };
 
-// The costs of the whole log (every entry with a cost, of any article or none).
+// The costs of the log: every entry with a cost that belongs to an article of the collection.
 double ServiceCosts(const Collection& c);
 
 // --- commands --------------------------------------------------------------------------------------
@@ -128,5 +128,7 @@ void SetArticleRule(Document& doc, ArticleId article, std::string_view kind, std
                     std::optional<int64_t> months);
 void SetCategoryRule(Document& doc, std::string_view categoryName, std::string_view kind,
                      std::optional<double> hours, std::optional<int64_t> months);
+// The same for several kinds of a category at once, in one step.
+void SetCategoryRules(Document& doc, std::string_view categoryName, std::span<const ServiceRule> rules);
 
 } // namespace kv

@@ -37,6 +37,8 @@ enum class CommandId : int {
     FilePublish,
     FilePrint,
     FileBoxLabels,
+    FileLoanSlip,
+    FileServiceHistory,
     FileExit,
     // Edit
     EditUndo,
@@ -53,6 +55,8 @@ enum class CommandId : int {
     EditBulkChange,
     EditMoveToCategory,
     EditMoveToPlace,
+    EditLend,
+    EditReturned,
     // Category: the fixed items; the collection's categories follow them.
     CategoryAll,
     CategoryLocomotives,
@@ -86,6 +90,10 @@ enum class CommandId : int {
     ExtrasStoragePlaces,
     ExtrasPlaceView,
     ExtrasMissing,
+    ExtrasLentOut,
+    ExtrasOverdue,
+    ExtrasServiceDue,
+    ExtrasServiceIntervals,
     ExtrasOptions,
     ExtrasLookups,
     ExtrasAddresses,
@@ -134,6 +142,9 @@ struct CommandState {
     bool clashesOn = false;
     bool placeViewOn = false;         // the list shows a storage place's articles
     bool missingOn = false;           // ... or those missing at a stocktake
+    bool lentOutOn = false;           // ... or the articles lent out
+    bool overdueOn = false;           // ... or those overdue
+    bool serviceDueOn = false;        // ... or those due for service
     bool standardCategories = false;  // the template gave standard categories
     bool adoptableCategories = false; // ... some of which the collection lacks
     bool pictureSearching = false;    // an online picture search runs

@@ -16,6 +16,7 @@
 
 #include "core/article/PictureWindowLayout.h"
 #include "core/companion/ArticlePictures.h"
+#include "core/companion/LoanServiceViews.h"
 #include "core/fileformat/SampleCollection.h"
 #include "core/fileio/FileIo.h"
 #include "core/online/OnlineService.h"
@@ -345,6 +346,8 @@ void THauptfenster::BlockCommands(bool working) {
 
 void THauptfenster::UpdateStatusTexts() {
     status_->ShowSums(*model_, settings_, locale_, &articleGrid_->Selection());
+    status_->ShowLoans(doc_->Loaded() ? QString::fromStdString(LoanStatusText(doc_->collection, TodayIso()))
+                                      : QString());
 }
 
 void THauptfenster::BuildToolsMenu() {
