@@ -5,17 +5,20 @@
 // list of those due for service.
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QtTest>
 
 #include "core/companion/LoanServiceViews.h"
 #include "core/companion/ServiceLog.h"
 #include "ui/MainWindowDriving.h"
+#include "ui/article/LoanServicePage.h"
 
 using namespace kv;
 using namespace kv::test;
@@ -164,15 +167,38 @@ private slots:
         Trigger("MenuExtrasWartungFaellig");
         QVERIFY(w->windowTitle().contains(QString::fromLatin1(kServiceDueLabel.data())));
         QCOMPARE(Numbers(), QStringList({"100"}));
-        // Oiled at 130 hours: no longer due; the record's last maintenance is the entry's date.
-        oiled.date = "2026-02-02";
-        oiled.hours = 130;
-        AddServiceEntry(doc, ByNumber("100")->id, oiled);
-        Trigger("MenuExtrasWartungFaellig"); // off
-        Trigger("MenuExtrasWartungFaellig"); // on, built anew
+        // Oiled at 130 hours, entered on the edit window's page: no longer due; the record's last
+        // maintenance is the entry's date, in the same step as the article's change.
+        ClickRow(0, Qt::NoModifier);
+        QString logBefore;
+        ModalSteps edit({[&](QWidget& d) {
+            const auto close = qScopeGuard([&d] {
+                if (d.isVisible()) static_cast<QDialog&>(d).reject();
+            });
+            auto* page = d.findChild<LoanServicePage*>(QStringLiteral("LoanServicePage"));
+            QVERIFY(page && page->isEnabled());
+            d.findChild<QTabWidget*>(QStringLiteral("Seiten"))->setCurrentWidget(page);
+            auto* log = page->findChild<QTableWidget*>(QStringLiteral("ServiceLog"));
+            logBefore = QString::number(log->rowCount());
+            page->findChild<QDateEdit*>(QStringLiteral("ServiceDate"))->setDate(QDate(2026, 2, 2));
+            page->findChild<QComboBox*>(QStringLiteral("ServiceKind"))
+                ->setCurrentText(QStringLiteral("oiled"));
+            Type(*page, "ServiceHours", QStringLiteral("130"));
+            Click(*page, "ServiceAdd");
+            QCOMPARE(log->rowCount(), 3);
+            QCOMPARE(log->item(0, 0)->text(), QStringLiteral("2026-02-02"));
+            Click(d, "EingabeOk");
+        }});
+        Trigger("MenuBearbeitenAendern");
+        QVERIFY(edit.Done());
+        QCOMPARE(logBefore, QStringLiteral("2"));
         QCOMPARE(Numbers(), QStringList());
         QCOMPARE(DateToIso(ByNumber("100")->Wartung), std::string("2026-02-02"));
-        QVERIFY(UndoText().startsWith(QStringLiteral("Undo service entry of ")));
+        QVERIFY2(UndoText().startsWith(QStringLiteral("Undo change of ")), qPrintable(UndoText()));
+        QCOMPARE(ServiceEntriesOf(doc.collection, *ByNumber("100")).size(), std::size_t(3));
+        Trigger("MenuBearbeitenUndo");
+        QCOMPARE(ServiceEntriesOf(doc.collection, *ByNumber("100")).size(), std::size_t(2));
+        QCOMPARE(Numbers(), QStringList({"100"}));
     }
 };
 

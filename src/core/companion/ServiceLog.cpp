@@ -7,6 +7,7 @@
 
 #include "core/companion/ArticleRows.h"
 #include "core/companion/Companion.h"
+#include "core/companion/LoanServiceEdits.h"
 #include "core/companion/Loans.h"
 #include "core/companion/OwnedKeys.h"
 #include "core/document/Document.h"
@@ -110,17 +111,41 @@ void RequirePicture(const Collection& c, const std::string& key, const std::opti
         throw EServiceError("The picture chosen for the service entry is not one of the article's.");
 }
 
-// The record's "last maintenance" becomes the date of the article's newest entry.
-void FollowWartung(StepRecorder& step, ArticleHandle a, const std::string& key) {
-    if (!a) return;
-    Collection& c = step.Edit();
+// The record's "last maintenance" becomes the date of the article's newest entry (the article
+// is watched by the command's step already). True when it changed.
+bool FollowWartungIn(Collection& c, TDaten& a, const std::string& key) {
     CompanionQuery q(c.companion.Db(), "SELECT max(date) FROM service WHERE article = ?1");
     q.Bind(1, key);
-    if (!q.Next() || q.IsNull(0)) return;
+    if (!q.Next() || q.IsNull(0)) return false;
     const std::optional<double> newest = IsoToDate(q.Text(0));
-    if (!newest || a->Wartung == *newest) return;
+    if (!newest || a.Wartung == *newest) return false;
+    a.Wartung = *newest;
+    return true;
+}
+
+void FollowWartung(StepRecorder& step, ArticleHandle a, const std::string& key) {
+    if (!a) return;
     step.WatchArticle(a);
-    a->Wartung = *newest;
+    FollowWartungIn(step.Edit(), *a, key);
+}
+
+int64_t InsertEntry(Collection& c, const std::string& key, const ServiceEntry& e) {
+    CompanionQuery insert(c.companion.Db(),
+                          "INSERT INTO service(article, date, kind, hours, km, cost, note, picture) "
+                          "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) RETURNING id");
+    insert.Bind(1, key).Bind(2, e.date).Bind(3, e.kind);
+    BindOptional(insert, 4, e.hours);
+    BindOptional(insert, 5, e.km);
+    BindOptional(insert, 6, e.cost);
+    insert.Bind(7, e.note);
+    if (e.picture)
+        insert.Bind(8, *e.picture);
+    else
+        insert.BindNull(8);
+    if (!insert.Next()) throw ECompanionError("Companion statement: no id for the new service entry");
+    const int64_t id = insert.Int(0);
+    insert.Reset();
+    return id;
 }
 
 // The entry's article (its key and its owner, which may be none).
@@ -148,10 +173,10 @@ std::string CheckedRule(std::string_view kindIn, std::optional<double> hours, st
 }
 
 // The rule of the kind (of the article, or else of the category) gets the limits; none: it goes.
-void WriteRule(StepRecorder& step, const std::optional<std::string>& article,
-               const std::optional<std::string>& category, const std::string& kind,
-               std::optional<double> hours, std::optional<int64_t> months) {
-    sqlite3* db = step.Edit().companion.Db();
+void WriteRuleIn(Collection& c, const std::optional<std::string>& article,
+                 const std::optional<std::string>& category, const std::string& kind,
+                 std::optional<double> hours, std::optional<int64_t> months) {
+    sqlite3* db = c.companion.Db();
     const char* where = article ? "article = ?1 AND category IS NULL" : "category = ?1 AND article IS NULL";
     CompanionQuery find(db, std::string("SELECT id FROM service_interval WHERE ") + where + " AND kind = ?2");
     find.Bind(1, article ? *article : *category).Bind(2, kind);
@@ -422,21 +447,7 @@ int64_t AddServiceEntry(Document& doc, ArticleId article, const ServiceEntry& en
         if (e.picture)
             throw EServiceError("The picture chosen for the service entry is not one of the article's.");
     }
-    CompanionQuery insert(c.companion.Db(),
-                          "INSERT INTO service(article, date, kind, hours, km, cost, note, picture) "
-                          "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) RETURNING id");
-    insert.Bind(1, *key).Bind(2, e.date).Bind(3, e.kind);
-    BindOptional(insert, 4, e.hours);
-    BindOptional(insert, 5, e.km);
-    BindOptional(insert, 6, e.cost);
-    insert.Bind(7, e.note);
-    if (e.picture)
-        insert.Bind(8, *e.picture);
-    else
-        insert.BindNull(8);
-    if (!insert.Next()) throw ECompanionError("Companion statement: no id for the new service entry");
-    const int64_t id = insert.Int(0);
-    insert.Reset();
+    const int64_t id = InsertEntry(c, *key, e);
     FollowWartung(step, a, *key);
     step.Commit(StepName("service entry", a, *key));
     return id;
@@ -490,7 +501,7 @@ void SetArticleRule(Document& doc, ArticleId article, std::string_view kindIn, s
             "it too): it cannot have service rules without one.");
     const std::string kind = CheckedRule(kindIn, hours, months);
     StepRecorder step(doc);
-    WriteRule(step, key, std::nullopt, kind, hours, months);
+    WriteRuleIn(step.Edit(), key, std::nullopt, kind, hours, months);
     step.Commit("service rule of " + ArticleLabel(*a));
 }
 
@@ -510,8 +521,47 @@ void SetCategoryRules(Document& doc, std::string_view categoryName, std::span<co
     for (const ServiceRule& r : rules) kinds.push_back(CheckedRule(r.kind, r.hours, r.months));
     StepRecorder step(doc);
     for (std::size_t i = 0; i < rules.size(); ++i)
-        WriteRule(step, std::nullopt, Cp1252ToUtf8(categoryName), kinds[i], rules[i].hours, rules[i].months);
+        WriteRuleIn(step.Edit(), std::nullopt, Cp1252ToUtf8(categoryName), kinds[i], rules[i].hours,
+                    rules[i].months);
     step.Commit("service rules of category " + std::string(categoryName));
+}
+
+bool ApplyLoanServiceEdits(Collection& c, TDaten& a, const std::string& key, const LoanServiceEdits& edits) {
+    if (edits.Empty()) return false;
+    std::vector<ServiceEntry> added;
+    for (const ServiceEntry& e : edits.addedEntries) {
+        added.push_back(Checked(e));
+        RequirePicture(c, key, added.back().picture);
+    }
+    std::vector<std::string> kinds;
+    for (const ServiceRule& r : edits.rules) kinds.push_back(CheckedRule(r.kind, r.hours, r.months));
+    const int64_t before = c.companion.Changes();
+    for (const ServiceEntry& e : added) InsertEntry(c, key, e);
+    {
+        CompanionQuery drop(c.companion.Db(), "DELETE FROM service WHERE id = ?1 AND article = ?2");
+        for (int64_t id : edits.removedEntries) drop.Bind(1, id).Bind(2, key).Run();
+        CompanionQuery dropLoan(c.companion.Db(), "DELETE FROM loan WHERE id = ?1 AND article = ?2");
+        for (int64_t id : edits.removedLoans) dropLoan.Bind(1, id).Bind(2, key).Run();
+    }
+    if (edits.rulesEdited) {
+        // Kinds no longer named lose their rules.
+        std::vector<std::string> gone;
+        {
+            CompanionQuery q(
+                c.companion.Db(),
+                "SELECT DISTINCT kind FROM service_interval WHERE article = ?1 AND category IS NULL");
+            q.Bind(1, key);
+            while (q.Next())
+                if (std::find(kinds.begin(), kinds.end(), q.Text(0)) == kinds.end())
+                    gone.push_back(q.Text(0));
+        }
+        for (const std::string& kind : gone)
+            WriteRuleIn(c, key, std::nullopt, kind, std::nullopt, std::nullopt);
+        for (std::size_t i = 0; i < kinds.size(); ++i)
+            WriteRuleIn(c, key, std::nullopt, kinds[i], edits.rules[i].hours, edits.rules[i].months);
+    }
+    const bool wartung = FollowWartungIn(c, a, key);
+    return wartung || c.companion.Changes() != before;
 }
 
 } // namespace kv

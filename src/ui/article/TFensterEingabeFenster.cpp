@@ -26,6 +26,7 @@
 #include <limits>
 
 #include "core/article/DateInput.h"
+#include "core/companion/Loans.h"
 #include "core/platform/Prompter.h"
 #include "core/records/InventoryNumbers.h"
 #include "core/text/Ascii.h"
@@ -124,6 +125,15 @@ TFensterEingabeFenster::TFensterEingabeFenster(EditWindowContext context, QWidge
                 SetControlText(QStringLiteral("EingabeBild2"), ToQt(bild2));
             });
     connect(strip_, &PictureStrip::Edited, this, [this] { touched_ = true; });
+    // The page of loans and service; the last maintenance date follows its log.
+    loanService_ = new LoanServicePage(c_.tabs);
+    c_.tabs->addTab(loanService_, QStringLiteral("Loans and service"));
+    connect(loanService_, &LoanServicePage::Edited, this, [this] { touched_ = true; });
+    connect(loanService_, &LoanServicePage::NewestServiceDate, this, [this](const QString& iso) {
+        if (const std::optional<double> d = IsoToDate(iso.toStdString()))
+            SetControlText(QStringLiteral("EingabeWartung"),
+                           ToQt(FormatDate(*d, ctx_.locale.shortDateFormat)));
+    });
     // A click beside an open drop-down list closes it and lands where it was aimed.
     for (QComboBox* box : findChildren<QComboBox*>())
         PassClicksThroughPopup(box->view()->window(), box, [box] { box->hidePopup(); });
@@ -272,7 +282,8 @@ void TFensterEingabeFenster::LoadArticle(const TDaten& record) {
     for (const CompactString* p : {&work_->Bild1, &work_->Bild2})
         if (!Trim(p->view()).empty()) pictures.push_back({p->str(), {}});
     strip_->Load(pictures, work_->Bild1.str(), work_->Bild2.str());
-    shownForm_.reset(); // taken when the window shows it
+    loanService_->Clear(); // the article's rows come with LoadLoanService
+    shownForm_.reset();    // taken when the window shows it
     touched_ = false;
 }
 
@@ -477,6 +488,8 @@ void TFensterEingabeFenster::ApplyShowingState() {
     // A template looks for picture names in the fields; it has no list of pictures.
     strip_->setVisible(!tmpl);
     strip_->SetReadOnly(confirm);
+    c_.tabs->setTabVisible(c_.tabs->indexOf(loanService_), !tmpl);
+    loanService_->setEnabled(!confirm);
     c_.wunschmodell->setVisible(!tmpl);
     if (tmpl)
         SetControlText(QStringLiteral("EingabeTendertypText"), QString::fromLatin1(kTenderCollectorCaption));
