@@ -163,7 +163,18 @@ private slots:
         cleaned.date = "2026-02-01";
         cleaned.kind = "cleaned";
         cleaned.hours = 130;
+        cleaned.cost = 12.5;
         AddServiceEntry(doc, ByNumber("100")->id, cleaned);
+        // The statistics window sums the costs of the log.
+        QString costs;
+        ModalSteps statistics({[&](QWidget& d) {
+            if (auto* label = d.findChild<QLabel*>(QStringLiteral("LabelServiceCosts")))
+                costs = label->text();
+            static_cast<QDialog&>(d).reject();
+        }});
+        Trigger("MenuAnsichtGesamt");
+        QVERIFY(statistics.Done());
+        QVERIFY2(costs.startsWith(QStringLiteral("Service costs: 12")), qPrintable(costs));
         Trigger("MenuExtrasWartungFaellig");
         QVERIFY(w->windowTitle().contains(QString::fromLatin1(kServiceDueLabel.data())));
         QCOMPARE(Numbers(), QStringList({"100"}));

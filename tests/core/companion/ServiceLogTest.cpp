@@ -5,10 +5,14 @@
 
 #include <functional>
 
+#include "core/companion/LoanServiceEdits.h"
 #include "core/companion/LoanServiceViews.h"
 #include "core/companion/ServiceLog.h"
 #include "core/document/Document.h"
 #include "core/fileformat/SampleCollection.h"
+#include "core/history/CollectionStep.h"
+#include "core/printing/RecordingCanvas.h"
+#include "core/printing/ServiceHistory.h"
 #include "core/search/FilterState.h"
 #include "core/support/Fakes.h"
 #include "core/support/TempDir.h"
@@ -376,4 +380,82 @@ TEST_F(ServiceLog, LoanColumnsViewsAndTheNoticeAtOpening) {
     EXPECT_NE(notices.seen[0].find("Overdue loans: "), std::string::npos) << notices.seen[0];
     EXPECT_NE(notices.seen[0].find("(Anna Berg, due 2020-02-01) and 1 more"), std::string::npos)
         << notices.seen[0];
+}
+
+// The edit window's page hands its changes to the article's command: applied in that step with
+// the record, the last-maintenance date following the log; rules no longer named go; rows of
+// another article are never touched.
+TEST_F(ServiceLog, PageEditsApplyInTheCommandsStep) {
+    OpenWith(3);
+    const ArticleId first = Numbered("1")->id;
+    const int64_t old = AddServiceEntry(doc, first, Entry("2026-01-05", "oiled", 10));
+    const int64_t other = AddServiceEntry(doc, Numbered("2")->id, Entry("2026-01-05", "oiled", 10));
+    SetArticleRule(doc, first, "oiled", 20, std::nullopt);
+    Lend(doc, std::vector<ArticleId>{first}, {"Club", "2026-01-01", "", "", ""});
+    const int64_t loan = LoansOf(doc.collection, *Numbered("1")).front().id;
+    const std::string before = State();
+
+    LoanServiceEdits edits;
+    edits.addedEntries = {Entry("2026-03-03", "cleaned", 12)};
+    edits.removedEntries = {old, other}; // the second is not the article's
+    edits.removedLoans = {loan};
+    edits.rulesEdited = true;
+    edits.rules = {Rule("cleaned", std::nullopt, 6)};
+    {
+        StepRecorder step(doc);
+        ArticleHandle a = step.Article(Numbered("1"));
+        step.WatchArticle(a);
+        EXPECT_TRUE(ApplyLoanServiceEdits(step.Edit(), *a, "1", edits));
+        step.Commit("change of the article");
+    }
+    EXPECT_EQ(Wartung("1"), "2026-03-03");
+    EXPECT_EQ(Rows(doc.collection.companion, "SELECT article, kind FROM service ORDER BY id"),
+              "2,oiled;1,cleaned;");
+    EXPECT_EQ(Rows(doc.collection.companion, "SELECT kind, hours, months FROM service_interval"),
+              "cleaned,-,6;");
+    EXPECT_TRUE(LoansOf(doc.collection, *Numbered("1")).empty());
+    doc.Undo();
+    EXPECT_EQ(State(), before);
+
+    // A bad entry stops the command; its step rolls back whatever was done.
+    edits.addedEntries = {Entry("2026-03-03", "")};
+    {
+        StepRecorder step(doc);
+        ArticleHandle a = step.Article(Numbered("1"));
+        step.WatchArticle(a);
+        EXPECT_THROW(ApplyLoanServiceEdits(step.Edit(), *a, "1", edits), EServiceError);
+    }
+    EXPECT_EQ(State(), before);
+}
+
+// The service history: the rules, the log from the oldest, the sum of the costs, the next date.
+TEST_F(ServiceLog, HistoryPrintout) {
+    OpenWith(2);
+    const ArticleId first = Numbered("1")->id;
+    SetCategoryRule(doc, "Locos", "oiled", 20, 12);
+    ServiceEntry repair = Entry("2026-02-01", "repair", 12.5);
+    repair.cost = 30;
+    repair.km = 1200;
+    repair.note = "Motor getauscht";
+    AddServiceEntry(doc, first, repair);
+    AddServiceEntry(doc, first, Entry("2026-01-01", "oiled", 10));
+    LocaleFormats loc;
+    loc.shortDateFormat = "dd.mm.yyyy";
+    const MoneyFormat money(loc, "EUR");
+    const std::vector<ArticleView> articles{Numbered("1"), Numbered("2")};
+    const std::vector<ServiceHistory> histories = MakeServiceHistories(doc.collection, articles, money, loc);
+    ASSERT_EQ(histories.size(), 2u);
+    EXPECT_EQ(histories[0].rules,
+              std::vector<std::string>{"oiled: every 20 running hours or 12 months (category)"});
+    ASSERT_EQ(histories[0].lines.size(), 2u);
+    EXPECT_EQ(histories[0].lines[0].date, "01.01.2026");
+    EXPECT_EQ(histories[0].lines[1].reading, "12,5 h, 1.200 km");
+    EXPECT_EQ(histories[0].total, money.Format(30));
+    EXPECT_EQ(histories[0].next, "01.01.2027");
+    RecordingCanvas canvas;
+    EXPECT_EQ(PrintServiceHistories(canvas, histories), 2);
+    EXPECT_TRUE(canvas.HasTextContaining("Motor getauscht", 1));
+    EXPECT_TRUE(canvas.HasTextContaining("Total: " + money.Format(30), 1));
+    EXPECT_TRUE(canvas.HasTextContaining("Next service: 01.01.2027", 1));
+    EXPECT_TRUE(canvas.HasTextContaining("No service entries.", 2));
 }
