@@ -72,6 +72,8 @@ QString Q(const std::string& utf8) {
 
 LoanServicePage::LoanServicePage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("LoanServicePage"));
+    // The window keeps the size of its data pages: this page takes the room they give it.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     auto* main = new QVBoxLayout(this);
     note_ = new QLabel(this);
     note_->setObjectName(QStringLiteral("LoanServiceNote"));

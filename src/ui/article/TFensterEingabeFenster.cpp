@@ -488,7 +488,12 @@ void TFensterEingabeFenster::ApplyShowingState() {
     // A template looks for picture names in the fields; it has no list of pictures.
     strip_->setVisible(!tmpl);
     strip_->SetReadOnly(confirm);
-    c_.tabs->setTabVisible(c_.tabs->indexOf(loanService_), !tmpl);
+    // The page of loans and service follows the three data pages; a template has none.
+    if (const int at = c_.tabs->indexOf(loanService_); tmpl && at >= 0)
+        c_.tabs->removeTab(at);
+    else if (!tmpl && at < 0)
+        c_.tabs->insertTab(EditWindowControls::kErsatzteile + 1, loanService_,
+                           QStringLiteral("Loans and service"));
     loanService_->setEnabled(!confirm);
     c_.wunschmodell->setVisible(!tmpl);
     if (tmpl)
@@ -637,7 +642,11 @@ void TFensterEingabeFenster::PlaceNextTab(int index) {
     // The one-pixel button follows the page's last field, or the buttons on the last page.
     const int page = c_.PageIndex(c_.tabs->widget(index));
     if (page < 0) return;
-    if (index == c_.tabs->count() - 1) {
+    // Pages without fields of the record (loans and service) are not in the Tab round.
+    bool lastFieldPage = true;
+    for (int i = index + 1; i < c_.tabs->count(); ++i)
+        if (c_.PageIndex(c_.tabs->widget(i)) >= 0) lastFieldPage = false;
+    if (lastFieldPage) {
         c_.nextTab->setParent(c_.buttonRow);
         c_.nextTab->move(0, 0);
         c_.nextTab->show();
@@ -652,7 +661,10 @@ void TFensterEingabeFenster::PlaceNextTab(int index) {
 
 void TFensterEingabeFenster::NextTabFocused() {
     if (!isVisible()) return;
-    int next = (c_.tabs->currentIndex() + 1) % c_.tabs->count();
+    const int current = c_.tabs->currentIndex();
+    int next = current;
+    do next = (next + 1) % c_.tabs->count();
+    while (next != current && c_.PageIndex(c_.tabs->widget(next)) < 0);
     c_.tabs->setCurrentIndex(next);
 }
 

@@ -120,6 +120,7 @@ void MainStatusBar::ShowSums(const ArticleTableModel& model, const Settings& set
 }
 
 void MainStatusBar::ShowLoans(const QString& text) {
+    if (text == loans_->text() && loans_->isHidden() == text.isEmpty()) return;
     loans_->setText(text);
     loans_->setVisible(!text.isEmpty());
 }

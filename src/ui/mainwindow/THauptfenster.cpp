@@ -393,8 +393,10 @@ void THauptfenster::SpeedKeyClick() {
 }
 void THauptfenster::SpeicherIntervallTimer() {
     // While a file is read or written, a dialog stands (a command asking, the options) or a
-    // command records its change, the autosave waits: it never writes half a command.
-    if (session_->Working() || QApplication::activeModalWidget() || doc_->CommandOpen()) {
+    // command records its change, the autosave waits: it never writes half a command. Nor while
+    // another command runs (this tick is one): between two of its dialogs no dialog stands.
+    if (session_->Working() || QApplication::activeModalWidget() || doc_->CommandOpen() ||
+        RunningCommands() > 1) {
         session_->RetryAutosaveSoon();
         return;
     }
