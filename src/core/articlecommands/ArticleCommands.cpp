@@ -109,6 +109,7 @@ ArticleHandle ArticleCommands::Change(ArticleView selected) {
         const std::optional<std::string> keyBefore = OwnCompanionKey(c, *a);
         const PictureList picturesBefore = PicturesOf(c, *a);
         editor_.LoadPictures(picturesBefore);
+        editor_.LoadLoanService(c, *a);
         host_.SelectArticle(a);
         EditorResult r;
         for (;;) {
@@ -126,10 +127,14 @@ ArticleHandle ArticleCommands::Change(ArticleView selected) {
         }
         editor_.TakeArticle(*a);
         a->Kategorie = r.category;
-        const bool picturesChanged = TakePictures(e, *a, picturesBefore, keyBefore);
+        bool companionChanged = TakePictures(e, *a, picturesBefore, keyBefore);
+        // The page of loans and service names the rows by the number the article had (they follow
+        // a new one at Commit).
+        if (const std::optional<LoanServiceEdits> ls = editor_.TakeLoanService(); ls && keyBefore)
+            companionChanged = ApplyLoanServiceEdits(e, *a, *keyBefore, *ls) || companionChanged;
         ArticleHandle follower = a->Naechster;
         // OK with nothing changed changes nothing: no stamp, no move to the head, no step.
-        const bool changed = picturesChanged || !(static_cast<const TDatenFelder&>(*a) == fieldsBefore) ||
+        const bool changed = companionChanged || !(static_cast<const TDatenFelder&>(*a) == fieldsBefore) ||
                              a->TextOrEmpty() != textBefore;
         if (changed) {
             e.articles.Unlink(a);

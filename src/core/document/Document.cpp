@@ -8,6 +8,7 @@
 
 #include "core/companion/ArticlePictures.h"
 #include "core/companion/ArticleRows.h"
+#include "core/companion/LoanServiceViews.h"
 #include "core/document/EditCommand.h"
 #include "core/fileformat/OldFormatImport.h"
 #include "core/fileio/FileCopy.h"
@@ -527,8 +528,13 @@ bool Document::FinishOpen(const fs::path& target, bool readOnly, std::exception_
         prompter_.Tell(CategoriesRepairedMessage(result.categoriesRepaired), MessageKind::Information);
     view_.CollectionReplaced();
     if (named_) view_.FileUsed(fileName_);
+    // What the status bar names once: rows of no article, loans overdue.
+    std::string notice;
     if (const UnownedRows unowned = FindUnownedRows(data_); unowned.rows > 0)
-        view_.Notice(UnownedRowsText(unowned.rows));
+        notice = UnownedRowsText(unowned.rows);
+    if (const std::string overdue = OverdueNotice(data_, TodayIso()); !overdue.empty())
+        notice += (notice.empty() ? "" : "; ") + overdue;
+    if (!notice.empty()) view_.Notice(notice);
     return true;
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "core/companion/ArticlePictures.h"
+#include "core/companion/LoanServiceEdits.h"
+#include "core/records/Collection.h"
 #include "core/records/TDaten.h"
 
 namespace kv {
@@ -47,6 +49,14 @@ public:
     // two picture fields tell (order, captions, further pictures); nothing when the fields say
     // everything, so that the record takes them as they are.
     virtual std::optional<PictureList> TakePictures() { return std::nullopt; }
+    // After LoadPictures in change mode: the article's loans and service log for the window's page
+    // of them, read from `c` (the collection as it is before the change).
+    virtual void LoadLoanService(const Collection& c, const TDaten& article) {
+        (void)c;
+        (void)article;
+    }
+    // After acceptance: what that page changed; nothing when it changed nothing.
+    virtual std::optional<LoanServiceEdits> TakeLoanService() { return std::nullopt; }
 };
 
 } // namespace kv

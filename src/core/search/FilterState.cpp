@@ -27,6 +27,8 @@ void FilterState::SetFilter(const TDatenFelder& edited, const MatchOptions& page
     clashes_ = false;
     place_ = kNoPlace;
     missing_ = false;
+    listTag_.clear();
+    listPick_ = nullptr;
 }
 
 void FilterState::SetMaintenance(double today, int64_t days, bool onlyVehicles) {
@@ -44,6 +46,8 @@ void FilterState::SetMaintenance(double today, int64_t days, bool onlyVehicles) 
     clashes_ = false;
     place_ = kNoPlace;
     missing_ = false;
+    listTag_.clear();
+    listPick_ = nullptr;
 }
 
 void FilterState::SetAddressClashes() {
@@ -64,6 +68,13 @@ void FilterState::SetMissingView() {
     missing_ = true;
 }
 
+void FilterState::SetListView(std::string tag, std::string label, ListPick pick) {
+    Clear();
+    label_ = std::move(label);
+    listTag_ = std::move(tag);
+    listPick_ = std::move(pick);
+}
+
 void FilterState::Clear() {
     templ_.reset();
     label_.clear();
@@ -73,6 +84,8 @@ void FilterState::Clear() {
     clashes_ = false;
     place_ = kNoPlace;
     missing_ = false;
+    listTag_.clear();
+    listPick_ = nullptr;
 }
 
 std::unique_ptr<ViewFilter> FilterState::MakeViewFilter(int32_t currentView,
@@ -80,6 +93,7 @@ std::unique_ptr<ViewFilter> FilterState::MakeViewFilter(int32_t currentView,
     if (clashes_) return collection ? std::make_unique<AddressClashFilter>(*collection) : nullptr;
     if (place_ != kNoPlace) return collection ? MakePlaceFilter(*collection, place_) : nullptr;
     if (missing_) return collection ? MakeMissingFilter(*collection) : nullptr;
+    if (!listTag_.empty()) return collection && listPick_ ? listPick_(*collection) : nullptr;
     if (!templ_) return nullptr;
     return std::make_unique<TemplateViewFilter>(*templ_, options_,
                                                 TemplateViewFilter::Maintenance{maintenance_, onlyVehicles_},

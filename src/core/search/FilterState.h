@@ -6,6 +6,7 @@
 // It stays in force across view changes, sorting and editing until it is switched off or the
 // collection is closed.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,7 +24,9 @@ inline constexpr std::string_view kMaintenanceLabel = "[to be serviced]";
 class FilterState {
 public:
     // --- state (read by the caption, the buttons and the menu items) ---------------------------
-    bool Active() const { return templ_ != nullptr || clashes_ || place_ != kNoPlace || missing_; }
+    bool Active() const {
+        return templ_ != nullptr || clashes_ || place_ != kNoPlace || missing_ || !listTag_.empty();
+    }
     bool FilterOn() const { return templ_ && !maintenance_; } // SpeedFilter down, MenuExtrasFilter checked
     bool MaintenanceOn() const {
         return templ_ && maintenance_;
@@ -32,6 +35,8 @@ public:
     bool PlaceViewOn() const { return place_ != kNoPlace; }
     PlaceId ViewedPlace() const { return place_; }
     bool MissingOn() const { return missing_; }
+    // The list of articles a question picks (see SetListView) is on, by its tag.
+    bool ListViewOn(std::string_view tag) const { return !tag.empty() && listTag_ == tag; }
     const std::string& Label() const { return label_; } // "" without a filter
     const MatchOptions& Options() const { return options_; }
     bool OnlyVehicles() const { return onlyVehicles_; }
@@ -52,7 +57,12 @@ public:
     void SetPlaceView(PlaceId place, std::string label);
     // The articles marked missing at a stocktake.
     void SetMissingView();
-    // Filter, maintenance, clash or storage-place view off.
+    // A list of the articles a question about the collection picks ("lent out", "due for
+    // service"): `pick` makes the filter for the collection as it is whenever the list is built.
+    // `tag` tells the lists apart (ListViewOn).
+    using ListPick = std::function<std::unique_ptr<ViewFilter>(const Collection&)>;
+    void SetListView(std::string tag, std::string label, ListPick pick);
+    // Filter, maintenance, clash, storage-place or list view off.
     void Clear();
 
     // The plug-in for the view predicate in the given view; null without a filter. The clash view
@@ -69,6 +79,8 @@ private:
     bool clashes_ = false;
     PlaceId place_ = kNoPlace;
     bool missing_ = false;
+    std::string listTag_;
+    ListPick listPick_;
 };
 
 } // namespace kv

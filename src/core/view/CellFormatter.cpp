@@ -1,5 +1,7 @@
 #include "core/view/CellFormatter.h"
 
+#include "core/companion/LoanServiceViews.h"
+
 #include <array>
 #include <cstdio>
 
@@ -72,6 +74,7 @@ std::string CellFormatter::ExtraCaption(int n) const {
 }
 
 std::string CellFormatter::Header(int id) const {
+    if (IsCompanionColumn(id)) return CompanionColumnHeader(id);
     if (id == 6) return s_.Sammlerkatalog.empty() ? "Catalogue no." : s_.Sammlerkatalog + "number";
     if (id > 100 && id <= 100 + kExtraFieldCount) return ExtraCaption(id - 100);
     const ListField* lf = FindListField(id);
@@ -117,6 +120,12 @@ std::string CellFormatter::Description(const TDaten& a, const TKategorie& k) con
 }
 
 std::string CellFormatter::Text(const TDaten& a, int id) const {
+    if (IsCompanionColumn(id)) {
+        if (!companionCells_) companionCells_ = std::make_shared<const CompanionCells>(c_, TodayIso());
+        if (id == kLentToColumn) return companionCells_->Borrower(a);
+        const std::optional<double> date = companionCells_->Date(a, id);
+        return date ? Date(*date, loc_.shortDateFormat) : std::string();
+    }
     const ListField* lf = FindListField(id);
     if (!lf) return {};
     const TKategorie& k = c_.CategoryOf(a);

@@ -4,6 +4,7 @@
 // already shows in columns of their own; a field the article's own category does not use gives
 // an empty cell (Created and Changed are always shown).
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,8 @@
 #include "core/text/MoneyFormat.h"
 
 namespace kv {
+
+class CompanionCells;
 
 // Condition grades 0..10; other numbers have no name.
 std::string_view ConditionName(int32_t zustand);
@@ -44,6 +47,8 @@ private:
     std::string Date(double d, std::string_view pattern) const;
 
     const Collection& c_;
+    // The loan and service columns' cells, read at their first cell.
+    mutable std::shared_ptr<const CompanionCells> companionCells_;
     std::optional<int32_t> view_;
     const Settings& s_;
     LocaleFormats loc_;

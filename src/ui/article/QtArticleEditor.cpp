@@ -72,4 +72,12 @@ std::optional<PictureList> QtArticleEditor::TakePictures() {
     return W().TakePictures();
 }
 
+void QtArticleEditor::LoadLoanService(const Collection& c, const TDaten& article) {
+    W().LoanService().Load(c, article);
+}
+
+std::optional<LoanServiceEdits> QtArticleEditor::TakeLoanService() {
+    return W().LoanService().TakeEdits();
+}
+
 } // namespace kv

@@ -29,6 +29,8 @@ public:
     EditorResult ShowModal() override;
     void TakeArticle(TDaten& target) override;
     std::optional<PictureList> TakePictures() override;
+    void LoadLoanService(const Collection& c, const TDaten& article) override;
+    std::optional<LoanServiceEdits> TakeLoanService() override;
 
     // The window of the running command (null before SetMode).
     TFensterEingabeFenster* Window() const { return window_.get(); }

@@ -26,6 +26,7 @@
 #include <limits>
 
 #include "core/article/DateInput.h"
+#include "core/companion/Loans.h"
 #include "core/platform/Prompter.h"
 #include "core/records/InventoryNumbers.h"
 #include "core/text/Ascii.h"
@@ -124,6 +125,15 @@ TFensterEingabeFenster::TFensterEingabeFenster(EditWindowContext context, QWidge
                 SetControlText(QStringLiteral("EingabeBild2"), ToQt(bild2));
             });
     connect(strip_, &PictureStrip::Edited, this, [this] { touched_ = true; });
+    // The page of loans and service; the last maintenance date follows its log.
+    loanService_ = new LoanServicePage(c_.tabs);
+    c_.tabs->addTab(loanService_, QStringLiteral("Loans and service"));
+    connect(loanService_, &LoanServicePage::Edited, this, [this] { touched_ = true; });
+    connect(loanService_, &LoanServicePage::NewestServiceDate, this, [this](const QString& iso) {
+        if (const std::optional<double> d = IsoToDate(iso.toStdString()))
+            SetControlText(QStringLiteral("EingabeWartung"),
+                           ToQt(FormatDate(*d, ctx_.locale.shortDateFormat)));
+    });
     // A click beside an open drop-down list closes it and lands where it was aimed.
     for (QComboBox* box : findChildren<QComboBox*>())
         PassClicksThroughPopup(box->view()->window(), box, [box] { box->hidePopup(); });
@@ -272,7 +282,8 @@ void TFensterEingabeFenster::LoadArticle(const TDaten& record) {
     for (const CompactString* p : {&work_->Bild1, &work_->Bild2})
         if (!Trim(p->view()).empty()) pictures.push_back({p->str(), {}});
     strip_->Load(pictures, work_->Bild1.str(), work_->Bild2.str());
-    shownForm_.reset(); // taken when the window shows it
+    loanService_->Clear(); // the article's rows come with LoadLoanService
+    shownForm_.reset();    // taken when the window shows it
     touched_ = false;
 }
 
@@ -477,6 +488,13 @@ void TFensterEingabeFenster::ApplyShowingState() {
     // A template looks for picture names in the fields; it has no list of pictures.
     strip_->setVisible(!tmpl);
     strip_->SetReadOnly(confirm);
+    // The page of loans and service follows the three data pages; a template has none.
+    if (const int at = c_.tabs->indexOf(loanService_); tmpl && at >= 0)
+        c_.tabs->removeTab(at);
+    else if (!tmpl && at < 0)
+        c_.tabs->insertTab(EditWindowControls::kErsatzteile + 1, loanService_,
+                           QStringLiteral("Loans and service"));
+    loanService_->setEnabled(!confirm);
     c_.wunschmodell->setVisible(!tmpl);
     if (tmpl)
         SetControlText(QStringLiteral("EingabeTendertypText"), QString::fromLatin1(kTenderCollectorCaption));
@@ -624,7 +642,11 @@ void TFensterEingabeFenster::PlaceNextTab(int index) {
     // The one-pixel button follows the page's last field, or the buttons on the last page.
     const int page = c_.PageIndex(c_.tabs->widget(index));
     if (page < 0) return;
-    if (index == c_.tabs->count() - 1) {
+    // Pages without fields of the record (loans and service) are not in the Tab round.
+    bool lastFieldPage = true;
+    for (int i = index + 1; i < c_.tabs->count(); ++i)
+        if (c_.PageIndex(c_.tabs->widget(i)) >= 0) lastFieldPage = false;
+    if (lastFieldPage) {
         c_.nextTab->setParent(c_.buttonRow);
         c_.nextTab->move(0, 0);
         c_.nextTab->show();
@@ -639,7 +661,10 @@ void TFensterEingabeFenster::PlaceNextTab(int index) {
 
 void TFensterEingabeFenster::NextTabFocused() {
     if (!isVisible()) return;
-    int next = (c_.tabs->currentIndex() + 1) % c_.tabs->count();
+    const int current = c_.tabs->currentIndex();
+    int next = current;
+    do next = (next + 1) % c_.tabs->count();
+    while (next != current && c_.PageIndex(c_.tabs->widget(next)) < 0);
     c_.tabs->setCurrentIndex(next);
 }
 

@@ -41,6 +41,7 @@
 #include "core/settings/Settings.h"
 #include "core/text/LocaleFormats.h"
 #include "ui/article/EditWindowControls.h"
+#include "ui/article/LoanServicePage.h"
 #include "ui/article/PictureStrip.h"
 
 class QButtonGroup;
@@ -150,6 +151,8 @@ public:
     // After OK: the strip's list when it changed beyond the two picture fields (PictureStrip).
     std::optional<PictureList> TakePictures() const { return strip_->TakeList(); }
     PictureStrip& Pictures() { return *strip_; }
+    // The page "Loans and service" (after the three data pages; not in template modes).
+    LoanServicePage& LoanService() { return *loanService_; }
     // Copies the three data pages into the working record.
     void ReadControls();
     // The working record (after LoadArticle).
@@ -248,6 +251,7 @@ private:
     QString okCaption_;
     EditWindowLookups* lookups_ = nullptr;
     PictureStrip* strip_ = nullptr;
+    LoanServicePage* loanService_ = nullptr;
 };
 
 } // namespace kv

@@ -48,6 +48,11 @@ MainStatusBar::MainStatusBar(QMainWindow& window, std::function<bool()> mayQuick
         cancel_->setEnabled(false); // once is enough; the work stops at its next step
         if (onCancel_) onCancel_();
     });
+    loans_ = new QLabel(bar);
+    loans_->setObjectName(QStringLiteral("StatusLoans"));
+    loans_->setTextFormat(Qt::PlainText);
+    loans_->hide();
+    bar->addPermanentWidget(loans_, 0);
     bar->installEventFilter(this);
     for (QLabel* l : panels_) l->installEventFilter(this);
     bar->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -112,6 +117,12 @@ void MainStatusBar::ShowSums(const ArticleTableModel& model, const Settings& set
         loaded ? ToQt(PriceStatusText(sums, settings.StatusPrice, model.Formatter()->Money(), locale))
                : QString());
     SizePanels();
+}
+
+void MainStatusBar::ShowLoans(const QString& text) {
+    if (text == loans_->text() && loans_->isHidden() == text.isEmpty()) return;
+    loans_->setText(text);
+    loans_->setVisible(!text.isEmpty());
 }
 
 void MainStatusBar::ShowProgressText(const QString& text) {

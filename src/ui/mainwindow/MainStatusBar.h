@@ -39,6 +39,9 @@ public:
     // row of `selection` selected, those of the selection.
     void ShowSums(const ArticleTableModel& model, const Settings& settings, const LocaleFormats& locale,
                   const ArticleSelection* selection = nullptr);
+    // How many articles are lent and overdue ("3 lent, 1 overdue"), at the bar's right end;
+    // empty hides it.
+    void ShowLoans(const QString& text);
     // Empty: the panels again; otherwise the text in place of the panels.
     void ShowProgressText(const QString& text);
     // The Cancel button at the right of the progress text ("StatusCancel"), calling `cancel`.
@@ -60,6 +63,7 @@ private:
     QStatusBar* bar_ = nullptr;
     QList<QLabel*> panels_;
     QLabel* progressLabel_ = nullptr;
+    QLabel* loans_ = nullptr;
     QPushButton* cancel_ = nullptr;
     std::function<void()> onCancel_;
     QMenu* popup_ = nullptr;

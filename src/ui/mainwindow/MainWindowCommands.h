@@ -39,6 +39,8 @@ enum class CommandId : int {
     FileBoxLabels,
     FileInsuranceInventory,
     FileEstatePack,
+    FileLoanSlip,
+    FileServiceHistory,
     FileExit,
     // Edit
     EditUndo,
@@ -56,6 +58,8 @@ enum class CommandId : int {
     EditMoveToCategory,
     EditMoveToPlace,
     EditEstate,
+    EditLend,
+    EditReturned,
     // Category: the fixed items; the collection's categories follow them.
     CategoryAll,
     CategoryLocomotives,
@@ -89,6 +93,10 @@ enum class CommandId : int {
     ExtrasStoragePlaces,
     ExtrasPlaceView,
     ExtrasMissing,
+    ExtrasLentOut,
+    ExtrasOverdue,
+    ExtrasServiceDue,
+    ExtrasServiceIntervals,
     ExtrasOptions,
     ExtrasLookups,
     ExtrasAddresses,
@@ -137,6 +145,9 @@ struct CommandState {
     bool clashesOn = false;
     bool placeViewOn = false;         // the list shows a storage place's articles
     bool missingOn = false;           // ... or those missing at a stocktake
+    bool lentOutOn = false;           // ... or the articles lent out
+    bool overdueOn = false;           // ... or those overdue
+    bool serviceDueOn = false;        // ... or those due for service
     bool standardCategories = false;  // the template gave standard categories
     bool adoptableCategories = false; // ... some of which the collection lacks
     bool pictureSearching = false;    // an online picture search runs

@@ -16,6 +16,7 @@
 
 #include "core/article/PictureWindowLayout.h"
 #include "core/companion/ArticlePictures.h"
+#include "core/companion/LoanServiceViews.h"
 #include "core/fileformat/SampleCollection.h"
 #include "core/fileio/FileIo.h"
 #include "core/online/OnlineService.h"
@@ -347,6 +348,8 @@ void THauptfenster::BlockCommands(bool working) {
 
 void THauptfenster::UpdateStatusTexts() {
     status_->ShowSums(*model_, settings_, locale_, &articleGrid_->Selection());
+    status_->ShowLoans(doc_->Loaded() ? QString::fromStdString(LoanStatusText(doc_->collection, TodayIso()))
+                                      : QString());
 }
 
 void THauptfenster::BuildToolsMenu() {
@@ -392,8 +395,10 @@ void THauptfenster::SpeedKeyClick() {
 }
 void THauptfenster::SpeicherIntervallTimer() {
     // While a file is read or written, a dialog stands (a command asking, the options) or a
-    // command records its change, the autosave waits: it never writes half a command.
-    if (session_->Working() || QApplication::activeModalWidget() || doc_->CommandOpen()) {
+    // command records its change, the autosave waits: it never writes half a command. Nor while
+    // another command runs (this tick is one): between two of its dialogs no dialog stands.
+    if (session_->Working() || QApplication::activeModalWidget() || doc_->CommandOpen() ||
+        RunningCommands() > 1) {
         session_->RetryAutosaveSoon();
         return;
     }

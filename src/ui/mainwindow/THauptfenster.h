@@ -88,6 +88,11 @@ struct MainWindowStart {
 // The toolbar layout kept in the settings; a layout of an older arrangement is not restored.
 inline constexpr int kToolbarLayoutVersion = 1;
 
+// The tags of the list views of loans and service (FilterState::ListViewOn).
+inline constexpr std::string_view kLentOutView = "lent out";
+inline constexpr std::string_view kOverdueView = "overdue";
+inline constexpr std::string_view kServiceDueView = "due for service";
+
 class THauptfenster : public QMainWindow,
                       private DocumentView,
                       private ProgressView,
@@ -171,6 +176,15 @@ public:
     void MenuDateiEtikettenClick();
     void PrintPlaceLabels(const std::vector<PlaceId>& places);
     void ShowPlaceArticles(PlaceId place);
+    // Loans and the service log (THauptfensterLoans.cpp).
+    void MenuBearbeitenVerleihenClick();
+    void MenuBearbeitenZurueckClick();
+    void MenuExtrasVerliehenClick();
+    void MenuExtrasUeberfaelligClick();
+    void MenuExtrasWartungFaelligClick();
+    void MenuExtrasWartungsintervalleClick();
+    void MenuDateiLeihscheinClick();
+    void MenuDateiWartungsheftClick();
     const FilterState& Filter() const { return filter_; }
     const ArticleSearch& Search() const { return search_; }
     // The article of the grid's current row, or null.
@@ -367,6 +381,10 @@ private:
     std::unique_ptr<RosterCommands> roster_;
 
     // Recent collections in the File menu and files dropped on the window (THauptfensterRecent.cpp).
+    std::vector<ArticleView> ChosenArticles() const;
+    void ToggleListView(std::string_view tag, std::string_view label,
+                        std::unique_ptr<ViewFilter> (*pick)(const Collection&, const std::string&));
+
     void BuildRecentCommands();
     std::unique_ptr<RecentCollections> recent_;
     RecentFilesMenu* recentMenu_ = nullptr;

@@ -174,10 +174,15 @@ std::vector<CommandEntry> THauptfenster::CommandTable() {
         {C::FileBoxLabels, M::File, "MenuDateiEtiketten", "&Labels for storage places...", "", 0, Loaded,
          nullptr, nullptr, slot(&THauptfenster::MenuDateiEtikettenClick)},
         // For the insurer and the family (THauptfensterInventory.cpp).
-        {C::FileInsuranceInventory, M::File, "MenuDateiInventar", "&Insurance inventory...", "", 0, Loaded,
+        {C::FileInsuranceInventory, M::File, "MenuDateiInventar", "Insurance inven&tory...", "", 0, Loaded,
          nullptr, nullptr, [this] { inventory_->InsuranceInventory(); }},
-        {C::FileEstatePack, M::File, "MenuDateiNachlass", "Estate &pack...", "", 0, Loaded, nullptr, nullptr,
+        {C::FileEstatePack, M::File, "MenuDateiNachlass", "Estate pac&k...", "", 0, Loaded, nullptr, nullptr,
          [this] { inventory_->EstatePack(); }},
+        // Loans and the service log (THauptfensterLoans.cpp).
+        {C::FileLoanSlip, M::File, "MenuDateiLeihschein", "L&oan slip...", "", 0, RowsWritable, nullptr,
+         nullptr, slot(&THauptfenster::MenuDateiLeihscheinClick)},
+        {C::FileServiceHistory, M::File, "MenuDateiWartungsheft", "Ser&vice history...", "", 0,
+         [](S s) { return s.rows; }, nullptr, nullptr, slot(&THauptfenster::MenuDateiWartungsheftClick)},
         {C::FileExit, M::File, "MenuDateiBeenden", "&Beenden", "", sep, nullptr, nullptr, nullptr,
          [this] { close(); }},
 
@@ -219,6 +224,10 @@ std::vector<CommandEntry> THauptfenster::CommandTable() {
          RowsWritable, nullptr, nullptr, slot(&THauptfenster::MenuBearbeitenLagerortClick)},
         {C::EditEstate, M::Edit, "MenuBearbeitenNachlass", "E&state details...", "", 0, RowsWritable, nullptr,
          nullptr, [this] { inventory_->EstateDetails(); }},
+        {C::EditLend, M::Edit, "MenuBearbeitenVerleihen", "Len&d...", "", sep, RowsWritable, nullptr, nullptr,
+         slot(&THauptfenster::MenuBearbeitenVerleihenClick)},
+        {C::EditReturned, M::Edit, "MenuBearbeitenZurueck", "Ret&urned", "", 0, RowsWritable, nullptr,
+         nullptr, slot(&THauptfenster::MenuBearbeitenZurueckClick)},
 
         // Category: the fixed items; the categories follow the separator.
         {C::CategoryAll, M::Category, "MenuKategorieAlleartikel", "&Alle Artikel", "Ctrl+A", check, Loaded,
@@ -308,6 +317,16 @@ std::vector<CommandEntry> THauptfenster::CommandTable() {
          slot(&THauptfenster::MenuExtrasLagerortAnsichtClick)},
         {C::ExtrasMissing, M::Extras, "MenuExtrasFehlend", "Missing at stoc&ktake", "", check, Loaded,
          [](S s) { return s.missingOn; }, nullptr, slot(&THauptfenster::MenuExtrasFehlendClick)},
+        // Loans and the service log (THauptfensterLoans.cpp): the lists of the articles lent out,
+        // overdue or due for service, and the service rules of the categories.
+        {C::ExtrasLentOut, M::Extras, "MenuExtrasVerliehen", "&Lent out", "", sep | check, Loaded,
+         [](S s) { return s.lentOutOn; }, nullptr, slot(&THauptfenster::MenuExtrasVerliehenClick)},
+        {C::ExtrasOverdue, M::Extras, "MenuExtrasUeberfaellig", "O&verdue", "", check, Loaded,
+         [](S s) { return s.overdueOn; }, nullptr, slot(&THauptfenster::MenuExtrasUeberfaelligClick)},
+        {C::ExtrasServiceDue, M::Extras, "MenuExtrasWartungFaellig", "D&ue for service", "", check, Loaded,
+         [](S s) { return s.serviceDueOn; }, nullptr, slot(&THauptfenster::MenuExtrasWartungFaelligClick)},
+        {C::ExtrasServiceIntervals, M::Extras, "MenuExtrasWartungsintervalle", "Service &intervals...", "", 0,
+         Writable, nullptr, nullptr, slot(&THauptfenster::MenuExtrasWartungsintervalleClick)},
         {C::ExtrasOptions, M::Extras, "MenuExtrasOptionen", "&Einstellungen...", "", sep, nullptr, nullptr,
          nullptr, slot(&THauptfenster::MenuExtrasOptionenClick)},
         // The lookup lists and the address book belong to the program, not to the collection; they
@@ -415,6 +434,9 @@ CommandState THauptfenster::CurrentCommandState() const {
     s.clashesOn = filter_.ClashesOn();
     s.placeViewOn = filter_.PlaceViewOn();
     s.missingOn = filter_.MissingOn();
+    s.lentOutOn = filter_.ListViewOn(kLentOutView);
+    s.overdueOn = filter_.ListViewOn(kOverdueView);
+    s.serviceDueOn = filter_.ListViewOn(kServiceDueView);
     s.standardCategories = !doc_->standardCategories.empty();
     s.adoptableCategories =
         s.loaded &&

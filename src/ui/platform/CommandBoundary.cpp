@@ -4,7 +4,21 @@
 
 namespace kv {
 
+namespace {
+
+int running = 0;
+
+} // namespace
+
+int RunningCommands() {
+    return running;
+}
+
 bool RunCommand(Prompter& prompter, const std::function<void()>& command) {
+    struct Count {
+        Count() { ++running; }
+        ~Count() { --running; }
+    } count;
     try {
         command();
         return true;

@@ -14,6 +14,9 @@ namespace kv {
 
 // Runs `command`; returns false when it ended with an exception (already shown).
 bool RunCommand(Prompter& prompter, const std::function<void()>& command);
+// How many commands are running now: a command that shows dialogs runs the event loop, in which
+// another one (a timer's) may start.
+int RunningCommands();
 
 // A slot that runs `command` inside the boundary. `prompter` is asked for when the command runs,
 // so a window may change its message boxes after connecting. `command` is a callable without

@@ -23,10 +23,12 @@
 #include <QValueAxis>
 #include <algorithm>
 
+#include "core/companion/ServiceLog.h"
 #include "core/platform/Prompter.h"
 #include "core/statistics/ChartStyle.h"
 #include "core/statistics/StatisticsPrintout.h"
 #include "core/text/DateTime.h"
+#include "core/text/MoneyFormat.h"
 #include "ui/platform/QtPrintCanvas.h"
 #include "ui/platform/QtText.h"
 #include "ui/platform/WindowPlacement.h"
@@ -125,6 +127,8 @@ TGesamtfenster::TGesamtfenster(StatisticsStart start, QWidget* parent)
     positionen_ = MakeLabel(this, "LabelPositionen");
     wertsteigerung_ = MakeLabel(this, "LabelWertstWaehrung");
     for (QLabel* l : {fahrzeuge_, elektrifizierung_, positionen_, wertsteigerung_}) left->addWidget(l);
+    // The costs of the service log, beside the values (shown when there are any).
+    left->addWidget(MakeLabel(this, "LabelServiceCosts"));
     labels->addLayout(left, 1);
     auto* right = new QVBoxLayout;
     firmen_ = MakeLink(this, "FirmenLabel");
@@ -190,6 +194,9 @@ void TGesamtfenster::FormActivate() {
     positionen_->setText(ToQt(labels_.positions));
     fahrzeuge_->setText(ToQt(labels_.rollingStock));
     elektrifizierung_->setText(ToQt(labels_.wired));
+    if (const double costs = ServiceCosts(c); costs != 0)
+        findChild<QLabel*>(QStringLiteral("LabelServiceCosts"))
+            ->setText(ToQt("Service costs: " + MoneyFormat(start_.locale, c.currency).Format(costs)));
     layout()->activate(); // the labels' new texts get their room at once
     if (c.categories.empty()) {
         start_.prompter->Tell("Error 1", MessageKind::Error);
