@@ -53,6 +53,8 @@ struct PricePlan {
     // Sums over all the articles of quantity x price, before and after (as the status bar sums).
     double totalBefore = 0;
     double totalAfter = 0;
+    // The source of the dated valuations that new estimated values become (core/companion/Valuations.h).
+    std::string valuationSource;
 };
 
 // The plan, or an error text for a change that cannot be made (a value that is not a number, a
