@@ -12,6 +12,7 @@
 #include "core/search/ArticleSearch.h"
 #include "core/text/Ascii.h"
 #include "core/text/Cp1252.h"
+#include "core/text/DateTime.h"
 #include "core/view/ViewState.h"
 
 namespace fs = std::filesystem;
@@ -51,6 +52,7 @@ ArticleHandle ArticleCommands::New() {
         editor_.LoadArticle(*a);
         const PictureList picturesBefore = PicturesOf(c, *a);
         editor_.LoadPictures(picturesBefore);
+        editor_.LoadValuations({});
         for (;;) {
             editor_.SetCaption(Caption(kTitleNewArticle));
             r = editor_.ShowModal();
@@ -65,6 +67,7 @@ ArticleHandle ArticleCommands::New() {
         editor_.TakeArticle(*a);
         a->Kategorie = r.category;
         TakePictures(e, *a, picturesBefore, std::nullopt);
+        TakeValuations(e, *a, std::nullopt);
         const double now = clock_.Now();
         a->Angelegt = now;
         a->Geaendert = now;
@@ -109,6 +112,7 @@ ArticleHandle ArticleCommands::Change(ArticleView selected) {
         const std::optional<std::string> keyBefore = OwnCompanionKey(c, *a);
         const PictureList picturesBefore = PicturesOf(c, *a);
         editor_.LoadPictures(picturesBefore);
+        editor_.LoadValuations(ValuationsOf(c, *a));
         host_.SelectArticle(a);
         EditorResult r;
         for (;;) {
@@ -127,9 +131,11 @@ ArticleHandle ArticleCommands::Change(ArticleView selected) {
         editor_.TakeArticle(*a);
         a->Kategorie = r.category;
         const bool picturesChanged = TakePictures(e, *a, picturesBefore, keyBefore);
+        const bool valuationsChanged = TakeValuations(e, *a, keyBefore);
         ArticleHandle follower = a->Naechster;
         // OK with nothing changed changes nothing: no stamp, no move to the head, no step.
-        const bool changed = picturesChanged || !(static_cast<const TDatenFelder&>(*a) == fieldsBefore) ||
+        const bool changed = picturesChanged || valuationsChanged ||
+                             !(static_cast<const TDatenFelder&>(*a) == fieldsBefore) ||
                              a->TextOrEmpty() != textBefore;
         if (changed) {
             e.articles.Unlink(a);
@@ -313,6 +319,23 @@ bool ArticleCommands::TakePictures(Collection& c, TDaten& a, const PictureList& 
         ApplyPictureFolderRule(a);
     }
     return w.changed;
+}
+
+bool ArticleCommands::TakeValuations(Collection& c, TDaten& a, const std::optional<std::string>& keyBefore) {
+    const std::optional<ValuationList> valuations = editor_.TakeValuations();
+    if (!valuations) return false;
+    // The estimate field shows the newest valuation; a value typed over it is a valuation of
+    // today (made when the step is recorded).
+    const double typed = a.Schaetzwert;
+    try {
+        WriteValuations(c, a, *valuations, Today(), keyBefore);
+    } catch (const EValuationError& e) {
+        prompter_.Tell(e.what(), MessageKind::Warning);
+        return false;
+    }
+    const Valuation* newest = NewestOf(*valuations);
+    if (newest && newest->value != typed) a.Schaetzwert = typed;
+    return true;
 }
 
 void ArticleCommands::ApplyPictureFolderRule(TDaten& a) {

@@ -152,7 +152,8 @@ std::string ValuationProblem(const Valuation& v, double today) {
     return {};
 }
 
-void WriteValuations(Collection& c, TDaten& a, const ValuationList& list, double today) {
+void WriteValuations(Collection& c, TDaten& a, const ValuationList& list, double today,
+                     const std::optional<std::string>& previousKey) {
     for (const Valuation& v : list) Check(v, today);
     const std::optional<std::string> key = OwnCompanionKey(c, a);
     if (!key) {
@@ -162,6 +163,11 @@ void WriteValuations(Collection& c, TDaten& a, const ValuationList& list, double
             "as well), so it cannot keep valuations.");
     }
     Companion& companion = c.companion;
+    if (previousKey && *previousKey != *key && companion.Open())
+        CompanionQuery(companion.Db(), "UPDATE valuation SET article = ?2 WHERE article = ?1")
+            .Bind(1, *previousKey)
+            .Bind(2, *key)
+            .Run();
     std::unordered_set<ValuationId> kept;
     for (const Valuation& v : list)
         if (v.id != 0) kept.insert(v.id);

@@ -74,7 +74,10 @@ std::string ValuationProblem(const Valuation& v, double today);
 // inserted, those missing deleted) and writes the newest value into the record; inside a
 // command that watches the article. Throws EValuationError (nothing changed) when a valuation
 // cannot be kept or the article has no number of its own. `today`: the latest date allowed.
-void WriteValuations(Collection& c, TDaten& a, const ValuationList& list, double today);
+// `previousKey`: the number the list was read under when the article's number changed since
+// (its rows are the ones the list names).
+void WriteValuations(Collection& c, TDaten& a, const ValuationList& list, double today,
+                     const std::optional<std::string>& previousKey = std::nullopt);
 
 // --- commands: each one step ----------------------------------------------------------------------
 // Adds `v` (its id is ignored) to every article of `articles` that has its own number; returns

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/companion/ArticlePictures.h"
+#include "core/companion/Valuations.h"
 #include "core/records/TDaten.h"
 
 namespace kv {
@@ -38,6 +39,9 @@ public:
     // After LoadArticle: the article's pictures (PicturesOf) for the window's picture strip; the
     // first two are the record's picture fields. Not called again after a category switch.
     virtual void LoadPictures(const PictureList& pictures) { (void)pictures; }
+    // After LoadArticle: the article's dated valuations (ValuationsOf). Not called again after a
+    // category switch.
+    virtual void LoadValuations(const ValuationList& valuations) { (void)valuations; }
     // Shows the window modally and reports how it was closed.
     virtual EditorResult ShowModal() = 0;
     // After acceptance: assigns the working record to `target` (its text block included; `target`
@@ -47,6 +51,8 @@ public:
     // two picture fields tell (order, captions, further pictures); nothing when the fields say
     // everything, so that the record takes them as they are.
     virtual std::optional<PictureList> TakePictures() { return std::nullopt; }
+    // After acceptance: the valuations when they changed; nothing when they are the ones loaded.
+    virtual std::optional<ValuationList> TakeValuations() { return std::nullopt; }
 };
 
 } // namespace kv

@@ -51,6 +51,10 @@ void QtArticleEditor::LoadPictures(const PictureList& pictures) {
     W().LoadPictures(pictures);
 }
 
+void QtArticleEditor::LoadValuations(const ValuationList& valuations) {
+    W().LoadValuations(valuations);
+}
+
 EditorResult QtArticleEditor::ShowModal() {
     TFensterEingabeFenster& w = W();
     w.exec();
@@ -70,6 +74,10 @@ void QtArticleEditor::TakeArticle(TDaten& target) {
 
 std::optional<PictureList> QtArticleEditor::TakePictures() {
     return W().TakePictures();
+}
+
+std::optional<ValuationList> QtArticleEditor::TakeValuations() {
+    return W().TakeValuations();
 }
 
 } // namespace kv

@@ -26,9 +26,11 @@ public:
     void ClearDefaultsApplied() override;
     void LoadArticle(const TDaten& article) override;
     void LoadPictures(const PictureList& pictures) override;
+    void LoadValuations(const ValuationList& valuations) override;
     EditorResult ShowModal() override;
     void TakeArticle(TDaten& target) override;
     std::optional<PictureList> TakePictures() override;
+    std::optional<ValuationList> TakeValuations() override;
 
     // The window of the running command (null before SetMode).
     TFensterEingabeFenster* Window() const { return window_.get(); }

@@ -31,6 +31,7 @@
 #include "core/text/Ascii.h"
 #include "core/text/DateTime.h"
 #include "core/text/DecimalInput.h"
+#include "core/text/NumberFormat.h"
 #include "ui/article/EditWindowControls.h"
 #include "ui/article/EditWindowLookups.h"
 #include "ui/dialogs/TDateform.h"
@@ -124,6 +125,15 @@ TFensterEingabeFenster::TFensterEingabeFenster(EditWindowContext context, QWidge
                 SetControlText(QStringLiteral("EingabeBild2"), ToQt(bild2));
             });
     connect(strip_, &PictureStrip::Edited, this, [this] { touched_ = true; });
+    // The page "Value" after the three data pages; a new valuation shows in the estimate field.
+    valuations_ = new ValuationPage;
+    c_.tabs->insertTab(EditWindowControls::kSuchoptionen, valuations_, QStringLiteral("Value"));
+    valuations_->SetFormats(ctx_.locale, Today());
+    valuations_->SetMayUseCompanion([this] { return EnsureOwnNumber(); });
+    connect(valuations_, &ValuationPage::NewestChanged, this, [this](double value) {
+        SetControlText(QStringLiteral("EingabeSchaetzwert"), ToQt(FormatNumber(value, 2, ctx_.locale)));
+    });
+    connect(valuations_, &ValuationPage::Edited, this, [this] { touched_ = true; });
     // A click beside an open drop-down list closes it and lands where it was aimed.
     for (QComboBox* box : findChildren<QComboBox*>())
         PassClicksThroughPopup(box->view()->window(), box, [box] { box->hidePopup(); });
@@ -272,8 +282,36 @@ void TFensterEingabeFenster::LoadArticle(const TDaten& record) {
     for (const CompactString* p : {&work_->Bild1, &work_->Bild2})
         if (!Trim(p->view()).empty()) pictures.push_back({p->str(), {}});
     strip_->Load(pictures, work_->Bild1.str(), work_->Bild2.str());
+    LoadValuations({}); // until the caller gives the article's
     shownForm_.reset(); // taken when the window shows it
     touched_ = false;
+}
+
+void TFensterEingabeFenster::LoadValuations(const ValuationList& valuations) {
+    if (ctx_.collection) valuations_->SetSources(LearnedSources(*ctx_.collection, DecodeDate(Today()).year));
+    valuations_->Load(valuations);
+    ValuationsShown();
+}
+
+void TFensterEingabeFenster::ValuationsShown() {
+    if (!work_) return;
+    auto money = [this](const char* name) {
+        return ReadMoneyInput(FromQt(ControlText(QString::fromLatin1(name))), ctx_.locale);
+    };
+    const std::optional<double> bought =
+        ParseDate(FromQt(ControlText(QStringLiteral("EingabeDatum"))), ctx_.locale.shortDateFormat);
+    valuations_->SetPrices(money("EingabeKaufpreis"), bought ? *bought : 0, money("EingabePreis"));
+}
+
+bool TFensterEingabeFenster::ValuationsReady() {
+    if (IsTemplateMode(mode_) || !valuations_->TakeList()) return true;
+    const ValuationPage::Read r = valuations_->ReadTable();
+    if (!r.problem.empty()) {
+        c_.tabs->setCurrentWidget(valuations_);
+        Warn(r.problem);
+        return false;
+    }
+    return r.list.empty() || EnsureOwnNumber();
 }
 
 void TFensterEingabeFenster::LoadPictures(const PictureList& pictures) {
@@ -477,6 +515,8 @@ void TFensterEingabeFenster::ApplyShowingState() {
     // A template looks for picture names in the fields; it has no list of pictures.
     strip_->setVisible(!tmpl);
     strip_->SetReadOnly(confirm);
+    c_.tabs->setTabVisible(c_.tabs->indexOf(valuations_), !tmpl);
+    valuations_->SetReadOnly(confirm);
     c_.wunschmodell->setVisible(!tmpl);
     if (tmpl)
         SetControlText(QStringLiteral("EingabeTendertypText"), QString::fromLatin1(kTenderCollectorCaption));
@@ -614,6 +654,7 @@ void TFensterEingabeFenster::PageChanged(int index) {
                         *work_, kPages[lastPage_]);
     }
     QWidget* page = c_.tabs->widget(index);
+    if (page == valuations_) ValuationsShown();
     lastPage_ = c_.PageIndex(page);
     if (lastPage_ < 0) return;
     PlaceNextTab(index);
@@ -671,6 +712,7 @@ void TFensterEingabeFenster::OkClicked() {
     if (const std::optional<PictureList> pictures = strip_->TakeList();
         pictures && NeedsCompanion(*pictures) && !EnsureOwnNumber())
         return;
+    if (!ValuationsReady()) return;
     if (hooks_.clearStatus) hooks_.clearStatus();
     accepted_ = true;
     ReadControls();

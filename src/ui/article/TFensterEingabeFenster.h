@@ -42,6 +42,7 @@
 #include "core/text/LocaleFormats.h"
 #include "ui/article/EditWindowControls.h"
 #include "ui/article/PictureStrip.h"
+#include "ui/article/ValuationPage.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -150,6 +151,11 @@ public:
     // After OK: the strip's list when it changed beyond the two picture fields (PictureStrip).
     std::optional<PictureList> TakePictures() const { return strip_->TakeList(); }
     PictureStrip& Pictures() { return *strip_; }
+    // After LoadArticle: the article's valuations (ValuationsOf) for the page "Value".
+    void LoadValuations(const ValuationList& valuations);
+    // After OK: the page's list when it changed; nothing when it is the one loaded.
+    std::optional<ValuationList> TakeValuations() const { return valuations_->TakeList(); }
+    ValuationPage& Valuations() { return *valuations_; }
     // Copies the three data pages into the working record.
     void ReadControls();
     // The working record (after LoadArticle).
@@ -248,6 +254,10 @@ private:
     QString okCaption_;
     EditWindowLookups* lookups_ = nullptr;
     PictureStrip* strip_ = nullptr;
+    ValuationPage* valuations_ = nullptr;
+    // The page "Value" follows the record's fields; false when it has its own values.
+    void ValuationsShown();
+    bool ValuationsReady();
 };
 
 } // namespace kv
