@@ -12,12 +12,14 @@
 #include <QtTest>
 
 #include "core/companion/Valuations.h"
+#include "core/fileio/FileIo.h"
 #include "core/text/DateTime.h"
 #include "core/text/NumberFormat.h"
 #include "ui/MainWindowDriving.h"
 #include "ui/article/ValuationPage.h"
 #include "ui/mainwindow/ArticleTableModel.h"
 #include "ui/platform/QtText.h"
+#include "ui/statistics/TGesamtfenster.h"
 
 using namespace kv;
 using namespace kv::test;
@@ -151,6 +153,31 @@ private slots:
         w->Command("MenuBearbeitenRedo")->trigger();
         QCOMPARE(history(), after);
         QCOMPARE(Numbered("1")->Schaetzwert, 1300.0);
+
+        // The statistics window's value over time: the first item counts its purchase price until
+        // its first valuation, the second its estimate; the series goes out as CSV.
+        ScriptedChooser chooser;
+        chooser.answers = {Dir() / "value.csv"};
+        StatisticsStart s;
+        s.collection = &c;
+        s.addresses = &w->addressLists();
+        s.settings = &w->settings();
+        s.fileName = "Werte";
+        s.prompter = &prompter;
+        s.chooser = &chooser;
+        TGesamtfenster g(s);
+        g.show();
+        QTRY_VERIFY(g.Table().rows.size() == c.categories.size());
+        const QString days = QStringLiteral("2020-05-01,180.00,160.00\n2024-03-01,1334.50,160.00\n") +
+                             QString::fromStdString(today) + QStringLiteral(",1400.00,160.00\n");
+        auto* chart = Child<QChartView>(g, "ValueOverTimeChart");
+        QCOMPARE(Values(*chart, QStringLiteral("Estimated value")),
+                 (QList<qreal>{180, 180, 1334.5, 1334.5, 1400}));
+        QCOMPARE(Values(*chart, QStringLiteral("Purchase price")), (QList<qreal>{160, 160, 160, 160, 160}));
+        Click(g, "ValueOverTimeExport");
+        QCOMPARE(QString::fromStdString(ReadWholeFile(Dir() / "value.csv")),
+                 QStringLiteral("date,estimated value,purchase price\n") + days);
+        g.close();
         QVERIFY(Close());
     }
 };

@@ -442,10 +442,10 @@ void StepRecorder::Compare(bool commit) {
     if (commit)
         FollowArticleNumbers(c, std::vector<ArticleView>(s.removed.begin(), s.removed.end()), numberChanges,
                              std::vector<ArticleView>(s.added.begin(), s.added.end()));
-    if (commit) {
+    if (commit && valuationSource_) {
         for (ArticleHandle a : s.added)
             if (a->Schaetzwert != 0) estimated.push_back(a);
-        RecordTypedEstimates(c, estimated, Today(), valuationSource_);
+        RecordTypedEstimates(c, estimated, Today(), *valuationSource_);
     }
     // Articles whose storage-place text the command changed follow it in the tree (a change of its
     // own kind does not say which articles it changed: all are looked at).

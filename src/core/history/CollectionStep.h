@@ -125,8 +125,9 @@ public:
     // The collection to change while this step records.
     Collection& Edit();
     // The source of the valuations the step gives articles whose estimated value the command
-    // wrote into their records (core/companion/Valuations.h); none by default.
-    void SetValuationSource(std::string source) { valuationSource_ = std::move(source); }
+    // wrote into their records (core/companion/Valuations.h); none by default. Nothing: the
+    // records' estimates change without valuations.
+    void SetValuationSource(std::optional<std::string> source) { valuationSource_ = std::move(source); }
     // The article of the collection being edited that `view` shows, to change through this step;
     // null when it is not (or no longer) in the collection.
     ArticleHandle Article(ArticleView view);
@@ -156,7 +157,7 @@ private:
     std::vector<ArticleHandle> numbersBefore_;
     std::vector<double> valuesBefore_;
     std::vector<double> estimatesBefore_; // Schaetzwert of orderBefore_'s articles
-    std::string valuationSource_;
+    std::optional<std::string> valuationSource_ = std::string();
 };
 
 // How a step names an article: manufacturer, article number and description ("GR 10231 Tenderlok").

@@ -231,12 +231,22 @@ void TFensterEingabeFenster::SetMode(EditMode mode, bool confirmCut) {
     }
     c_.pages[EditWindowControls::kSuchoptionen]->setVisible(
         tmpl && c_.tabs->currentWidget() == c_.pages[EditWindowControls::kSuchoptionen]);
+    ShowValuationPage(!tmpl);
+}
+
+void TFensterEingabeFenster::ShowValuationPage(bool show) {
+    const int at = c_.tabs->indexOf(valuations_);
+    if (!show && at >= 0) c_.tabs->removeTab(at);
+    if (show && at < 0)
+        c_.tabs->insertTab(EditWindowControls::kSuchoptionen, valuations_, QStringLiteral("Value"));
+    valuations_->setVisible(show && c_.tabs->currentWidget() == valuations_);
 }
 
 void TFensterEingabeFenster::SetBulk() {
     const int at = c_.tabs->indexOf(c_.pages[EditWindowControls::kSuchoptionen]);
     if (at >= 0) c_.tabs->removeTab(at);
     c_.pages[EditWindowControls::kSuchoptionen]->setVisible(false);
+    ShowValuationPage(false); // valuations are kept one article at a time
     // An inventory number names one article: it is never written to many.
     Control(QStringLiteral("EingabeInventarnummer"))->setEnabled(false);
     SetControlText(
@@ -515,7 +525,6 @@ void TFensterEingabeFenster::ApplyShowingState() {
     // A template looks for picture names in the fields; it has no list of pictures.
     strip_->setVisible(!tmpl);
     strip_->SetReadOnly(confirm);
-    c_.tabs->setTabVisible(c_.tabs->indexOf(valuations_), !tmpl);
     valuations_->SetReadOnly(confirm);
     c_.wunschmodell->setVisible(!tmpl);
     if (tmpl)
@@ -665,7 +674,8 @@ void TFensterEingabeFenster::PlaceNextTab(int index) {
     // The one-pixel button follows the page's last field, or the buttons on the last page.
     const int page = c_.PageIndex(c_.tabs->widget(index));
     if (page < 0) return;
-    if (index == c_.tabs->count() - 1) {
+    // Tab runs through the data pages; the pages after them (Value) are reached by their tabs.
+    if (index == LastDataTab()) {
         c_.nextTab->setParent(c_.buttonRow);
         c_.nextTab->move(0, 0);
         c_.nextTab->show();
@@ -678,9 +688,17 @@ void TFensterEingabeFenster::PlaceNextTab(int index) {
     }
 }
 
+int TFensterEingabeFenster::LastDataTab() const {
+    for (int i = c_.tabs->count() - 1; i >= 0; --i)
+        if (c_.PageIndex(c_.tabs->widget(i)) >= 0) return i;
+    return -1;
+}
+
 void TFensterEingabeFenster::NextTabFocused() {
     if (!isVisible()) return;
-    int next = (c_.tabs->currentIndex() + 1) % c_.tabs->count();
+    int next = c_.tabs->currentIndex();
+    do next = (next + 1) % c_.tabs->count();
+    while (c_.PageIndex(c_.tabs->widget(next)) < 0 && next != c_.tabs->currentIndex());
     c_.tabs->setCurrentIndex(next);
 }
 

@@ -258,6 +258,9 @@ private:
     // The page "Value" follows the record's fields; false when it has its own values.
     void ValuationsShown();
     bool ValuationsReady();
+    void ShowValuationPage(bool show);
+    // The tab of the last page with article fields (Tab runs through those).
+    int LastDataTab() const;
 };
 
 } // namespace kv

@@ -240,6 +240,13 @@ TEST_F(Valuations, EstimatesWrittenOtherwiseBecomeValuations) {
     doc.Undo();
     EXPECT_EQ(Rows(), 2u);
     EXPECT_EQ(estimate(0), 75);
+    // Without a source: a correction of the records only.
+    PricePlanResult correction = PlanPriceChange(all, spec);
+    correction.plan->valuationSource.reset();
+    PriceChangeCommand correct(std::move(*correction.plan));
+    ASSERT_TRUE(doc.Run(correct));
+    EXPECT_EQ(estimate(0), 82.5);
+    EXPECT_EQ(Rows(), 2u);
 }
 
 TEST_F(Valuations, LearnedSourcesAreTheUsualOnesAndThoseInUse) {
