@@ -1,6 +1,7 @@
 #include "core/articlecommands/ArticleCommands.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -186,6 +187,7 @@ bool ArticleCommands::DeleteArticle(ArticleView view, bool cut) {
     editor_.SetCategory(a->Kategorie);
     editor_.LoadArticle(*a);
     editor_.LoadPictures(PicturesOf(doc_.collection, *a));
+    editor_.LoadValuations(ValuationsOf(doc_.collection, *a));
     editor_.SetCaption(Caption(cut ? kTitleCutArticle : kTitleDeleteArticle));
     const EditorResult r = editor_.ShowModal();
     if (!r.accepted) return false;
@@ -333,8 +335,9 @@ bool ArticleCommands::TakeValuations(Collection& c, TDaten& a, const std::option
         prompter_.Tell(e.what(), MessageKind::Warning);
         return false;
     }
+    // The field shows cents: a newest value with more places reads back rounded, and is no new value.
     const Valuation* newest = NewestOf(*valuations);
-    if (newest && newest->value != typed) a.Schaetzwert = typed;
+    if (newest && std::fabs(newest->value - typed) >= 0.005) a.Schaetzwert = typed;
     return true;
 }
 

@@ -325,3 +325,42 @@ TEST_F(Valuations, ValueOverTimeOfASetOfArticles) {
     EXPECT_EQ(Rows(), 5u);
     EXPECT_EQ(series({Nth(0), Nth(1), Nth(2), Nth(3), Nth(4)}), five);
 }
+
+// The edit window's list written back: rows kept by id are updated, new ones inserted, missing
+// ones deleted, the newest goes into the record; under a changed number the rows of the old one
+// are the list's; without a number of its own only an empty list passes.
+TEST_F(Valuations, WritingTheEditWindowsList) {
+    OpenWith(3, {"1", "2", "2"});
+    AddValuation(doc, std::vector{Id(0)}, V("2024-01-01", 10, "auction"));
+    AddValuation(doc, std::vector{Id(0)}, V("2025-01-01", 20));
+    ValuationList list = AllValuations(doc.collection.companion)["1"];
+    ASSERT_EQ(list.size(), 2u);
+    list[0].note = "boxed";
+    list.erase(list.begin() + 1);
+    list.push_back(V("2023-06-01", 15, "insurer"));
+    {
+        StepRecorder step(doc);
+        ArticleHandle a = step.Article(Nth(0));
+        step.WatchArticle(a);
+        a->Inventarnummer = "7"; // the window changed the number as well
+        WriteValuations(step.Edit(), *a, list, Today(), std::string("1"));
+        step.Commit("change");
+    }
+    auto rows = AllValuations(doc.collection.companion);
+    EXPECT_TRUE(rows["1"].empty());
+    ASSERT_EQ(rows["7"].size(), 2u);
+    EXPECT_EQ(rows["7"][0], (Valuation{rows["7"][0].id, "2023-06-01", 15, "insurer", ""}));
+    EXPECT_GT(rows["7"][0].id, 1); // the newest id: entered last
+    EXPECT_EQ(rows["7"][1], (Valuation{1, "2024-01-01", 10, "auction", "boxed"}));
+    EXPECT_EQ(Nth(0)->Schaetzwert, 10);
+    doc.Undo();
+    rows = AllValuations(doc.collection.companion);
+    EXPECT_EQ(rows["1"].size(), 2u);
+    EXPECT_EQ(Nth(0)->Schaetzwert, 20);
+
+    StepRecorder step(doc);
+    ArticleHandle shared = step.Article(Nth(1));
+    EXPECT_NO_THROW(WriteValuations(step.Edit(), *shared, {}, Today()));
+    EXPECT_THROW(WriteValuations(step.Edit(), *shared, {V("2024-01-01", 1)}, Today()), EValuationError);
+    EXPECT_THROW(WriteValuations(step.Edit(), *Nth(0), {V("2024-13-01", 1)}, Today()), EValuationError);
+}
