@@ -35,6 +35,12 @@ template <class W> W* Child(QWidget& w, const char* name) {
     return c;
 }
 
+// With KV_SHOT_DIR set: a picture of the window.
+void Shot(QWidget& w, const char* name) {
+    const QByteArray dir = qgetenv("KV_SHOT_DIR");
+    if (!dir.isEmpty()) w.grab().save(QString::fromUtf8(dir) + "/" + QString::fromLatin1(name));
+}
+
 // The y values of the chart's series named `name`.
 QList<qreal> Values(QChartView& view, const QString& name) {
     QList<qreal> out;
@@ -120,6 +126,7 @@ private slots:
             // The estimate field follows the newest; the chart steps from one to the other.
             QCOMPARE(Child<QLineEdit>(d, "EingabeSchaetzwert")->text(), newest);
             QCOMPARE(Values(*chart, QStringLiteral("Value")), (QList<qreal>{1234.5, 1234.5, 1300, 1300}));
+            Shot(d, "edit-value.png");
             checked = true;
             Click(d, "EingabeOk");
         }});
@@ -174,6 +181,9 @@ private slots:
         QCOMPARE(Values(*chart, QStringLiteral("Estimated value")),
                  (QList<qreal>{180, 180, 1334.5, 1334.5, 1400}));
         QCOMPARE(Values(*chart, QStringLiteral("Purchase price")), (QList<qreal>{160, 160, 160, 160, 160}));
+        g.resize(900, 600);
+        Child<QTabWidget>(g, "GesamtSeiten")->setCurrentWidget(Child<QWidget>(g, "TabWertverlauf"));
+        Shot(g, "statistics-value.png");
         Click(g, "ValueOverTimeExport");
         QCOMPARE(QString::fromStdString(ReadWholeFile(Dir() / "value.csv")),
                  QStringLiteral("date,estimated value,purchase price\n") + days);

@@ -65,6 +65,11 @@ ValuationPage::ValuationPage(QWidget* parent) : QWidget(parent) {
     table_->setHorizontalHeaderLabels(
         {QStringLiteral("Date"), QStringLiteral("Value"), QStringLiteral("Source"), QStringLiteral("Note")});
     table_->horizontalHeader()->setStretchLastSection(true);
+    // Room for a date, an amount in the thousands and a source of a few words.
+    const int digit = table_->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    table_->setColumnWidth(kDate, 12 * digit);
+    table_->setColumnWidth(kValue, 12 * digit);
+    table_->setColumnWidth(kSource, 20 * digit);
     table_->verticalHeader()->hide();
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setItemDelegateForColumn(kSource, new SourceDelegate(sources_, table_));
@@ -126,7 +131,6 @@ void ValuationPage::Load(const ValuationList& list) {
     table_->setRowCount(0);
     for (const Valuation& v : loaded_) InsertRow(v);
     filling_ = false;
-    table_->resizeColumnsToContents();
     UpdateChart();
 }
 
