@@ -1,6 +1,7 @@
 #include "core/articlecommands/ArticleCommands.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "core/search/ArticleSearch.h"
 #include "core/text/Ascii.h"
 #include "core/text/Cp1252.h"
+#include "core/text/DateTime.h"
 #include "core/view/ViewState.h"
 
 namespace fs = std::filesystem;
@@ -51,6 +53,7 @@ ArticleHandle ArticleCommands::New() {
         editor_.LoadArticle(*a);
         const PictureList picturesBefore = PicturesOf(c, *a);
         editor_.LoadPictures(picturesBefore);
+        editor_.LoadValuations({});
         for (;;) {
             editor_.SetCaption(Caption(kTitleNewArticle));
             r = editor_.ShowModal();
@@ -65,6 +68,7 @@ ArticleHandle ArticleCommands::New() {
         editor_.TakeArticle(*a);
         a->Kategorie = r.category;
         TakePictures(e, *a, picturesBefore, std::nullopt);
+        TakeValuations(e, *a, std::nullopt);
         const double now = clock_.Now();
         a->Angelegt = now;
         a->Geaendert = now;
@@ -110,6 +114,7 @@ ArticleHandle ArticleCommands::Change(ArticleView selected) {
         const PictureList picturesBefore = PicturesOf(c, *a);
         editor_.LoadPictures(picturesBefore);
         editor_.LoadLoanService(c, *a);
+        editor_.LoadValuations(ValuationsOf(c, *a));
         host_.SelectArticle(a);
         EditorResult r;
         for (;;) {
@@ -132,6 +137,7 @@ ArticleHandle ArticleCommands::Change(ArticleView selected) {
         // a new one at Commit).
         if (const std::optional<LoanServiceEdits> ls = editor_.TakeLoanService(); ls && keyBefore)
             companionChanged = ApplyLoanServiceEdits(e, *a, *keyBefore, *ls) || companionChanged;
+        companionChanged = TakeValuations(e, *a, keyBefore) || companionChanged;
         ArticleHandle follower = a->Naechster;
         // OK with nothing changed changes nothing: no stamp, no move to the head, no step.
         const bool changed = companionChanged || !(static_cast<const TDatenFelder&>(*a) == fieldsBefore) ||
@@ -185,6 +191,7 @@ bool ArticleCommands::DeleteArticle(ArticleView view, bool cut) {
     editor_.SetCategory(a->Kategorie);
     editor_.LoadArticle(*a);
     editor_.LoadPictures(PicturesOf(doc_.collection, *a));
+    editor_.LoadValuations(ValuationsOf(doc_.collection, *a));
     editor_.SetCaption(Caption(cut ? kTitleCutArticle : kTitleDeleteArticle));
     const EditorResult r = editor_.ShowModal();
     if (!r.accepted) return false;
@@ -318,6 +325,24 @@ bool ArticleCommands::TakePictures(Collection& c, TDaten& a, const PictureList& 
         ApplyPictureFolderRule(a);
     }
     return w.changed;
+}
+
+bool ArticleCommands::TakeValuations(Collection& c, TDaten& a, const std::optional<std::string>& keyBefore) {
+    const std::optional<ValuationList> valuations = editor_.TakeValuations();
+    if (!valuations) return false;
+    // The estimate field shows the newest valuation; a value typed over it is a valuation of
+    // today (made when the step is recorded).
+    const double typed = a.Schaetzwert;
+    try {
+        WriteValuations(c, a, *valuations, Today(), keyBefore);
+    } catch (const EValuationError& e) {
+        prompter_.Tell(e.what(), MessageKind::Warning);
+        return false;
+    }
+    // The field shows cents: a newest value with more places reads back rounded, and is no new value.
+    const Valuation* newest = NewestOf(*valuations);
+    if (newest && std::fabs(newest->value - typed) >= 0.005) a.Schaetzwert = typed;
+    return true;
 }
 
 void ArticleCommands::ApplyPictureFolderRule(TDaten& a) {

@@ -70,6 +70,9 @@ private:
     // the companion or the record's pictures changed.
     bool TakePictures(Collection& c, TDaten& a, const PictureList& before,
                       const std::optional<std::string>& keyBefore);
+    // The edit window's valuations into the companion and the record (true when they changed);
+    // `keyBefore`: the number they were read under.
+    bool TakeValuations(Collection& c, TDaten& a, const std::optional<std::string>& keyBefore);
     bool IsPictureFolder(std::string_view name) const;
 
     Document& doc_;

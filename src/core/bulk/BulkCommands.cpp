@@ -14,6 +14,7 @@ void PriceChangeCommand::Watch(StepRecorder& step) {
         return;
     case PriceField::Estimate:
         step.WatchNumbers({NumberField{&TDatenFelder::Schaetzwert, nullptr}});
+        step.SetValuationSource(plan_.valuationSource);
         return;
     case PriceField::Catalogue:
         break;

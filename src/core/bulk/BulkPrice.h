@@ -53,6 +53,10 @@ struct PricePlan {
     // Sums over all the articles of quantity x price, before and after (as the status bar sums).
     double totalBefore = 0;
     double totalAfter = 0;
+    // New estimated values become dated valuations of today with this source
+    // (core/companion/Valuations.h); nothing: they change the records' values only (a correction
+    // that is no valuation).
+    std::optional<std::string> valuationSource = std::string();
 };
 
 // The plan, or an error text for a change that cannot be made (a value that is not a number, a

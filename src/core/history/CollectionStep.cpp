@@ -7,8 +7,10 @@
 
 #include "core/companion/ArticleRows.h"
 #include "core/companion/StoragePlaces.h"
+#include "core/companion/Valuations.h"
 #include "core/document/Document.h"
 #include "core/sort/CollectionSort.h"
+#include "core/text/DateTime.h"
 
 namespace kv {
 
@@ -249,6 +251,8 @@ StepRecorder::StepRecorder(Document& doc) : doc_(doc) {
     const Collection& c = doc.collection;
     headerBefore_ = CollectionHeader::Of(c);
     orderBefore_ = c.articles.InStoredOrder();
+    estimatesBefore_.reserve(orderBefore_.size());
+    for (ArticleHandle a : orderBefore_) estimatesBefore_.push_back(a->Schaetzwert);
     step_->view = c.currentCategory;
     const ArticleView selected = doc.SelectedArticle();
     step_->selectedBefore = selected ? selected->id : kNoArticle;
@@ -367,6 +371,14 @@ void StepRecorder::Compare(bool commit) {
         for (const CollectionStep::ArticleCopy& copy : s.articles)
             if (copy.fields.Inventarnummer.view() != copy.article->Inventarnummer.view())
                 numberChanges.push_back({std::string(copy.fields.Inventarnummer.view()), copy.article});
+    // Articles whose estimated value changed: it becomes a dated valuation (those deleted are
+    // passed over later, new articles are added below).
+    std::vector<ArticleView> estimated;
+    if (commit)
+        for (std::size_t i = 0; i < orderBefore_.size() && i < estimatesBefore_.size(); ++i)
+            if (!Same(orderBefore_[i]->Schaetzwert, estimatesBefore_[i]))
+                estimated.push_back(orderBefore_[i]);
+    estimatesBefore_ = {};
     if (!headerBefore_.SameAs(c)) s.header = std::move(headerBefore_);
 
     std::erase_if(s.articles,
@@ -430,6 +442,11 @@ void StepRecorder::Compare(bool commit) {
     if (commit)
         FollowArticleNumbers(c, std::vector<ArticleView>(s.removed.begin(), s.removed.end()), numberChanges,
                              std::vector<ArticleView>(s.added.begin(), s.added.end()));
+    if (commit && valuationSource_) {
+        for (ArticleHandle a : s.added)
+            if (a->Schaetzwert != 0) estimated.push_back(a);
+        RecordTypedEstimates(c, estimated, Today(), *valuationSource_);
+    }
     // Articles whose storage-place text the command changed follow it in the tree (a change of its
     // own kind does not say which articles it changed: all are looked at).
     if (commit && c.companion.Open() && (!s.articles.empty() || s.inner)) {

@@ -124,6 +124,10 @@ public:
     void WatchArticles(std::span<const ArticleHandle> articles);
     // The collection to change while this step records.
     Collection& Edit();
+    // The source of the valuations the step gives articles whose estimated value the command
+    // wrote into their records (core/companion/Valuations.h); none by default. Nothing: the
+    // records' estimates change without valuations.
+    void SetValuationSource(std::optional<std::string> source) { valuationSource_ = std::move(source); }
     // The article of the collection being edited that `view` shows, to change through this step;
     // null when it is not (or no longer) in the collection.
     ArticleHandle Article(ArticleView view);
@@ -152,6 +156,8 @@ private:
     std::vector<ArticleHandle> orderBefore_;
     std::vector<ArticleHandle> numbersBefore_;
     std::vector<double> valuesBefore_;
+    std::vector<double> estimatesBefore_; // Schaetzwert of orderBefore_'s articles
+    std::optional<std::string> valuationSource_ = std::string();
 };
 
 // How a step names an article: manufacturer, article number and description ("GR 10231 Tenderlok").

@@ -8,6 +8,7 @@
 
 #include "core/companion/ArticlePictures.h"
 #include "core/companion/LoanServiceEdits.h"
+#include "core/companion/Valuations.h"
 #include "core/records/Collection.h"
 #include "core/records/TDaten.h"
 
@@ -40,6 +41,9 @@ public:
     // After LoadArticle: the article's pictures (PicturesOf) for the window's picture strip; the
     // first two are the record's picture fields. Not called again after a category switch.
     virtual void LoadPictures(const PictureList& pictures) { (void)pictures; }
+    // After LoadArticle: the article's dated valuations (ValuationsOf). Not called again after a
+    // category switch.
+    virtual void LoadValuations(const ValuationList& valuations) { (void)valuations; }
     // Shows the window modally and reports how it was closed.
     virtual EditorResult ShowModal() = 0;
     // After acceptance: assigns the working record to `target` (its text block included; `target`
@@ -57,6 +61,8 @@ public:
     }
     // After acceptance: what that page changed; nothing when it changed nothing.
     virtual std::optional<LoanServiceEdits> TakeLoanService() { return std::nullopt; }
+    // After acceptance: the valuations when they changed; nothing when they are the ones loaded.
+    virtual std::optional<ValuationList> TakeValuations() { return std::nullopt; }
 };
 
 } // namespace kv

@@ -51,6 +51,10 @@ void QtArticleEditor::LoadPictures(const PictureList& pictures) {
     W().LoadPictures(pictures);
 }
 
+void QtArticleEditor::LoadValuations(const ValuationList& valuations) {
+    W().LoadValuations(valuations);
+}
+
 EditorResult QtArticleEditor::ShowModal() {
     TFensterEingabeFenster& w = W();
     w.exec();
@@ -78,6 +82,10 @@ void QtArticleEditor::LoadLoanService(const Collection& c, const TDaten& article
 
 std::optional<LoanServiceEdits> QtArticleEditor::TakeLoanService() {
     return W().LoanService().TakeEdits();
+}
+
+std::optional<ValuationList> QtArticleEditor::TakeValuations() {
+    return W().TakeValuations();
 }
 
 } // namespace kv

@@ -26,11 +26,13 @@ public:
     void ClearDefaultsApplied() override;
     void LoadArticle(const TDaten& article) override;
     void LoadPictures(const PictureList& pictures) override;
+    void LoadValuations(const ValuationList& valuations) override;
     EditorResult ShowModal() override;
     void TakeArticle(TDaten& target) override;
     std::optional<PictureList> TakePictures() override;
     void LoadLoanService(const Collection& c, const TDaten& article) override;
     std::optional<LoanServiceEdits> TakeLoanService() override;
+    std::optional<ValuationList> TakeValuations() override;
 
     // The window of the running command (null before SetMode).
     TFensterEingabeFenster* Window() const { return window_.get(); }

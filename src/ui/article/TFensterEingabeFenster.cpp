@@ -32,6 +32,7 @@
 #include "core/text/Ascii.h"
 #include "core/text/DateTime.h"
 #include "core/text/DecimalInput.h"
+#include "core/text/NumberFormat.h"
 #include "ui/article/EditWindowControls.h"
 #include "ui/article/EditWindowLookups.h"
 #include "ui/dialogs/TDateform.h"
@@ -134,6 +135,15 @@ TFensterEingabeFenster::TFensterEingabeFenster(EditWindowContext context, QWidge
             SetControlText(QStringLiteral("EingabeWartung"),
                            ToQt(FormatDate(*d, ctx_.locale.shortDateFormat)));
     });
+    // The page "Value" after the three data pages; a new valuation shows in the estimate field.
+    valuations_ = new ValuationPage;
+    c_.tabs->insertTab(EditWindowControls::kSuchoptionen, valuations_, QStringLiteral("Value"));
+    valuations_->SetFormats(ctx_.locale, Today());
+    valuations_->SetMayUseCompanion([this] { return EnsureOwnNumber(); });
+    connect(valuations_, &ValuationPage::NewestChanged, this, [this](double value) {
+        SetControlText(QStringLiteral("EingabeSchaetzwert"), ToQt(FormatNumber(value, 2, ctx_.locale)));
+    });
+    connect(valuations_, &ValuationPage::Edited, this, [this] { touched_ = true; });
     // A click beside an open drop-down list closes it and lands where it was aimed.
     for (QComboBox* box : findChildren<QComboBox*>())
         PassClicksThroughPopup(box->view()->window(), box, [box] { box->hidePopup(); });
@@ -231,12 +241,22 @@ void TFensterEingabeFenster::SetMode(EditMode mode, bool confirmCut) {
     }
     c_.pages[EditWindowControls::kSuchoptionen]->setVisible(
         tmpl && c_.tabs->currentWidget() == c_.pages[EditWindowControls::kSuchoptionen]);
+    ShowValuationPage(!tmpl);
+}
+
+void TFensterEingabeFenster::ShowValuationPage(bool show) {
+    const int at = c_.tabs->indexOf(valuations_);
+    if (!show && at >= 0) c_.tabs->removeTab(at);
+    if (show && at < 0)
+        c_.tabs->insertTab(EditWindowControls::kSuchoptionen, valuations_, QStringLiteral("Value"));
+    valuations_->setVisible(show && c_.tabs->currentWidget() == valuations_);
 }
 
 void TFensterEingabeFenster::SetBulk() {
     const int at = c_.tabs->indexOf(c_.pages[EditWindowControls::kSuchoptionen]);
     if (at >= 0) c_.tabs->removeTab(at);
     c_.pages[EditWindowControls::kSuchoptionen]->setVisible(false);
+    ShowValuationPage(false); // valuations are kept one article at a time
     // An inventory number names one article: it is never written to many.
     Control(QStringLiteral("EingabeInventarnummer"))->setEnabled(false);
     SetControlText(
@@ -283,8 +303,36 @@ void TFensterEingabeFenster::LoadArticle(const TDaten& record) {
         if (!Trim(p->view()).empty()) pictures.push_back({p->str(), {}});
     strip_->Load(pictures, work_->Bild1.str(), work_->Bild2.str());
     loanService_->Clear(); // the article's rows come with LoadLoanService
+    LoadValuations({});    // until the caller gives the article's
     shownForm_.reset();    // taken when the window shows it
     touched_ = false;
+}
+
+void TFensterEingabeFenster::LoadValuations(const ValuationList& valuations) {
+    if (ctx_.collection) valuations_->SetSources(LearnedSources(*ctx_.collection, DecodeDate(Today()).year));
+    valuations_->Load(valuations);
+    ValuationsShown();
+}
+
+void TFensterEingabeFenster::ValuationsShown() {
+    if (!work_) return;
+    auto money = [this](const char* name) {
+        return ReadMoneyInput(FromQt(ControlText(QString::fromLatin1(name))), ctx_.locale);
+    };
+    const std::optional<double> bought =
+        ParseDate(FromQt(ControlText(QStringLiteral("EingabeDatum"))), ctx_.locale.shortDateFormat);
+    valuations_->SetPrices(money("EingabeKaufpreis"), bought ? *bought : 0, money("EingabePreis"));
+}
+
+bool TFensterEingabeFenster::ValuationsReady() {
+    if (IsTemplateMode(mode_) || !valuations_->TakeList()) return true;
+    const ValuationPage::Read r = valuations_->ReadTable();
+    if (!r.problem.empty()) {
+        c_.tabs->setCurrentWidget(valuations_);
+        Warn(r.problem);
+        return false;
+    }
+    return r.list.empty() || EnsureOwnNumber();
 }
 
 void TFensterEingabeFenster::LoadPictures(const PictureList& pictures) {
@@ -492,9 +540,11 @@ void TFensterEingabeFenster::ApplyShowingState() {
     if (const int at = c_.tabs->indexOf(loanService_); tmpl && at >= 0)
         c_.tabs->removeTab(at);
     else if (!tmpl && at < 0)
-        c_.tabs->insertTab(EditWindowControls::kErsatzteile + 1, loanService_,
-                           QStringLiteral("Loans and service"));
+        c_.tabs->insertTab(c_.tabs->indexOf(valuations_) >= 0 ? c_.tabs->indexOf(valuations_) + 1
+                                                              : EditWindowControls::kErsatzteile + 1,
+                           loanService_, QStringLiteral("Loans and service"));
     loanService_->setEnabled(!confirm);
+    valuations_->SetReadOnly(confirm);
     c_.wunschmodell->setVisible(!tmpl);
     if (tmpl)
         SetControlText(QStringLiteral("EingabeTendertypText"), QString::fromLatin1(kTenderCollectorCaption));
@@ -632,6 +682,7 @@ void TFensterEingabeFenster::PageChanged(int index) {
                         *work_, kPages[lastPage_]);
     }
     QWidget* page = c_.tabs->widget(index);
+    if (page == valuations_) ValuationsShown();
     lastPage_ = c_.PageIndex(page);
     if (lastPage_ < 0) return;
     PlaceNextTab(index);
@@ -642,11 +693,8 @@ void TFensterEingabeFenster::PlaceNextTab(int index) {
     // The one-pixel button follows the page's last field, or the buttons on the last page.
     const int page = c_.PageIndex(c_.tabs->widget(index));
     if (page < 0) return;
-    // Pages without fields of the record (loans and service) are not in the Tab round.
-    bool lastFieldPage = true;
-    for (int i = index + 1; i < c_.tabs->count(); ++i)
-        if (c_.PageIndex(c_.tabs->widget(i)) >= 0) lastFieldPage = false;
-    if (lastFieldPage) {
+    // Tab runs through the data pages; the pages after them (Value) are reached by their tabs.
+    if (index == LastDataTab()) {
         c_.nextTab->setParent(c_.buttonRow);
         c_.nextTab->move(0, 0);
         c_.nextTab->show();
@@ -657,6 +705,12 @@ void TFensterEingabeFenster::PlaceNextTab(int index) {
         c_.nextTab->show();
         if (!c_.PageFields(page).isEmpty()) QWidget::setTabOrder(c_.PageFields(page).back(), c_.nextTab);
     }
+}
+
+int TFensterEingabeFenster::LastDataTab() const {
+    for (int i = c_.tabs->count() - 1; i >= 0; --i)
+        if (c_.PageIndex(c_.tabs->widget(i)) >= 0) return i;
+    return -1;
 }
 
 void TFensterEingabeFenster::NextTabFocused() {
@@ -696,6 +750,7 @@ void TFensterEingabeFenster::OkClicked() {
     if (const std::optional<PictureList> pictures = strip_->TakeList();
         pictures && NeedsCompanion(*pictures) && !EnsureOwnNumber())
         return;
+    if (!ValuationsReady()) return;
     if (hooks_.clearStatus) hooks_.clearStatus();
     accepted_ = true;
     ReadControls();

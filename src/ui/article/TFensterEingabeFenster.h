@@ -43,6 +43,7 @@
 #include "ui/article/EditWindowControls.h"
 #include "ui/article/LoanServicePage.h"
 #include "ui/article/PictureStrip.h"
+#include "ui/article/ValuationPage.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -153,6 +154,11 @@ public:
     PictureStrip& Pictures() { return *strip_; }
     // The page "Loans and service" (after the three data pages; not in template modes).
     LoanServicePage& LoanService() { return *loanService_; }
+    // After LoadArticle: the article's valuations (ValuationsOf) for the page "Value".
+    void LoadValuations(const ValuationList& valuations);
+    // After OK: the page's list when it changed; nothing when it is the one loaded.
+    std::optional<ValuationList> TakeValuations() const { return valuations_->TakeList(); }
+    ValuationPage& Valuations() { return *valuations_; }
     // Copies the three data pages into the working record.
     void ReadControls();
     // The working record (after LoadArticle).
@@ -252,6 +258,13 @@ private:
     EditWindowLookups* lookups_ = nullptr;
     PictureStrip* strip_ = nullptr;
     LoanServicePage* loanService_ = nullptr;
+    ValuationPage* valuations_ = nullptr;
+    // The page "Value" follows the record's fields; false when it has its own values.
+    void ValuationsShown();
+    bool ValuationsReady();
+    void ShowValuationPage(bool show);
+    // The tab of the last page with article fields (Tab runs through those).
+    int LastDataTab() const;
 };
 
 } // namespace kv

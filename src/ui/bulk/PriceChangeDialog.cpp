@@ -1,6 +1,7 @@
 #include "ui/bulk/PriceChangeDialog.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -19,7 +20,8 @@
 namespace kv {
 
 PriceChangeDialog::PriceChangeDialog(std::span<const ArticleView> articles, const std::string& what,
-                                     const MoneyFormat& money, const LocaleFormats& locale, QWidget* parent)
+                                     const MoneyFormat& money, const LocaleFormats& locale, QWidget* parent,
+                                     const std::vector<std::string>& sources)
     : QDialog(parent), articles_(articles), money_(money), locale_(locale) {
     setObjectName(QStringLiteral("PriceChangeDialog"));
     setWindowTitle(QStringLiteral("Change prices"));
@@ -53,6 +55,21 @@ PriceChangeDialog::PriceChangeDialog(std::span<const ArticleView> articles, cons
     value_->setObjectName(QStringLiteral("PriceValue"));
     value_->setPlaceholderText(QStringLiteral("8 raises by 8 %, -10 lowers by 10 %"));
     form->addRow(QStringLiteral("&Value:"), value_);
+    // New estimated values become valuations dated today (with a source), or only correct them.
+    auto* valuationRow = new QHBoxLayout;
+    asValuation_ = new QCheckBox(QStringLiteral("Record as &dated valuation"), this);
+    asValuation_->setObjectName(QStringLiteral("PriceAsValuation"));
+    asValuation_->setChecked(true);
+    source_ = new QComboBox(this);
+    source_->setObjectName(QStringLiteral("PriceValuationSource"));
+    source_->setEditable(true);
+    source_->setInsertPolicy(QComboBox::NoInsert);
+    for (const std::string& s : sources) source_->addItem(QString::fromStdString(s));
+    source_->setCurrentText(QString());
+    source_->setToolTip(QStringLiteral("Source of the valuation"));
+    valuationRow->addWidget(asValuation_);
+    valuationRow->addWidget(source_, 1);
+    form->addRow(QString(), valuationRow);
     layout->addLayout(form);
 
     preview_ = new QTableWidget(0, 3, this);
@@ -77,6 +94,8 @@ PriceChangeDialog::PriceChangeDialog(std::span<const ArticleView> articles, cons
     connect(field_, &QComboBox::currentIndexChanged, this, &PriceChangeDialog::Recompute);
     connect(step_, &QButtonGroup::idClicked, this, &PriceChangeDialog::Recompute);
     connect(value_, &QLineEdit::textChanged, this, &PriceChangeDialog::Recompute);
+    connect(asValuation_, &QCheckBox::toggled, this, &PriceChangeDialog::Recompute);
+    connect(source_, &QComboBox::currentTextChanged, this, &PriceChangeDialog::Recompute);
     Recompute();
     value_->setFocus();
 }
@@ -89,6 +108,14 @@ void PriceChangeDialog::Recompute() {
     spec.value = ReadMoneyInput(typed, locale_);
     PricePlanResult r = PlanPriceChange(articles_, spec);
     plan_ = std::move(r.plan);
+    const bool estimate = spec.field == PriceField::Estimate;
+    asValuation_->setEnabled(estimate);
+    source_->setEnabled(estimate && asValuation_->isChecked());
+    if (plan_)
+        plan_->valuationSource =
+            asValuation_->isChecked()
+                ? std::optional<std::string>(source_->currentText().trimmed().toStdString())
+                : std::nullopt;
     preview_->setRowCount(0);
     QPushButton* ok = buttons_->button(QDialogButtonBox::Ok);
     if (!plan_) {

@@ -6,12 +6,14 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/bulk/BulkPrice.h"
 #include "core/text/LocaleFormats.h"
 #include "core/text/MoneyFormat.h"
 
 class QButtonGroup;
+class QCheckBox;
 class QComboBox;
 class QDialogButtonBox;
 class QLabel;
@@ -25,8 +27,10 @@ class PriceChangeDialog : public QDialog {
 public:
     // `articles` (alive while the dialog is) are the ones the change is for; `what` names them in
     // the window ("3 selected articles", "the 120 articles of the view").
+    // `sources`: those offered for the valuations new estimated values become (LearnedSources).
     PriceChangeDialog(std::span<const ArticleView> articles, const std::string& what,
-                      const MoneyFormat& money, const LocaleFormats& locale, QWidget* parent = nullptr);
+                      const MoneyFormat& money, const LocaleFormats& locale, QWidget* parent = nullptr,
+                      const std::vector<std::string>& sources = {});
 
     // The plan of the values shown, or nothing while they make no change that can be made.
     const std::optional<PricePlan>& Plan() const { return plan_; }
@@ -39,6 +43,8 @@ private:
     LocaleFormats locale_;
     std::optional<PricePlan> plan_;
     QComboBox* field_ = nullptr;
+    QCheckBox* asValuation_ = nullptr;
+    QComboBox* source_ = nullptr;
     QButtonGroup* step_ = nullptr;
     QLineEdit* value_ = nullptr;
     QTableWidget* preview_ = nullptr;

@@ -14,6 +14,8 @@
 #include "core/bulk/BulkEdit.h"
 #include "core/bulk/BulkPrice.h"
 #include "core/bulk/SelectionCommands.h"
+#include "core/companion/Valuations.h"
+#include "core/text/DateTime.h"
 #include "ui/article/EditWindowRun.h"
 #include "ui/bulk/PriceChangeDialog.h"
 #include "ui/mainwindow/THauptfenster.h"
@@ -47,7 +49,8 @@ void THauptfenster::MenuBearbeitenPreiseAendernClick() {
     const std::string what = s.Count() > 1
                                  ? std::to_string(articles.size()) + " selected articles"
                                  : "the " + std::to_string(articles.size()) + " articles of the view";
-    PriceChangeDialog dialog(articles, what, model_->Formatter()->Money(), locale_, this);
+    PriceChangeDialog dialog(articles, what, model_->Formatter()->Money(), locale_, this,
+                             LearnedSources(doc_->collection, DecodeDate(Today()).year));
     if (dialog.exec() != QDialog::Accepted || !dialog.Plan()) return;
     // One undo step, which keeps the old prices of the field changed.
     PriceChangeCommand change(*dialog.Plan(), SortSpin());

@@ -34,6 +34,7 @@
 #include "ui/platform/WindowPlacement.h"
 #include "ui/settings/LocaleApplier.h"
 #include "ui/statistics/TGesamtoption.h"
+#include "ui/statistics/ValueOverTimePage.h"
 
 namespace kv {
 
@@ -109,6 +110,8 @@ TGesamtfenster::TGesamtfenster(StatisticsStart start, QWidget* parent)
     ch->addWidget(valueChart_, 3);
     ch->addWidget(shareChart_, 2);
     pages_->addTab(chartPage, QStringLiteral("Diagramm"));
+    valueOverTime_ = new ValueOverTimePage(*start_.chooser, *start_.prompter);
+    pages_->addTab(valueOverTime_, QStringLiteral("Value over time"));
     v->addWidget(pages_, 1);
 
     summe_ = MakeGrid(this, "SummeGrid");
@@ -247,6 +250,18 @@ void TGesamtfenster::Show(const StatPlace& place) {
     alles_->setVisible(place.kind != StatKind::Overview);
     FillGrids();
     FillCharts();
+    FillValueOverTime();
+}
+
+void TGesamtfenster::FillValueOverTime() {
+    const Collection& c = *start_.collection;
+    // A category's breakdown: its articles; the overview and the entire collection: all.
+    const bool category = place_.kind != StatKind::Overview && place_.slot < stats_->categories;
+    std::vector<ArticleView> articles;
+    articles.reserve(c.articles.Count());
+    for (ArticleHandle a = c.articles.First(); a; a = a->Naechster)
+        if (!category || a->Kategorie == static_cast<int32_t>(place_.slot) + 1) articles.push_back(a);
+    valueOverTime_->Show(c, articles, table_.title, Today());
 }
 
 void TGesamtfenster::FillGrids() {

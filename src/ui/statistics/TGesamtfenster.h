@@ -26,6 +26,7 @@ namespace kv {
 class FileChooser;
 class Prompter;
 class TAddressLists;
+class ValueOverTimePage;
 
 struct StatisticsStart {
     const Collection* collection = nullptr;
@@ -71,6 +72,8 @@ private:
     void Show(const StatPlace& place);
     void FillGrids();
     void FillCharts();
+    // The page "Value over time" of the articles the table counts.
+    void FillValueOverTime();
     void SizeColumns();
     // Once, when the window opens: large enough (within the screen) for its tables' texts and
     // for a line per name beside the bars.
@@ -92,6 +95,7 @@ private:
     QTableWidget* summe_ = nullptr;
     QChartView* valueChart_ = nullptr;
     QChartView* shareChart_ = nullptr;
+    ValueOverTimePage* valueOverTime_ = nullptr;
     QLabel* fahrzeuge_ = nullptr;
     QLabel* elektrifizierung_ = nullptr;
     QLabel* firmen_ = nullptr;
