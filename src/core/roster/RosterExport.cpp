@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "core/companion/DecoderSettings.h"
 #include "core/roster/JmriRoster.h"
 #include "core/roster/RocrailLocos.h"
 #include "core/text/Ascii.h"
@@ -49,6 +50,8 @@ ExportSummary ExportRoster(const Collection& c, const std::vector<const TDaten*>
             continue;
         }
         RosterEntry e = EntryFromArticle(*a, c.currency, pictureFolder);
+        if (const auto snapshots = DecoderSnapshotsOf(c, *a); !snapshots.empty())
+            e.cvs = ParseCvText(snapshots.front().cvs);
         if (format == RosterFormat::Jmri && !e.address.digital) {
             ++s.analogueLeftOut;
             continue;
