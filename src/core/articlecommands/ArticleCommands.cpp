@@ -6,6 +6,7 @@
 
 #include "core/articlecommands/ClipboardArticle.h"
 #include "core/companion/ArticleRows.h"
+#include "core/companion/DecoderSettings.h"
 #include "core/history/CollectionStep.h"
 #include "core/records/InventoryNumbers.h"
 #include "core/records/PictureNames.h"
@@ -127,6 +128,9 @@ ArticleHandle ArticleCommands::Change(ArticleView selected) {
         editor_.TakeArticle(*a);
         a->Kategorie = r.category;
         const bool picturesChanged = TakePictures(e, *a, picturesBefore, keyBefore);
+        // Rows still carry the number before; a new one takes them along at Commit.
+        for (int64_t id : editor_.TakeRemovedSnapshots())
+            if (keyBefore) RemoveDecoderSnapshot(e.companion, *keyBefore, id);
         ArticleHandle follower = a->Naechster;
         // OK with nothing changed changes nothing: no stamp, no move to the head, no step.
         const bool changed = picturesChanged || !(static_cast<const TDatenFelder&>(*a) == fieldsBefore) ||

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 #include "core/companion/ArticleRows.h"
 #include "core/companion/Companion.h"
@@ -325,6 +326,21 @@ std::vector<DecoderSnapshot> DecoderSnapshotsOf(const Collection& c, const TDate
     return key ? DecoderSnapshotsOf(c.companion, *key) : std::vector<DecoderSnapshot>{};
 }
 
+std::vector<std::optional<DecoderSnapshot>> NewestSnapshots(const Collection& c,
+                                                            const std::vector<const TDaten*>& articles) {
+    std::vector<std::optional<DecoderSnapshot>> out(articles.size());
+    if (!c.companion.Open()) return out;
+    std::unordered_map<std::string_view, long> holders;
+    for (const TDaten* a = c.articles.First(); a; a = a->GetNaechster()) ++holders[a->Inventarnummer.view()];
+    for (std::size_t i = 0; i < articles.size(); ++i) {
+        const TDaten* a = articles[i];
+        if (!a || a->Inventarnummer.view().empty() || holders[a->Inventarnummer.view()] != 1) continue;
+        auto snapshots = DecoderSnapshotsOf(c.companion, CompanionKey(*a));
+        if (!snapshots.empty()) out[i] = std::move(snapshots.front());
+    }
+    return out;
+}
+
 bool KeepDecoderSnapshot(Companion& companion, std::string_view key, std::string_view date,
                          std::string_view source, const CvList& cvs) {
     if (cvs.empty() || key.empty()) return false;
@@ -345,6 +361,7 @@ bool KeepDecoderSnapshot(Companion& companion, std::string_view key, std::string
 
 bool SettingsDiffer(const Collection& c, const TDaten& a, const CvList& cvs) {
     if (cvs.empty()) return false;
+    if (!c.companion.Open()) return true;
     const auto snapshots = DecoderSnapshotsOf(c, a);
     if (snapshots.empty()) return true;
     CvList sorted = cvs;
@@ -380,9 +397,12 @@ void KeepImportedDecoderSettings(Collection& c, const RosterImportPlan& plan, Ro
     }
 }
 
-void RemoveDecoderSnapshot(Companion& companion, int64_t id) {
+void RemoveDecoderSnapshot(Companion& companion, std::string_view key, int64_t id) {
     if (!companion.Open()) return;
-    CompanionQuery(companion.Db(), "DELETE FROM decoder_snapshot WHERE id = ?1").Bind(1, id).Run();
+    CompanionQuery(companion.Db(), "DELETE FROM decoder_snapshot WHERE id = ?1 AND article = ?2")
+        .Bind(1, id)
+        .Bind(2, key)
+        .Run();
 }
 
 std::vector<CvChange> CvDifferences(const CvList& before, const CvList& after) {
@@ -404,18 +424,21 @@ std::vector<CvChange> CvDifferences(const CvList& before, const CvList& after) {
 DecoderComparison CompareDecoderSettings(const Collection& c, const std::vector<const TDaten*>& articles) {
     DecoderComparison t;
     std::vector<CvList> lists;
-    for (const TDaten* a : articles) {
-        if (!a) continue;
+    std::vector<const TDaten*> present;
+    for (const TDaten* a : articles)
+        if (a) present.push_back(a);
+    const auto newest = NewestSnapshots(c, present);
+    for (std::size_t n = 0; n < present.size(); ++n) {
+        const TDaten* a = present[n];
         DecoderComparison::Column col;
         col.article = a;
         col.label = Cp1252ToUtf8(RosterIdFor(*a));
         const std::string item = Cp1252ToUtf8(Trim(a->Inventarnummer));
         if (!item.empty() && col.label.rfind("Item ", 0) != 0) col.label += " (item " + item + ")";
-        const auto snapshots = DecoderSnapshotsOf(c, *a);
         CvList cvs;
-        if (!snapshots.empty()) {
-            col.date = snapshots.front().date;
-            cvs = ParseCvText(snapshots.front().cvs);
+        if (newest[n]) {
+            col.date = newest[n]->date;
+            cvs = ParseCvText(newest[n]->cvs);
         }
         t.columns.push_back(std::move(col));
         lists.push_back(std::move(cvs));

@@ -67,6 +67,11 @@ struct DecoderSnapshot {
 std::vector<DecoderSnapshot> DecoderSnapshotsOf(const Collection& c, const TDaten& a);
 std::vector<DecoderSnapshot> DecoderSnapshotsOf(const Companion& companion, std::string_view key);
 
+// The newest snapshot of each of many articles (an export, a comparison), nothing for an article
+// without one or without a number of its own; the numbers are counted once for all.
+std::vector<std::optional<DecoderSnapshot>> NewestSnapshots(const Collection& c,
+                                                            const std::vector<const TDaten*>& articles);
+
 // Adds a snapshot for the number `key` unless its newest one holds the same values (or the list
 // is empty). True when one was added. Only inside a command.
 bool KeepDecoderSnapshot(Companion& companion, std::string_view key, std::string_view date,
@@ -80,8 +85,8 @@ bool SettingsDiffer(const Collection& c, const TDaten& a, const CvList& cvs);
 // values left out and of articles without a number of their own to `o.notes`.
 void KeepImportedDecoderSettings(Collection& c, const RosterImportPlan& plan, RosterImportOutcome& o,
                                  std::string_view date);
-// Removes one snapshot. Only inside a command.
-void RemoveDecoderSnapshot(Companion& companion, int64_t id);
+// Removes one snapshot of the number `key`. Only inside a command.
+void RemoveDecoderSnapshot(Companion& companion, std::string_view key, int64_t id);
 
 // A CV whose value differs between two snapshots; nullopt where one of them lacks it.
 struct CvChange {

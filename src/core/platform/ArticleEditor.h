@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/companion/ArticlePictures.h"
 #include "core/records/TDaten.h"
@@ -47,6 +48,9 @@ public:
     // two picture fields tell (order, captions, further pictures); nothing when the fields say
     // everything, so that the record takes them as they are.
     virtual std::optional<PictureList> TakePictures() { return std::nullopt; }
+    // After acceptance: the decoder snapshots (their companion rows) removed in the window; they go
+    // in the same step as the article's change.
+    virtual std::vector<int64_t> TakeRemovedSnapshots() { return {}; }
 };
 
 } // namespace kv

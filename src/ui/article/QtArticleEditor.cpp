@@ -72,4 +72,8 @@ std::optional<PictureList> QtArticleEditor::TakePictures() {
     return W().TakePictures();
 }
 
+std::vector<int64_t> QtArticleEditor::TakeRemovedSnapshots() {
+    return W().TakeRemovedSnapshots();
+}
+
 } // namespace kv

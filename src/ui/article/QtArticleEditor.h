@@ -29,6 +29,7 @@ public:
     EditorResult ShowModal() override;
     void TakeArticle(TDaten& target) override;
     std::optional<PictureList> TakePictures() override;
+    std::vector<int64_t> TakeRemovedSnapshots() override;
 
     // The window of the running command (null before SetMode).
     TFensterEingabeFenster* Window() const { return window_.get(); }

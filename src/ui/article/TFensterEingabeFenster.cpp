@@ -31,6 +31,7 @@
 #include "core/text/Ascii.h"
 #include "core/text/DateTime.h"
 #include "core/text/DecimalInput.h"
+#include "ui/article/DecoderPage.h"
 #include "ui/article/EditWindowControls.h"
 #include "ui/article/EditWindowLookups.h"
 #include "ui/dialogs/TDateform.h"
@@ -145,6 +146,8 @@ TFensterEingabeFenster::TFensterEingabeFenster(EditWindowContext context, QWidge
         ToQt(CollectorNumberCaption(ctx_.settings ? ctx_.settings->Sammlerkatalog : std::string())));
 
     connect(c_.tabs, &QTabWidget::currentChanged, this, &TFensterEingabeFenster::PageChanged);
+    decoder_ = new DecoderPage(c_.tabs);
+    decoder_->hide();
     SetMode(EditMode::New);
     PlaceNextTab(0);
     SizeWindow();
@@ -210,6 +213,7 @@ void TFensterEingabeFenster::SetMode(EditMode mode, bool confirmCut) {
     mode_ = mode;
     confirmCut_ = confirmCut;
     const bool tmpl = IsTemplateMode(mode);
+    ShowDecoderPage(!tmpl);
     const int at = c_.tabs->indexOf(c_.pages[EditWindowControls::kSuchoptionen]);
     if (tmpl && at < 0) c_.tabs->addTab(c_.pages[EditWindowControls::kSuchoptionen], suchoptionenCaption_);
     if (!tmpl && at >= 0) c_.tabs->removeTab(at);
@@ -223,7 +227,21 @@ void TFensterEingabeFenster::SetMode(EditMode mode, bool confirmCut) {
         tmpl && c_.tabs->currentWidget() == c_.pages[EditWindowControls::kSuchoptionen]);
 }
 
+std::vector<int64_t> TFensterEingabeFenster::TakeRemovedSnapshots() const {
+    return decoder_->Removed();
+}
+
+void TFensterEingabeFenster::ShowDecoderPage(bool shown) {
+    const int at = c_.tabs->indexOf(decoder_);
+    if (shown && at < 0)
+        c_.tabs->insertTab(c_.tabs->indexOf(c_.pages[EditWindowControls::kErsatzteile]) + 1, decoder_,
+                           QStringLiteral("Decoder"));
+    if (!shown && at >= 0) c_.tabs->removeTab(at);
+    decoder_->setVisible(shown && c_.tabs->currentWidget() == decoder_);
+}
+
 void TFensterEingabeFenster::SetBulk() {
+    ShowDecoderPage(false);
     const int at = c_.tabs->indexOf(c_.pages[EditWindowControls::kSuchoptionen]);
     if (at >= 0) c_.tabs->removeTab(at);
     c_.pages[EditWindowControls::kSuchoptionen]->setVisible(false);
@@ -272,6 +290,7 @@ void TFensterEingabeFenster::LoadArticle(const TDaten& record) {
     for (const CompactString* p : {&work_->Bild1, &work_->Bild2})
         if (!Trim(p->view()).empty()) pictures.push_back({p->str(), {}});
     strip_->Load(pictures, work_->Bild1.str(), work_->Bild2.str());
+    decoder_->Load(ctx_.collection, &record);
     shownForm_.reset(); // taken when the window shows it
     touched_ = false;
 }
@@ -624,7 +643,10 @@ void TFensterEingabeFenster::PlaceNextTab(int index) {
     // The one-pixel button follows the page's last field, or the buttons on the last page.
     const int page = c_.PageIndex(c_.tabs->widget(index));
     if (page < 0) return;
-    if (index == c_.tabs->count() - 1) {
+    int lastDataPage = 0; // pages of other parts (the decoder's) follow the data pages
+    for (int i = 0; i < c_.tabs->count(); ++i)
+        if (c_.PageIndex(c_.tabs->widget(i)) >= 0) lastDataPage = i;
+    if (index == lastDataPage) {
         c_.nextTab->setParent(c_.buttonRow);
         c_.nextTab->move(0, 0);
         c_.nextTab->show();

@@ -57,6 +57,8 @@ class QToolButton;
 
 namespace kv {
 
+class DecoderPage;
+
 class EditWindowLookups;
 class FileChooser;
 class Prompter;
@@ -150,6 +152,8 @@ public:
     // After OK: the strip's list when it changed beyond the two picture fields (PictureStrip).
     std::optional<PictureList> TakePictures() const { return strip_->TakeList(); }
     PictureStrip& Pictures() { return *strip_; }
+    // The decoder snapshots removed on the Decoder page (their companion rows).
+    std::vector<int64_t> TakeRemovedSnapshots() const;
     // Copies the three data pages into the working record.
     void ReadControls();
     // The working record (after LoadArticle).
@@ -248,6 +252,8 @@ private:
     QString okCaption_;
     EditWindowLookups* lookups_ = nullptr;
     PictureStrip* strip_ = nullptr;
+    DecoderPage* decoder_ = nullptr; // its tab after the data pages, not in template modes
+    void ShowDecoderPage(bool shown);
 };
 
 } // namespace kv

@@ -86,6 +86,7 @@ enum class CommandId : int {
     ExtrasStoragePlaces,
     ExtrasPlaceView,
     ExtrasMissing,
+    ExtrasDecoderCompare,
     ExtrasOptions,
     ExtrasLookups,
     ExtrasAddresses,

@@ -170,6 +170,8 @@ public:
     void MenuDateiEtikettenClick();
     void PrintPlaceLabels(const std::vector<PlaceId>& places);
     void ShowPlaceArticles(PlaceId place);
+    // The newest decoder settings of the selected locomotives side by side (THauptfensterDecoder.cpp).
+    void MenuExtrasDecoderVergleichClick();
     const FilterState& Filter() const { return filter_; }
     const ArticleSearch& Search() const { return search_; }
     // The article of the grid's current row, or null.

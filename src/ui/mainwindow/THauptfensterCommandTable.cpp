@@ -300,6 +300,10 @@ std::vector<CommandEntry> THauptfenster::CommandTable() {
          slot(&THauptfenster::MenuExtrasLagerortAnsichtClick)},
         {C::ExtrasMissing, M::Extras, "MenuExtrasFehlend", "Missing at stoc&ktake", "", check, Loaded,
          [](S s) { return s.missingOn; }, nullptr, slot(&THauptfenster::MenuExtrasFehlendClick)},
+        // Decoder settings kept by the JMRI import (THauptfensterDecoder.cpp).
+        {C::ExtrasDecoderCompare, M::Extras, "MenuExtrasDecoderVergleich", "Compare &decoder settings...", "",
+         sep, [](S s) { return s.rows; }, nullptr, nullptr,
+         slot(&THauptfenster::MenuExtrasDecoderVergleichClick)},
         {C::ExtrasOptions, M::Extras, "MenuExtrasOptionen", "&Einstellungen...", "", sep, nullptr, nullptr,
          nullptr, slot(&THauptfenster::MenuExtrasOptionenClick)},
         // The lookup lists and the address book belong to the program, not to the collection; they
