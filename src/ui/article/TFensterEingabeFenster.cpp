@@ -661,7 +661,9 @@ void TFensterEingabeFenster::PlaceNextTab(int index) {
 
 void TFensterEingabeFenster::NextTabFocused() {
     if (!isVisible()) return;
+    // Over the data pages only: the pages of other parts (the decoder's) have no fields to fill.
     int next = (c_.tabs->currentIndex() + 1) % c_.tabs->count();
+    while (next != 0 && c_.PageIndex(c_.tabs->widget(next)) < 0) next = (next + 1) % c_.tabs->count();
     c_.tabs->setCurrentIndex(next);
 }
 
