@@ -1,6 +1,8 @@
 #include "core/roster/JmriRoster.h"
 
+#include <algorithm>
 #include <map>
+#include <set>
 #include <system_error>
 
 #include "core/companion/DecoderSettings.h"
@@ -200,10 +202,19 @@ std::string DecoderOf(const XmlElement& loco) {
     return model.empty() ? family : family + " " + model;
 }
 
+// The locomotive files one index leads to: each read once, all of them together at most
+// kOwnFilesBytes, so that an index naming a large file many times cannot keep the import busy.
+constexpr std::size_t kOwnFilesBytes = 256u << 20;
+struct OwnFiles {
+    std::size_t budget = kOwnFilesBytes;
+    std::set<fs::path> read;
+};
+
 // The CV values of an index entry, from the locomotive's own file in the roster folder. A file
-// that is missing, damaged, outside the folder or about another locomotive gives none, with a note.
-void ReadOwnFile(RosterEntry& e, const XmlElement& loco, const fs::path& rosterFolder,
-                 const fs::path& within) {
+// that is missing, damaged, outside the folder, about another locomotive or named before gives
+// none, with a note.
+void ReadOwnFile(RosterEntry& e, const XmlElement& loco, const fs::path& rosterFolder, const fs::path& within,
+                 OwnFiles& files) {
     const std::string name = Trim(loco.AttributeOr("fileName"));
     if (name.empty()) return;
     const std::string who = "\"" + loco.AttributeOr("id") + "\": ";
@@ -223,9 +234,23 @@ void ReadOwnFile(RosterEntry& e, const XmlElement& loco, const fs::path& rosterF
         e.cvNotes.push_back(who + "its file " + shown + " leaves the roster folder; no decoder values read.");
         return;
     }
+    if (!files.read.insert(fs::canonical(file, ec)).second) {
+        e.cvNotes.push_back(who + "its file " + shown +
+                            " belongs to another entry of the roster as well; no decoder values read.");
+        return;
+    }
+    if (files.budget == 0) {
+        e.cvNotes.push_back(who +
+                            "the locomotive files of the roster are too large together; no decoder "
+                            "values read from " +
+                            shown + ".");
+        return;
+    }
     XmlElement root;
     try {
-        root = ParseXml(ReadXmlFile(file.string()));
+        const std::string bytes = ReadXmlFile(file.string(), std::min(files.budget, XmlLimits{}.maxBytes));
+        files.budget -= bytes.size();
+        root = ParseXml(bytes);
     } catch (const XmlError& err) {
         e.cvNotes.push_back(who + "its file " + shown + " cannot be read: " + err.what() +
                             " No decoder values read.");
@@ -252,7 +277,7 @@ void ReadOwnFile(RosterEntry& e, const XmlElement& loco, const fs::path& rosterF
 }
 
 RosterEntry EntryOf(const XmlElement& loco, const fs::path& rosterFolder, const fs::path& within,
-                    const fs::path& source, bool fromIndex) {
+                    const fs::path& source, bool fromIndex, OwnFiles& files) {
     RosterEntry e;
     e.id = FromFile(loco.AttributeOr("id"));
     e.fileName = loco.AttributeOr("fileName");
@@ -296,7 +321,7 @@ RosterEntry EntryOf(const XmlElement& loco, const fs::path& rosterFolder, const 
         for (std::string& n : notes) e.cvNotes.push_back("\"" + loco.AttributeOr("id") + "\": " + n);
         e.cvSource = source.filename().string();
     } else if (fromIndex) {
-        ReadOwnFile(e, loco, rosterFolder, within);
+        ReadOwnFile(e, loco, rosterFolder, within, files);
     }
     return e;
 }
@@ -414,8 +439,9 @@ std::vector<RosterEntry> ReadJmriRoster(const fs::path& source) {
     if (rosterFolder.empty()) rosterFolder = ".";
     const fs::path within = source.parent_path().empty() ? fs::path(".") : source.parent_path();
     std::vector<RosterEntry> entries;
+    OwnFiles files;
     for (const XmlElement* l : locos)
-        entries.push_back(EntryOf(*l, rosterFolder, within, source, root.name == "roster-config"));
+        entries.push_back(EntryOf(*l, rosterFolder, within, source, root.name == "roster-config", files));
     return entries;
 }
 

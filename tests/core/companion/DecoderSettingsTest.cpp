@@ -194,12 +194,13 @@ TEST(DecoderSettingsRead, TakesTheValuesFromEachLocomotivesOwnFileInsideTheRoste
                               "<locomotive id=\"D\" fileName=\"broken.xml\"/>"
                               "<locomotive id=\"E\" fileName=\"other.xml\"/>"
                               "<locomotive id=\"F\" fileName=\"gone.xml\"/>"
+                              "<locomotive id=\"H\" fileName=\"A.xml\"/>"
                               "<locomotive id=\"G\"/>";
     index.insert(index.find("</roster>"), extra);
     std::ofstream(dir / "roster.xml", std::ios::trunc) << index;
 
     const auto entries = ReadJmriRoster(dir / "roster.xml");
-    ASSERT_EQ(entries.size(), 8u);
+    ASSERT_EQ(entries.size(), 9u);
     EXPECT_EQ(entries[0].cvs, (CvList{Plain("1", 3)}));
     EXPECT_EQ(entries[0].cvSource, "A.xml");
     EXPECT_EQ(entries[1].cvs, (CvList{Plain("1", 4)}));
@@ -207,15 +208,16 @@ TEST(DecoderSettingsRead, TakesTheValuesFromEachLocomotivesOwnFileInsideTheRoste
                            "\"L\": its file \"roster/link.xml\" leaves the roster folder",
                            "\"D\": its file \"roster/broken.xml\" cannot be read",
                            "\"E\": its file \"roster/other.xml\" holds no locomotive of that id",
-                           "\"F\": its file \"roster/gone.xml\" is not there"};
-    for (std::size_t i = 0; i < 5; ++i) {
+                           "\"F\": its file \"roster/gone.xml\" is not there",
+                           "\"H\": its file \"roster/A.xml\" belongs to another entry of the roster as well"};
+    for (std::size_t i = 0; i < 6; ++i) {
         const RosterEntry& e = entries[i + 2];
         SCOPED_TRACE(e.id);
         EXPECT_TRUE(e.cvs.empty());
         ASSERT_EQ(e.cvNotes.size(), 1u);
         EXPECT_EQ(e.cvNotes[0].rfind(notes[i], 0), 0u) << e.cvNotes[0];
     }
-    EXPECT_TRUE(entries[7].cvs.empty() && entries[7].cvNotes.empty()); // no file of its own named
+    EXPECT_TRUE(entries[8].cvs.empty() && entries[8].cvNotes.empty()); // no file of its own named
 
     // JMRI's own sample: a locomotive file with its values inline.
     const auto acl = ReadJmriRoster(test::kFormats / "jmri" / "samples" / "ACL1012-Schema.xml");
