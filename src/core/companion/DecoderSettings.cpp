@@ -92,9 +92,12 @@ private:
 // A name as a message shows it: cut when long, control characters left out.
 std::string Shown(std::string_view text) {
     std::string s;
-    for (char c : text.substr(0, 24))
+    std::size_t cut = std::min<std::size_t>(text.size(), 24);
+    // Not inside a UTF-8 sequence.
+    while (cut < text.size() && cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    for (char c : text.substr(0, cut))
         if (static_cast<unsigned char>(c) >= 0x20) s += c;
-    if (text.size() > 24) s += "...";
+    if (cut < text.size()) s += "...";
     return s;
 }
 
