@@ -7,6 +7,7 @@
 
 #include "core/articlecommands/ClipboardArticle.h"
 #include "core/companion/ArticleRows.h"
+#include "core/companion/DecoderSettings.h"
 #include "core/history/CollectionStep.h"
 #include "core/records/InventoryNumbers.h"
 #include "core/records/PictureNames.h"
@@ -138,6 +139,12 @@ ArticleHandle ArticleCommands::Change(ArticleView selected) {
         if (const std::optional<LoanServiceEdits> ls = editor_.TakeLoanService(); ls && keyBefore)
             companionChanged = ApplyLoanServiceEdits(e, *a, *keyBefore, *ls) || companionChanged;
         companionChanged = TakeValuations(e, *a, keyBefore) || companionChanged;
+        // Rows still carry the number before; a new one takes them along at Commit.
+        for (int64_t id : editor_.TakeRemovedSnapshots())
+            if (keyBefore) {
+                RemoveDecoderSnapshot(e.companion, *keyBefore, id);
+                companionChanged = true;
+            }
         ArticleHandle follower = a->Naechster;
         // OK with nothing changed changes nothing: no stamp, no move to the head, no step.
         const bool changed = companionChanged || !(static_cast<const TDatenFelder&>(*a) == fieldsBefore) ||

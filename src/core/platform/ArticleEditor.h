@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/companion/ArticlePictures.h"
 #include "core/companion/LoanServiceEdits.h"
@@ -63,6 +64,9 @@ public:
     virtual std::optional<LoanServiceEdits> TakeLoanService() { return std::nullopt; }
     // After acceptance: the valuations when they changed; nothing when they are the ones loaded.
     virtual std::optional<ValuationList> TakeValuations() { return std::nullopt; }
+    // After acceptance: the decoder snapshots (their companion rows) removed in the window; they go
+    // in the same step as the article's change.
+    virtual std::vector<int64_t> TakeRemovedSnapshots() { return {}; }
 };
 
 } // namespace kv

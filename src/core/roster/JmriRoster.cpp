@@ -1,8 +1,11 @@
 #include "core/roster/JmriRoster.h"
 
+#include <algorithm>
 #include <map>
+#include <set>
 #include <system_error>
 
+#include "core/companion/DecoderSettings.h"
 #include "core/roster/RosterFiles.h"
 #include "core/roster/XmlTree.h"
 #include "core/text/Ascii.h"
@@ -111,6 +114,7 @@ void WriteLocomotive(XmlWriter& w, const RosterEntry& e, const std::string& pict
         w.Start("values");
         w.Start("decoderDef");
         w.End();
+        WriteJmriCvs(w, e.cvs);
         w.End();
     }
     w.End();
@@ -198,7 +202,82 @@ std::string DecoderOf(const XmlElement& loco) {
     return model.empty() ? family : family + " " + model;
 }
 
-RosterEntry EntryOf(const XmlElement& loco, const fs::path& rosterFolder, const fs::path& within) {
+// The locomotive files one index leads to: each read once, all of them together at most
+// kOwnFilesBytes, so that an index naming a large file many times cannot keep the import busy.
+constexpr std::size_t kOwnFilesBytes = 256u << 20;
+struct OwnFiles {
+    std::size_t budget = kOwnFilesBytes;
+    std::set<fs::path> read;
+};
+
+// The CV values of an index entry, from the locomotive's own file in the roster folder. A file
+// that is missing, damaged, outside the folder, about another locomotive or named before gives
+// none, with a note.
+void ReadOwnFile(RosterEntry& e, const XmlElement& loco, const fs::path& rosterFolder, const fs::path& within,
+                 OwnFiles& files) {
+    const std::string name = Trim(loco.AttributeOr("fileName"));
+    if (name.empty()) return;
+    const std::string who = "\"" + loco.AttributeOr("id") + "\": ";
+    const std::string shown = "\"roster/" + name + "\"";
+    if (name.find_first_of("/\\:") != std::string::npos || name == "." || name == "..") {
+        e.cvNotes.push_back(who + "the file name " + shown +
+                            " leaves the roster folder; no decoder values read.");
+        return;
+    }
+    const fs::path file = rosterFolder / name;
+    std::error_code ec;
+    if (!fs::exists(file, ec)) {
+        e.cvNotes.push_back(who + "its file " + shown + " is not there; no decoder values read.");
+        return;
+    }
+    if (!LiesInside(file, rosterFolder) || !LiesInside(file, within)) {
+        e.cvNotes.push_back(who + "its file " + shown + " leaves the roster folder; no decoder values read.");
+        return;
+    }
+    if (!files.read.insert(fs::canonical(file, ec)).second) {
+        e.cvNotes.push_back(who + "its file " + shown +
+                            " belongs to another entry of the roster as well; no decoder values read.");
+        return;
+    }
+    if (files.budget == 0) {
+        e.cvNotes.push_back(who +
+                            "the locomotive files of the roster are too large together; no decoder "
+                            "values read from " +
+                            shown + ".");
+        return;
+    }
+    XmlElement root;
+    try {
+        const std::string bytes = ReadXmlFile(file.string(), std::min(files.budget, XmlLimits{}.maxBytes));
+        files.budget -= bytes.size();
+        root = ParseXml(bytes);
+    } catch (const XmlError& err) {
+        e.cvNotes.push_back(who + "its file " + shown + " cannot be read: " + err.what() +
+                            " No decoder values read.");
+        return;
+    }
+    const XmlElement* own = nullptr;
+    if (root.name == "locomotive-config")
+        for (const XmlElement* l : root.Children("locomotive"))
+            if (l->AttributeOr("id") == loco.AttributeOr("id")) {
+                own = l;
+                break;
+            }
+    if (!own) {
+        e.cvNotes.push_back(who + "its file " + shown +
+                            " holds no locomotive of that id; no decoder values read.");
+        return;
+    }
+    if (const XmlElement* values = own->Child("values")) {
+        std::vector<std::string> notes;
+        e.cvs = ReadJmriCvs(*values, notes);
+        for (std::string& n : notes) e.cvNotes.push_back(who + n);
+        e.cvSource = name;
+    }
+}
+
+RosterEntry EntryOf(const XmlElement& loco, const fs::path& rosterFolder, const fs::path& within,
+                    const fs::path& source, bool fromIndex, OwnFiles& files) {
     RosterEntry e;
     e.id = FromFile(loco.AttributeOr("id"));
     e.fileName = loco.AttributeOr("fileName");
@@ -235,6 +314,15 @@ RosterEntry EntryOf(const XmlElement& loco, const fs::path& rosterFolder, const 
     if (!Trim(icon).empty() && e.picture2.empty() && Trim(icon) != Trim(image))
         e.missingPictures.push_back("iconFilePath \"" + Trim(icon) + "\"");
     if (!e.picture2.empty() && e.picture2 == e.picture) e.picture2.clear();
+    if (const XmlElement* values = loco.Child("values")) {
+        // A locomotive's own file: the values are here.
+        std::vector<std::string> notes;
+        e.cvs = ReadJmriCvs(*values, notes);
+        for (std::string& n : notes) e.cvNotes.push_back("\"" + loco.AttributeOr("id") + "\": " + n);
+        e.cvSource = source.filename().string();
+    } else if (fromIndex) {
+        ReadOwnFile(e, loco, rosterFolder, within, files);
+    }
     return e;
 }
 
@@ -351,7 +439,9 @@ std::vector<RosterEntry> ReadJmriRoster(const fs::path& source) {
     if (rosterFolder.empty()) rosterFolder = ".";
     const fs::path within = source.parent_path().empty() ? fs::path(".") : source.parent_path();
     std::vector<RosterEntry> entries;
-    for (const XmlElement* l : locos) entries.push_back(EntryOf(*l, rosterFolder, within));
+    OwnFiles files;
+    for (const XmlElement* l : locos)
+        entries.push_back(EntryOf(*l, rosterFolder, within, source, root.name == "roster-config", files));
     return entries;
 }
 

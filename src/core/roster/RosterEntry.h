@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/companion/DecoderSettings.h"
 #include "core/records/TDaten.h"
 #include "core/roster/DigitalAddress.h"
 
@@ -34,6 +35,11 @@ struct RosterEntry {
     // with the attribute that holds them: "imageFilePath \"preference:roster/x.jpg\"" (UTF-8)
     std::vector<std::string> missingPictures;
     bool carDecoder = false; // Rocrail: a function decoder of a car, no locomotive
+    // JMRI: the decoder's CV values from the locomotive's own file (export: the newest snapshot),
+    // the name of that file, and the values left out with the reason (UTF-8).
+    CvList cvs;
+    std::string cvSource;
+    std::vector<std::string> cvNotes;
 };
 
 // The fields other programs carry, taken from an article. The picture is resolved in the

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "core/companion/DecoderSettings.h"
 #include "core/roster/JmriRoster.h"
 #include "core/roster/RocrailLocos.h"
 #include "core/text/Ascii.h"
@@ -43,12 +44,18 @@ ExportSummary ExportRoster(const Collection& c, const std::vector<const TDaten*>
     ExportSummary s;
     std::vector<RosterEntry> entries;
     std::set<std::string> ids, files;
-    for (const TDaten* a : articles) {
+    // The decoder settings JMRI's locomotive files carry.
+    const auto settings = format == RosterFormat::Jmri
+                              ? NewestSnapshots(c, articles)
+                              : std::vector<std::optional<DecoderSnapshot>>(articles.size());
+    for (std::size_t i = 0; i < articles.size(); ++i) {
+        const TDaten* a = articles[i];
         if (!IsLocomotive(c, *a)) {
             ++s.notLocomotives;
             continue;
         }
         RosterEntry e = EntryFromArticle(*a, c.currency, pictureFolder);
+        if (format == RosterFormat::Jmri && settings[i]) e.cvs = ParseCvText(settings[i]->cvs);
         if (format == RosterFormat::Jmri && !e.address.digital) {
             ++s.analogueLeftOut;
             continue;

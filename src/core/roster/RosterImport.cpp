@@ -9,6 +9,7 @@
 #include <map>
 #include <system_error>
 
+#include "core/companion/DecoderSettings.h"
 #include "core/fileio/AtomicFile.h"
 #include "core/fileio/FileCopy.h"
 #include "core/fileio/FolderTree.h"
@@ -100,8 +101,10 @@ RosterImportPlan PlanRosterImport(const Collection& c, std::vector<RosterEntry> 
                 taken[found[0]] = e.id;
                 line.reason = DigitalChanges(*found[0], e);
                 if (line.reason.empty()) line.reason = "unchanged";
+                line.newSettings = SettingsDiffer(c, *found[0], e.cvs);
             }
         }
+        if (line.status == ImportStatus::New) line.newSettings = !e.cvs.empty();
         line.entry = std::move(e);
         plan.lines.push_back(std::move(line));
     }
@@ -167,6 +170,7 @@ RosterImportOutcome ApplyRosterImport(Collection& c, const RosterImportPlan& pla
                                       const fs::path& pictureFolder, double now) {
     RosterImportOutcome o;
     for (const RosterImportLine& l : plan.lines) {
+        o.lineArticles.push_back(l.status == ImportStatus::Skipped ? nullptr : l.match);
         if (l.status == ImportStatus::Skipped) {
             ++o.skipped;
         } else if (l.status == ImportStatus::Existing) {
@@ -193,6 +197,7 @@ RosterImportOutcome ApplyRosterImport(Collection& c, const RosterImportPlan& pla
                                   a.Inventarnummer + "): picture not found (" + missing +
                                   "); imported without it.");
             o.addedArticles.push_back(&a);
+            o.lineArticles.back() = &a;
             ++o.added;
         }
     }
@@ -217,6 +222,9 @@ std::string ImportMessage(const RosterImportOutcome& o) {
                     " already in the collection (" + std::to_string(o.updated) + " updated), " +
                     std::to_string(o.skipped) + " skipped.";
     if (o.picturesCopied > 0) m += " " + std::to_string(o.picturesCopied) + " pictures copied.";
+    if (o.settingsKept > 0)
+        m += " New decoder settings kept for " + std::to_string(o.settingsKept) +
+             (o.settingsKept == 1 ? " locomotive." : " locomotives.");
     for (const std::string& n : o.notes) m += "\n" + n;
     return m;
 }

@@ -18,6 +18,7 @@ struct RosterImportLine {
     ImportStatus status = ImportStatus::New;
     ArticleHandle match = nullptr; // Existing: the article
     std::string reason;            // Existing: what changes ("unchanged" when nothing); Skipped: why
+    bool newSettings = false;      // the entry brings decoder values the article's newest snapshot lacks
 };
 
 struct RosterImportPlan {
@@ -28,7 +29,10 @@ struct RosterImportPlan {
 struct RosterImportOutcome {
     int added = 0, updated = 0, unchanged = 0, skipped = 0, picturesCopied = 0;
     std::vector<ArticleHandle> addedArticles;
-    std::vector<std::string> notes; // pictures that were not found or could not be copied
+    std::vector<ArticleHandle> lineArticles; // the article of each line of the plan, null when skipped
+    int settingsKept = 0;                    // decoder snapshots added
+    int settingsOnly = 0;                    // of them for existing articles otherwise unchanged
+    std::vector<std::string> notes;          // pictures that were not found or could not be copied
 };
 
 // Reads a JMRI roster.xml (or locomotive file) or a Rocrail plan or loco list. Throws RosterError.

@@ -88,4 +88,8 @@ std::optional<ValuationList> QtArticleEditor::TakeValuations() {
     return W().TakeValuations();
 }
 
+std::vector<int64_t> QtArticleEditor::TakeRemovedSnapshots() {
+    return W().TakeRemovedSnapshots();
+}
+
 } // namespace kv

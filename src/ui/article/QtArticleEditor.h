@@ -33,6 +33,7 @@ public:
     void LoadLoanService(const Collection& c, const TDaten& article) override;
     std::optional<LoanServiceEdits> TakeLoanService() override;
     std::optional<ValuationList> TakeValuations() override;
+    std::vector<int64_t> TakeRemovedSnapshots() override;
 
     // The window of the running command (null before SetMode).
     TFensterEingabeFenster* Window() const { return window_.get(); }

@@ -33,6 +33,7 @@
 #include "core/text/DateTime.h"
 #include "core/text/DecimalInput.h"
 #include "core/text/NumberFormat.h"
+#include "ui/article/DecoderPage.h"
 #include "ui/article/EditWindowControls.h"
 #include "ui/article/EditWindowLookups.h"
 #include "ui/dialogs/TDateform.h"
@@ -165,6 +166,8 @@ TFensterEingabeFenster::TFensterEingabeFenster(EditWindowContext context, QWidge
         ToQt(CollectorNumberCaption(ctx_.settings ? ctx_.settings->Sammlerkatalog : std::string())));
 
     connect(c_.tabs, &QTabWidget::currentChanged, this, &TFensterEingabeFenster::PageChanged);
+    decoder_ = new DecoderPage(c_.tabs);
+    decoder_->hide();
     SetMode(EditMode::New);
     PlaceNextTab(0);
     SizeWindow();
@@ -230,6 +233,7 @@ void TFensterEingabeFenster::SetMode(EditMode mode, bool confirmCut) {
     mode_ = mode;
     confirmCut_ = confirmCut;
     const bool tmpl = IsTemplateMode(mode);
+    ShowDecoderPage(!tmpl);
     const int at = c_.tabs->indexOf(c_.pages[EditWindowControls::kSuchoptionen]);
     if (tmpl && at < 0) c_.tabs->addTab(c_.pages[EditWindowControls::kSuchoptionen], suchoptionenCaption_);
     if (!tmpl && at >= 0) c_.tabs->removeTab(at);
@@ -252,7 +256,20 @@ void TFensterEingabeFenster::ShowValuationPage(bool show) {
     valuations_->setVisible(show && c_.tabs->currentWidget() == valuations_);
 }
 
+std::vector<int64_t> TFensterEingabeFenster::TakeRemovedSnapshots() const {
+    return decoder_->Removed();
+}
+
+void TFensterEingabeFenster::ShowDecoderPage(bool shown) {
+    const int at = c_.tabs->indexOf(decoder_);
+    if (shown && at < 0)
+        c_.tabs->addTab(decoder_, QStringLiteral("Decoder")); // after Value and Loans and service
+    if (!shown && at >= 0) c_.tabs->removeTab(at);
+    decoder_->setVisible(shown && c_.tabs->currentWidget() == decoder_);
+}
+
 void TFensterEingabeFenster::SetBulk() {
+    ShowDecoderPage(false);
     const int at = c_.tabs->indexOf(c_.pages[EditWindowControls::kSuchoptionen]);
     if (at >= 0) c_.tabs->removeTab(at);
     c_.pages[EditWindowControls::kSuchoptionen]->setVisible(false);
@@ -304,7 +321,8 @@ void TFensterEingabeFenster::LoadArticle(const TDaten& record) {
     strip_->Load(pictures, work_->Bild1.str(), work_->Bild2.str());
     loanService_->Clear(); // the article's rows come with LoadLoanService
     LoadValuations({});    // until the caller gives the article's
-    shownForm_.reset();    // taken when the window shows it
+    decoder_->Load(ctx_.collection, &record);
+    shownForm_.reset(); // taken when the window shows it
     touched_ = false;
 }
 

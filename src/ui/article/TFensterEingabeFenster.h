@@ -59,6 +59,8 @@ class QToolButton;
 
 namespace kv {
 
+class DecoderPage;
+
 class EditWindowLookups;
 class FileChooser;
 class Prompter;
@@ -159,6 +161,8 @@ public:
     // After OK: the page's list when it changed; nothing when it is the one loaded.
     std::optional<ValuationList> TakeValuations() const { return valuations_->TakeList(); }
     ValuationPage& Valuations() { return *valuations_; }
+    // The decoder snapshots removed on the Decoder page (their companion rows).
+    std::vector<int64_t> TakeRemovedSnapshots() const;
     // Copies the three data pages into the working record.
     void ReadControls();
     // The working record (after LoadArticle).
@@ -265,6 +269,8 @@ private:
     void ShowValuationPage(bool show);
     // The tab of the last page with article fields (Tab runs through those).
     int LastDataTab() const;
+    DecoderPage* decoder_ = nullptr; // its tab after the data pages, not in template modes
+    void ShowDecoderPage(bool shown);
 };
 
 } // namespace kv

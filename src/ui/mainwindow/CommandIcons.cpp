@@ -70,6 +70,7 @@ constexpr CommandPicture kPictures[] = {
     {"MenuExtrasLagerorte", nullptr, "storage-places"},
     {"MenuExtrasLagerortAnsicht", nullptr, "place-view"},
     {"MenuExtrasFehlend", nullptr, "missing"},
+    {"MenuExtrasDecoderVergleich", nullptr, "all-locomotives"},
     {"MenuExtrasOptionen", "preferences-system", "preferences"},
     {"MenuExtrasHilfsDB", nullptr, "lookup-lists"},
     {"MenuExtrasKategorien", nullptr, "categories"},

@@ -97,6 +97,7 @@ enum class CommandId : int {
     ExtrasOverdue,
     ExtrasServiceDue,
     ExtrasServiceIntervals,
+    ExtrasDecoderCompare,
     ExtrasOptions,
     ExtrasLookups,
     ExtrasAddresses,

@@ -156,7 +156,8 @@ RosterImportPreview::RosterImportPreview(const RosterImportPlan& plan, const Col
                                  ToQt(l.entry.roadName),
                                  ToQt(l.entry.roadNumber),
                                  ToQt(DescribeAddress(l.entry.address)),
-                                 ToQt(l.status == ImportStatus::New ? std::string() : l.reason)};
+                                 ToQt(l.status == ImportStatus::New ? std::string() : l.reason) +
+                                     (l.newSettings ? QStringLiteral(" (new decoder settings)") : QString())};
         for (int col = 0; col < 7; ++col)
             table_->setItem(static_cast<int>(i), col, new QTableWidgetItem(cells[col]));
     }

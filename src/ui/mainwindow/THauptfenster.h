@@ -185,6 +185,8 @@ public:
     void MenuExtrasWartungsintervalleClick();
     void MenuDateiLeihscheinClick();
     void MenuDateiWartungsheftClick();
+    // The newest decoder settings of the selected locomotives side by side (THauptfensterDecoder.cpp).
+    void MenuExtrasDecoderVergleichClick();
     const FilterState& Filter() const { return filter_; }
     const ArticleSearch& Search() const { return search_; }
     // The article of the grid's current row, or null.

@@ -327,6 +327,10 @@ std::vector<CommandEntry> THauptfenster::CommandTable() {
          [](S s) { return s.serviceDueOn; }, nullptr, slot(&THauptfenster::MenuExtrasWartungFaelligClick)},
         {C::ExtrasServiceIntervals, M::Extras, "MenuExtrasWartungsintervalle", "Service &intervals...", "", 0,
          Writable, nullptr, nullptr, slot(&THauptfenster::MenuExtrasWartungsintervalleClick)},
+        // Decoder settings kept by the JMRI import (THauptfensterDecoder.cpp).
+        {C::ExtrasDecoderCompare, M::Extras, "MenuExtrasDecoderVergleich", "Compare &decoder settings...", "",
+         sep, [](S s) { return s.rows; }, nullptr, nullptr,
+         slot(&THauptfenster::MenuExtrasDecoderVergleichClick)},
         {C::ExtrasOptions, M::Extras, "MenuExtrasOptionen", "&Einstellungen...", "", sep, nullptr, nullptr,
          nullptr, slot(&THauptfenster::MenuExtrasOptionenClick)},
         // The lookup lists and the address book belong to the program, not to the collection; they
