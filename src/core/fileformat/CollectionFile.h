@@ -53,6 +53,8 @@ struct LoadResult {
 // has no password); nothing when the file is no such file or cannot be read. Reads only the first
 // bytes: the password can be asked for before the file is loaded.
 std::optional<int16_t> ReadProtectionMode(const std::filesystem::path& path);
+// The same for a file's first bytes.
+std::optional<int16_t> ProtectionModeOf(std::string_view head);
 
 // Loads a version 250 or 170 file into `out` (which is cleared first). Throws EFileFormatError
 // for an unknown signature (an old-format file included: see OldFormatImport.h), EWrongPassword,
@@ -81,6 +83,8 @@ void SaveCollection(const std::filesystem::path& path, Collection& c, const Save
 void PrepareSave(Collection& c, const SaveOptions& options);
 void WritePreparedCollection(const std::filesystem::path& path, const Collection& c,
                              const SaveOptions& options);
+// The bytes WritePreparedCollection writes, in memory (an encrypted collection seals them).
+std::string SerializePreparedCollection(const Collection& c, const SaveOptions& options);
 // The file's bytes without touching the disk.
 std::string SerializeCollection(Collection& c, ProgressSink* progress = nullptr, bool asTemplate = false);
 
