@@ -103,10 +103,18 @@ std::string SealCollectionImages(std::string_view collection, std::string_view c
 }
 
 CollectionImages OpenCollectionImages(std::string_view sealed, std::string_view passphrase, SealKey& key) {
-    const SealHeader header = ReadSealHeader(sealed, kEncryptedCollectionMagic);
-    if (!key.Valid() || !SealKeyFits(key, header) || !SealKeyMatches(key, passphrase))
-        key = DeriveSealKey(passphrase, header.params, header.salt);
-    return UnpackCollectionImages(Unseal(sealed, key, kEncryptedCollectionMagic));
+    try {
+        const SealHeader header = ReadSealHeader(sealed, kEncryptedCollectionMagic);
+        if (!key.Valid() || !SealKeyFits(key, header) || !SealKeyMatches(key, passphrase))
+            key = DeriveSealKey(passphrase, header.params, header.salt);
+        return UnpackCollectionImages(Unseal(sealed, key, kEncryptedCollectionMagic));
+    } catch (const EWrongSealPassword&) {
+        throw;
+    } catch (const ESealError& e) {
+        const std::string text = e.what();
+        if (text.starts_with(kMsgEncryptedDamaged)) throw;
+        throw ESealError(kMsgEncryptedDamaged + text);
+    }
 }
 
 CollectionImages ReadEncryptedCollection(const fs::path& file, std::string_view passphrase, SealKey& key) {
