@@ -343,6 +343,12 @@ std::string CopyPicturesQuestion(const std::vector<std::filesystem::path>& pictu
 // The gauges the gauge dialog offers, in order; the position is the gauge index.
 const std::vector<std::string>& OfferedGauges();
 
+// Beside the password dialog's own text: what the format's password does and does not do.
+inline constexpr const char* kPasswordIsNoEncryption =
+    "This password only keeps the collection from being opened with KV Rolvenda without it. It is no "
+    "encryption: other programs can read what the file holds. To protect the contents, encrypt the "
+    "collection (File > Encrypt...) or keep it on an encrypted disk.";
+
 // The password dialog's rules: when OK is enabled, and the message when it is pressed with two
 // different texts (nothing when it may close).
 bool PasswordOkEnabled(const std::string& password, const std::string& confirmation,
