@@ -166,9 +166,9 @@ LoadResult LoadAny(const fs::path& file, Collection& c, cli::PasswordSource pass
                 file.string() + " is an encrypted collection: give its passphrase with "
                                 "--passphrase-file FILE or --passphrase -, or type it when asked.");
         SealKey key;
-        const CollectionImages images = ReadEncryptedCollection(file, *passphrase, key);
-        LoadResult r = LoadCollectionFromBytes(images.Collection(), c, opt);
-        if (images.HasCompanion()) c.companion = Companion::FromImage(images.Companion());
+        std::string companion;
+        LoadResult r = LoadEncryptedCollection(file, *passphrase, key, c, companion, opt);
+        if (!companion.empty()) c.companion = Companion::FromImage(companion);
         return r;
     }
     if (ReadFileSignature(file) != FileSignature::OldFormat) {
@@ -287,11 +287,11 @@ int Encrypt(const Args& a) {
         std::cerr << "warning: " << hint.text << "\n";
     SaveOptions so;
     PrepareSave(c, so);
-    std::string plain = SerializePreparedCollection(c, so);
     const std::string companion = c.companion.HasValues() ? c.companion.Image() : std::string();
     const SealKey key = NewEncryptionKey(*passphrase);
-    WriteEncryptedCollection(out, SealCollectionImages(plain, companion, key), false);
-    sodium_memzero(plain.data(), plain.size());
+    WriteEncryptedCollection(
+        out, companion, [&c, &so](const ByteSink& sink) { StreamPreparedCollection(c, so, sink); }, key,
+        false);
     std::cerr << "Encrypted. The pictures of the collection are not encrypted; the plain file " << in.string()
               << " is still there.\n";
     return kExitOk;

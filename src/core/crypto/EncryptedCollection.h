@@ -8,23 +8,26 @@
 // The sealed plaintext is a small container of the two images (integers little-endian):
 //
 //   offset size
-//        0    8  "KVRCIMG1"
-//        8    8  length C of the collection file's bytes
-//       16    C  the collection file's bytes
-//     16+C    8  length D of the companion database's image (0: the collection has none)
-//     24+C    D  the companion database's image
+//        0    8  "KVRCIMG2"
+//        8    8  length D of the companion database's image (0: the collection has none)
+//       16    D  the companion database's image
+//     16+D       the collection file's bytes, to the end
 //
-// Nothing may follow. A reader refuses another start, a length that runs past the end and bytes
-// after the companion: the plaintext was authenticated, so these mean a writer's fault, never
-// an attacker's edit, but they are refused all the same.
+// The companion comes first so that the collection file's bytes can be sealed and written as the
+// format's writer makes them, and read as they are unsealed, without holding the whole file. A
+// reader refuses another start and a length that runs past the end: the plaintext was
+// authenticated, so these mean a writer's fault, never an attacker's edit, but they are refused
+// all the same.
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 
 #include "core/crypto/SealedFile.h"
+#include "core/fileformat/CollectionFile.h"
 
 namespace kv {
 
@@ -90,6 +93,24 @@ CollectionImages OpenCollectionImages(std::string_view sealed, std::string_view 
 // ESealError too).
 CollectionImages ReadEncryptedCollection(const std::filesystem::path& file, std::string_view passphrase,
                                          SealKey& key);
+
+// Writes an encrypted collection through the one writer as its bytes are made: the companion's
+// image (empty: none), then the collection file's bytes, which `produce` hands to the sink it is
+// given, a window at a time. Each window is sealed and written on a second thread while the next
+// one is made; nothing of the plaintext reaches the disk. Throws EWriteError, or what `produce`
+// throws (EOperationCancelled): the previous file then stays as it was.
+using ByteSink = std::function<void(std::string_view)>;
+void WriteEncryptedCollection(const std::filesystem::path& file, std::string_view companion,
+                              const std::function<void(const ByteSink&)>& produce, const SealKey& key,
+                              bool backup);
+
+// Reads an encrypted collection file into `out` (the companion's image into `companion`): the file
+// is unsealed chunk by chunk on a second thread while the collection is read from what is
+// unsealed, and nothing is taken before the whole file has passed its authentication. The key and
+// the errors as in ReadEncryptedCollection; the collection's own errors as in LoadCollection.
+LoadResult LoadEncryptedCollection(const std::filesystem::path& file, std::string_view passphrase,
+                                   SealKey& key, Collection& out, std::string& companion,
+                                   const LoadOptions& options = {});
 
 // Writes sealed bytes through the one writer (complete temporary file, then renamed; the previous
 // file kept as its backup copy when `backup`). Throws EWriteError.

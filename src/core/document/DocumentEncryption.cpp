@@ -45,45 +45,44 @@ bool Document::OpenEncrypted(const fs::path& file, const fs::path& target, bool 
     auto keys = std::make_shared<EncryptionKey>();
     auto loaded = std::make_shared<Collection>();
     auto result = std::make_shared<LoadResult>();
-    auto images = std::make_shared<CollectionImages>();
-    // The collection inside may carry the format's password too: it is asked for once the file is
-    // unsealed, on this thread, and the collection is read then.
-    auto read = std::make_shared<bool>(false);
+    // The collection inside may carry the format's password too: its protection mode shows once
+    // the file is being unsealed; the password is then asked on this thread and the file read again.
+    auto mode = std::make_shared<std::optional<int16_t>>();
     LoadOptions lo;
     lo.systemCurrency = options.systemCurrency;
     lo.shortDateFormat = options.shortDateFormat;
     std::error_code ec;
     const std::uintmax_t size = fs::file_size(file, ec);
     auto outcome = std::make_shared<bool>(true);
-    auto readImages = [images, loaded, result, read](LoadOptions lo) {
-        *result = LoadCollectionFromBytes(images->Collection(), *loaded, lo);
-        if (images->HasCompanion()) loaded->companion = Companion::FromImage(images->Companion());
-        *images = CollectionImages();
-        *read = true;
+    auto read = [file, passphrase = *passphrase, keys, loaded, result](LoadOptions lo) {
+        std::string companion;
+        std::lock_guard<std::mutex> hold(keys->lock);
+        *result = LoadEncryptedCollection(file, passphrase, keys->key, *loaded, companion, lo);
+        if (!companion.empty()) loaded->companion = Companion::FromImage(companion);
+        sodium_memzero(companion.data(), companion.size());
     };
     Work().Run(
         ec ? 0 : size,
-        [file, passphrase = *passphrase, keys, images, lo, readImages](ProgressSink& sink) mutable {
-            {
-                std::lock_guard<std::mutex> hold(keys->lock);
-                *images = ReadEncryptedCollection(file, passphrase, keys->key);
-            }
-            const std::optional<int16_t> mode = ProtectionModeOf(images->Collection());
-            if (mode && *mode != kNoProtection) return;
+        [lo, mode, read](ProgressSink& sink) mutable {
             lo.progress = &sink;
-            readImages(lo);
+            lo.askPassword = [mode](int16_t m) -> std::optional<std::string> {
+                *mode = m;
+                return std::nullopt;
+            };
+            read(lo);
         },
-        [this, target, readOnly, keys, loaded, result, images, read, lo, readImages,
-         opened = std::move(opened), outcome](std::exception_ptr error) mutable {
-            if (!error && !*read) {
+        [this, target, readOnly, keys, loaded, result, mode, lo, read, opened = std::move(opened),
+         outcome](std::exception_ptr error) mutable {
+            if (error && mode->has_value()) {
+                error = nullptr;
                 try {
-                    const int16_t mode = ProtectionModeOf(images->Collection()).value_or(kNoProtection);
-                    PasswordResult r = dialogs_.AskPassword(PasswordUse::Opening, mode);
+                    PasswordResult r = dialogs_.AskPassword(PasswordUse::Opening, **mode);
                     std::optional<std::string> password;
                     if (r.answer == PasswordAnswer::OK) password = r.password;
                     lo.askPassword = [password](int16_t) { return password; };
                     lo.progress = progress;
-                    readImages(lo);
+                    *loaded = Collection();
+                    read(lo);
                 } catch (...) {
                     error = std::current_exception();
                 }
@@ -124,18 +123,13 @@ bool Document::WriteEncrypted(const fs::path& file, const SaveOptions& so, bool 
     const Collection& c = data_;
     auto work = [file, &c, so = so, companion, keys = encryption_](ProgressSink& sink) mutable {
         so.progress = &sink;
-        std::string plain = SerializePreparedCollection(c, so);
-        std::string sealed;
-        try {
-            std::lock_guard<std::mutex> hold(keys->lock);
-            sealed = SealCollectionImages(plain, *companion, keys->key);
-        } catch (const ESealError& e) {
-            throw EWriteError(Utf8ToCp1252(std::string("The collection cannot be encrypted: ") + e.what()),
-                              false);
-        }
-        sodium_memzero(plain.data(), plain.size());
+        // The collection file's bytes are sealed and written as the format's writer makes them.
+        std::lock_guard<std::mutex> hold(keys->lock);
+        WriteEncryptedCollection(
+            file, *companion, [&c, &so](const ByteSink& out) { StreamPreparedCollection(c, so, out); },
+            keys->key, so.backup);
+        sodium_memzero(companion->data(), companion->size());
         *companion = std::string();
-        WriteEncryptedCollection(file, sealed, so.backup);
     };
     if (now) {
         ImmediateWork(progress).Run(0, std::move(work), std::move(finish));

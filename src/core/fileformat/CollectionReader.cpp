@@ -102,6 +102,12 @@ LoadResult LoadCollection(const std::filesystem::path& path, Collection& out, co
     return Load(r, out, options);
 }
 
+LoadResult LoadCollectionFromSource(ByteSource& source, std::size_t size, Collection& out,
+                                    const LoadOptions& options) {
+    ByteReader r(source, size);
+    return Load(r, out, options);
+}
+
 LoadResult LoadCollectionFromBytes(std::string_view bytes, Collection& out, const LoadOptions& options) {
     ByteReader r(bytes);
     return Load(r, out, options);

@@ -116,6 +116,13 @@ std::string SerializePreparedCollection(const Collection& c, const SaveOptions& 
     return std::move(w.Buffer());
 }
 
+void StreamPreparedCollection(const Collection& c, const SaveOptions& options,
+                              const std::function<void(std::string_view)>& sink) {
+    ProgressScope progress(options.progress, "");
+    ByteWriter w(sink);
+    WriteCollection(w, c, options.progress, options.asTemplate);
+}
+
 void PrepareSave(Collection& c, const SaveOptions& options) {
     if (c.version < 250 && options.askUpgrade && options.askUpgrade()) c.version = 250;
     if (c.version < 170) c.version = 170;

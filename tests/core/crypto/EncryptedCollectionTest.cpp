@@ -129,12 +129,49 @@ TEST(EncryptedContainer, ImagesComeBackAndMalformedContainersAreRefused) {
     }
     const std::string good = PackCollectionImages("abc", "de");
     std::string longer = good;
-    longer[8] = 100; // the collection's length runs past the end
+    longer[8] = 100; // the companion's length runs past the end
     std::string huge = good;
     huge[15] = '\xff'; // a length near 2^64
-    for (const std::string& bad : {std::string(), good.substr(0, 8), "KVRCIMG2" + good.substr(8),
-                                   good.substr(0, good.size() - 1), good + "x", longer, huge})
+    for (const std::string& bad :
+         {std::string(), good.substr(0, 8), good.substr(0, 15), "KVRCIMG1" + good.substr(8), longer, huge})
         EXPECT_THROW(UnpackCollectionImages(std::string(bad)), ESealError) << bad.size();
+}
+
+// Sealing piece by piece gives what Seal gives, and unsealing chunk by chunk what Unseal gives,
+// for lengths around the chunk boundaries and any cut of the pieces.
+TEST(EncryptedContainer, StreamsKeepTheWholeFileLayout) {
+    const SealKey key = DeriveSealKey("pass", kCheap);
+    std::mt19937 rng(7);
+    for (const std::size_t length : {std::size_t(0), std::size_t(1), kSealChunkBytes - 1, kSealChunkBytes,
+                                     kSealChunkBytes + 1, 2 * kSealChunkBytes, 3 * kSealChunkBytes + 5}) {
+        std::string plain(length, '\0');
+        for (char& c : plain) c = static_cast<char>(rng());
+        std::string streamed;
+        {
+            SealStream s(key, kEncryptedCollectionMagic, [&](std::string_view b) { streamed += b; });
+            for (std::size_t at = 0; at < length;) {
+                const std::size_t piece = std::min<std::size_t>(length - at, rng() % 100000);
+                s.Write(std::string_view(plain).substr(at, piece));
+                at += piece;
+            }
+            s.Finish();
+        }
+        EXPECT_EQ(streamed.size(), Seal(plain, key, kEncryptedCollectionMagic).size()) << length;
+        EXPECT_TRUE(Unseal(streamed, key, kEncryptedCollectionMagic) == plain) << length;
+
+        const std::string sealed = Seal(plain, key, kEncryptedCollectionMagic);
+        UnsealStream u(std::string_view(sealed).substr(0, kSealHeaderBytes), key, kEncryptedCollectionMagic);
+        std::string back;
+        bool final = false;
+        for (std::size_t at = kSealHeaderBytes; at < sealed.size();) {
+            const std::size_t piece = std::min(sealed.size() - at, kSealChunkBytes + kSealChunkOverhead);
+            EXPECT_FALSE(final) << length;
+            final = u.Pull(std::string_view(sealed).substr(at, piece), back);
+            at += piece;
+        }
+        EXPECT_TRUE(final) << length;
+        EXPECT_TRUE(back == plain) << length;
+    }
 }
 
 // The header names the parameters the key was derived with; the reader derives with them and
