@@ -2,7 +2,8 @@
 // an encrypted collection (".fvdx"), with a companion database of 20,000 picture captions:
 //   SavePlain / OpenPlain          the collection file and the companion file beside it
 //   SaveEncrypted / OpenEncrypted  both sealed in one file, with the key already derived (as the
-//                                  window keeps it from opening or encrypting on)
+//                                  window keeps it from opening or encrypting on), the sealing and
+//                                  unsealing on a second thread beside the format's writer and reader
 //   DeriveKey                      the moderate key derivation, paid once per open
 // Freeing the loaded collection is not timed.
 #include <benchmark/benchmark.h>
@@ -94,9 +95,10 @@ void BM_SaveEncrypted(benchmark::State& state) {
     for (auto _ : state) {
         SaveOptions so;
         PrepareSave(s.collection, so);
-        const std::string plain = SerializePreparedCollection(s.collection, so);
-        WriteEncryptedCollection(s.sealed, SealCollectionImages(plain, s.collection.companion.Image(), s.key),
-                                 false);
+        const Collection& c = s.collection;
+        WriteEncryptedCollection(
+            s.sealed, c.companion.Image(), [&](const ByteSink& out) { StreamPreparedCollection(c, so, out); },
+            s.key, false);
     }
 }
 
@@ -123,9 +125,9 @@ void BM_OpenPlain(benchmark::State& state) {
 
 void BM_OpenEncrypted(benchmark::State& state) {
     RunOpen(state, [](Sample& s, Collection& c) {
-        const CollectionImages images = ReadEncryptedCollection(s.sealed, kPassphrase, s.key);
-        LoadCollectionFromBytes(images.Collection(), c);
-        c.companion = Companion::FromImage(images.Companion());
+        std::string companion;
+        LoadEncryptedCollection(s.sealed, kPassphrase, s.key, c, companion);
+        c.companion = Companion::FromImage(companion);
     });
 }
 
