@@ -1,6 +1,9 @@
 // Fuzz target for sealed files (the encrypted companion database and encrypted collections). The
 // first byte says what the rest is:
-//   even  the bytes of a sealed file as read from disk: its header is read, and it is opened with
+//   2 mod 4  the plaintext of an encrypted collection: the container of the collection file's bytes
+//         and the companion's image is read. It may only give two parts that pack back into the
+//         same bytes, or throw ESealError.
+//   0 mod 4  the bytes of a sealed file as read from disk: its header is read, and it is opened with
 //         the fixed key and, when its header asks for little enough memory, the fixed password.
 //         Whatever the bytes, that may only succeed or throw ESealError.
 //   odd   an edit of a sealed file: plaintext length (u32 LE, taken modulo 3 chunks + 64 bytes),
@@ -20,6 +23,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/crypto/EncryptedCollection.h"
 #include "core/crypto/SealedFile.h"
 
 namespace {
@@ -116,12 +120,23 @@ void SealEditOpen(std::string_view in) {
     }
 }
 
+void ReadContainer(std::string_view bytes) {
+    try {
+        const kv::CollectionImages images = kv::UnpackCollectionImages(std::string(bytes));
+        if (kv::PackCollectionImages(images.Collection(), images.Companion()) != bytes)
+            Fail("a container read gave other parts than it holds");
+    } catch (const kv::ESealError&) {
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    if ((data[0] & 1) == 0) {
+    if ((data[0] & 3) == 2) {
+        ReadContainer(bytes.substr(1));
+    } else if ((data[0] & 1) == 0) {
         OpenAsRead(bytes.substr(1));
     } else {
         SealEditOpen(bytes.substr(1));

@@ -25,8 +25,9 @@ namespace {
 
 const char* const kHelp =
     "Usage: kvrolvenda [OPTION]... [FILE]\n"
-    "KV Rolvenda catalogues a model-railway collection. FILE is a collection (.fvd) or a\n"
-    "template (.fvv) to open at start; a name without a folder is taken from the program folder.\n"
+    "KV Rolvenda catalogues a model-railway collection. FILE is a collection (.fvd), an encrypted\n"
+    "collection (.fvdx, opened with its passphrase) or a template (.fvv) to open at start; a name\n"
+    "without a folder is taken from the program folder.\n"
     "\n"
     "  -nothemes            draw the windows in the plain classic style\n"
     "  --quit-after-start   open FILE without any window asking anything, then quit: messages go\n"
@@ -36,7 +37,11 @@ const char* const kHelp =
     "  --version            print the version and quit\n"
     "\n"
     "Settings are kept in $XDG_CONFIG_HOME/Kovantis/Rolvenda.conf (usually ~/.config), the\n"
-    "lookup lists and address book in Documents/Kovantis/KV Rolvenda/subsidiarydata.rvh.\n";
+    "lookup lists and address book in Documents/Kovantis/KV Rolvenda/subsidiarydata.rvh.\n"
+    "\n"
+    "A collection's password (File > Password) only keeps it from being opened with this program\n"
+    "without the password: it is no encryption, other tools read the file. To protect the contents,\n"
+    "save an encrypted collection (File > Encrypt) or keep the file on an encrypted disk.\n";
 
 bool Has(const std::vector<std::string>& arguments, const char* option) {
     return std::find(arguments.begin(), arguments.end(), option) != arguments.end();

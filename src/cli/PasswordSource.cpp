@@ -81,7 +81,7 @@ std::optional<std::string> PasswordSource::ForFile(const std::filesystem::path& 
     if (!isatty(STDIN_FILENO)) return std::nullopt;
     // Echo goes off before the question shows, so nothing typed after it is ever shown.
     EchoOff quiet(STDIN_FILENO);
-    std::cerr << "Password for " << file.string() << ": " << std::flush;
+    std::cerr << promptName_ << " for " << file.string() << ": " << std::flush;
     try {
         return FirstLine(stdin, "the terminal");
     } catch (const EPasswordSourceError&) {

@@ -29,6 +29,8 @@ public:
     PasswordSource() = default;
     // Throws EPasswordSourceError when both are given.
     PasswordSource(std::optional<std::string> password, std::optional<std::string> passwordFile);
+    // What the terminal question calls it ("Password", "Passphrase").
+    void SetPromptName(std::string name) { promptName_ = std::move(name); }
 
     // The password the options give (read once from the file or standard input), or none.
     // Never asks.
@@ -41,6 +43,7 @@ private:
     std::optional<std::string> password_;
     std::optional<std::string> passwordFile_;
     std::optional<std::string> read_; // what the file or standard input gave, read once
+    std::string promptName_ = "Password";
 };
 
 // The first line of `in` without its line end (LF or CR LF); throws EPasswordSourceError when

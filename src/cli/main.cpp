@@ -18,6 +18,8 @@
 #include "cli/RosterCommands.h"
 #include "cli/SubsidiaryCommands.h"
 #include "core/companion/CompanionFile.h"
+#include "core/crypto/EncryptedCollection.h"
+#include "core/crypto/PassphraseStrength.h"
 #include "core/fileformat/CollectionFile.h"
 #include "core/fileformat/OldFormatImport.h"
 #include "core/fileformat/SampleCollection.h"
@@ -44,13 +46,17 @@ const char* const kUsage =
     "  kvrolvenda-cli generate OUT --articles N [--seed S] [--password P]\n"
     "  kvrolvenda-cli build IN.json OUT [--template] [--category-names NAMES.json]\n"
     "  kvrolvenda-cli sort IN OUT [--password P] [--keys K1,K2,K3]\n"
+    "  kvrolvenda-cli encrypt IN OUT.fvdx [--passphrase-file FILE | --passphrase -] [--password P]\n"
+    "  kvrolvenda-cli decrypt IN.fvdx OUT [--passphrase-file FILE | --passphrase -]\n"
     "  kvrolvenda-cli subsidiary dump FILE | subsidiary defaults OUT\n"
     "  kvrolvenda-cli roster export|import ... (locomotive lists for JMRI and Rocrail; roster --help)\n"
     "  kvrolvenda-cli --help | --version\n"
     "Old-format files are imported with the template normally.fvv of the program folder\n"
     "(another one with --template-file PATH).\n"
     "Wherever --password P is taken, --password-file FILE (its first line) may stand instead, and\n"
-    "--password - reads the password from standard input.\n";
+    "--password - reads the password from standard input. Every command that reads a collection\n"
+    "reads an encrypted one (.fvdx) with its passphrase: --passphrase-file FILE (its first line),\n"
+    "--passphrase - (standard input) or typed when asked, never on the command line itself.\n";
 
 const char* const kHelp =
     "kvrolvenda-cli: reads, writes and converts KV Rolvenda collection files (.fvd, .fvv) without a window.\n"
@@ -66,6 +72,14 @@ const char* const kHelp =
     "  import      adds the articles of a text file to a collection\n"
     "  roster      writes or reads locomotive lists for JMRI and Rocrail\n"
     "  publish     writes a collection as a web catalogue folder (index.html)\n"
+    "  encrypt     writes a collection and its companion as one encrypted collection (.fvdx)\n"
+    "  decrypt     writes an encrypted collection as a plain collection file and its companion\n"
+    "\n"
+    "A collection's password (--password, File > Password in the program) only keeps the collection\n"
+    "from being opened with KV Rolvenda without it. It is NOT encryption: the file can be read with\n"
+    "other tools. To protect the contents, encrypt the collection (encrypt, or File > Encrypt in the\n"
+    "program: Argon2id and XChaCha20-Poly1305 under a passphrase) or keep it on an encrypted disk.\n"
+    "Exports, web catalogues and rosters written from an encrypted collection are not encrypted.\n"
     "\n"
     "Passwords: a password given as --password P on the command line can be seen by every user of\n"
     "this machine (in the process list) and may stay in the shell's history. Prefer\n"
@@ -108,6 +122,21 @@ Args Parse(int argc, char** argv, const std::vector<std::string>& valued) {
 }
 
 fs::path g_programFolder;
+// Where the passphrase of an encrypted collection comes from (never from the command line itself).
+cli::PasswordSource g_passphrases;
+
+cli::PasswordSource Passphrases(const Args& a) {
+    if (a.Has("--passphrase") && a.Has("--passphrase-file"))
+        throw UsageError("--passphrase or --passphrase-file, not both");
+    if (const std::optional<std::string> p = a.Get("--passphrase"); p && *p != "-")
+        throw UsageError(
+            "a passphrase is never taken from the command line, where every user of this machine "
+            "can see it: use --passphrase-file FILE, --passphrase - (standard input) or type it "
+            "when asked");
+    cli::PasswordSource s(a.Get("--passphrase"), a.Get("--passphrase-file"));
+    s.SetPromptName("Passphrase");
+    return s;
+}
 
 // The password options of a command: --password P (P "-": standard input) or --password-file FILE.
 cli::PasswordSource Passwords(const Args& a) {
@@ -130,6 +159,18 @@ LoadResult LoadAny(const fs::path& file, Collection& c, cli::PasswordSource pass
         const std::optional<std::string> password = passwords.ForFile(file);
         return password ? std::optional<std::string>(Utf8ToCp1252(*password)) : std::nullopt;
     };
+    if (IsEncryptedCollectionFile(file)) {
+        const std::optional<std::string> passphrase = g_passphrases.ForFile(file);
+        if (!passphrase)
+            throw cli::EPasswordSourceError(
+                file.string() + " is an encrypted collection: give its passphrase with "
+                                "--passphrase-file FILE or --passphrase -, or type it when asked.");
+        SealKey key;
+        std::string companion;
+        LoadResult r = LoadEncryptedCollection(file, *passphrase, key, c, companion, opt);
+        if (!companion.empty()) c.companion = Companion::FromImage(companion);
+        return r;
+    }
     if (ReadFileSignature(file) != FileSignature::OldFormat) {
         LoadResult r = LoadCollection(file, c, opt);
         if (r.isTemplate) return r;
@@ -210,9 +251,61 @@ int Convert(const Args& a) {
     if (format != "250" && format != "170") throw UsageError("--format is 250 or 170");
     c.version = format == "170" ? kVersion170 : kVersion250;
     ApplyPasswordOptions(a, c);
+    if (IsEncryptedCollectionFile(a.positional[0]))
+        std::cerr << "warning: " << a.positional[1] << " is a plain collection file: it is not encrypted.\n";
     SaveOptions so;
     so.asTemplate = r.isTemplate;
     SaveCollectionAndCompanion(a.positional[1], c, so);
+    return kExitOk;
+}
+
+int Encrypt(const Args& a) {
+    if (a.positional.size() != 2) throw UsageError("encrypt takes IN and OUT");
+    const fs::path in = a.positional[0], out = a.positional[1];
+    if (IsEncryptedCollectionFile(in)) throw UsageError(in.string() + " is encrypted already");
+    if (SameFile(in, out))
+        throw UsageError(
+            "write the encrypted collection to another file (then delete the plain one yourself)");
+    if (!HasEncryptedCollectionExtension(out))
+        throw UsageError("the encrypted collection's name ends in .fvdx");
+    Collection c;
+    LoadResult r = LoadAny(in, c, Passwords(a), a.Get("--template-file"), CompanionUse::Rewrite);
+    if (r.isTemplate) throw UsageError("a template is not encrypted");
+    if (r.damaged) std::cerr << "warning: " << Cp1252ToUtf8(r.damageMessage) << "\n";
+    std::optional<std::string> passphrase = g_passphrases.ForFile(out);
+    if (!passphrase || passphrase->empty())
+        throw cli::EPasswordSourceError(
+            "encrypt needs a passphrase: --passphrase-file FILE, --passphrase - or "
+            "typed when asked.");
+    if (!a.Has("--passphrase") && !a.Has("--passphrase-file")) {
+        // Typed on the terminal: once more, so that a typing mistake does not lock the file.
+        std::cerr << "(again) ";
+        if (g_passphrases.ForFile(out) != passphrase)
+            throw cli::EPasswordSourceError("The two passphrases are not the same; nothing was written.");
+    }
+    if (const PassphraseHint hint = RatePassphrase(*passphrase); hint.strength < PassphraseStrength::Fair)
+        std::cerr << "warning: " << hint.text << "\n";
+    SaveOptions so;
+    PrepareSave(c, so);
+    const std::string companion = c.companion.HasValues() ? c.companion.Image() : std::string();
+    const SealKey key = NewEncryptionKey(*passphrase);
+    WriteEncryptedCollection(
+        out, companion, [&c, &so](const ByteSink& sink) { StreamPreparedCollection(c, so, sink); }, key,
+        false);
+    std::cerr << "Encrypted. The pictures of the collection are not encrypted; the plain file " << in.string()
+              << " is still there.\n";
+    return kExitOk;
+}
+
+int Decrypt(const Args& a) {
+    if (a.positional.size() != 2) throw UsageError("decrypt takes IN and OUT");
+    const fs::path in = a.positional[0], out = a.positional[1];
+    if (!IsEncryptedCollectionFile(in)) throw UsageError(in.string() + " is no encrypted collection");
+    if (SameFile(in, out) || HasEncryptedCollectionExtension(out))
+        throw UsageError("decrypt writes a plain collection: give it another name, ending in .fvd");
+    Collection c;
+    LoadAny(in, c, Passwords(a), a.Get("--template-file"), CompanionUse::Rewrite);
+    SaveCollectionAndCompanion(out, c, SaveOptions{});
     return kExitOk;
 }
 
@@ -374,11 +467,15 @@ int main(int argc, char** argv) {
                              return LoadAny(f, c, cli::PasswordSource(pw, pwFile), std::nullopt);
                          });
     const std::vector<std::string> valued = {
-        "--password",    "--password-file", "--format",    "--set-password",  "--articles",
-        "--seed",        "--template-file", "--keys",      "--separator",     "--out",
-        "--date-format", "--decimal",       "--thousands", "--category-names"};
+        "--password",       "--password-file", "--format",    "--set-password",   "--articles",
+        "--seed",           "--template-file", "--keys",      "--separator",      "--out",
+        "--date-format",    "--decimal",       "--thousands", "--category-names", "--passphrase",
+        "--passphrase-file"};
     try {
         Args a = Parse(argc, argv, valued);
+        g_passphrases = Passphrases(a);
+        if (cmd == "encrypt") return Encrypt(a);
+        if (cmd == "decrypt") return Decrypt(a);
         if (cmd == "dump") return Dump(a);
         if (cmd == "convert") return Convert(a);
         if (cmd == "generate") return Generate(a);
@@ -405,6 +502,9 @@ int main(int argc, char** argv) {
         return kExitPassword;
     } catch (const EWrongPassword& e) {
         std::cerr << e.what() << "\n";
+        return kExitPassword;
+    } catch (const EWrongSealPassword&) {
+        std::cerr << kMsgWrongPassphrase << "\n";
         return kExitPassword;
     } catch (const EWriteError& e) {
         const std::string what = e.what();

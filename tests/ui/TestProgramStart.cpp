@@ -52,6 +52,9 @@ private slots:
         QCOMPARE(h.code, 0);
         QVERIFY(h.out.contains(QStringLiteral("--quit-after-start")));
         QVERIFY(h.out.contains(QStringLiteral("-nothemes")));
+        // What the password is not, and where protection is.
+        QVERIFY(h.out.contains(QStringLiteral("it is no encryption")));
+        QVERIFY(h.out.contains(QStringLiteral("encrypted collection")));
     }
 
     // A name without a folder is the program folder's, wherever the program is started from;

@@ -181,13 +181,14 @@ private slots:
              SaveFormat::TextSemicolon, "txt"},
             {std::nullopt, QStringLiteral("CSV (UTF-8) (*.csv)"), SaveFormat::TextCsv, "csv"},
             {std::nullopt, {}, SaveFormat::Current, "fvd"},
+            {std::nullopt, QStringLiteral("Encrypted collection (*.fvdx)"), SaveFormat::Encrypted, "fvdx"},
         };
         for (const Case& k : cases) {
             if (k.preset) dialogs.PresetSaveFormat(*k.preset);
             test::ModalSteps step({[&k](QWidget& w) {
                 auto* d = qobject_cast<QFileDialog*>(&w);
                 QVERIFY(d);
-                QCOMPARE(d->nameFilters().size(), 6);
+                QCOMPARE(d->nameFilters().size(), 7);
                 if (!k.pick.isEmpty()) {
                     d->selectNameFilter(k.pick);
                     emit d->filterSelected(k.pick); // as choosing it in the type list does

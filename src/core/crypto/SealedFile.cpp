@@ -277,3 +277,116 @@ std::string Unseal(std::string_view sealed, std::string_view password, std::stri
 }
 
 } // namespace kv
+
+namespace kv {
+
+namespace {
+
+void PutHeader(unsigned char* o, const SealKey& key, std::string_view magic, const KdfParams& params,
+               std::span<const unsigned char> salt) {
+    (void)key;
+    std::memcpy(o, magic.data(), kSealMagicBytes);
+    PutLe<std::uint16_t>(o + kVersionAt, kSealFormatVersion);
+    PutLe<std::uint16_t>(o + kKdfAt, kSealKdfArgon2id13);
+    PutLe<std::uint32_t>(o + kOpsAt, static_cast<std::uint32_t>(params.opsLimit));
+    PutLe<std::uint64_t>(o + kMemAt, params.memLimit);
+    std::copy(salt.begin(), salt.end(), o + kSaltAt);
+}
+
+} // namespace
+
+SealStream::SealStream(const SealKey& key, std::string_view magic, std::function<void(std::string_view)> out)
+    : out_(std::move(out)) {
+    CheckMagic(magic);
+    CheckKey(key);
+    EnsureSodium();
+    PutHeader(header_.data(), key, magic, key.params_, key.salt_);
+    crypto_secretstream_xchacha20poly1305_init_push(&state_, header_.data() + kStreamHeaderAt,
+                                                    key.key_.data());
+    pending_.reserve(kSealChunkBytes);
+    sealed_.resize(kSealChunkBytes + kSealChunkOverhead);
+    out_(std::string_view(reinterpret_cast<const char*>(header_.data()), header_.size()));
+}
+
+SealStream::~SealStream() {
+    sodium_memzero(&state_, sizeof state_);
+    sodium_memzero(pending_.data(), pending_.size());
+}
+
+void SealStream::Push(bool last) {
+    unsigned long long written = 0;
+    auto* o = reinterpret_cast<unsigned char*>(sealed_.data());
+    crypto_secretstream_xchacha20poly1305_push(
+        &state_, o, &written, reinterpret_cast<const unsigned char*>(pending_.data()), pending_.size(),
+        first_ ? header_.data() : nullptr, first_ ? kSealHeaderBytes : 0,
+        last ? crypto_secretstream_xchacha20poly1305_TAG_FINAL
+             : crypto_secretstream_xchacha20poly1305_TAG_MESSAGE);
+    first_ = false;
+    sodium_memzero(pending_.data(), pending_.size());
+    pending_.clear();
+    out_(std::string_view(sealed_.data(), static_cast<std::size_t>(written)));
+}
+
+void SealStream::Write(std::string_view plain) {
+    if (finished_) throw std::logic_error("a finished seal stream was written to");
+    while (!plain.empty()) {
+        // A full chunk is sealed only now that more bytes follow it: the last one is Finish's.
+        if (pending_.size() == kSealChunkBytes) Push(false);
+        const std::size_t take = std::min(plain.size(), kSealChunkBytes - pending_.size());
+        pending_.append(plain.substr(0, take));
+        plain.remove_prefix(take);
+    }
+}
+
+void SealStream::Finish() {
+    if (finished_) return;
+    Push(true);
+    finished_ = true;
+}
+
+UnsealStream::UnsealStream(std::string_view header, const SealKey& key, std::string_view magic) {
+    CheckKey(key);
+    const SealHeader h = ReadSealHeader(header, magic);
+    if (!SealKeyFits(key, h)) throw EWrongSealPassword();
+    EnsureSodium();
+    std::copy_n(Bytes(header), kSealHeaderBytes, header_.begin());
+    if (crypto_secretstream_xchacha20poly1305_init_pull(&state_, header_.data() + kStreamHeaderAt,
+                                                        key.key_.data()) != 0)
+        throw EWrongSealPassword();
+}
+
+UnsealStream::~UnsealStream() {
+    sodium_memzero(&state_, sizeof state_);
+}
+
+bool UnsealStream::Pull(std::string_view sealedChunk, std::string& plain) {
+    if (finished_) throw ESealError("The file is damaged: there are bytes after its end.");
+    if (sealedChunk.size() < kSealChunkOverhead || sealedChunk.size() > kSealChunkBytes + kSealChunkOverhead)
+        throw ESealError("The file is damaged: it ends early (its last part is missing).");
+    const std::size_t at = plain.size();
+    plain.resize(at + sealedChunk.size() - kSealChunkOverhead);
+    unsigned long long got = 0;
+    unsigned char tag = 0;
+    const bool first = chunk_ == 0;
+    if (crypto_secretstream_xchacha20poly1305_pull(
+            &state_, reinterpret_cast<unsigned char*>(plain.data() + at), &got, &tag, Bytes(sealedChunk),
+            sealedChunk.size(), first ? header_.data() : nullptr, first ? kSealHeaderBytes : 0) != 0) {
+        sodium_memzero(plain.data() + at, plain.size() - at);
+        plain.resize(at);
+        if (first) throw EWrongSealPassword();
+        throw ESealError("The file is damaged: its part " + std::to_string(chunk_ + 1) +
+                         " fails its authentication.");
+    }
+    plain.resize(at + static_cast<std::size_t>(got));
+    ++chunk_;
+    if (tag == crypto_secretstream_xchacha20poly1305_TAG_FINAL) {
+        finished_ = true;
+        return true;
+    }
+    if (tag != crypto_secretstream_xchacha20poly1305_TAG_MESSAGE)
+        throw ESealError("The file is damaged: its part " + std::to_string(chunk_) +
+                         " is of an unknown kind.");
+    return false;
+}
+
+} // namespace kv

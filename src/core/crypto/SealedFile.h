@@ -35,6 +35,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -112,6 +113,8 @@ private:
     friend bool SealKeyMatches(const SealKey&, std::string_view);
     friend std::string Seal(std::string_view, const SealKey&, std::string_view);
     friend std::string Unseal(std::string_view, const SealKey&, std::string_view);
+    friend class SealStream;
+    friend class UnsealStream;
     void Wipe() noexcept;
 
     bool valid_ = false;
@@ -162,5 +165,50 @@ std::string Unseal(std::string_view sealed, const SealKey& key, std::string_view
 
 // The same, deriving the key from the password with the header's salt and parameters.
 std::string Unseal(std::string_view sealed, std::string_view password, std::string_view magic);
+
+// Seal as the plaintext comes, a piece at a time: the same layout as Seal gives (a chunk is sealed
+// once the next byte shows that it is not the last one). The sealed bytes go to `out` as they are
+// made, the header first. The stream state is wiped when the object goes.
+class SealStream {
+public:
+    SealStream(const SealKey& key, std::string_view magic, std::function<void(std::string_view)> out);
+    ~SealStream();
+    SealStream(const SealStream&) = delete;
+    SealStream& operator=(const SealStream&) = delete;
+    void Write(std::string_view plain);
+    // Seals the last chunk (TAG_FINAL); nothing may be written after it.
+    void Finish();
+
+private:
+    void Push(bool last);
+    crypto_secretstream_xchacha20poly1305_state state_{};
+    std::function<void(std::string_view)> out_;
+    std::array<unsigned char, kSealHeaderBytes> header_{};
+    std::string pending_; // the plaintext of the chunk not yet sealed
+    std::string sealed_;  // the buffer of a sealed chunk
+    bool first_ = true;
+    bool finished_ = false;
+};
+
+// Unseal a chunk at a time: the header (kSealHeaderBytes) is checked like Unseal checks it
+// (EWrongSealPassword for a key that does not fit it); then each chunk's sealed bytes, as a reader
+// finds them by counting, give its plaintext.
+class UnsealStream {
+public:
+    UnsealStream(std::string_view header, const SealKey& key, std::string_view magic);
+    ~UnsealStream();
+    UnsealStream(const UnsealStream&) = delete;
+    UnsealStream& operator=(const UnsealStream&) = delete;
+    // Appends the plaintext of the next chunk to `plain`; true when it was the final chunk. Throws
+    // EWrongSealPassword when the first chunk fails its authentication, ESealError for any other
+    // failure.
+    bool Pull(std::string_view sealedChunk, std::string& plain);
+
+private:
+    crypto_secretstream_xchacha20poly1305_state state_{};
+    std::array<unsigned char, kSealHeaderBytes> header_{};
+    std::size_t chunk_ = 0;
+    bool finished_ = false;
+};
 
 } // namespace kv

@@ -40,6 +40,9 @@ constexpr const char* kAskSaveChanges = "The data has changed. Do you want to sa
 constexpr const char* kAskUpgrade =
     "The data are saved in an old file format. Should they be saved in the current KV Rolvenda file format "
     "(recommended)?";
+constexpr const char* kAskSavePlain = "The collection is encrypted. Saved in this format it is NOT "
+                                      "encrypted: anyone who gets the file can read "
+                                      "it. Save it unencrypted anyway?";
 constexpr const char* kAskOldFormat =
     "CAUTION! If you save in an older file format, some data can be lost. Save anyway?";
 constexpr const char* kStandardiseBody =
@@ -258,11 +261,12 @@ bool Document::MayDiscard(bool closing) {
     return saved;
 }
 
-void Document::ReplaceCollection(Collection&& next) {
+void Document::ReplaceCollection(Collection&& next, std::shared_ptr<EncryptionKey> encryption) {
     view_.ResetView();
     // The steps go with the collection: the articles they hold are freed with it.
     history_.Clear();
     data_ = std::move(next);
+    encryption_ = std::move(encryption);
     damagedCompanion_.clear();
     companionOnDisk_.clear();
     ++generation_;
@@ -427,6 +431,8 @@ bool Document::OpenFile(const fs::path& file, bool readOnly, std::function<void(
             target = source;
     }
 
+    if (IsEncryptedCollectionFile(file)) return OpenEncrypted(file, target, readOnly, std::move(opened));
+
     if (ReadFileSignature(file) == FileSignature::OldFormat) {
         Discard();
         writable_ = true;
@@ -484,7 +490,8 @@ bool Document::OpenFile(const fs::path& file, bool readOnly, std::function<void(
 }
 
 bool Document::FinishOpen(const fs::path& target, bool readOnly, std::exception_ptr error,
-                          Collection&& loaded, const LoadResult& result, const CompanionLoad& companion) {
+                          Collection&& loaded, const LoadResult& result, const CompanionLoad& companion,
+                          std::shared_ptr<EncryptionKey> encryption) {
     if (error) {
         try {
             std::rethrow_exception(error);
@@ -492,6 +499,15 @@ bool Document::FinishOpen(const fs::path& target, bool readOnly, std::exception_
             return OpenFailed(); // nothing to tell: the user stopped it
         } catch (const EWrongPassword& e) {
             ShowError(e.what());
+            return OpenFailed();
+        } catch (const EWrongSealPassword&) {
+            ShowError(kMsgWrongPassphrase);
+            return OpenFailed();
+        } catch (const ESealError& e) {
+            openUnreadable_ = true;
+            const std::string text = e.what();
+            ShowError(
+                Utf8ToCp1252(text.starts_with(kMsgEncryptedDamaged) ? text : kMsgEncryptedDamaged + text));
             return OpenFailed();
         } catch (const EFileFormatError& e) {
             openUnreadable_ = true;
@@ -505,7 +521,7 @@ bool Document::FinishOpen(const fs::path& target, bool readOnly, std::exception_
     }
     writable_ = true;
     SetModified(false);
-    ReplaceCollection(std::move(loaded));
+    ReplaceCollection(std::move(loaded), std::move(encryption));
     loaded_ = true;
     SetFileName(result.isTemplate ? fs::path() : target);
     view_.ProtectionChanged(!data_.password.empty());
@@ -554,8 +570,9 @@ bool Document::WriteTo(const fs::path& file, std::function<void(bool)> written, 
     };
     PrepareSave(data_, so);
     so.askUpgrade = nullptr;
-    // Some 550 bytes an article.
     now = now || saveNow_;
+    if (encryption_) return WriteEncrypted(file, so, now, std::move(written));
+    // Some 550 bytes an article.
     const std::uint64_t bytes = now ? 0 : 4096 + 550 * static_cast<std::uint64_t>(data_.articles.Count());
     // The companion goes first: a save stopped between the two files leaves the new companion
     // beside the old collection, whose articles find their rows or list them as belonging to none.
@@ -615,17 +632,19 @@ std::string Document::SuggestedSaveName() const {
     if (named_ && !fileName_.empty()) return PathText(fileName_.filename());
     // A new collection, or one saved elsewhere after damage: a name no file has yet.
     const std::string base = fileName_.empty() ? std::string(kNewCollectionName) : PathText(fileName_.stem());
+    const std::string ext = encryption_ ? std::string(kEncryptedCollectionExtension) : std::string(".fvd");
     const fs::path folder = DialogFolder();
     std::error_code ec;
     for (int n = 1; n < 1000; ++n) {
-        const std::string name = n == 1 ? base + ".fvd" : base + " " + std::to_string(n) + ".fvd";
+        const std::string name = n == 1 ? base + ext : base + " " + std::to_string(n) + ext;
         if (!fs::exists(folder / Cp1252ToUtf8(name), ec)) return name;
     }
-    return base + ".fvd";
+    return base + ext;
 }
 
 bool Document::SaveAs(std::function<void(bool)> saved) {
     dialogs_.PresetSaveName(SuggestedSaveName());
+    if (encryption_) dialogs_.PresetSaveFormat(SaveFormat::Encrypted);
     std::optional<SaveChoice> choice = dialogs_.ChooseSaveTarget(DialogFolder());
     if (!choice) {
         if (saved) saved(false);
@@ -644,7 +663,19 @@ bool Document::SaveAsChosen(const SaveChoice& choice, std::function<void(bool)> 
         return answer(!modified_);
     }
     fs::path oldPictureFolder = pictureFolder_;
+    fs::path target = choice.file;
+    // What the collection is saved as: encrypted under this key (null: a plain collection file).
+    std::shared_ptr<EncryptionKey> encryption;
+    if (choice.format != SaveFormat::Encrypted && encryption_ &&
+        prompter_.Ask(kAskSavePlain, MessageKind::Warning, Buttons::YesNo) != Answer::Yes)
+        return answer(false);
     switch (choice.format) {
+    case SaveFormat::Encrypted:
+        if (!HasEncryptedCollectionExtension(target)) target += std::string(kEncryptedCollectionExtension);
+        encryption = encryption_ ? encryption_ : AskNewEncryptionKey(target);
+        if (!encryption) return answer(false);
+        data_.version = kVersion250;
+        break;
     case SaveFormat::TextTab:
     case SaveFormat::TextComma:
     case SaveFormat::TextSemicolon:
@@ -661,7 +692,7 @@ bool Document::SaveAsChosen(const SaveChoice& choice, std::function<void(bool)> 
     }
 
     // Only a collection with pictures to copy is asked about them; the question names them.
-    const fs::path newPictureFolder = PictureFolderFor(choice.file);
+    const fs::path newPictureFolder = PictureFolderFor(target);
     const std::vector<fs::path> toCopy = PicturesToCopy(oldPictureFolder, newPictureFolder);
     bool copy = !toCopy.empty() && (options.pictureCopy == GraphikKopieren::Immer ||
                                     (options.pictureCopy == GraphikKopieren::Aufforderung &&
@@ -677,7 +708,8 @@ bool Document::SaveAsChosen(const SaveChoice& choice, std::function<void(bool)> 
             if (const std::string name = AbsolutePictureName(p.file, oldPictureFolder); name != p.file)
                 RenameCompanionPictureFile(data_.companion, p.row, name);
     }
-    SetFileName(choice.file);
+    SetFileName(target);
+    encryption_ = std::move(encryption);
     loaded_ = true;
     if (copy) CopyPictures(oldPictureFolder, pictureFolder_);
     RebaseHistoryPictures(oldPictureFolder, pictureFolder_, copy);

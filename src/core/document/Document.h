@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/companion/CompanionFile.h"
+#include "core/crypto/EncryptedCollection.h"
 #include "core/exchange/ExchangeFormat.h"
 #include "core/fileformat/CollectionFile.h"
 #include "core/history/History.h"
@@ -141,6 +142,8 @@ public:
     bool Modified() const { return modified_; }
     bool Writable() const { return writable_; }
     bool Loaded() const { return loaded_; }
+    // The collection is an encrypted one (".fvdx"): every save seals it with the key kept here.
+    bool Encrypted() const { return encryption_ != nullptr; }
     // Counts the collections held so far: a new, opened or discarded collection gets the next
     // number, so work that outlives its collection can tell that it was replaced meanwhile.
     std::uint64_t Generation() const { return generation_; }
@@ -225,6 +228,9 @@ public:
     // Save As with the dialog's answer given: a text format exports, a collection format saves.
     bool SaveAsChosen(const SaveChoice& choice, std::function<void(bool)> saved = {});
     void PasswordCommand();
+    // File > Encrypt...: a plain collection is saved as an encrypted one (a new passphrase, then
+    // where to save it); an encrypted one gets a new passphrase and is saved again under it.
+    void EncryptCommand();
     void AutosaveTick();
     // `ask`: the menu command asks first; after opening an old file the question was already asked.
     void Standardise(bool ask);
@@ -269,14 +275,25 @@ private:
     void Discard();
     // Every replacement of the collection goes through here: the view lets go of the old
     // articles before they are freed.
-    void ReplaceCollection(Collection&& next);
+    void ReplaceCollection(Collection&& next, std::shared_ptr<EncryptionKey> encryption = {});
     void HistoryStepApplied(const HistoryStep* step, bool undone);
     History history_;
     std::uint64_t generation_ = 0;
     BackgroundWork& Work() const;
     // The part of OpenFile after the file was read (or failed to be read).
     bool FinishOpen(const std::filesystem::path& target, bool readOnly, std::exception_ptr error,
-                    Collection&& loaded, const LoadResult& result, const CompanionLoad& companion);
+                    Collection&& loaded, const LoadResult& result, const CompanionLoad& companion,
+                    std::shared_ptr<EncryptionKey> encryption = {});
+    // OpenFile for an encrypted collection: the passphrase, then the file unsealed and read.
+    bool OpenEncrypted(const std::filesystem::path& file, const std::filesystem::path& target, bool readOnly,
+                       std::function<void(bool)> opened);
+    // WriteTo for an encrypted collection: the collection and its companion sealed into one file.
+    bool WriteEncrypted(const std::filesystem::path& file, const SaveOptions& so, bool now,
+                        std::function<void(bool)> written);
+    // A key for a new passphrase, asked for `file` (null when cancelled or the derivation failed).
+    std::shared_ptr<EncryptionKey> AskNewEncryptionKey(const std::filesystem::path& file);
+    // The key of the open encrypted collection (null: the collection is a plain one).
+    std::shared_ptr<EncryptionKey> encryption_;
     // The companion file that could not be read when the collection was opened: moved aside
     // before a companion is written in its place (empty: none).
     std::filesystem::path damagedCompanion_;
@@ -325,6 +342,12 @@ std::string CopyPicturesQuestion(const std::vector<std::filesystem::path>& pictu
 
 // The gauges the gauge dialog offers, in order; the position is the gauge index.
 const std::vector<std::string>& OfferedGauges();
+
+// Beside the password dialog's own text: what the format's password does and does not do.
+inline constexpr const char* kPasswordIsNoEncryption =
+    "This password only keeps the collection from being opened with KV Rolvenda without it. It is no "
+    "encryption: other programs can read what the file holds. To protect the contents, encrypt the "
+    "collection (File > Encrypt...) or keep it on an encrypted disk.";
 
 // The password dialog's rules: when OK is enabled, and the message when it is pressed with two
 // different texts (nothing when it may close).

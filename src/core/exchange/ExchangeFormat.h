@@ -22,6 +22,7 @@ constexpr std::optional<ExchangeFormat> ExchangeFormatOf(SaveFormat f) {
         return ExchangeFormat::Csv;
     case SaveFormat::Current:
     case SaveFormat::Version170:
+    case SaveFormat::Encrypted:
         break;
     }
     return std::nullopt;

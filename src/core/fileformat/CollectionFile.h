@@ -53,6 +53,8 @@ struct LoadResult {
 // has no password); nothing when the file is no such file or cannot be read. Reads only the first
 // bytes: the password can be asked for before the file is loaded.
 std::optional<int16_t> ReadProtectionMode(const std::filesystem::path& path);
+// The same for a file's first bytes.
+std::optional<int16_t> ProtectionModeOf(std::string_view head);
 
 // Loads a version 250 or 170 file into `out` (which is cleared first). Throws EFileFormatError
 // for an unknown signature (an old-format file included: see OldFormatImport.h), EWrongPassword,
@@ -60,6 +62,9 @@ std::optional<int16_t> ReadProtectionMode(const std::filesystem::path& path);
 LoadResult LoadCollection(const std::filesystem::path& path, Collection& out,
                           const LoadOptions& options = {});
 LoadResult LoadCollectionFromBytes(std::string_view bytes, Collection& out, const LoadOptions& options = {});
+// The same for `size` bytes streamed from `source` (an encrypted collection as it is unsealed).
+LoadResult LoadCollectionFromSource(class ByteSource& source, std::size_t size, Collection& out,
+                                    const LoadOptions& options = {});
 
 struct SaveOptions {
     // Asked when the collection has an old version: whether to save in the current format.
@@ -81,6 +86,11 @@ void SaveCollection(const std::filesystem::path& path, Collection& c, const Save
 void PrepareSave(Collection& c, const SaveOptions& options);
 void WritePreparedCollection(const std::filesystem::path& path, const Collection& c,
                              const SaveOptions& options);
+// The bytes WritePreparedCollection writes, in memory, or handed to `sink` a window at a time (an
+// encrypted collection seals them).
+std::string SerializePreparedCollection(const Collection& c, const SaveOptions& options);
+void StreamPreparedCollection(const Collection& c, const SaveOptions& options,
+                              const std::function<void(std::string_view)>& sink);
 // The file's bytes without touching the disk.
 std::string SerializeCollection(Collection& c, ProgressSink* progress = nullptr, bool asTemplate = false);
 

@@ -60,14 +60,18 @@ FileSignature ReadFileSignature(const std::filesystem::path& path) {
     return ClassifySignature(RegularFileHead(path, 12));
 }
 
+std::optional<int16_t> ProtectionModeOf(std::string_view head) {
+    head = head.substr(0, 14);
+    const FileSignature sig = ClassifySignature(head);
+    if (head.size() < 14 || sig == FileSignature::Unknown || sig == FileSignature::OldFormat)
+        return std::nullopt;
+    ByteReader r(head.substr(12));
+    return r.I16();
+}
+
 std::optional<int16_t> ReadProtectionMode(const std::filesystem::path& path) {
     try {
-        const std::string head = RegularFileHead(path, 14);
-        const FileSignature sig = ClassifySignature(head);
-        if (head.size() < 14 || sig == FileSignature::Unknown || sig == FileSignature::OldFormat)
-            return std::nullopt;
-        ByteReader r(std::string_view(head).substr(12));
-        return r.I16();
+        return ProtectionModeOf(RegularFileHead(path, 14));
     } catch (const std::exception&) {
         return std::nullopt; // the load itself says what is wrong with the file
     }
@@ -95,6 +99,12 @@ LoadResult LoadCollection(const std::filesystem::path& path, Collection& out, co
     // The file is streamed: loading holds the collection and a small window of the file.
     FileSource source(path);
     ByteReader r(source, source.Size());
+    return Load(r, out, options);
+}
+
+LoadResult LoadCollectionFromSource(ByteSource& source, std::size_t size, Collection& out,
+                                    const LoadOptions& options) {
+    ByteReader r(source, size);
     return Load(r, out, options);
 }
 

@@ -108,6 +108,21 @@ std::string SerializeCollection(Collection& c, ProgressSink* progress, bool asTe
     return std::move(w.Buffer());
 }
 
+std::string SerializePreparedCollection(const Collection& c, const SaveOptions& options) {
+    ProgressScope progress(options.progress, "");
+    ByteWriter w;
+    w.Buffer().reserve(static_cast<std::size_t>(4096 + c.articles.Count() * 600));
+    WriteCollection(w, c, options.progress, options.asTemplate);
+    return std::move(w.Buffer());
+}
+
+void StreamPreparedCollection(const Collection& c, const SaveOptions& options,
+                              const std::function<void(std::string_view)>& sink) {
+    ProgressScope progress(options.progress, "");
+    ByteWriter w(sink);
+    WriteCollection(w, c, options.progress, options.asTemplate);
+}
+
 void PrepareSave(Collection& c, const SaveOptions& options) {
     if (c.version < 250 && options.askUpgrade && options.askUpgrade()) c.version = 250;
     if (c.version < 170) c.version = 170;

@@ -21,7 +21,8 @@ enum class SaveFormat {
     TextTab = 3,
     TextComma = 4,
     TextSemicolon = 5,
-    TextCsv = 6
+    TextCsv = 6,
+    Encrypted = 7 // an encrypted collection (".fvdx")
 };
 
 struct SaveChoice {
@@ -54,6 +55,10 @@ struct PasswordResult {
     std::string password; // Windows-1252
 };
 
+// The passphrase of an encrypted collection: asked when one is opened, chosen when a collection is
+// encrypted or its passphrase changed (then typed twice, with a hint on its strength).
+enum class PassphraseUse { Opening, New };
+
 class DocumentDialogs {
 public:
     virtual ~DocumentDialogs() = default;
@@ -62,6 +67,12 @@ public:
     virtual void ChooseGauge(GaugeChoice& choice) = 0;
     // For opening, `mode` is the file's protection mode (255 offers "read only").
     virtual PasswordResult AskPassword(PasswordUse use, int16_t mode) = 0;
+    // The passphrase (UTF-8) for `file`; nothing when the dialog was cancelled.
+    virtual std::optional<std::string> AskPassphrase(PassphraseUse use, const std::filesystem::path& file) {
+        (void)use;
+        (void)file;
+        return std::nullopt;
+    }
     // The short pauses before saving on close and on the autosave tick.
     virtual void Pause(int milliseconds) { (void)milliseconds; }
     // The next save dialog is the export dialog, starting with this entry of its type list chosen;

@@ -19,7 +19,7 @@ std::optional<std::filesystem::path> CollectionFromCommandLine(const std::vector
     if (!name) return std::nullopt;
     std::filesystem::path p(*name);
     std::string ext = AsciiLowerCase(p.extension().string());
-    if (ext != ".fvd" && ext != ".fvv") p.replace_extension(".fvd");
+    if (ext != ".fvd" && ext != ".fvv" && ext != ".fvdx") p.replace_extension(".fvd");
     bool folderPart = HasFolderPart(*name) || name->find_first_of("/\\") != std::string::npos;
     if (name->size() > 2 && !folderPart) p = programFolder / p;
     return p;

@@ -9,7 +9,10 @@
 #include <QSortFilterProxyModel>
 #include <QThread>
 
+#include "core/crypto/EncryptedCollection.h"
+#include "core/exchange/ExchangeFormat.h"
 #include "core/text/Cp1252.h"
+#include "ui/document/TPassphrase.h"
 #include "ui/document/TPasswort.h"
 #include "ui/document/TSpurwahl.h"
 #include "ui/platform/QtLocaleFormats.h"
@@ -21,6 +24,7 @@ namespace kv {
 namespace {
 
 const QString kCollectionFilter = QStringLiteral("KV Rolvenda 4.0.0 (*.fvd)");
+const QString kEncryptedFilter = QStringLiteral("Encrypted collection (*.fvdx)");
 const QString kBackupFilter = QStringLiteral("Backup copies (*.sicherungskopie.fvd)");
 const QString kOldFilter = QStringLiteral("KV-Wagona/Wagona 99 (*.fvd)");
 const QString kTextFilter = QStringLiteral("Text File (*.txt)");
@@ -81,7 +85,7 @@ QtDocumentDialogs::ChooseCollectionToOpen(const std::filesystem::path& initialFo
     dialog.setOption(QFileDialog::DontUseNativeDialog); // it carries the read-only box and hides backups
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilters({kCollectionFilter, kBackupFilter, kTextFilter, kCsvFilter});
+    dialog.setNameFilters({kCollectionFilter, kEncryptedFilter, kBackupFilter, kTextFilter, kCsvFilter});
     dialog.setDefaultSuffix(QStringLiteral("fvd"));
     if (import) dialog.selectNameFilter(kTextFilter);
     HideBackupCopies(dialog);
@@ -100,19 +104,21 @@ QtDocumentDialogs::ChooseCollectionToOpen(const std::filesystem::path& initialFo
 
 std::optional<SaveChoice> QtDocumentDialogs::ChooseSaveTarget(const std::filesystem::path& initialFolder) {
     // File > Export uses this dialog as well (with its type preset): titled so.
-    const bool exporting = presetSave_.has_value();
+    const bool exporting = presetSave_ && ExchangeFormatOf(*presetSave_).has_value();
     QFileDialog dialog(parent_, exporting ? QStringLiteral("Export") : QStringLiteral("Speichern unter"),
                        Folder(initialFolder));
     dialog.setObjectName(exporting ? QStringLiteral("DialogExportieren")
                                    : QStringLiteral("DialogDateiSpeichern"));
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    const QStringList filters = {kCollectionFilter, kOldFilter,       kTabFilter,
-                                 kCommaFilter,      kSemicolonFilter, kCsvFilter};
+    // In the order of SaveFormat.
+    const QStringList filters = {kCollectionFilter, kOldFilter, kTabFilter,      kCommaFilter,
+                                 kSemicolonFilter,  kCsvFilter, kEncryptedFilter};
     dialog.setNameFilters(filters);
     // A typed name without extension gets the one of the chosen type.
     auto suffixOf = [](const QString& filter) {
         if (filter == kCsvFilter) return QStringLiteral("csv");
+        if (filter == kEncryptedFilter) return QStringLiteral("fvdx");
         return filter.endsWith(QStringLiteral("(*.txt)")) ? QStringLiteral("txt") : QStringLiteral("fvd");
     };
     if (presetSave_)
@@ -159,6 +165,39 @@ PasswordResult QtDocumentDialogs::AskPassword(PasswordUse use, int16_t mode) {
     TPasswort dialog(use, mode, parent_);
     dialog.exec();
     return dialog.Result();
+}
+
+namespace {
+// The keychain holds a remembered passphrase under the collection's full name, as hexadecimal
+// digits of its UTF-8 bytes (the store takes Windows-1252 texts, which cannot hold every byte).
+std::string PassphraseEntry(const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(file, ec);
+    return Utf8ToCp1252("Passphrase of " + (ec ? file : full).string());
+}
+} // namespace
+
+std::optional<std::string> QtDocumentDialogs::AskPassphrase(PassphraseUse use,
+                                                            const std::filesystem::path& file) {
+    TPassphrase dialog(use, QString::fromStdString(file.filename().string()), parent_);
+    const std::string entry = PassphraseEntry(file);
+    bool remembered = false;
+    if (use == PassphraseUse::Opening && secrets_) {
+        if (const std::optional<std::string> hex = secrets_->ReadSecret(entry); hex && !hex->empty()) {
+            const QByteArray bytes = QByteArray::fromHex(QByteArray::fromStdString(*hex));
+            dialog.Prefill(QString::fromUtf8(bytes));
+            remembered = true;
+        }
+    }
+    dialog.exec();
+    std::optional<std::string> passphrase = dialog.Passphrase();
+    if (passphrase && use == PassphraseUse::Opening && secrets_) {
+        if (dialog.Remember())
+            secrets_->WriteSecret(entry, QByteArray::fromStdString(*passphrase).toHex().toStdString());
+        else if (remembered)
+            secrets_->WriteSecret(entry, ""); // unticked: forgotten
+    }
+    return passphrase;
 }
 
 void QtDocumentDialogs::Pause(int milliseconds) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "core/platform/CredentialStore.h"
 #include "core/platform/DocumentDialogs.h"
 
 namespace kv {
@@ -17,6 +18,9 @@ public:
     std::optional<SaveChoice> ChooseSaveTarget(const std::filesystem::path& initialFolder) override;
     void ChooseGauge(GaugeChoice& choice) override;
     PasswordResult AskPassword(PasswordUse use, int16_t mode) override;
+    std::optional<std::string> AskPassphrase(PassphraseUse use, const std::filesystem::path& file) override;
+    // Where the passphrase of an encrypted collection is remembered when the user asks so.
+    void SetCredentialStore(CredentialStore* secrets) { secrets_ = secrets; }
     void Pause(int milliseconds) override;
     void PresetSaveFormat(SaveFormat format) override { presetSave_ = format; }
     void OfferSelection(std::size_t selected) override { offeredSelection_ = selected; }
@@ -29,6 +33,7 @@ private:
     std::size_t offeredSelection_ = 0;
     bool presetOpenText_ = false;
     std::string presetName_; // Windows-1252
+    CredentialStore* secrets_ = nullptr;
 };
 
 } // namespace kv

@@ -65,6 +65,12 @@ TPasswort::TPasswort(PasswordUse use, int16_t protectionMode, QWidget* parent)
     label2_->setWordWrap(true);
     label2_->setMinimumWidth(kTextWidth);
     main->addWidget(label2_);
+    // What the password is and is not: said plainly beside the designed text.
+    schutzHinweis_ = new QLabel(QString::fromLatin1(kPasswordIsNoEncryption), this);
+    schutzHinweis_->setObjectName(QStringLiteral("SchutzHinweis"));
+    schutzHinweis_->setWordWrap(true);
+    schutzHinweis_->setMinimumWidth(kTextWidth);
+    main->addWidget(schutzHinweis_);
 
     panel1_ = new QFrame(this);
     panel1_->setObjectName(QStringLiteral("Panel1"));
@@ -119,6 +125,7 @@ TPasswort::TPasswort(PasswordUse use, int16_t protectionMode, QWidget* parent)
     if (!confirmationShown_) {
         // Opening: only the panel with one field; the dialog shrinks to it.
         label2_->hide();
+        schutzHinweis_->hide();
         bestaetigungT_->hide();
         bestaetigung_->hide();
     }

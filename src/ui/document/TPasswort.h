@@ -34,6 +34,7 @@ private:
     bool confirmationShown_ = true;
     PasswordAnswer answer_ = PasswordAnswer::Cancel;
     QLabel* label2_ = nullptr;
+    QLabel* schutzHinweis_ = nullptr;
     QFrame* panel1_ = nullptr;
     QLineEdit* passwort_ = nullptr;
     QLabel* bestaetigungT_ = nullptr;

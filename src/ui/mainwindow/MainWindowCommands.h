@@ -29,6 +29,7 @@ enum class CommandId : int {
     FileSave,
     FileSaveAs,
     FilePassword,
+    FileEncrypt,
     FileImport,
     FileImportRoster,
     FileExport,

@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "core/document/PlainOutput.h"
 #include "core/roster/JmriRoster.h"
 #include "core/roster/RocrailLocos.h"
 #include "core/roster/RosterExport.h"
@@ -51,6 +52,7 @@ void RosterCommands::Export(RosterFormat format) {
         prompt_.Tell("The view shows no locomotives or railcars to export.", MessageKind::Information);
         return;
     }
+    if (!MayWritePlainOutput(doc_, prompt_, "the locomotive list")) return;
     FileDialogOptions o;
     const bool jmri = format == RosterFormat::Jmri;
     o.title = jmri ? "Locomotives for JMRI: roster.xml in JMRI's user files folder"

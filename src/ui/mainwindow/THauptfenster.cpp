@@ -73,6 +73,7 @@ THauptfenster::THauptfenster(MainWindowStart start, QWidget* parent)
     locale_ = ApplyDateFormat(settings_, SystemLocaleFormats());
 
     qtDialogs_ = std::make_unique<QtDocumentDialogs>(this);
+    qtDialogs_->SetCredentialStore(&secrets_);
     prompt_ = start_.prompter ? start_.prompter : &prompter_;
     dialogs_ = start_.dialogs ? start_.dialogs : qtDialogs_.get();
     choose_ = start_.chooser ? start_.chooser : &chooser_;

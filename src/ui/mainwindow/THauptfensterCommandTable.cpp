@@ -147,6 +147,8 @@ std::vector<CommandEntry> THauptfenster::CommandTable() {
          nullptr, slot(&THauptfenster::MenuDateiSpeichernunterClick)},
         {C::FilePassword, M::File, "MenuDateiPasswort", "&Passwort...", "Ctrl+P", sep, Writable, nullptr,
          nullptr, slot(&THauptfenster::SpeedKeyClick)},
+        {C::FileEncrypt, M::File, "MenuDateiVerschluesseln", "En&crypt...", "", 0, Loaded, nullptr, nullptr,
+         [this] { doc_->EncryptCommand(); }},
         {C::FileImport, M::File, "MenuDateiImportieren", "&Importieren...", "", sep, Writable, nullptr,
          nullptr, slot(&THauptfenster::MenuDateiImportierenClick)},
         {C::FileImportRoster, M::File, "MenuDateiImportRoster", "Locomotives fro&m JMRI/Rocrail...", "", 0,

@@ -4,6 +4,7 @@
 #include <QMenuBar>
 #include <QTableView>
 
+#include "core/document/PlainOutput.h"
 #include "core/text/DateTime.h"
 #include "core/view/ViewState.h"
 #include "ui/mainwindow/THauptfenster.h"
@@ -35,6 +36,7 @@ void THauptfenster::BuildPrintCommands() {
     const QList<QAction*>& print = commands_->Actions(CommandId::FilePrint);
     printCommands_->Install(commands_->Menu(MenuId::File), print.front(), print.value(1));
     printCommands_->SetSelection([this] { return SeveralSelected(); });
+    printCommands_->SetMayPrint([this] { return MayWritePlainOutput(*doc_, *prompt_, "the printout"); });
 }
 
 void THauptfenster::OpenStatistics(bool currentCategory) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "core/document/PlainOutput.h"
 #include "core/exchange/TextImport.h"
 #include "core/exchange/TextImportCommand.h"
 #include "core/fileio/FileErrors.h"
@@ -40,8 +41,10 @@ TextExchangeCommands::TextExchangeCommands(Document& doc, Prompter& prompter, QW
 
 void TextExchangeCommands::Export(const std::filesystem::path& file, ExchangeFormat format) {
     const Collection& c = doc_.collection;
-    if (c.protectionMode != kNoProtection &&
-        prompt_.Ask(kExportProtectedWarning, MessageKind::Question, Buttons::YesNo) != Answer::Yes)
+    if (doc_.Encrypted()) {
+        if (!MayWritePlainOutput(doc_, prompt_, "the text file")) return;
+    } else if (c.protectionMode != kNoProtection &&
+               prompt_.Ask(kExportProtectedWarning, MessageKind::Question, Buttons::YesNo) != Answer::Yes)
         return;
     ExportSettings s;
     s.format = format;

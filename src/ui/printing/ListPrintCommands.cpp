@@ -74,6 +74,7 @@ PrintLayout ListPrintCommands::Layout(std::shared_ptr<ListPrintInput> in) {
 }
 
 void ListPrintCommands::MenuDateiDruckenClick() {
+    if (mayPrint_ && !mayPrint_()) return;
     auto in = std::make_shared<ListPrintInput>(input_());
     PrintLayout l = Layout(in);
     auto selected = std::make_shared<const std::vector<ArticleView>>(selection_ ? selection_()
@@ -84,6 +85,7 @@ void ListPrintCommands::MenuDateiDruckenClick() {
 }
 
 void ListPrintCommands::SpeedDruckClick() {
+    if (mayPrint_ && !mayPrint_()) return;
     auto in = std::make_shared<ListPrintInput>(input_());
     runner_.PrintNow(Layout(in));
     if (printed_) printed_();
@@ -97,12 +99,14 @@ void ListPrintCommands::MenuDateiDruckvorschauClick() {
 }
 
 void ListPrintCommands::MenuDateiPdfClick() {
+    if (mayPrint_ && !mayPrint_()) return;
     auto in = std::make_shared<ListPrintInput>(input_());
     runner_.ExportPdf(Layout(in));
     if (printed_) printed_();
 }
 
 bool ListPrintCommands::PrintToPdf(const std::filesystem::path& target) {
+    if (mayPrint_ && !mayPrint_()) return false;
     auto in = std::make_shared<ListPrintInput>(input_());
     const bool ok = runner_.PrintToPdf(Layout(in), target);
     if (printed_) printed_();

@@ -39,6 +39,8 @@ public:
     // The list into a PDF file without asking for the name.
     bool PrintToPdf(const std::filesystem::path& target);
     PrintRunner& Runner() { return runner_; }
+    // Asked before a printout or PDF file is made (false: nothing is printed).
+    void SetMayPrint(std::function<bool()> mayPrint) { mayPrint_ = std::move(mayPrint); }
 
 private:
     PrintLayout Layout(std::shared_ptr<ListPrintInput> in);
@@ -48,6 +50,7 @@ private:
     PrintRunner runner_;
     ProgressSink* progress_;
     std::function<ListPrintInput()> input_;
+    std::function<bool()> mayPrint_;
     std::function<void()> printed_;
     std::function<std::vector<ArticleView>()> selection_;
 };

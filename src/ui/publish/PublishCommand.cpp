@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDateTime>
 
+#include "core/document/PlainOutput.h"
 #include "core/publish/CatalogueFolder.h"
 #include "core/settings/TLocale.h"
 #include "core/text/Cp1252.h"
@@ -54,8 +55,10 @@ struct PublishJob {
 bool PublishCommand::Run(std::function<void(bool)> published) {
     if (!doc_.Loaded()) return false;
     const Collection& c = doc_.collection;
-    if (c.protectionMode == kPasswordProtection &&
-        prompt_.Ask(kMsgPublishProtected, MessageKind::Warning, Buttons::YesNo) != Answer::Yes)
+    if (doc_.Encrypted()) {
+        if (!MayWritePlainOutput(doc_, prompt_, "the web catalogue")) return false;
+    } else if (c.protectionMode == kPasswordProtection &&
+               prompt_.Ask(kMsgPublishProtected, MessageKind::Warning, Buttons::YesNo) != Answer::Yes)
         return false;
     const std::optional<PublishChoice> choice =
         choose_(lastFolder_.empty() ? ProposedFolder(doc_.FileName()) : lastFolder_);

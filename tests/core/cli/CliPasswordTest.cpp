@@ -152,4 +152,7 @@ TEST(CliPassword, HelpWarnsAboutThePasswordOnTheCommandLine) {
     const CliRun help = Cli("--help", dir.path());
     EXPECT_NE(help.out.find("--password P on the command line can be seen by every user"), std::string::npos);
     EXPECT_NE(help.out.find("--password-file FILE"), std::string::npos);
+    // The password is said to be no encryption, and where protection is.
+    EXPECT_NE(help.out.find("It is NOT encryption"), std::string::npos);
+    EXPECT_NE(help.out.find("encrypt the collection"), std::string::npos);
 }

@@ -21,6 +21,7 @@ TEST(CommandLine, PlainStyleAndTheFirstCollection) {
         {{"Loks"}, "/opt/kv/Loks.fvd"},
         {{"a.fvd", "-nothemes", "b.fvd"}, "/opt/kv/b.fvd"}, // the last one wins
         {{"sub/Loks.fvd"}, "sub/Loks.fvd"},
+        {{"sub/Tresor.FVDX"}, "sub/Tresor.FVDX"}, // an encrypted collection
         {{"-x"}, std::nullopt},
         {{}, std::nullopt},
     };

@@ -195,7 +195,7 @@ TEST_F(RecentFixture, WithoutDialogATextFileStartsTheImport) {
 
 TEST(DroppedFile, OneExistingCollectionOrTextFileIsTaken) {
     test::TempDir dir;
-    for (const char* n : {"a.fvd", "b.FVD", "c.txt", "d.csv", "e.fvv", "f.pdf", "noext"})
+    for (const char* n : {"a.fvd", "b.FVD", "c.txt", "d.csv", "e.fvv", "f.pdf", "noext", "g.fvdx"})
         std::ofstream(dir / n) << "x";
     fs::create_directory(dir / "folder.fvd");
     struct Case {
@@ -204,6 +204,7 @@ TEST(DroppedFile, OneExistingCollectionOrTextFileIsTaken) {
     } cases[] = {
         {{dir / "a.fvd"}, true},
         {{dir / "b.FVD"}, true},
+        {{dir / "g.fvdx"}, true},
         {{dir / "c.txt"}, true},
         {{dir / "d.csv"}, true},
         {{dir / "e.fvv"}, false},

@@ -71,6 +71,15 @@ public:
         passwords.pop_front();
         return r;
     }
+    // The passphrases typed, in turn (nothing: cancelled); each question is noted.
+    std::deque<std::optional<std::string>> passphrases;
+    std::vector<PassphraseUse> passphraseAsked;
+    std::optional<std::string> AskPassphrase(PassphraseUse use, const std::filesystem::path&) override {
+        passphraseAsked.push_back(use);
+        return Next(passphrases);
+    }
+    std::optional<SaveFormat> presetFormat; // the type the last save dialog was to start with
+    void PresetSaveFormat(SaveFormat format) override { presetFormat = format; }
 
 private:
     template <typename T> static std::optional<T> Next(std::deque<std::optional<T>>& q) {
